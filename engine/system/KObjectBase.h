@@ -1,0 +1,61 @@
+#pragma once
+
+// Root of every engine class: engine objects are deleted by their owner
+// through this destructor.
+class KObjectBase {
+public:
+    virtual ~KObjectBase() = default;
+};
+
+// Base of the classes whose live instances are chained in a per-class list
+// (so that a lost device can release and re-create them all).
+template <class T>
+class KObjectListable {
+public:
+    T* m_next = nullptr;
+    T* m_prev = nullptr;
+};
+
+// The per-class instance list: live objects in order of creation. Each
+// listable class appends an instance in its constructor and unlinks it in
+// its destructor. Not locked: each list is used by one thread at a time.
+template <class T>
+class KList : public KObjectBase {
+public:
+    int count = 0;
+    T* head = nullptr;
+    T* tail = nullptr;
+
+    void append(T* object) {
+        object->m_next = nullptr;
+        object->m_prev = tail;
+        if (tail)
+            tail->m_next = object;
+        tail = object;
+        if (!object->m_prev)
+            head = object;
+        ++count;
+    }
+
+    // The object's own links are left as they were.
+    void unlink(T* object) {
+        if (object->m_prev)
+            object->m_prev->m_next = object->m_next;
+        if (object->m_next)
+            object->m_next->m_prev = object->m_prev;
+        if (head == object)
+            head = object->m_next;
+        if (tail == object)
+            tail = object->m_prev;
+        --count;
+    }
+
+    template <class F>
+    void forEach(F&& visit) const {
+        for (T* o = head; o;) {
+            T* next = o->m_next; // the visit may unlink the object
+            visit(o);
+            o = next;
+        }
+    }
+};

@@ -1,0 +1,35 @@
+#include "engine/system/KMiscTools.h"
+
+// The renderer factories. Codes: 0 the Direct3D 8 face, 1 OpenGL, 3 the
+// Direct3D 9 face. A back end's constructors are listed here as it lands;
+// until then its code is recorded and no object is made.
+
+namespace {
+
+bool isRendererCode(int code) { return code == 0 || code == 1 || code == 3; }
+
+int g_recorded = -1;
+
+} // namespace
+
+KWindow* KMiscTools::createKWindow(int rendererCode, int flag) {
+    (void)flag;
+    if (!isRendererCode(rendererCode))
+        return nullptr;
+    g_recorded = rendererCode;
+    return nullptr;
+}
+
+int KMiscTools::getRendererCode() { return g_recorded; }
+
+KGraphic* KMiscTools::createKGraphic() {
+    switch (g_recorded) {
+    default: return nullptr;
+    }
+}
+
+KBatch* KMiscTools::createKBatch() {
+    switch (g_recorded) {
+    default: return nullptr;
+    }
+}

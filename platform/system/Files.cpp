@@ -1,0 +1,177 @@
+#include "platform/system/Files.h"
+
+#include "platform/system/Folders.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cctype>
+#include <vector>
+
+namespace plat {
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> splitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Finds an entry of folder whose name equals name without regard to case.
+bool findCaseless(const std::string& folder, const std::string& name, std::string& found) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    bool ok = false;
+    while (dirent* e = readdir(dir)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return ok;
+}
+
+std::string resolveCaseless(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::string current = absolute ? "/" : "";
+    for (const std::string& part : splitComponents(path)) {
+        std::string candidate = current + part;
+        if (!exists(candidate)) {
+            std::string found;
+            if (part == "." || part == ".." || !findCaseless(current, part, found))
+                return path;
+            candidate = current + found;
+        }
+        current = candidate + "/";
+    }
+    if (!current.empty() && current.back() == '/' && current != "/")
+        current.pop_back();
+    return current;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Windows font file names to the free fonts that stand in for them.
+std::string standInFont(const std::string& fileName) {
+    const std::string name = lower(fileName);
+    const std::string liberation = "/usr/share/fonts/truetype/liberation2/";
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    if (name == "arial.ttf")
+        return liberation + "LiberationSans-Regular.ttf";
+    if (name == "arialbd.ttf")
+        return liberation + "LiberationSans-Bold.ttf";
+    if (name == "ariali.ttf")
+        return liberation + "LiberationSans-Italic.ttf";
+    if (name == "arialbi.ttf")
+        return liberation + "LiberationSans-BoldItalic.ttf";
+    if (name.find("bd") != std::string::npos || name.find("bold") != std::string::npos)
+        return dejavu + "DejaVuSans-Bold.ttf";
+    if (name.find("mono") != std::string::npos || name.rfind("cour", 0) == 0)
+        return dejavu + "DejaVuSansMono.ttf";
+    return dejavu + "DejaVuSans.ttf";
+}
+
+} // namespace
+
+std::string resolveReadPath(const std::string& path) {
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.empty() || exists(p))
+        return p;
+    const std::string fonts = fontsFolder() + "/";
+    if (p.size() > fonts.size() && p.compare(0, fonts.size(), fonts) == 0 &&
+        p.find('/', fonts.size()) == std::string::npos)
+        return standInFont(p.substr(fonts.size()));
+    return resolveCaseless(p);
+}
+
+std::FILE* openForReading(const std::string& path) { return std::fopen(resolveReadPath(path).c_str(), "rb"); }
+
+bool isContainedDataPath(const std::string& path) {
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.empty() || p[0] == '/' || (p.size() > 1 && p[1] == ':'))
+        return false;
+    int depth = 0;
+    for (const std::string& part : splitComponents(p)) {
+        if (part == "..") {
+            if (--depth < 0)
+                return false;
+        } else if (part != ".") {
+            ++depth;
+        }
+    }
+    return true;
+}
+
+bool fileStatus(const std::string& path, FileStatus& out) {
+    struct stat st{};
+    if (stat(resolveReadPath(path).c_str(), &st) != 0)
+        return false;
+    out.isFolder = S_ISDIR(st.st_mode);
+    out.modified = static_cast<int64_t>(st.st_mtime);
+    out.size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+std::FILE* openPrivateForWriting(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "w");
+    if (!f)
+        close(fd);
+    return f;
+}
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    const std::string temp = path + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            close(fd);
+            unlink(temp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    const bool synced = fsync(fd) == 0;
+    if (close(fd) != 0 || !synced || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// True when a real display is available for windows and dialogs.
+bool hasDisplay();
+
+// Shows a modal warning box with one OK button and returns when it is
+// closed. Without a display the text goes to standard error and the call
+// returns at once, so headless runs never block.
+void showMessageBox(const std::string& caption, const std::string& text);
+
+} // namespace plat
