@@ -261,7 +261,7 @@ const char* KMiscTools::makeFilePath(const char* relative) {
     if (p[0] && p[1] == ':')
         copyText(g_tools.filePath, sizeof(g_tools.filePath), p);
     else
-        std::snprintf(g_tools.filePath, sizeof(g_tools.filePath), "%s/%s", g_tools.programFolder, p);
+        copyText(g_tools.filePath, sizeof(g_tools.filePath), (std::string(g_tools.programFolder) + "/" + p).c_str());
     // This system's separator is "/"; the file layer accepts both.
     for (char* c = g_tools.filePath; *c; ++c)
         if (*c == '\\')
@@ -315,13 +315,15 @@ void KMiscTools::log(const char* format, ...) {
     tm local{};
     localtime_r(&now, &local);
     g_log.utcOffset.store(local.tm_gmtoff);
-    int len = std::snprintf(line, sizeof(line), "%02u:%02u:%02u: %s\n", unsigned(local.tm_hour) % 24u,
-                            unsigned(local.tm_min) % 60u, unsigned(local.tm_sec) % 61u, text);
-    if (len < 0)
-        return;
-    if (len >= int(sizeof(line)))
-        len = int(sizeof(line)) - 1;
-    emitLine(line, size_t(len));
+    // "%02d:%02d:%02d: %s\n": the stamp, the text (at most 2047 characters)
+    // and the newline always fit the line buffer.
+    std::snprintf(line, 11, "%02u:%02u:%02u: ", unsigned(local.tm_hour) % 24u, unsigned(local.tm_min) % 60u,
+                  unsigned(local.tm_sec) % 61u);
+    const size_t textLen = std::strlen(text);
+    std::memcpy(line + 10, text, textLen);
+    line[10 + textLen] = '\n';
+    const size_t len = 11 + textLen;
+    emitLine(line, len);
 }
 
 void KMiscTools::openLogFile(const char* path, const char* first, const char* second) {

@@ -69,4 +69,9 @@ public:
     static void enumerateFolder(const char* folder, KFolderCallback callback, void* user);
 
     static void setCrashHandler(KCrashCallback callback);
+
+    // MP3 music through the media player (volume 0 to 100); see KMiscToolsMp3.cpp.
+    static void playMp3(const char* path, int volume);
+    static int setMp3Volume(int volume);
+    static void stopMp3();
 };
