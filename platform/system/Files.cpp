@@ -109,7 +109,16 @@ std::string resolveReadPath(const std::string& path) {
     return resolveCaseless(p);
 }
 
-std::FILE* openForReading(const std::string& path) { return std::fopen(resolveReadPath(path).c_str(), "rb"); }
+std::FILE* openForReading(const std::string& path) {
+    std::FILE* f = std::fopen(resolveReadPath(path).c_str(), "rb");
+    // A folder opens for reading here but has no bytes to give.
+    struct stat st{};
+    if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
 
 bool isContainedDataPath(const std::string& path) {
     std::string p = path;

@@ -15,7 +15,8 @@ namespace plat {
 // separators fixed when nothing matched).
 std::string resolveReadPath(const std::string& path);
 
-// Opens a file for reading ("rb") through resolveReadPath.
+// Opens a regular file for reading ("rb") through resolveReadPath; null
+// for a missing file or a folder.
 std::FILE* openForReading(const std::string& path);
 
 // True when a path read from a data file stays inside the program folder:
