@@ -33,6 +33,8 @@ void sleepMilliseconds(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void yieldMilliseconds(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
 void useVirtualClock(bool on) { g_virtual.store(on); }
 
 bool isVirtualClock() { return g_virtual.load(); }

@@ -17,6 +17,10 @@ uint32_t systemMilliseconds();
 // Sleeps; under the virtual clock the clock advances instead.
 void sleepMilliseconds(uint32_t ms);
 
+// Sleeps for real even under the virtual clock: for worker threads that
+// pace themselves, whose waiting must not move game time.
+void yieldMilliseconds(uint32_t ms);
+
 void useVirtualClock(bool on);
 bool isVirtualClock();
 void advanceVirtualClock(uint64_t microseconds);
