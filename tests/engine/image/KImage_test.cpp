@@ -1,0 +1,167 @@
+#include "engine/image/KImage.h"
+
+#include "ImageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace imagetest;
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    int format;
+};
+const FormatCase kFormats[] = {
+    {"data/images/tile.png", K_IMAGE_PNG},
+    {"data/images/TILE.PNG", K_IMAGE_PNG},
+    {"photo.jpg", K_IMAGE_JPG},
+    {"photo.JPG", K_IMAGE_JPG},
+    {"photo.jpeg", K_IMAGE_NONE},
+    {"a.bmp", K_IMAGE_BMP},
+    {"a.tga", K_IMAGE_TGA},
+    {"a.gif", K_IMAGE_GIF},
+    {"noextension", K_IMAGE_NONE},
+    {"folder.png/picture", K_IMAGE_NONE},
+    {"archive.png.txt", K_IMAGE_NONE},
+    {"", K_IMAGE_NONE},
+    {"trailing.", K_IMAGE_NONE},
+    {"a.pngx", K_IMAGE_NONE},
+};
+
+TEST(KImageDetectFormat, ChoosesTheCodecByTheLastExtension) {
+    for (const auto& c : kFormats)
+        EXPECT_EQ(KImage::detectFormat(c.name), c.format) << c.name;
+    EXPECT_EQ(KImage::detectFormat(nullptr), K_IMAGE_NONE);
+    // Names are cut to 259 characters before the extension is looked at.
+    const std::string longName = std::string(300, 'x') + ".png";
+    EXPECT_EQ(KImage::detectFormat(longName.c_str()), K_IMAGE_NONE);
+}
+
+// Makes an image owning a copy of the given pixels.
+void fill(KImage& image, int w, int h, const std::vector<uint32_t>& pixels, bool alpha = false) {
+    auto* copy = new uint32_t[pixels.size()];
+    std::copy(pixels.begin(), pixels.end(), copy);
+    image.setPixels(w, h, alpha, copy);
+}
+
+TEST(KImageResample, TwoByTwoToOneKeepsTheTopLeftPixel) {
+    KImage image;
+    fill(image, 2, 2, {rgba(200, 0, 0), rgba(0, 200, 0), rgba(0, 0, 200), rgba(100, 100, 100)}, true);
+    image.resample(1, 1);
+    ASSERT_EQ(image.getWidth(), 1);
+    ASSERT_EQ(image.getHeight(), 1);
+    EXPECT_EQ(image.getPixels()[0], rgba(200, 0, 0));
+    EXPECT_TRUE(image.hasAlpha());
+}
+
+TEST(KImageResample, OneRowFallsBackForTheUpperSamples) {
+    KImage image;
+    fill(image, 4, 1, {rgba(0, 0, 0, 0), rgba(40, 80, 120, 200), rgba(80, 160, 240, 100), rgba(9, 9, 9)});
+    image.resample(2, 1);
+    ASSERT_EQ(image.getWidth(), 2);
+    EXPECT_EQ(image.getPixels()[0], rgba(0, 0, 0, 0));
+    // Column 2 three times and column 1 once, each byte rounded down.
+    EXPECT_EQ(image.getPixels()[1], rgba((3 * 80 + 40) / 4, (3 * 160 + 80) / 4, (3 * 240 + 120) / 4, (300 + 200) / 4));
+}
+
+TEST(KImageResample, UpscaleStaysInsideAndAveragesNeighbours) {
+    KImage image;
+    fill(image, 2, 1, {rgba(0, 0, 0), rgba(255, 255, 255)});
+    image.resample(4, 2);
+    ASSERT_EQ(image.getWidth(), 4);
+    ASSERT_EQ(image.getHeight(), 2);
+    // fx = 32768 + x * 32768; the upper row is outside, so those two samples
+    // take the pixel under the output position: column 0, 0, 1, 1.
+    const uint32_t* p = image.getPixels();
+    EXPECT_EQ(p[0], rgba(0, 0, 0));
+    EXPECT_EQ(p[1], rgba(63, 63, 63));
+    EXPECT_EQ(p[2], rgba(191, 191, 191));
+    EXPECT_EQ(p[3], rgba(255, 255, 255));
+    EXPECT_EQ(p[4], p[0]);
+}
+
+TEST(KImageResample, LeavesThePixelsForEmptyOrSameSizes) {
+    KImage image;
+    fill(image, 2, 2, {1, 2, 3, 4});
+    const uint32_t* before = image.getPixels();
+    for (auto size : {std::pair{0, 1}, {1, 0}, {2, 2}, {-1, 3}}) {
+        image.resample(size.first, size.second);
+        EXPECT_EQ(image.getPixels(), before);
+        EXPECT_EQ(image.getWidth(), 2);
+    }
+    KImage empty;
+    empty.resample(4, 4);
+    EXPECT_EQ(empty.getPixels(), nullptr);
+    EXPECT_EQ(empty.getWidth(), 0);
+}
+
+TEST(KImageCodecs, UnknownFormatsAndEmptyImagesFail) {
+    const Bytes bytes = {'B', 'M', 0, 0};
+    KImage image;
+    EXPECT_FALSE(image.decodeImage(K_IMAGE_NONE, bytes.data(), long(bytes.size())));
+    EXPECT_FALSE(image.decodeImage(5, bytes.data(), long(bytes.size())));
+    unsigned char* out = nullptr;
+    long size = 0;
+    EXPECT_FALSE(image.encodeImage(7, out, size));
+    LogCapture log;
+    EXPECT_FALSE(image.encodeImage(K_IMAGE_PNG, out, size));
+    EXPECT_TRUE(log.contains("no pixels to encode"));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_FALSE(image.decodeImage(K_IMAGE_PNG, nullptr, 0));
+}
+
+TEST(KImageCodecs, RoundTripsThroughTheLosslessEncoders) {
+    const std::vector<uint32_t> pixels = {rgba(255, 0, 0, 10),  rgba(0, 255, 0, 20),    rgba(0, 0, 255, 30),
+                                          rgba(10, 20, 30, 40), rgba(250, 128, 7, 255), rgba(0, 0, 0, 0)};
+    struct Case {
+        int format;
+        bool alpha;
+    };
+    for (Case c : {Case{K_IMAGE_PNG, true},
+                   {K_IMAGE_PNG, false},
+                   {K_IMAGE_TGA, true},
+                   {K_IMAGE_TGA, false},
+                   {K_IMAGE_BMP, true},
+                   {K_IMAGE_BMP, false}}) {
+        KImage source;
+        fill(source, 3, 2, pixels, c.alpha);
+        unsigned char* data = nullptr;
+        long size = 0;
+        ASSERT_TRUE(source.encodeImage(c.format, data, size)) << c.format;
+        KImage copy;
+        const bool ok = copy.decodeImage(c.format, data, size);
+        delete[] data;
+        ASSERT_TRUE(ok) << c.format;
+        ASSERT_EQ(copy.getWidth(), 3);
+        ASSERT_EQ(copy.getHeight(), 2);
+        EXPECT_EQ(copy.hasAlpha(), c.alpha) << c.format;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint32_t want = c.alpha ? pixels[i] : (pixels[i] | 0xFF000000u);
+            EXPECT_EQ(copy.getPixels()[i], want) << c.format << " pixel " << i;
+        }
+    }
+}
+
+TEST(KImageCodecs, GifCannotBeEncoded) {
+    KImage source;
+    fill(source, 1, 1, {rgba(1, 2, 3)});
+    LogCapture log;
+    unsigned char* data = nullptr;
+    long size = 0;
+    EXPECT_FALSE(source.encodeImage(K_IMAGE_GIF, data, size));
+    EXPECT_TRUE(log.contains("GIF: encoding isn't supported"));
+}
+
+TEST(KImageCodecs, AFailedDecodeLeavesTheImageAsItWas) {
+    KImage image;
+    fill(image, 1, 1, {rgba(1, 2, 3)});
+    const uint32_t* before = image.getPixels();
+    const Bytes broken = {'B', 'M', 1, 2, 3};
+    EXPECT_FALSE(image.decodeImage(K_IMAGE_BMP, broken.data(), long(broken.size())));
+    EXPECT_EQ(image.getPixels(), before);
+    image.freePixels();
+    EXPECT_EQ(image.getPixels(), nullptr);
+}
+
+} // namespace
