@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+// Our stand-in for the media control interface, limited to the MP3 music
+// commands the engine sends. Each command is one line of text naming the
+// device by its alias; a file path is only ever opened as a file, never
+// interpreted. Decoded music plays through the sound mixer.
+//
+// Accepted forms, exactly:
+//   open <path> type mp3audio alias <alias>
+//   play <alias> repeat from 0
+//   setaudio <alias> volume to <0..1000>
+//   stop <alias>
+//   unload <alias>
+namespace plat {
+
+constexpr uint32_t kMciOk = 0;
+constexpr uint32_t kMciUnrecognizedCommand = 0x0113;
+constexpr uint32_t kMciCommandTooLong = 0x0114;
+constexpr uint32_t kMciBadInteger = 0x0115;
+constexpr uint32_t kMciDeviceNotOpen = 0x0116;
+constexpr uint32_t kMciDeviceAlreadyOpen = 0x0117;
+constexpr uint32_t kMciFileNotFound = 0x0118;
+constexpr uint32_t kMciInvalidFile = 0x0119;
+constexpr uint32_t kMciNoSoundDevice = 0x011A;
+constexpr uint32_t kMciTooManyDevices = 0x011B;
+
+// Longest command accepted, in characters.
+constexpr int kMciMaxCommand = 1023;
+
+uint32_t mciSendString(const char* command);
+
+// State of an open device, for tests and diagnostics.
+struct MciDeviceInfo {
+    bool open = false;
+    bool playing = false;
+    int volume = 0;     // 0 to 1000
+    uint32_t loops = 0; // times playback wrapped back to the start
+};
+MciDeviceInfo mciDeviceInfo(const char* alias);
+
+} // namespace plat
