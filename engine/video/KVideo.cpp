@@ -93,7 +93,8 @@ int KVideo::readChunk() {
     long got = 0;
     if (m_preloaded) {
         got = long(std::min<size_t>(kChunkSize, m_memory.size() - m_memoryPos));
-        std::memcpy(buffer, m_memory.data() + m_memoryPos, size_t(got));
+        if (got > 0)
+            std::memcpy(buffer, m_memory.data() + m_memoryPos, size_t(got));
         m_memoryPos += size_t(got);
     } else if (m_source.m_file) {
         long pos = 0, end = 0;
