@@ -1,0 +1,173 @@
+#include "framework/properties/QuillPropertiesParser.h"
+
+#include "engine/system/KMiscTools.h"
+#include "framework/util/PathUtil.h"
+#include "framework/util/StringUtil.h"
+
+namespace Quill {
+
+namespace {
+
+std::wstring idOf(const XMLElement& element) {
+    const auto it = element.attributes.find(L"id");
+    return it == element.attributes.end() ? std::wstring() : it->second;
+}
+
+bool parseBoolean(const std::wstring& upper, bool& value) {
+    if (upper == L"1" || upper == L"YES" || upper == L"ON" || upper == L"TRUE")
+        return value = true, true;
+    if (upper == L"0" || upper == L"NO" || upper == L"OFF" || upper == L"FALSE")
+        return value = false, true;
+    return false;
+}
+
+} // namespace
+
+bool QuillPropertiesParser::Fail(const std::wstring& text) {
+    if (m_hadError)
+        return false;
+    m_hadError = true;
+    m_errorText = text;
+    if (m_reader) {
+        if (m_reader->GetCurrentLine() > 0)
+            m_errorText += FormatWideString(L" on Line %d", m_reader->GetCurrentLine());
+        if (!m_reader->GetFileName().empty())
+            m_errorText += L" in File '" + NarrowToWide(m_reader->GetFileName()) + L"'";
+    }
+    KMiscTools::log("Quill::QuillPropertiesParser::Fail :Error: %s", WideToNarrow(m_errorText).c_str());
+    return false;
+}
+
+bool QuillPropertiesParser::ParsePropertiesFile(const std::wstring& path) {
+    const std::string narrowPath = WideToNarrow(path);
+    if (ToLowerCase(GetFileExtension(path)) != L"xml") {
+        // Only the XML form of property files exists in this program.
+        KMiscTools::log("Quill::QuillPropertiesParser::ParsePropertiesFile :Warning: Unsupported Properties File "
+                        "type \"%s\".",
+                        narrowPath.c_str());
+        return false;
+    }
+    m_reader = std::make_unique<XMLParser>();
+    if (!m_reader->OpenFile(path)) {
+        m_reader.reset();
+        KMiscTools::log("Quill::QuillPropertiesParser::ParsePropertiesFile :Warning: Properties File not found: "
+                        "\"%s\".",
+                        narrowPath.c_str());
+        return false;
+    }
+    if (!m_properties)
+        KMiscTools::log("Quill::QuillPropertiesParser::ParsePropertiesFile :Warning: Attempting to Parse Properties "
+                        "File \"%s\" with NULL Properties Pointer.",
+                        narrowPath.c_str());
+    return DoParseProperties();
+}
+
+bool QuillPropertiesParser::DoParseProperties() {
+    XMLElement element;
+    while (!m_reader->HasFailed() && m_reader->NextElement(&element)) {
+        if (element.type == XMLElement::TYPE_START) {
+            if (element.value != L"Properties") {
+                Fail(L"Invalid Section '" + element.value + L"'");
+                break;
+            }
+            if (!ParsePropertiesSection())
+                break;
+        } else if (element.type == XMLElement::TYPE_TEXT) {
+            Fail(L"Element Not Expected '" + element.value + L"'");
+            break;
+        }
+    }
+    if (m_reader->HasFailed())
+        Fail(m_reader->GetErrorText());
+    m_reader.reset();
+    return !m_hadError;
+}
+
+bool QuillPropertiesParser::ParsePropertiesSection() {
+    XMLElement element;
+    while (m_reader->NextElement(&element)) {
+        if (element.type == XMLElement::TYPE_END)
+            return true;
+        if (element.type == XMLElement::TYPE_TEXT)
+            return Fail(L"Element Not Expected '" + element.value + L"'");
+        if (element.type != XMLElement::TYPE_START)
+            continue;
+
+        const std::wstring& name = element.value;
+        if (name == L"StringArray") {
+            QuillProperties::StringVector list;
+            if (!ParseStringArray(list))
+                return false;
+            if (m_properties)
+                m_properties->SetStringVector(idOf(element), list);
+            continue;
+        }
+        if (name != L"String" && name != L"Boolean" && name != L"Integer" && name != L"Double")
+            return Fail(L"Invalid Section '" + name + L"'");
+
+        std::wstring text;
+        if (!ParseSingleElement(text))
+            return false;
+        const std::wstring id = idOf(element);
+        if (name == L"String") {
+            if (m_properties)
+                m_properties->SetString(id, text);
+        } else if (name == L"Boolean") {
+            const std::wstring upper = ToUpperCase(text);
+            bool value = false;
+            if (!parseBoolean(upper, value))
+                return Fail(L"Invalid Boolean Value: '" + upper + L"'");
+            if (m_properties)
+                m_properties->SetBoolean(id, value);
+        } else if (name == L"Integer") {
+            int value = 0;
+            if (!StringToInt(text, &value))
+                return Fail(L"Invalid Integer Value: '" + text + L"'");
+            if (m_properties)
+                m_properties->SetInteger(id, value);
+        } else {
+            double value = 0;
+            if (!StringToDouble(text, &value))
+                return Fail(L"Invalid Double Value: '" + text + L"'");
+            if (m_properties)
+                m_properties->SetDouble(id, value);
+        }
+    }
+    return false;
+}
+
+bool QuillPropertiesParser::ParseStringArray(QuillProperties::StringVector& list) {
+    list.clear();
+    XMLElement element;
+    while (m_reader->NextElement(&element)) {
+        if (element.type == XMLElement::TYPE_END)
+            return true;
+        if (element.type == XMLElement::TYPE_TEXT)
+            return Fail(L"Element Not Expected '" + element.value + L"'");
+        if (element.type != XMLElement::TYPE_START)
+            continue;
+        if (element.value != L"String")
+            return Fail(L"Invalid Section '" + element.value + L"'");
+        std::wstring text;
+        if (!ParseSingleElement(text))
+            return false;
+        list.push_back(text);
+    }
+    return false;
+}
+
+bool QuillPropertiesParser::ParseSingleElement(std::wstring& text) {
+    text.clear();
+    XMLElement element;
+    while (m_reader->NextElement(&element)) {
+        if (element.type == XMLElement::TYPE_START)
+            return Fail(L"Unexpected Section: '" + element.value + L"'");
+        if (element.type == XMLElement::TYPE_TEXT)
+            text = XMLDecodeString(element.value);
+        else if (element.type == XMLElement::TYPE_END)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Quill

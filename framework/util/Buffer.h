@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quill {
+
+// A growable byte buffer with its own read and write positions, counted in
+// bits (every operation moves them by whole bytes). Whole files are read and
+// written through it.
+class Buffer {
+public:
+    Buffer() = default;
+    virtual ~Buffer() = default;
+
+    void Clear();
+    // Replaces the bytes; the positions stay where they are.
+    void SetData(const void* bytes, size_t count);
+    const uint8_t* GetDataPtr() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
+    size_t GetDataLen() const { return (size_t(m_bitLength) + 7) / 8; }
+    bool AtEnd() const { return m_readPos >= m_bitLength; }
+
+    void WriteByte(uint8_t byte);
+    void WriteBytes(const void* bytes, size_t count);
+    void WriteBoolean(bool flag);
+    void WriteLong(int32_t value);
+    // A 16-bit count of characters, least significant byte first, then each
+    // character as UTF-8.
+    void WriteUTF8String(const std::wstring& text);
+
+    // Reads past the end give 0 and do not move.
+    uint8_t ReadByte();
+    bool ReadBoolean();
+    int32_t ReadLong();
+    void ReadBytes(void* bytes, size_t count);
+    std::wstring ReadUTF8String();
+
+    uint32_t GetCRC32(uint32_t initial) const;
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_bitLength = 0;
+    uint32_t m_readPos = 0;
+    uint32_t m_writePos = 0;
+};
+
+// Creates the folders of the path, then writes the bytes to a temporary file
+// beside it, flushes it and renames it over the old file (owner-only
+// access). False, with the old file untouched, when any step fails.
+bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer);
+// Loads the whole file through the engine's resource layer; false leaves the
+// buffer unchanged.
+bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer);
+
+// Decodes one UTF-8 character of up to five bytes; returns the bytes used, 0
+// for an invalid, overlong, truncated or surrogate sequence and for U+FFFE
+// and U+FFFF.
+size_t DecodeUTF8Char(const uint8_t* bytes, size_t available, wchar_t& out);
+
+} // namespace Quill
