@@ -1,5 +1,6 @@
 #include "engine/system/KMiscTools.h"
 
+#include "engine/graphics/KGraphic.h"
 #include "engine/system/KResource.h"
 #include "engine/system/KSafeFormat.h"
 #include "engine/window/KWindow.h"
@@ -62,6 +63,7 @@ struct ToolState {
     int mouseOffsetY = 0;
     float mouseScale = 1.0f;
     bool cursorHidden = false;
+    KGraphic* defaultCursor = nullptr;
     std::wstring windowClassName;
     bool windowClassNameSet = false;
     int reverseKeys[256] = {};
@@ -86,6 +88,22 @@ constexpr int kKeyTable[101] = {
     219, 220, 221, 222,                                                       // 89-92
     35,  36,  46,  45,  44,  33,  34,                                         // 93-99
     -1,                                                                       // 100
+};
+
+// The built-in cursor: a 16 x 23 PNG arrow, dark outline and light fill,
+// its tip at pixel (1, 1).
+const unsigned char kDefaultCursorPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x17, 0x08, 0x06, 0x00, 0x00, 0x00, 0x02, 0xF6, 0xCF,
+    0xD9, 0x00, 0x00, 0x00, 0x69, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0xB5, 0xD4, 0xB1, 0x0E, 0x00,
+    0x10, 0x0C, 0x04, 0x50, 0x1F, 0x61, 0xF4, 0xFF, 0xDF, 0x67, 0xB6, 0x10, 0x43, 0x13, 0x91, 0xD2,
+    0x6B, 0x8F, 0x26, 0x26, 0xFA, 0x22, 0x8D, 0x93, 0xD2, 0x8B, 0xCA, 0xB9, 0x74, 0x1A, 0xA0, 0x90,
+    0xD9, 0xDC, 0x5A, 0x8D, 0x23, 0x02, 0x84, 0x91, 0x15, 0x08, 0x21, 0x3B, 0xE0, 0x46, 0x34, 0xC0,
+    0x85, 0x9C, 0x00, 0x18, 0xB9, 0x01, 0x10, 0x62, 0x01, 0x26, 0x82, 0x00, 0x57, 0xC4, 0x9A, 0xC1,
+    0xBE, 0xA0, 0x77, 0x10, 0x1E, 0xA2, 0x34, 0xB8, 0x10, 0x2D, 0x0B, 0x6E, 0x40, 0x3B, 0x04, 0x23,
+    0xA7, 0x4D, 0x3A, 0x64, 0xCF, 0x93, 0x4A, 0xDD, 0x82, 0xFE, 0xF6, 0xBE, 0xD5, 0x00, 0x0D, 0x76,
+    0x54, 0x5E, 0xD5, 0x58, 0xC6, 0x44, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
+    0x60, 0x82,
 };
 
 void copyText(char* dst, size_t cap, const char* src) {
@@ -401,6 +419,32 @@ void KMiscTools::attachWindow(KWindow* window) {
     g_tools.mouseOffsetX = 0;
     g_tools.mouseOffsetY = 0;
     g_tools.cursorWindow = window;
+
+    deleteDefaultCursorGraphic();
+    if (KGraphic* cursor = createKGraphic()) {
+        cursor->setTextureQuality(true);
+        if (!cursor->loadPictureFromPtr(".png", kDefaultCursorPng, int(sizeof(kDefaultCursorPng)), true, true))
+            log("System: built-in cursor picture could not be loaded, WARNING");
+        g_tools.defaultCursor = cursor;
+    }
+}
+
+void KMiscTools::detachWindow() { g_tools.cursorWindow = nullptr; }
+
+KGraphic* KMiscTools::getDefaultCursorGraphic() { return g_tools.defaultCursor; }
+
+void KMiscTools::deleteDefaultCursorGraphic() {
+    delete g_tools.defaultCursor;
+    g_tools.defaultCursor = nullptr;
+}
+
+void KMiscTools::drawDefaultCursor() {
+    KGraphic* cursor = g_tools.defaultCursor;
+    if (!cursor || !g_tools.cursorWindow)
+        return;
+    g_tools.cursorWindow->setWorldView(0, 0, 0, 1, false);
+    cursor->blitAlphaRect(0, 0, cursor->getWidth(), cursor->getHeight(), short(getMouseX() - 1),
+                          short(getMouseY() - 1), false, false);
 }
 
 bool KMiscTools::setMouseTransform(int offsetX, int offsetY, float scale) {
@@ -454,6 +498,8 @@ void KMiscTools::hideMouseCursor() {
     while (plat::desktop::showCursor(false) >= 0) {
     }
 }
+
+bool KMiscTools::isMouseCursorHidden() { return g_tools.cursorHidden; }
 
 bool KMiscTools::isKeyDown(int key) {
     if (key < 0 || key > 100)

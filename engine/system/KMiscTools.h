@@ -52,6 +52,8 @@ public:
     static void setCurrentWindow(KWindow* window);
 
     static void attachWindow(KWindow* window);
+    // Clears the window of the mouse functions (the window is going away).
+    static void detachWindow();
     static bool setMouseTransform(int offsetX, int offsetY, float scale);
     static int getMouseX();
     static int getMouseY();
@@ -60,6 +62,14 @@ public:
     static void setMousePosition(int x, int y);
     static void showMouseCursor();
     static void hideMouseCursor();
+    // Whether hideMouseCursor was called last (the engine hides the cursor).
+    static bool isMouseCursorHidden();
+    // Draws the built-in arrow at the mouse position; nothing before a
+    // window is attached or when the back end made no graphic.
+    static void drawDefaultCursor();
+    static KGraphic* getDefaultCursorGraphic();
+    // Called by the window back end when it destroys its game window.
+    static void deleteDefaultCursorGraphic();
     static bool isKeyDown(int key);
     static int virtualKeyToKey(int virtualKey);
     static int keyToVirtualKey(int key);

@@ -1,0 +1,660 @@
+#include "platform/desktop/Window.h"
+
+#include "platform/desktop/Display.h"
+#include "platform/desktop/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace plat::desktop {
+
+struct WindowRecord {
+    WindowClass windowClass;
+    std::u16string title;
+    Style style = Style::Framed;
+    int x = 0, y = 0, outerWidth = 0, outerHeight = 0;
+    bool visible = false;
+    bool minimized = false;
+    void* userData = nullptr;
+    SDL_Window* sdl = nullptr;
+    int flashes = 0;
+};
+
+namespace {
+
+// Frame of a framed window: border on each side and the caption above.
+constexpr int kBorder = 3;
+constexpr int kCaption = 26;
+
+std::map<std::wstring, WindowClass> g_classes;
+std::set<WindowHandle> g_windows;
+WindowHandle g_foreground = nullptr;
+WindowHandle g_focus = nullptr;
+
+std::mutex g_queueLock;
+std::condition_variable g_queueSignal;
+std::deque<Message> g_queue;
+
+std::string toUtf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        const uint32_t u = c;
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+void applyGeometry(WindowRecord& w) {
+    if (!w.sdl)
+        return;
+    if (isFullScreenWindow(&w)) {
+        SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(w.sdl, 0);
+    SDL_SetWindowBordered(w.sdl, w.style == Style::Framed ? SDL_TRUE : SDL_FALSE);
+    int cw = 0, ch = 0;
+    clientSize(&w, cw, ch);
+    SDL_SetWindowSize(w.sdl, std::max(cw, 1), std::max(ch, 1));
+    const bool framed = w.style == Style::Framed;
+    SDL_SetWindowPosition(w.sdl, w.x + (framed ? kBorder : 0), w.y + (framed ? kCaption : 0));
+}
+
+WindowHandle fromSdl(uint32_t id) {
+    for (WindowHandle w : g_windows)
+        if (w->sdl && SDL_GetWindowID(w->sdl) == id)
+            return w;
+    return nullptr;
+}
+
+bool takeMessage(Message& out, WindowHandle only, bool remove) {
+    std::lock_guard<std::mutex> guard(g_queueLock);
+    for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+        if (only && it->window != only)
+            continue;
+        out = *it;
+        if (remove)
+            g_queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Physical keys: SDL scan code to virtual key, keyboard scan code and the
+// extended-key flag.
+struct KeyMap {
+    SDL_Scancode sdl;
+    int vk;
+    int scan;
+    bool extended;
+};
+constexpr KeyMap kKeys[] = {
+    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},       {SDL_SCANCODE_MINUS, 0xBD, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0xBB, 0x0D, false},       {SDL_SCANCODE_BACKSPACE, 0x08, 0x0E, false},
+    {SDL_SCANCODE_TAB, 0x09, 0x0F, false},          {SDL_SCANCODE_LEFTBRACKET, 0xDB, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},
+    {SDL_SCANCODE_LCTRL, 0x11, 0x1D, false},        {SDL_SCANCODE_SEMICOLON, 0xBA, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28, false},   {SDL_SCANCODE_GRAVE, 0xC0, 0x29, false},
+    {SDL_SCANCODE_LSHIFT, 0x10, 0x2A, false},       {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B, false},
+    {SDL_SCANCODE_COMMA, 0xBC, 0x33, false},        {SDL_SCANCODE_PERIOD, 0xBE, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0xBF, 0x35, false},        {SDL_SCANCODE_RSHIFT, 0x10, 0x36, false},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false},  {SDL_SCANCODE_LALT, 0x12, 0x38, false},
+    {SDL_SCANCODE_SPACE, 0x20, 0x39, false},        {SDL_SCANCODE_CAPSLOCK, 0x14, 0x3A, false},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, false}, {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
+    {SDL_SCANCODE_KP_7, 0x67, 0x47, false},         {SDL_SCANCODE_KP_8, 0x68, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0x69, 0x49, false},         {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},
+    {SDL_SCANCODE_KP_4, 0x64, 0x4B, false},         {SDL_SCANCODE_KP_5, 0x65, 0x4C, false},
+    {SDL_SCANCODE_KP_6, 0x66, 0x4D, false},         {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},
+    {SDL_SCANCODE_KP_1, 0x61, 0x4F, false},         {SDL_SCANCODE_KP_2, 0x62, 0x50, false},
+    {SDL_SCANCODE_KP_3, 0x63, 0x51, false},         {SDL_SCANCODE_KP_0, 0x60, 0x52, false},
+    {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x53, false},    {SDL_SCANCODE_F11, 0x7A, 0x57, false},
+    {SDL_SCANCODE_F12, 0x7B, 0x58, false},          {SDL_SCANCODE_KP_ENTER, 0x0D, 0x1C, true},
+    {SDL_SCANCODE_RCTRL, 0x11, 0x1D, true},         {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x35, true},
+    {SDL_SCANCODE_PRINTSCREEN, 0x2C, 0x37, true},   {SDL_SCANCODE_RALT, 0x12, 0x38, true},
+    {SDL_SCANCODE_HOME, 0x24, 0x47, true},          {SDL_SCANCODE_UP, 0x26, 0x48, true},
+    {SDL_SCANCODE_PAGEUP, 0x21, 0x49, true},        {SDL_SCANCODE_LEFT, 0x25, 0x4B, true},
+    {SDL_SCANCODE_RIGHT, 0x27, 0x4D, true},         {SDL_SCANCODE_END, 0x23, 0x4F, true},
+    {SDL_SCANCODE_DOWN, 0x28, 0x50, true},          {SDL_SCANCODE_PAGEDOWN, 0x22, 0x51, true},
+    {SDL_SCANCODE_INSERT, 0x2D, 0x52, true},        {SDL_SCANCODE_DELETE, 0x2E, 0x53, true},
+    {SDL_SCANCODE_LGUI, 0x5B, 0x5B, true},          {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},
+    {SDL_SCANCODE_PAUSE, 0x13, 0x45, false},
+};
+
+// Letter rows of the keyboard, by scan code.
+constexpr char kRowQ[] = "QWERTYUIOP";
+constexpr char kRowA[] = "ASDFGHJKL";
+constexpr char kRowZ[] = "ZXCVBNM";
+
+int letterScan(char letter) {
+    for (int i = 0; kRowQ[i]; ++i)
+        if (kRowQ[i] == letter)
+            return 0x10 + i;
+    for (int i = 0; kRowA[i]; ++i)
+        if (kRowA[i] == letter)
+            return 0x1E + i;
+    for (int i = 0; kRowZ[i]; ++i)
+        if (kRowZ[i] == letter)
+            return 0x2C + i;
+    return 0;
+}
+
+bool keyFromSdl(const SDL_Keysym& key, InputEvent& ev) {
+    const SDL_Scancode sc = key.scancode;
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
+        // Letters follow the layout, as the virtual key of a letter does.
+        const SDL_Keycode code = key.sym;
+        const char letter = code >= 'a' && code <= 'z' ? char(code - 'a' + 'A') : char('A' + (sc - SDL_SCANCODE_A));
+        ev.virtualKey = letter;
+        ev.scanCode = letterScan(char('A' + (sc - SDL_SCANCODE_A)));
+        return true;
+    }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {
+        const int digit = sc == SDL_SCANCODE_0 ? 0 : sc - SDL_SCANCODE_1 + 1;
+        ev.virtualKey = '0' + digit;
+        ev.scanCode = sc - SDL_SCANCODE_1 + 0x02;
+        return true;
+    }
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
+        ev.virtualKey = 0x70 + (sc - SDL_SCANCODE_F1);
+        ev.scanCode = 0x3B + (sc - SDL_SCANCODE_F1);
+        return true;
+    }
+    for (const KeyMap& k : kKeys) {
+        if (k.sdl == sc) {
+            ev.virtualKey = k.vk;
+            ev.scanCode = k.scan;
+            ev.extended = k.extended;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Decodes UTF-8 text into code points, one input event each.
+void injectText(WindowHandle window, const char* text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        char32_t c = *p;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+        ++p;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
+            c = (c << 6) | (*p & 0x3F);
+        InputEvent ev;
+        ev.kind = InputEvent::Text;
+        ev.window = window;
+        ev.character = c;
+        injectInput(ev);
+    }
+}
+
+void translateSdlEvent(const SDL_Event& e) {
+    InputEvent ev;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (!keyFromSdl(e.key.keysym, ev))
+            return;
+        ev.kind = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+        ev.window = fromSdl(e.key.windowID);
+        break;
+    case SDL_TEXTINPUT:
+        injectText(fromSdl(e.text.windowID), e.text.text);
+        return;
+    case SDL_MOUSEMOTION:
+        ev.kind = InputEvent::MouseMove;
+        ev.window = fromSdl(e.motion.windowID);
+        ev.x = e.motion.x;
+        ev.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                                  : 0;
+        if (button == 0)
+            return;
+        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::ButtonDown : InputEvent::ButtonUp;
+        ev.window = fromSdl(e.button.windowID);
+        ev.button = button;
+        ev.clicks = e.button.clicks;
+        ev.x = e.button.x;
+        ev.y = e.button.y;
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        ev.kind = InputEvent::Wheel;
+        ev.window = fromSdl(e.wheel.windowID);
+        ev.wheel = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
+        if (ev.wheel == 0)
+            return;
+        break;
+    case SDL_WINDOWEVENT:
+        ev.window = fromSdl(e.window.windowID);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            ev.kind = InputEvent::FocusGained;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ev.kind = InputEvent::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            ev.kind = InputEvent::CloseRequest;
+        else
+            return;
+        break;
+    default:
+        return;
+    }
+    if (ev.window)
+        injectInput(ev);
+}
+
+uint32_t buttonMessage(int button, bool down, bool doubleClick) {
+    const uint32_t base = button == 1 ? msg::LButtonDown : button == 2 ? msg::RButtonDown : msg::MButtonDown;
+    return doubleClick ? base + 2 : down ? base : base + 1;
+}
+
+int buttonKey(int button) {
+    return button == 1 ? vk::LButton : button == 2 ? vk::RButton : vk::MButton;
+}
+
+} // namespace
+
+bool registerClass(const WindowClass& windowClass) {
+    if (windowClass.name.empty() || !windowClass.procedure || g_classes.count(windowClass.name))
+        return false;
+    g_classes[windowClass.name] = windowClass;
+    return true;
+}
+
+bool unregisterClass(const std::wstring& name) {
+    for (WindowHandle w : g_windows)
+        if (w->windowClass.name == name)
+            return false; // a class with windows stays
+    return g_classes.erase(name) > 0;
+}
+
+bool isClassRegistered(const std::wstring& name) {
+    return g_classes.count(name) > 0;
+}
+
+void outerSize(Style style, int width, int height, int& outerWidth, int& outerHeight) {
+    const bool framed = style == Style::Framed;
+    outerWidth = width + (framed ? 2 * kBorder : 0);
+    outerHeight = height + (framed ? kCaption + kBorder : 0);
+}
+
+WindowHandle createWindow(const CreateParams& params) {
+    auto cls = g_classes.find(params.className);
+    if (cls == g_classes.end())
+        return nullptr;
+    auto w = std::make_unique<WindowRecord>();
+    w->windowClass = cls->second;
+    w->title = params.title;
+    w->style = params.style;
+    w->x = params.x;
+    w->y = params.y;
+    w->outerWidth = params.outerWidth;
+    w->outerHeight = params.outerHeight;
+    if (videoAvailable()) {
+        int cw = 0, ch = 0;
+        clientSize(w.get(), cw, ch);
+        const uint32_t flags = SDL_WINDOW_HIDDEN | (params.openGL ? uint32_t(SDL_WINDOW_OPENGL) : 0u) |
+                               (params.style == Style::Popup ? uint32_t(SDL_WINDOW_BORDERLESS) : 0u);
+        w->sdl = SDL_CreateWindow(toUtf8(params.title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  std::max(cw, 1), std::max(ch, 1), flags);
+        // A window that the driver refuses still exists as a record, as it
+        // does without any video driver.
+        if (w->sdl)
+            applyGeometry(*w);
+    }
+    WindowHandle handle = w.release();
+    g_windows.insert(handle);
+    return handle;
+}
+
+bool destroyWindow(WindowHandle window) {
+    if (!isWindow(window))
+        return false;
+    sendMessage(window, msg::Destroy, 0, 0);
+    if (!isWindow(window))
+        return true; // the procedure destroyed it already
+    if (g_foreground == window)
+        g_foreground = nullptr;
+    if (g_focus == window)
+        g_focus = nullptr;
+    g_windows.erase(window);
+    {
+        std::lock_guard<std::mutex> guard(g_queueLock);
+        g_queue.erase(
+            std::remove_if(g_queue.begin(), g_queue.end(), [window](const Message& m) { return m.window == window; }),
+            g_queue.end());
+    }
+    if (window->sdl)
+        SDL_DestroyWindow(window->sdl);
+    delete window;
+    return true;
+}
+
+bool isWindow(WindowHandle window) {
+    return window && g_windows.count(window) > 0;
+}
+
+void setUserData(WindowHandle window, void* data) {
+    if (isWindow(window))
+        window->userData = data;
+}
+
+void* userData(WindowHandle window) {
+    return isWindow(window) ? window->userData : nullptr;
+}
+
+void setWindowText(WindowHandle window, const std::u16string& text) {
+    if (!isWindow(window))
+        return;
+    window->title = text;
+    if (window->sdl)
+        SDL_SetWindowTitle(window->sdl, toUtf8(text).c_str());
+}
+
+std::u16string windowText(WindowHandle window) {
+    return isWindow(window) ? window->title : std::u16string();
+}
+
+void setStyle(WindowHandle window, Style style) {
+    if (!isWindow(window))
+        return;
+    window->style = style;
+    applyGeometry(*window);
+}
+
+Style windowStyle(WindowHandle window) {
+    return isWindow(window) ? window->style : Style::Framed;
+}
+
+void setWindowRect(WindowHandle window, int x, int y, int outerWidth, int outerHeight) {
+    if (!isWindow(window))
+        return;
+    window->x = x;
+    window->y = y;
+    window->outerWidth = outerWidth;
+    window->outerHeight = outerHeight;
+    applyGeometry(*window);
+}
+
+void windowRect(WindowHandle window, int& x, int& y, int& outerWidth, int& outerHeight) {
+    x = y = outerWidth = outerHeight = 0;
+    if (!isWindow(window))
+        return;
+    x = window->x;
+    y = window->y;
+    outerWidth = window->outerWidth;
+    outerHeight = window->outerHeight;
+}
+
+void clientSize(WindowHandle window, int& width, int& height) {
+    width = height = 0;
+    if (!window)
+        return;
+    const bool framed = window->style == Style::Framed;
+    width = window->outerWidth - (framed ? 2 * kBorder : 0);
+    height = window->outerHeight - (framed ? kCaption + kBorder : 0);
+}
+
+bool isFullScreenWindow(WindowHandle window) {
+    return window && window->style == Style::Popup && window->x == 0 && window->y == 0 &&
+           window->outerWidth >= desktopWidth() && window->outerHeight >= desktopHeight();
+}
+
+void showWindow(WindowHandle window, Show how) {
+    if (!isWindow(window))
+        return;
+    window->visible = how != Show::Hide;
+    window->minimized = how == Show::Minimized;
+    if (window->sdl) {
+        if (how == Show::Hide)
+            SDL_HideWindow(window->sdl);
+        else if (how == Show::Minimized)
+            SDL_MinimizeWindow(window->sdl);
+        else {
+            SDL_ShowWindow(window->sdl);
+            SDL_RestoreWindow(window->sdl);
+        }
+    }
+    if (how == Show::Normal)
+        setForegroundWindow(window);
+    else if (g_foreground == window)
+        setForegroundWindow(nullptr);
+}
+
+bool isVisible(WindowHandle window) {
+    return isWindow(window) && window->visible;
+}
+
+bool isMinimized(WindowHandle window) {
+    return isWindow(window) && window->minimized;
+}
+
+bool setForegroundWindow(WindowHandle window) {
+    if (window && !isWindow(window))
+        return false;
+    if (window == g_foreground)
+        return true;
+    WindowHandle old = g_foreground;
+    g_foreground = window;
+    g_focus = window;
+    if (isWindow(old))
+        sendMessage(old, msg::Activate, kInactive, 0);
+    if (window) {
+        if (window->sdl)
+            SDL_RaiseWindow(window->sdl);
+        sendMessage(window, msg::Activate, kActive, 0);
+    }
+    return true;
+}
+
+WindowHandle foregroundWindow() {
+    return g_foreground;
+}
+
+void setFocus(WindowHandle window) {
+    if (!window || isWindow(window))
+        g_focus = window;
+}
+
+void flashWindow(WindowHandle window) {
+    if (!isWindow(window))
+        return;
+    ++window->flashes;
+    if (window->sdl)
+        SDL_FlashWindow(window->sdl, SDL_FLASH_UNTIL_FOCUSED);
+}
+
+int flashCount(WindowHandle window) {
+    return isWindow(window) ? window->flashes : 0;
+}
+
+void* nativeWindow(WindowHandle window) {
+    return isWindow(window) ? window->sdl : nullptr;
+}
+
+void postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    {
+        std::lock_guard<std::mutex> guard(g_queueLock);
+        g_queue.push_back({window, message, wParam, lParam});
+    }
+    g_queueSignal.notify_all();
+}
+
+void postQuitMessage(int exitCode) {
+    postMessage(nullptr, msg::Quit, uintptr_t(exitCode), 0);
+}
+
+bool peekMessage(Message& out, WindowHandle window, bool remove) {
+    pumpSystemEvents();
+    return takeMessage(out, window, remove);
+}
+
+bool getMessage(Message& out) {
+    for (;;) {
+        pumpSystemEvents();
+        if (takeMessage(out, nullptr, true))
+            return out.message != msg::Quit;
+        // Posts from other threads wake the wait; desktop input is polled.
+        std::unique_lock<std::mutex> lock(g_queueLock);
+        g_queueSignal.wait_for(lock, std::chrono::milliseconds(5), [] { return !g_queue.empty(); });
+    }
+}
+
+intptr_t dispatchMessage(const Message& message) {
+    if (!isWindow(message.window))
+        return 0;
+    return message.window->windowClass.procedure(message.window, message.message, message.wParam, message.lParam);
+}
+
+intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return dispatchMessage({window, message, wParam, lParam});
+}
+
+void translateMessage(const Message&) {}
+
+intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case msg::Close:
+        destroyWindow(window);
+        return 0;
+    case msg::SysKeyDown:
+        if (int(wParam) == vk::F4 && (lParam & (1 << 29)))
+            sendMessage(window, msg::SysCommand, syscmd::Close, 0);
+        return 0;
+    case msg::SysCommand:
+        if ((wParam & 0xFFF0) == syscmd::Close)
+            sendMessage(window, msg::Close, 0, 0);
+        else if ((wParam & 0xFFF0) == syscmd::Minimize)
+            showWindow(window, Show::Minimized);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool translateAccelerator(WindowHandle window, const Accelerator* table, int count, const Message& message) {
+    if (!isWindow(window) || !table || (message.message != msg::KeyDown && message.message != msg::SysKeyDown))
+        return false;
+    const bool alt = (message.lParam & (1 << 29)) != 0;
+    for (int i = 0; i < count; ++i) {
+        const Accelerator& a = table[i];
+        if (a.key == int(message.wParam) && ((a.flags & 0x10) != 0) == alt) {
+            sendMessage(window, msg::Command, uintptr_t(a.command) | (1u << 16), 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void injectInput(const InputEvent& ev) {
+    WindowHandle target = ev.window ? ev.window : g_foreground;
+    switch (ev.kind) {
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp: {
+        const bool down = ev.kind == InputEvent::KeyDown;
+        const bool altHeld = isVirtualKeyDown(vk::Menu) || (down && ev.virtualKey == vk::Menu);
+        // Alt combinations and F10 are system keys: the menu key, not text.
+        const bool system = altHeld || ev.virtualKey == vk::F10;
+        const uint32_t message =
+            down ? (system ? msg::SysKeyDown : msg::KeyDown) : (system ? msg::SysKeyUp : msg::KeyUp);
+        KeyboardHookRecord record;
+        record.virtualKey = ev.virtualKey;
+        record.scanCode = ev.scanCode;
+        record.extended = ev.extended;
+        record.altHeld = altHeld;
+        if (runKeyboardHooks(message, record))
+            return;
+        setVirtualKeyDown(ev.virtualKey, down);
+        if (isWindow(g_focus) && !ev.window)
+            target = g_focus;
+        if (isWindow(target))
+            postMessage(target, message, uintptr_t(ev.virtualKey),
+                        keyLParam(ev.scanCode, ev.extended, altHeld && ev.virtualKey != vk::F10, !down));
+        return;
+    }
+    case InputEvent::Text:
+        if (isWindow(target))
+            postMessage(target, isVirtualKeyDown(vk::Menu) ? msg::SysChar : msg::Char, uintptr_t(ev.character), 1);
+        return;
+    case InputEvent::MouseMove:
+        setCursorClientPosition(ev.x, ev.y);
+        if (isWindow(target))
+            postMessage(target, msg::MouseMove, 0, pointLParam(ev.x, ev.y));
+        return;
+    case InputEvent::ButtonDown:
+    case InputEvent::ButtonUp: {
+        const bool down = ev.kind == InputEvent::ButtonDown;
+        setCursorClientPosition(ev.x, ev.y);
+        setVirtualKeyDown(buttonKey(ev.button), down);
+        if (!isWindow(target))
+            return;
+        // Every second press of a series is a double click for a class that
+        // asks for them; the third starts over with a plain press.
+        const bool dbl = down && target->windowClass.doubleClicks && ev.clicks >= 2 && ev.clicks % 2 == 0;
+        postMessage(target, buttonMessage(ev.button, down, dbl), 0, pointLParam(ev.x, ev.y));
+        return;
+    }
+    case InputEvent::Wheel:
+        if (isWindow(target))
+            postMessage(target, msg::MouseWheel, uintptr_t(uint32_t(uint16_t(int16_t(ev.wheel))) << 16), 0);
+        return;
+    case InputEvent::FocusGained:
+        if (isWindow(target))
+            setForegroundWindow(target);
+        return;
+    case InputEvent::FocusLost:
+        if (target && target == g_foreground)
+            setForegroundWindow(nullptr);
+        return;
+    case InputEvent::CloseRequest:
+        if (isWindow(target))
+            postMessage(target, msg::Close, 0, 0);
+        return;
+    }
+}
+
+void pumpSystemEvents() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        translateSdlEvent(e);
+}
+
+void resetDesktop() {
+    while (!g_windows.empty()) {
+        WindowHandle w = *g_windows.begin();
+        w->windowClass.procedure = [](WindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+        destroyWindow(w);
+    }
+    g_classes.clear();
+    g_foreground = nullptr;
+    g_focus = nullptr;
+    std::lock_guard<std::mutex> guard(g_queueLock);
+    g_queue.clear();
+}
+
+} // namespace plat::desktop
