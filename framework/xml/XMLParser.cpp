@@ -91,7 +91,8 @@ bool XMLParser::OpenData(const void* bytes, size_t size, const std::wstring& nam
     // Zero padding ends the text for the decoder even inside a cut-off
     // multi-byte sequence.
     std::vector<uint8_t> text(size + 8, 0);
-    std::memcpy(text.data(), raw, size);
+    if (size)
+        std::memcpy(text.data(), raw, size);
     m_unread.reserve(size);
     int position = 0;
     while (size_t(position) < size) {
