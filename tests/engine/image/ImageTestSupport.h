@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -160,14 +161,17 @@ inline Bytes makeJpeg(int width, int height, int components, const std::vector<u
 
 // ---- GIF by hand ----
 
-// LZW data made of literal codes only, with the code width following the
-// decoder's table growth; returns the sub-blocks (without the code size byte).
+// LZW-compressed sub-blocks (without the code size byte) for colour indices.
+// The code width follows the decoder's table, which trails the encoder's by
+// one entry.
 inline Bytes gifLzw(int minCodeSize, const std::vector<int>& indices) {
     const int clear = 1 << minCodeSize;
     Bytes packed;
     uint32_t bits = 0;
     int count = 0;
     int width = minCodeSize + 1;
+    int decoderNext = clear + 2;
+    bool first = true;
     auto put = [&](int code) {
         bits |= uint32_t(code) << count;
         count += width;
@@ -177,25 +181,33 @@ inline Bytes gifLzw(int minCodeSize, const std::vector<int>& indices) {
             count -= 8;
         }
     };
+    auto emit = [&](int code) {
+        put(code);
+        if (!first && decoderNext < 4096 && ++decoderNext > (1 << width) - 1 && width < 12)
+            ++width;
+        first = false;
+    };
+    std::map<std::pair<int, int>, int> table;
     int next = clear + 2;
-    bool first = true;
     put(clear);
-    for (int index : indices) {
-        put(index);
-        if (first) {
-            first = false;
+    int current = -1;
+    for (int k : indices) {
+        if (current < 0) {
+            current = k;
             continue;
         }
-        ++next;
-        if (next > (1 << width) - 1 && width < 12)
-            ++width;
-        if (next >= 4000) {
-            put(clear);
-            width = minCodeSize + 1;
-            next = clear + 2;
-            first = true;
+        const auto found = table.find({current, k});
+        if (found != table.end()) {
+            current = found->second;
+            continue;
         }
+        emit(current);
+        if (next < 4096)
+            table[{current, k}] = next++;
+        current = k;
     }
+    if (current >= 0)
+        emit(current);
     put(clear + 1);
     if (count > 0)
         packed.push_back(uint8_t(bits));
