@@ -43,8 +43,8 @@ void setSystemCursor(SystemCursor shape);
 bool setCursorImage(const uint32_t* pixels, int width, int height, int hotX, int hotY);
 
 // Low-level keyboard hook: sees every key event of the desktop before any
-// window does. A non-zero answer swallows the event: no window receives it
-// and the key state does not change.
+// window does. A non-zero answer swallows the event: no window receives it.
+// The key state already follows the key when the hooks run.
 struct KeyboardHookRecord {
     int virtualKey = 0;
     int scanCode = 0;

@@ -585,9 +585,12 @@ void injectInput(const InputEvent& ev) {
         record.scanCode = ev.scanCode;
         record.extended = ev.extended;
         record.altHeld = altHeld;
+        // The key state is the keyboard's own: it follows the key even when
+        // a hook keeps the event from the windows, so a swallowed release
+        // never leaves a key held down.
+        setVirtualKeyDown(ev.virtualKey, down);
         if (runKeyboardHooks(message, record))
             return;
-        setVirtualKeyDown(ev.virtualKey, down);
         if (isWindow(g_focus) && !ev.window)
             target = g_focus;
         if (isWindow(target))
