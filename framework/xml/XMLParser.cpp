@@ -88,19 +88,27 @@ bool XMLParser::OpenData(const void* bytes, size_t size, const std::wstring& nam
     if (isBareByteOrderMark(raw, size))
         return false;
 
-    // Zero padding ends the text for the decoder even inside a cut-off
-    // multi-byte sequence.
-    std::vector<uint8_t> text(size + 8, 0);
-    if (size)
-        std::memcpy(text.data(), raw, size);
     m_unread.reserve(size);
-    int position = 0;
-    while (size_t(position) < size) {
-        const uint32_t c = KTextFace::decodeChar(encoding, text.data(), position, true);
-        if (c == 0)
-            break;
-        if (c != 0xFEFF)
-            m_unread.push_back(static_cast<wchar_t>(c));
+    if (encoding == K_ENC_8BIT) {
+        for (size_t i = 0; i < size && raw[i] != 0; ++i)
+            m_unread.push_back(static_cast<wchar_t>(raw[i]));
+    } else {
+        // Zero padding ends the text for the decoder even inside a cut-off
+        // multi-byte sequence.
+        std::vector<uint8_t> text(raw, raw + size);
+        text.resize(size + 8, 0);
+        int position = 0;
+        while (size_t(position) < size) {
+            uint32_t c;
+            if (encoding == K_ENC_UTF8 && text[size_t(position)] < 0x80)
+                c = text[size_t(position++)]; // the common case, as the decoder would give it
+            else
+                c = KTextFace::decodeChar(encoding, text.data(), position, true);
+            if (c == 0)
+                break;
+            if (c != 0xFEFF)
+                m_unread.push_back(static_cast<wchar_t>(c));
+        }
     }
     std::reverse(m_unread.begin(), m_unread.end());
     return !m_unread.empty();
@@ -150,7 +158,10 @@ bool XMLParser::NextElement(XMLElement* element) {
         e.section = m_section;
         bool whitePending = false, inQuotes = false, quoteClosed = false;
         bool attributesStarted = false, inValue = false;
-        std::wstring attrName, attrValue;
+        std::wstring& attrName = m_attrName;
+        std::wstring& attrValue = m_attrValue;
+        attrName.clear();
+        attrValue.clear();
 
         auto addPending = [&] {
             decodeInPlace(attrName);
@@ -264,7 +275,7 @@ bool XMLParser::NextElement(XMLElement* element) {
                     if (!e.value.empty())
                         whitePending = true;
                     // "<!--" opens a comment only when white space follows it.
-                    if (e.type == XMLElement::TYPE_START && e.value == L"!--")
+                    if (e.type == XMLElement::TYPE_START && e.value.size() == 3 && e.value == L"!--")
                         e.type = XMLElement::TYPE_COMMENT;
                     continue;
                 }

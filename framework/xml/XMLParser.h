@@ -86,6 +86,8 @@ private:
     std::vector<wchar_t> m_unread;
     std::wstring m_section;
     uint32_t m_crc = 0;
+    // The attribute being read, kept between calls for its capacity.
+    std::wstring m_attrName, m_attrValue;
 };
 
 } // namespace Quill

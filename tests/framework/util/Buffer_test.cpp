@@ -33,6 +33,26 @@ TEST(Crc32, MatchesTheFrameworkCheckValues) {
     EXPECT_EQ(b.GetCRC32(0), 0x2C17398Cu);
 }
 
+TEST(Crc32, AgreesWithTheBitwiseDefinitionAtEveryLength) {
+    // The polynomial applied one bit at a time, most significant bit first.
+    auto bitwise = [](const std::vector<uint8_t>& data, uint32_t crc) {
+        for (uint8_t byte : data) {
+            crc ^= uint32_t(byte) << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
+        return crc;
+    };
+    std::vector<uint8_t> data;
+    uint32_t seed = 12345;
+    for (size_t n = 0; n < 70; ++n) {
+        EXPECT_EQ(UpdateCRC32(data.size(), 0, data.data()), bitwise(data, 0)) << n;
+        EXPECT_EQ(UpdateCRC32(data.size(), 0xDEADBEEF, data.data()), bitwise(data, 0xDEADBEEF)) << n;
+        seed = seed * 1103515245u + 12345u;
+        data.push_back(uint8_t(seed >> 16));
+    }
+}
+
 TEST(Buffer, WritesAndReadsLittleEndianValues) {
     Buffer b;
     b.WriteLong(0x11223344);
