@@ -77,7 +77,15 @@ bool KImage::decodeImage(int format, const unsigned char* data, long size) {
         return false;
     if (!data || size < 0)
         size = 0;
-    return handler->decode(data, size, *this);
+    // Decoded apart, so that a failure leaves this image as it was and a
+    // success never leaks pixels the image still held.
+    KImage decoded;
+    if (!handler->decode(data, size, decoded))
+        return false;
+    freePixels();
+    setPixels(decoded.m_width, decoded.m_height, decoded.m_alpha, decoded.m_pixels);
+    decoded.m_pixels = nullptr;
+    return true;
 }
 
 bool KImage::encodeImage(int format, unsigned char*& data, long& size) const {

@@ -44,8 +44,8 @@ public:
     // Format code from the name's extension, or -1.
     static int detectFormat(const char* fileName);
 
-    // Decodes into this image, which must hold no pixels. On failure the image
-    // is left as it was.
+    // Decodes into this image, replacing any pixels it held. On failure the
+    // image is left as it was.
     bool decodeImage(int format, const unsigned char* data, long size);
     // Encodes the pixels; the caller frees data with delete[].
     bool encodeImage(int format, unsigned char*& data, long& size) const;

@@ -160,6 +160,13 @@ TEST(KImageCodecs, AFailedDecodeLeavesTheImageAsItWas) {
     const Bytes broken = {'B', 'M', 1, 2, 3};
     EXPECT_FALSE(image.decodeImage(K_IMAGE_BMP, broken.data(), long(broken.size())));
     EXPECT_EQ(image.getPixels(), before);
+    EXPECT_EQ(image.getWidth(), 1);
+
+    // A good decode replaces the old pixels (the leak check sees the old array go).
+    const Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0, 1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(image.decodeImage(K_IMAGE_TGA, tga.data(), long(tga.size())));
+    EXPECT_EQ(image.getWidth(), 2);
+    EXPECT_EQ(image.getPixels()[1], rgba(6, 5, 4));
     image.freePixels();
     EXPECT_EQ(image.getPixels(), nullptr);
 }
