@@ -357,7 +357,8 @@ bool KSound::decodeOgg(std::unique_ptr<unsigned char[]>& pcm, long& pcmBytes) {
         all.insert(all.end(), step.begin(), step.begin() + r);
     }
     pcm.reset(new unsigned char[all.size()]);
-    std::memcpy(pcm.get(), all.data(), all.size());
+    if (!all.empty())
+        std::memcpy(pcm.get(), all.data(), all.size());
     pcmBytes = long(all.size());
     return true;
 }
@@ -639,8 +640,11 @@ void KSound::resumeSample() {
 bool KSound::isPlaying() {
     if (!m_loaded || m_paused || system().suspended)
         return false;
-    if (m_stream)
+    if (m_stream) {
+        // The pump thread stops streams that run out.
+        SoundLockGuard guard(system().lock);
         return m_pumped;
+    }
     for (const auto& voice : m_voices) {
         uint32_t status = 0;
         if (voice && voice->getStatus(&status) == plat::kSoundOk && (status & kStatusSounding))

@@ -292,9 +292,11 @@ SoundResult SoundBuffer::setCurrentPosition(uint32_t bytes) {
     std::lock_guard<std::recursive_mutex> guard(SoundMixer::get().lock);
     if (m_primary)
         return kSoundInvalidCall;
-    if (bytes >= m_bytes && m_bytes)
+    // A trailing partial frame is never played, so it is no place to start.
+    const uint32_t frame = m_format.blockAlign ? bytes / m_format.blockAlign : 0;
+    if (frame >= m_frames)
         return kSoundInvalidParam;
-    m_frame = m_format.blockAlign ? bytes / m_format.blockAlign : 0;
+    m_frame = frame;
     m_fraction = 0;
     return kSoundOk;
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using soundtest::LogCapture;
@@ -367,4 +369,23 @@ TEST_F(KSoundTest, CallbackStreamPlaysWhatTheFunctionGives) {
         ASSERT_EQ(out[2 * i], scaled(int16_t(i), -12)) << i;
     s.stopStream();
     EXPECT_EQ(counter.resets, 2) << "each stop rewinds the source, the one before playing included";
+}
+
+// A real run: SDL's dummy driver plays in real time and only the pump
+// thread refills the stream, until it runs out and stops itself.
+TEST(KSoundRealRun, PumpThreadCarriesAStreamToItsEnd) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::setSoundBackend(plat::SoundBackend::Audio);
+    testsupport::TempFolder dir;
+    // About 0.6 s: four halves of the stream buffer.
+    testsupport::writeFile(dir.file("m.ogg"), soundtest::makeOgg(soundtest::tone(26000, 2, 330, 9000), 2));
+    KSound s;
+    ASSERT_FALSE(KSound::hasNoDevice());
+    ASSERT_TRUE(s.loadStream(dir.file("m.ogg").c_str()));
+    ASSERT_TRUE(s.playStream(false));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (s.isPlaying() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_GE(plat::mixedFrameCount(), uint64_t(2 * KSound::kHalfSize / 4));
 }

@@ -15,6 +15,7 @@ class SoundManagerTest : public soundtest::SoundFrameworkTest {
 protected:
     // One 10 ms tick of the application: the mixer plays on, then the update.
     void tick() {
+        plat::advanceVirtualClock(10000);
         plat::advanceSound(kFramesPerUpdate);
         manager.Update();
     }

@@ -5,6 +5,7 @@
 #include "framework/sound/MusicSoundBase.h"
 #include "framework/sound/SoundHost.h"
 #include "platform/dsound/SoundDevice.h"
+#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,10 @@ class SoundFrameworkTest : public ::testing::Test {
 protected:
     // The backend is chosen here, before a derived test's managers make the
     // first engine sound.
-    SoundFrameworkTest() { plat::setSoundBackend(plat::SoundBackend::Manual); }
+    SoundFrameworkTest() {
+        plat::setSoundBackend(plat::SoundBackend::Manual);
+        plat::useVirtualClock(true);
+    }
 
     void SetUp() override {
         Quill::SetSoundHost(&host);

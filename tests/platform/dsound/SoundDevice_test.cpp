@@ -201,6 +201,13 @@ TEST(SoundMixer, LockWrapsPastTheEnd) {
     EXPECT_EQ(n2, 100u);
     EXPECT_EQ(static_cast<uint8_t*>(p1) - static_cast<uint8_t*>(p2), 300);
     EXPECT_EQ(b->lock(400, 4, &p1, &n1, &p2, &n2, false), kSoundInvalidParam);
+
+    // Positions must fall on a whole frame inside the buffer.
+    std::vector<uint8_t> odd(401, 0);
+    auto c = makeBuffer(*device, kStereo16, odd.data(), 401);
+    EXPECT_EQ(c->setCurrentPosition(396), kSoundOk);
+    EXPECT_EQ(c->setCurrentPosition(400), kSoundInvalidParam);
+    EXPECT_EQ(position(*c), 396u);
 }
 
 TEST(SoundMixer, LostBuffersRefuseUntilRestored) {
