@@ -1,0 +1,287 @@
+#include "platform/softgpu/Resources9.h"
+
+#include "platform/softgpu/Adapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::softgpu {
+
+uint32_t Unknown::addRef() {
+    return ++refs_;
+}
+
+uint32_t Unknown::release() {
+    const uint32_t left = --refs_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+DeviceMemory::DeviceMemory(std::shared_ptr<DeviceShared> shared, uint64_t bytes, bool defaultPool)
+    : shared_(std::move(shared)), bytes_(bytes), defaultPool_(defaultPool) {
+    if (!shared_)
+        return;
+    shared_->videoBytes += bytes_;
+    if (defaultPool_)
+        ++shared_->defaultPoolObjects;
+}
+
+DeviceMemory::~DeviceMemory() {
+    if (!shared_)
+        return;
+    shared_->videoBytes -= bytes_;
+    if (defaultPool_)
+        --shared_->defaultPoolObjects;
+}
+
+// ---- Surface9 ----
+
+Surface9* Surface9::create(const SurfaceDesc& desc, Texture9* container, std::shared_ptr<DeviceShared> shared) {
+    auto* s = new Surface9();
+    s->desc_ = desc;
+    s->container_ = container;
+    const size_t count = size_t(desc.width) * desc.height;
+    if (s->isDepth()) {
+        s->depth_.assign(count, 1.0f);
+    } else if (s->isRenderTarget()) {
+        s->colors_.assign(count, quantize(desc.format, 0));
+    } else {
+        // Rows padded to four bytes, as three-byte formats need.
+        s->pitch_ = (int(desc.width) * bytesPerPixel(desc.format) + 3) & ~3;
+        s->bytes_.assign(size_t(s->pitch_) * desc.height, 0);
+        if (desc.pool != Pool::SystemMemory || desc.type == ResourceType::Texture)
+            s->colors_.assign(count, quantize(desc.format, 0));
+    }
+    // Standalone surfaces carry their own device memory; texture levels are
+    // charged with their texture.
+    if (!container && desc.pool == Pool::Default) {
+        const uint64_t bytes = uint64_t(count) * std::max(bytesPerPixel(desc.format), 1);
+        s->memory_ = std::make_unique<DeviceMemory>(std::move(shared), bytes, true);
+    }
+    return s;
+}
+
+uint32_t Surface9::addRef() {
+    return container_ ? container_->addRef() : Unknown::addRef();
+}
+uint32_t Surface9::release() {
+    return container_ ? container_->release() : Unknown::release();
+}
+
+Result Surface9::getDesc(SurfaceDesc* desc) const {
+    if (!desc)
+        return result::kInvalidCall;
+    *desc = desc_;
+    return result::kOk;
+}
+
+Result Surface9::lockRect(LockedRect* locked, const Rect* rect, uint32_t flags) {
+    // Render targets and depth buffers live on the device: they are read
+    // back with getRenderTargetData, never locked.
+    if (!locked || !lockable() || locked_)
+        return result::kInvalidCall;
+    Rect r{0, 0, int32_t(desc_.width), int32_t(desc_.height)};
+    if (rect) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
+            rect->left >= rect->right || rect->top >= rect->bottom)
+            return result::kInvalidCall;
+        r = *rect;
+    }
+    locked_ = true;
+    readOnlyLock_ = (flags & lockflag::kReadOnly) != 0;
+    locked->pitch = pitch_;
+    locked->bits = bytes_.data() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(desc_.format);
+    return result::kOk;
+}
+
+Result Surface9::unlockRect() {
+    if (!locked_)
+        return result::kInvalidCall;
+    locked_ = false;
+    if (!readOnlyLock_)
+        refreshColors();
+    return result::kOk;
+}
+
+void Surface9::refreshColors() {
+    if (colors_.empty())
+        return;
+    const int bpp = bytesPerPixel(desc_.format);
+    for (uint32_t y = 0; y < desc_.height; ++y) {
+        const uint8_t* row = bytes_.data() + size_t(y) * pitch_;
+        Argb* out = colors_.data() + size_t(y) * desc_.width;
+        for (uint32_t x = 0; x < desc_.width; ++x)
+            out[x] = decodePixel(desc_.format, row + size_t(x) * bpp);
+    }
+    if (container_)
+        container_->invalidateView();
+}
+
+ColorBuffer Surface9::colorBuffer() {
+    ColorBuffer b;
+    b.format = desc_.format;
+    b.width = int(desc_.width);
+    b.height = int(desc_.height);
+    b.pitch = int(desc_.width);
+    b.pixels = colors_.data();
+    return b;
+}
+
+DepthBuffer Surface9::depthBuffer() {
+    DepthBuffer d;
+    d.width = int(desc_.width);
+    d.height = int(desc_.height);
+    d.depth = depth_.data();
+    return d;
+}
+
+void Surface9::storeColors(const std::vector<Argb>& colors) {
+    const int bpp = bytesPerPixel(desc_.format);
+    for (uint32_t y = 0; y < desc_.height; ++y)
+        for (uint32_t x = 0; x < desc_.width; ++x)
+            encodePixel(desc_.format, colors[size_t(y) * desc_.width + x],
+                        bytes_.data() + size_t(y) * pitch_ + x * bpp);
+    refreshColors();
+}
+
+// ---- Texture9 ----
+
+Texture9* Texture9::create(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                           std::shared_ptr<DeviceShared> shared) {
+    uint32_t fullChain = 1;
+    for (uint32_t w = width, h = height; w > 1 || h > 1; w = std::max(1u, w / 2), h = std::max(1u, h / 2))
+        ++fullChain;
+    if (levels == 0 || levels > fullChain)
+        levels = fullChain;
+    levels = std::min<uint32_t>(levels, kMaxTextureLevels);
+    auto* t = new Texture9();
+    uint64_t bytes = 0;
+    for (uint32_t i = 0; i < levels; ++i) {
+        SurfaceDesc d;
+        d.format = format;
+        d.type = ResourceType::Texture;
+        d.usage = usage;
+        d.pool = pool;
+        d.width = std::max(1u, width >> i);
+        d.height = std::max(1u, height >> i);
+        bytes += uint64_t(d.width) * d.height * bytesPerPixel(format);
+        t->levels_.emplace_back(Surface9::create(d, t, shared));
+    }
+    if (pool != Pool::SystemMemory)
+        t->memory_ = std::make_unique<DeviceMemory>(std::move(shared), bytes, pool == Pool::Default);
+    return t;
+}
+
+Result Texture9::getLevelDesc(uint32_t level, SurfaceDesc* desc) const {
+    if (level >= levels_.size())
+        return result::kInvalidCall;
+    return levels_[level]->getDesc(desc);
+}
+
+Result Texture9::getSurfaceLevel(uint32_t level, Surface9** surface) {
+    if (!surface || level >= levels_.size())
+        return result::kInvalidCall;
+    addRef();
+    *surface = levels_[level].get();
+    return result::kOk;
+}
+
+Result Texture9::lockRect(uint32_t level, LockedRect* locked, const Rect* rect, uint32_t flags) {
+    if (level >= levels_.size())
+        return result::kInvalidCall;
+    return levels_[level]->lockRect(locked, rect, flags);
+}
+
+Result Texture9::unlockRect(uint32_t level) {
+    if (level >= levels_.size())
+        return result::kInvalidCall;
+    return levels_[level]->unlockRect();
+}
+
+const TextureView& Texture9::view() {
+    if (!viewValid_) {
+        view_.levelCount = int(levels_.size());
+        for (size_t i = 0; i < levels_.size(); ++i) {
+            view_.levels[i].width = int(levels_[i]->desc().width);
+            view_.levels[i].height = int(levels_[i]->desc().height);
+            view_.levels[i].pixels = levels_[i]->colors().data();
+        }
+        viewValid_ = true;
+    }
+    return view_;
+}
+
+// ---- VertexBuffer9 ----
+
+VertexBuffer9* VertexBuffer9::create(uint32_t length, uint32_t usage, uint32_t format, Pool pool,
+                                     std::shared_ptr<DeviceShared> shared) {
+    auto* vb = new VertexBuffer9();
+    vb->desc_.usage = usage;
+    vb->desc_.pool = pool;
+    vb->desc_.size = length;
+    vb->desc_.format = format;
+    vb->bytes_.assign(length, 0);
+    if (pool != Pool::SystemMemory)
+        vb->memory_ = std::make_unique<DeviceMemory>(std::move(shared), length, pool == Pool::Default);
+    return vb;
+}
+
+Result VertexBuffer9::lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {
+    if (!data || locked_ || offset > desc_.size || (size != 0 && size > desc_.size - offset))
+        return result::kInvalidCall;
+    const bool dynamic = (desc_.usage & usage::kDynamic) != 0;
+    if ((flags & (lockflag::kDiscard | lockflag::kNoOverwrite)) && !dynamic)
+        return result::kInvalidCall;
+    if (flags & lockflag::kDiscard)
+        ++locks_.discard;
+    else if (flags & lockflag::kNoOverwrite)
+        ++locks_.noOverwrite;
+    else
+        ++locks_.plain;
+    locked_ = true;
+    *data = bytes_.data() + offset;
+    return result::kOk;
+}
+
+Result VertexBuffer9::unlock() {
+    if (!locked_)
+        return result::kInvalidCall;
+    locked_ = false;
+    return result::kOk;
+}
+
+Result VertexBuffer9::getDesc(VertexBufferDesc* desc) const {
+    if (!desc)
+        return result::kInvalidCall;
+    *desc = desc_;
+    return result::kOk;
+}
+
+// ---- Query9 ----
+
+Result Query9::issue(uint32_t flags) {
+    if (!(flags & issueflag::kEnd))
+        return result::kInvalidCall;
+    issued_ = true;
+    busyPolls_ = adapter().faults.busyQueryPolls;
+    return result::kOk;
+}
+
+Result Query9::getData(void* data, uint32_t size, uint32_t) {
+    if (!issued_)
+        return result::kInvalidCall;
+    if (adapter().condition != DeviceCondition::Usable)
+        return result::kDeviceLost;
+    if (busyPolls_ > 0) {
+        --busyPolls_;
+        return result::kFalse;
+    }
+    if (data && size >= sizeof(int32_t)) {
+        const int32_t done = 1;
+        std::memcpy(data, &done, sizeof done);
+    }
+    return result::kOk;
+}
+
+} // namespace plat::softgpu

@@ -1,0 +1,299 @@
+#include "platform/softgpu/core/Geometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace plat::softgpu {
+
+namespace {
+
+// A vertex in clip space, before the divide by w.
+struct ClipVertex {
+    double x, y, z, w;
+    double c[4]; // a, r, g, b
+    double u[2], v[2];
+};
+
+inline uint32_t ch(Argb c, int shift) {
+    return (c >> shift) & 255;
+}
+
+ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, double t) {
+    ClipVertex o;
+    o.x = a.x + (b.x - a.x) * t;
+    o.y = a.y + (b.y - a.y) * t;
+    o.z = a.z + (b.z - a.z) * t;
+    o.w = a.w + (b.w - a.w) * t;
+    for (int i = 0; i < 4; ++i)
+        o.c[i] = a.c[i] + (b.c[i] - a.c[i]) * t;
+    for (int i = 0; i < 2; ++i) {
+        o.u[i] = a.u[i] + (b.u[i] - a.u[i]) * t;
+        o.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
+    }
+    return o;
+}
+
+uint32_t toByte(double v) {
+    return uint32_t(std::clamp(int(v + 0.5), 0, 255));
+}
+
+ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
+    ScreenVertex s;
+    const double rhw = 1.0 / c.w;
+    s.x = float(vp.x + (1.0 + c.x * rhw) * vp.width * 0.5);
+    s.y = float(vp.y + (1.0 - c.y * rhw) * vp.height * 0.5);
+    s.z = float(vp.minZ + c.z * rhw * (vp.maxZ - vp.minZ));
+    s.rhw = float(rhw);
+    s.color = toByte(c.c[0]) << 24 | toByte(c.c[1]) << 16 | toByte(c.c[2]) << 8 | toByte(c.c[3]);
+    for (int i = 0; i < 2; ++i) {
+        s.u[i] = float(c.u[i]);
+        s.v[i] = float(c.v[i]);
+    }
+    return s;
+}
+
+struct Assembler {
+    const GeometryState& geo;
+    const PixelPipeline& pipe;
+    const uint8_t* data;
+    const VertexLayout& layout;
+    Matrix combined;
+    std::vector<ClipVertex> clip;     // transformed vertices
+    std::vector<ScreenVertex> screen; // pretransformed vertices
+
+    Argb diffuseOf(const uint8_t* v) const {
+        Argb color = 0xFFFFFFFFu;
+        if (layout.diffuseOffset >= 0)
+            std::memcpy(&color, v + layout.diffuseOffset, 4);
+        return color;
+    }
+
+    Argb lit(Argb diffuse) const {
+        if (!geo.lighting)
+            return diffuse;
+        // Without normals no light reaches a vertex: only the emissive and
+        // the ambient terms are left. Alpha follows the diffuse source.
+        const MaterialValues& m = geo.material;
+        auto channel = [&](float emissive, float material, int shift) {
+            return toByte((emissive + material * (ch(geo.ambient, shift) / 255.0)) * 255.0);
+        };
+        const uint32_t alpha =
+            (geo.colorVertex && layout.diffuseOffset >= 0) ? (diffuse >> 24) : toByte(m.diffuse.a * 255.0);
+        return alpha << 24 | channel(m.emissive.r, m.ambient.r, 16) << 16 | channel(m.emissive.g, m.ambient.g, 8) << 8 |
+               channel(m.emissive.b, m.ambient.b, 0);
+    }
+
+    void readTex(const uint8_t* v, float u[2], float w[2]) const {
+        for (int i = 0; i < 2; ++i) {
+            u[i] = w[i] = 0;
+            if (i < layout.texCount) {
+                std::memcpy(&u[i], v + layout.texOffset + i * 8, 4);
+                std::memcpy(&w[i], v + layout.texOffset + i * 8 + 4, 4);
+            }
+        }
+    }
+
+    void prepare(int count) {
+        if (layout.pretransformed) {
+            screen.resize(count);
+            for (int i = 0; i < count; ++i) {
+                const uint8_t* v = data + size_t(i) * layout.stride;
+                ScreenVertex& s = screen[i];
+                float pos[4];
+                std::memcpy(pos, v, 16);
+                s.x = pos[0];
+                s.y = pos[1];
+                s.z = pos[2];
+                s.rhw = pos[3];
+                s.color = lit(diffuseOf(v));
+                readTex(v, s.u, s.v);
+            }
+            return;
+        }
+        combined = multiply(multiply(geo.world, geo.view), geo.projection);
+        const float* m = combined.m;
+        clip.resize(count);
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* v = data + size_t(i) * layout.stride;
+            float p[3];
+            std::memcpy(p, v, 12);
+            ClipVertex& c = clip[i];
+            c.x = double(p[0]) * m[0] + double(p[1]) * m[4] + double(p[2]) * m[8] + m[12];
+            c.y = double(p[0]) * m[1] + double(p[1]) * m[5] + double(p[2]) * m[9] + m[13];
+            c.z = double(p[0]) * m[2] + double(p[1]) * m[6] + double(p[2]) * m[10] + m[14];
+            c.w = double(p[0]) * m[3] + double(p[1]) * m[7] + double(p[2]) * m[11] + m[15];
+            const Argb color = lit(diffuseOf(v));
+            c.c[0] = color >> 24;
+            c.c[1] = ch(color, 16);
+            c.c[2] = ch(color, 8);
+            c.c[3] = ch(color, 0);
+            float u[2], w[2];
+            readTex(v, u, w);
+            for (int k = 0; k < 2; ++k) {
+                c.u[k] = u[k];
+                c.v[k] = w[k];
+            }
+        }
+    }
+
+    bool culled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
+        if (geo.cull == Cull::None)
+            return false;
+        const double area = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        // Positive area runs clockwise on the screen (y grows downwards).
+        return geo.cull == Cull::Clockwise ? area > 0 : area < 0;
+    }
+
+    void triangle(int i0, int i1, int i2) {
+        if (layout.pretransformed) {
+            if (!culled(screen[i0], screen[i1], screen[i2]))
+                drawTriangle(pipe, screen[i0], screen[i1], screen[i2]);
+            return;
+        }
+        // Clip against the near (z >= 0), far (z <= w) and w > 0 planes; x
+        // and y are left to the rasteriser's viewport scissor.
+        ClipVertex poly[9] = {clip[i0], clip[i1], clip[i2]};
+        int count = 3;
+        constexpr double kMinW = 1e-6;
+        auto planes = [](const ClipVertex& v, int plane) {
+            return plane == 0 ? v.z : plane == 1 ? v.w - v.z : v.w - kMinW;
+        };
+        for (int plane = 0; plane < 3 && count > 0; ++plane) {
+            ClipVertex out[9];
+            int n = 0;
+            for (int i = 0; i < count; ++i) {
+                const ClipVertex& a = poly[i];
+                const ClipVertex& b = poly[(i + 1) % count];
+                const double da = planes(a, plane), db = planes(b, plane);
+                if (da >= 0)
+                    out[n++] = a;
+                if ((da >= 0) != (db >= 0) && n < 9)
+                    out[n++] = lerp(a, b, da / (da - db));
+            }
+            count = n;
+            std::copy(out, out + n, poly);
+        }
+        if (count < 3)
+            return;
+        ScreenVertex s[9];
+        for (int i = 0; i < count; ++i)
+            s[i] = project(poly[i], geo.viewport);
+        if (culled(s[0], s[1], s[2]))
+            return;
+        for (int i = 1; i + 1 < count; ++i)
+            drawTriangle(pipe, s[0], s[i], s[i + 1]);
+    }
+
+    ScreenVertex screenOf(int i) const { return layout.pretransformed ? screen[i] : project(clip[i], geo.viewport); }
+
+    bool inFront(int i) const {
+        return layout.pretransformed || (clip[i].w > 0 && clip[i].z >= 0 && clip[i].z <= clip[i].w);
+    }
+
+    void line(int a, int b) {
+        if (inFront(a) && inFront(b))
+            drawLine(pipe, screenOf(a), screenOf(b));
+    }
+};
+
+} // namespace
+
+Matrix multiply(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[row * 4 + k] * b.m[k * 4 + col];
+            r.m[row * 4 + col] = sum;
+        }
+    return r;
+}
+
+bool decodeVertexFormat(uint32_t format, VertexLayout& layout) {
+    layout = VertexLayout{};
+    layout.format = format;
+    const uint32_t position = format & 0x00E;
+    int offset = 0;
+    if (position == fvf::kXyz) {
+        offset = 12;
+    } else if (position == fvf::kXyzRhw) {
+        offset = 16;
+        layout.pretransformed = true;
+    } else {
+        return false;
+    }
+    if (format & fvf::kNormal)
+        offset += 12;
+    if (format & fvf::kDiffuse) {
+        layout.diffuseOffset = offset;
+        offset += 4;
+    }
+    if (format & fvf::kSpecular)
+        offset += 4;
+    layout.texCount = int((format >> fvf::kTexCountShift) & 15);
+    if (layout.texCount > 8 || (format >> 16) != 0) // only two-float texture coordinates
+        return false;
+    layout.texOffset = offset;
+    offset += layout.texCount * 8;
+    layout.stride = offset;
+    return true;
+}
+
+int vertexCount(Primitive type, int n) {
+    if (n <= 0)
+        return 0;
+    switch (type) {
+    case Primitive::PointList:
+        return n;
+    case Primitive::LineList:
+        return n * 2;
+    case Primitive::LineStrip:
+        return n + 1;
+    case Primitive::TriangleList:
+        return n * 3;
+    case Primitive::TriangleStrip:
+    case Primitive::TriangleFan:
+        return n + 2;
+    }
+    return 0;
+}
+
+void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Primitive type, const uint8_t* vertices,
+                    const VertexLayout& layout, int primitiveCount) {
+    const int count = vertexCount(type, primitiveCount);
+    if (count == 0)
+        return;
+    Assembler as{geometry, pipe, vertices, layout, {}, {}, {}};
+    as.prepare(count);
+    for (int p = 0; p < primitiveCount; ++p) {
+        switch (type) {
+        case Primitive::PointList:
+            if (as.inFront(p))
+                drawPoint(pipe, as.screenOf(p));
+            break;
+        case Primitive::LineList:
+            as.line(2 * p, 2 * p + 1);
+            break;
+        case Primitive::LineStrip:
+            as.line(p, p + 1);
+            break;
+        case Primitive::TriangleList:
+            as.triangle(3 * p, 3 * p + 1, 3 * p + 2);
+            break;
+        case Primitive::TriangleStrip:
+            // Every other triangle of a strip is turned back to keep the winding.
+            if (p % 2 == 0)
+                as.triangle(p, p + 1, p + 2);
+            else
+                as.triangle(p + 1, p, p + 2);
+            break;
+        case Primitive::TriangleFan:
+            as.triangle(0, p + 1, p + 2);
+            break;
+        }
+    }
+}
+
+} // namespace plat::softgpu

@@ -1,0 +1,530 @@
+#include "platform/softgpu/core/Raster.h"
+
+#include "platform/softgpu/core/Sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace plat::softgpu {
+
+namespace {
+
+constexpr int kSubBits = 8; // vertex positions snap to 1/256 pixel
+constexpr double kSub = 1 << kSubBits;
+constexpr int kChunk = 256; // pixels shaded per batch within a span
+// Vertices beyond this distance from the origin are not rasterised; the
+// fixed-point edge arithmetic must not overflow.
+constexpr double kGuardBand = 1 << 20;
+
+int64_t floorDiv(int64_t a, int64_t b) { // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}
+
+inline uint32_t ch(Argb c, int shift) {
+    return (c >> shift) & 255;
+}
+
+bool passesDepth(Compare f, float z, float stored) {
+    switch (f) {
+    case Compare::Never:
+        return false;
+    case Compare::Less:
+        return z < stored;
+    case Compare::Equal:
+        return z == stored;
+    case Compare::LessEqual:
+        return z <= stored;
+    case Compare::Greater:
+        return z > stored;
+    case Compare::NotEqual:
+        return z != stored;
+    case Compare::GreaterEqual:
+        return z >= stored;
+    default:
+        return true;
+    }
+}
+
+bool is32Bit(Format f) {
+    return f == Format::A8R8G8B8 || f == Format::X8R8G8B8;
+}
+
+// ---- blend stage: writes a run of source colours into a target row ----
+
+// Ordinary alpha blending on both channel pairs at once; exact to the
+// per-channel formula round((s * a + d * (255 - a)) / 255).
+inline Argb blendSrcAlpha(Argb s, Argb d) {
+    const uint32_t a = s >> 24, ia = 255 - a;
+    uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+enum class BlendKind { Copy, SrcAlpha, Generic };
+
+BlendKind blendKind(const PixelPipeline& p) {
+    if (!is32Bit(p.target->format))
+        return BlendKind::Generic;
+    if (!p.blend)
+        return BlendKind::Copy;
+    if (p.src == Blend::SrcAlpha && p.dst == Blend::InvSrcAlpha)
+        return BlendKind::SrcAlpha;
+    return BlendKind::Generic;
+}
+
+void writeRun(const PixelPipeline& p, BlendKind kind, Argb* dst, const Argb* src, int n, const uint8_t* mask) {
+    const uint32_t forceAlpha = p.target->format == Format::X8R8G8B8 ? 0xFF000000u : 0;
+    if (mask) {
+        for (int i = 0; i < n; ++i)
+            if (mask[i])
+                dst[i] = blendPixel(p, src[i], dst[i]);
+        return;
+    }
+    switch (kind) {
+    case BlendKind::Copy:
+        if (!forceAlpha) {
+            std::memcpy(dst, src, size_t(n) * 4);
+        } else {
+            for (int i = 0; i < n; ++i)
+                dst[i] = src[i] | forceAlpha;
+        }
+        break;
+    case BlendKind::SrcAlpha:
+        for (int i = 0; i < n; ++i) {
+            const Argb s = src[i];
+            const uint32_t a = s >> 24;
+            if (a == 255)
+                dst[i] = s | forceAlpha;
+            else if (a != 0)
+                dst[i] = blendSrcAlpha(s, dst[i]) | forceAlpha;
+        }
+        break;
+    case BlendKind::Generic:
+        for (int i = 0; i < n; ++i)
+            dst[i] = blendPixel(p, src[i], dst[i]);
+        break;
+    }
+}
+
+void writeConstant(const PixelPipeline& p, BlendKind kind, Argb* dst, Argb color, int n) {
+    const uint32_t forceAlpha = p.target->format == Format::X8R8G8B8 ? 0xFF000000u : 0;
+    if (kind == BlendKind::Copy) {
+        std::fill(dst, dst + n, color | forceAlpha);
+    } else if (kind == BlendKind::SrcAlpha) {
+        const uint32_t a = color >> 24;
+        if (a == 255)
+            std::fill(dst, dst + n, color | forceAlpha);
+        else if (a != 0)
+            for (int i = 0; i < n; ++i)
+                dst[i] = blendSrcAlpha(color, dst[i]) | forceAlpha;
+    } else {
+        for (int i = 0; i < n; ++i)
+            dst[i] = blendPixel(p, color, dst[i]);
+    }
+}
+
+// Per-channel product of a texel run and a constant colour.
+void modulateRun(Argb* out, const Argb* texels, int step, int n, Argb color) {
+    const uint32_t ca = color >> 24, cr = ch(color, 16), cg = ch(color, 8), cb = color & 255;
+    for (int i = 0; i < n; ++i, texels += step) {
+        const Argb t = *texels;
+        out[i] = mulDiv255((t >> 24) * ca) << 24 | mulDiv255(ch(t, 16) * cr) << 16 | mulDiv255(ch(t, 8) * cg) << 8 |
+                 mulDiv255((t & 255) * cb);
+    }
+}
+
+// ---- triangle setup ----
+
+enum Attr { kR, kG, kB, kA, kU0, kV0, kU1, kV1, kZ, kW, kAttrCount };
+
+struct Plane {
+    double origin[kAttrCount];
+    double dx[kAttrCount];
+    double dy[kAttrCount];
+    double x0 = 0, y0 = 0;
+};
+
+struct Edge {
+    int64_t dx, dy, x0, y0, bias;
+};
+
+// How a triangle's source colours are made, decided once per triangle.
+enum class SourceKind { Generic, Constant, Texel };
+
+struct Triangle {
+    const PixelPipeline* pipe;
+    Plane plane;
+    bool perspective = false;
+    float lod[kStages] = {0, 0};
+    SourceKind source = SourceKind::Generic;
+    BlendKind blend = BlendKind::Generic;
+    bool useDepth = false;
+    Argb flatColor = 0;
+    // Texel spans: one texel per pixel along x (dir = +1 or -1), rows fixed.
+    const TextureLevel* level = nullptr;
+    bool linear = false;
+    int dirX = 1;
+};
+
+void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
+    const double w = perspective ? v.rhw : 1.0;
+    out[kR] = ch(v.color, 16) * w;
+    out[kG] = ch(v.color, 8) * w;
+    out[kB] = ch(v.color, 0) * w;
+    out[kA] = ch(v.color, 24) * w;
+    out[kU0] = v.u[0] * w;
+    out[kV0] = v.v[0] * w;
+    out[kU1] = v.u[1] * w;
+    out[kV1] = v.v[1] * w;
+    out[kZ] = v.z;
+    out[kW] = v.rhw;
+}
+
+bool standardStages(const PixelPipeline& p) {
+    const StageSetup& s0 = p.stages[0];
+    if (p.stages[1].colorOp != StageOp::Disable)
+        return false;
+    if (s0.colorOp == StageOp::Disable)
+        return true; // diffuse only
+    auto texMod = [](StageOp op, StageArg a1, StageArg a2) {
+        const bool diffuseArg1 = a1 == StageArg::Current || a1 == StageArg::Diffuse;
+        const bool diffuseArg2 = a2 == StageArg::Current || a2 == StageArg::Diffuse;
+        return op == StageOp::Modulate &&
+               ((a1 == StageArg::Texture && diffuseArg2) || (a2 == StageArg::Texture && diffuseArg1));
+    };
+    return texMod(s0.colorOp, s0.colorArg1, s0.colorArg2) && texMod(s0.alphaOp, s0.alphaArg1, s0.alphaArg2);
+}
+
+// Texture lookups per pixel step, in texels of the first level.
+void texelGradients(const Triangle& t, int stage, double& dsdx, double& dtdx, double& dsdy, double& dtdy) {
+    const StageSetup& st = t.pipe->stages[stage];
+    const TextureLevel& l0 = st.texture->levels[0];
+    const int set = std::clamp(st.texCoordIndex, 0, 1);
+    const int u = set ? kU1 : kU0, v = set ? kV1 : kV0;
+    double scale = 1.0;
+    if (t.perspective) { // gradients at the centroid: good enough to pick a level
+        scale = 1.0 / std::max(1e-12, std::abs(t.plane.origin[kW]));
+    }
+    dsdx = t.plane.dx[u] * l0.width * scale;
+    dtdx = t.plane.dx[v] * l0.height * scale;
+    dsdy = t.plane.dy[u] * l0.width * scale;
+    dtdy = t.plane.dy[v] * l0.height * scale;
+}
+
+void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    const PixelPipeline& p = *t.pipe;
+    for (int i = 0; i < kStages; ++i) {
+        if (p.stages[i].colorOp == StageOp::Disable || !p.stages[i].texture || p.stages[i].texture->levelCount == 0)
+            continue;
+        double dsdx, dtdx, dsdy, dtdy;
+        texelGradients(t, i, dsdx, dtdx, dsdy, dtdy);
+        const double rho = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
+        t.lod[i] = rho > 0 ? float(std::log2(rho)) : 0.0f;
+        if (std::abs(t.lod[i]) < 1e-4f)
+            t.lod[i] = 0; // one texel per pixel: magnification filter, first level
+    }
+    t.useDepth = p.depth && p.depth->depth && p.depthTest;
+    t.blend = t.useDepth ? BlendKind::Generic : blendKind(p);
+    if (!standardStages(p) || a.color != b.color || a.color != c.color || t.useDepth)
+        return;
+    t.flatColor = a.color;
+    const StageSetup& s0 = p.stages[0];
+    if (s0.colorOp == StageOp::Disable || !s0.texture || s0.texture->levelCount == 0) {
+        t.source = SourceKind::Constant;
+        return;
+    }
+    if (t.perspective || s0.texCoordIndex != 0)
+        return;
+    double dsdx, dtdx, dsdy, dtdy;
+    texelGradients(t, 0, dsdx, dtdx, dsdy, dtdy);
+    constexpr double eps = 1e-6;
+    if (std::abs(std::abs(dsdx) - 1) > eps || std::abs(dtdx) > eps || std::abs(dsdy) > eps ||
+        std::abs(std::abs(dtdy) - 1) > eps)
+        return;
+    t.source = SourceKind::Texel;
+    t.level = &s0.texture->levels[0];
+    t.linear = s0.sampler.mag == Filter::Linear;
+    t.dirX = dsdx > 0 ? 1 : -1;
+}
+
+double attributeAt(const Plane& pl, int attr, double x, double y) {
+    return pl.origin[attr] + pl.dx[attr] * (x - pl.x0) + pl.dy[attr] * (y - pl.y0);
+}
+
+// Per-pixel path: interpolates, shades and depth-tests each pixel.
+void genericSpan(const Triangle& t, int x, int y, int n) {
+    const PixelPipeline& p = *t.pipe;
+    const Plane& pl = t.plane;
+    double attr[kAttrCount];
+    for (int i = 0; i < kAttrCount; ++i)
+        attr[i] = attributeAt(pl, i, x, y);
+    Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
+    float* depthRow = t.useDepth ? p.depth->depth + size_t(y) * p.depth->width + x : nullptr;
+    Argb src[kChunk];
+    uint8_t mask[kChunk];
+    for (int done = 0; done < n;) {
+        const int count = std::min(kChunk, n - done);
+        for (int i = 0; i < count; ++i) {
+            const double w = t.perspective ? 1.0 / attr[kW] : 1.0;
+            StageInputs in;
+            auto channel = [&](int a) { return uint32_t(std::clamp(int(attr[a] * w + 0.5), 0, 255)); };
+            in.diffuse = channel(kA) << 24 | channel(kR) << 16 | channel(kG) << 8 | channel(kB);
+            in.u[0] = float(attr[kU0] * w);
+            in.v[0] = float(attr[kV0] * w);
+            in.u[1] = float(attr[kU1] * w);
+            in.v[1] = float(attr[kV1] * w);
+            in.lod[0] = t.lod[0];
+            in.lod[1] = t.lod[1];
+            mask[i] = 1;
+            if (depthRow) {
+                const float z = float(attr[kZ]);
+                float& stored = depthRow[done + i];
+                mask[i] = passesDepth(p.depthFunc, z, stored);
+                if (mask[i] && p.depthWrite)
+                    stored = z;
+            }
+            src[i] = mask[i] ? combineStages(p, in) : 0;
+            for (int a = 0; a < kAttrCount; ++a)
+                attr[a] += pl.dx[a];
+        }
+        writeRun(p, t.blend, row + done, src, count, depthRow ? mask : nullptr);
+        done += count;
+    }
+}
+
+// One texel per pixel: walks the texture row directly, falling back to the
+// per-pixel path where the run leaves the texture or is not texel-aligned.
+void texelSpan(const Triangle& t, int x, int y, int n) {
+    const PixelPipeline& p = *t.pipe;
+    const StageSetup& s0 = p.stages[0];
+    const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
+    const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
+    int64_t tx, ty;
+    if (t.linear) {
+        const int64_t sx = snapTexel(s - 0.5), sy = snapTexel(tt - 0.5);
+        if ((sx & 255) || (sy & 255))
+            return genericSpan(t, x, y, n);
+        tx = sx >> 8;
+        ty = sy >> 8;
+    } else {
+        tx = snapTexel(s) >> 8;
+        ty = snapTexel(tt) >> 8;
+    }
+    const int64_t last = tx + int64_t(t.dirX) * (n - 1);
+    if (ty < 0 || ty >= t.level->height || std::min(tx, last) < 0 || std::max(tx, last) >= t.level->width) {
+        (void)s0;
+        return genericSpan(t, x, y, n);
+    }
+    const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
+    Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
+    if (t.flatColor == 0xFFFFFFFFu && t.dirX == 1)
+        return writeRun(p, t.blend, row, texels, n, nullptr);
+    Argb src[kChunk];
+    for (int done = 0; done < n;) {
+        const int count = std::min(kChunk, n - done);
+        const Argb* from = texels + ptrdiff_t(done) * t.dirX;
+        if (t.flatColor == 0xFFFFFFFFu) {
+            for (int i = 0; i < count; ++i)
+                src[i] = from[-i];
+        } else {
+            modulateRun(src, from, t.dirX, count, t.flatColor);
+        }
+        writeRun(p, t.blend, row + done, src, count, nullptr);
+        done += count;
+    }
+}
+
+void span(const Triangle& t, int x, int y, int n) {
+    switch (t.source) {
+    case SourceKind::Constant:
+        return writeConstant(*t.pipe, t.blend, t.pipe->target->pixels + size_t(y) * t.pipe->target->pitch + x,
+                             t.flatColor, n);
+    case SourceKind::Texel:
+        return texelSpan(t, x, y, n);
+    default:
+        return genericSpan(t, x, y, n);
+    }
+}
+
+bool usable(const PixelPipeline& p) {
+    return p.target && p.target->pixels && p.scissor.left < p.scissor.right && p.scissor.top < p.scissor.bottom;
+}
+
+PixelRect clipped(const PixelPipeline& p) {
+    PixelRect r = p.scissor;
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, p.target->width);
+    r.bottom = std::min(r.bottom, p.target->height);
+    return r;
+}
+
+// Shades a single pixel (points and lines) with explicit attributes.
+void shadeOne(const PixelPipeline& p, int x, int y, const double attr[kAttrCount]) {
+    const PixelRect r = clipped(p);
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+        return;
+    if (p.depth && p.depth->depth && p.depthTest) {
+        float& stored = p.depth->depth[size_t(y) * p.depth->width + x];
+        if (!passesDepth(p.depthFunc, float(attr[kZ]), stored))
+            return;
+        if (p.depthWrite)
+            stored = float(attr[kZ]);
+    }
+    StageInputs in;
+    auto channel = [&](int a) { return uint32_t(std::clamp(int(attr[a] + 0.5), 0, 255)); };
+    in.diffuse = channel(kA) << 24 | channel(kR) << 16 | channel(kG) << 8 | channel(kB);
+    in.u[0] = float(attr[kU0]);
+    in.v[0] = float(attr[kV0]);
+    in.u[1] = float(attr[kU1]);
+    in.v[1] = float(attr[kV1]);
+    in.lod[0] = in.lod[1] = 0;
+    Argb& dst = p.target->pixels[size_t(y) * p.target->pitch + x];
+    dst = blendPixel(p, combineStages(p, in), dst);
+}
+
+bool outsideGuardBand(const ScreenVertex& v) {
+    return !(std::abs(v.x) < kGuardBand && std::abs(v.y) < kGuardBand);
+}
+
+} // namespace
+
+void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color) {
+    const Argb value = quantize(target.format, color);
+    const int left = std::max(rect.left, 0), right = std::min(rect.right, target.width);
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, target.height); ++y)
+        if (left < right)
+            std::fill(target.pixels + size_t(y) * target.pitch + left, target.pixels + size_t(y) * target.pitch + right,
+                      value);
+}
+
+void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {
+    const int left = std::max(rect.left, 0), right = std::min(rect.right, depth.width);
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, depth.height); ++y)
+        if (left < right)
+            std::fill(depth.depth + size_t(y) * depth.width + left, depth.depth + size_t(y) * depth.width + right,
+                      value);
+}
+
+void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0) {
+    if (!usable(pipe) || outsideGuardBand(a) || outsideGuardBand(b0) || outsideGuardBand(c0))
+        return;
+    auto snap = [](float v) { return int64_t(std::llround(double(v) * kSub)); };
+    const ScreenVertex* v[3] = {&a, &b0, &c0};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = snap(v[i]->x);
+        y[i] = snap(v[i]->y);
+    }
+    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return;
+    if (area < 0) { // make the edge functions positive inside
+        std::swap(v[1], v[2]);
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+        area = -area;
+    }
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        Edge& e = edges[i];
+        e.dx = x[j] - x[i];
+        e.dy = y[j] - y[i];
+        e.x0 = x[i];
+        e.y0 = y[i];
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.bias = topLeft ? 0 : 1;
+    }
+
+    Triangle t;
+    t.pipe = &pipe;
+    t.perspective = !(v[0]->rhw == v[1]->rhw && v[0]->rhw == v[2]->rhw);
+    double at[3][kAttrCount];
+    for (int i = 0; i < 3; ++i)
+        fillAttributes(*v[i], t.perspective, at[i]);
+    const double px[3] = {x[0] / kSub, x[1] / kSub, x[2] / kSub};
+    const double py[3] = {y[0] / kSub, y[1] / kSub, y[2] / kSub};
+    const double d1x = px[1] - px[0], d1y = py[1] - py[0], d2x = px[2] - px[0], d2y = py[2] - py[0];
+    const double det = d1x * d2y - d2x * d1y;
+    t.plane.x0 = px[0];
+    t.plane.y0 = py[0];
+    for (int k = 0; k < kAttrCount; ++k) {
+        const double da1 = at[1][k] - at[0][k], da2 = at[2][k] - at[0][k];
+        t.plane.origin[k] = at[0][k];
+        t.plane.dx[k] = (da1 * d2y - da2 * d1y) / det;
+        t.plane.dy[k] = (da2 * d1x - da1 * d2x) / det;
+    }
+    chooseSource(t, *v[0], *v[1], *v[2]);
+
+    const PixelRect clip = clipped(pipe);
+    const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    const int yBegin = int(std::max<int64_t>(clip.top, ceilDiv(minY, 1 << kSubBits)));
+    const int yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, 1 << kSubBits)));
+    const int64_t xLow = std::max<int64_t>(clip.left, ceilDiv(minX, 1 << kSubBits));
+    const int64_t xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, 1 << kSubBits));
+    for (int row = yBegin; row <= yEnd; ++row) {
+        int64_t left = xLow, right = xHigh;
+        const int64_t sy = int64_t(row) << kSubBits;
+        for (const Edge& e : edges) {
+            const int64_t k = e.dx * (sy - e.y0) + e.dy * e.x0; // E(X) = k - dy * 256 * X
+            if (e.dy < 0) {
+                left = std::max(left, ceilDiv(e.bias - k, -e.dy << kSubBits));
+            } else if (e.dy > 0) {
+                right = std::min(right, floorDiv(k - e.bias, e.dy << kSubBits));
+            } else if (k < e.bias) {
+                right = left - 1;
+            }
+        }
+        if (left <= right)
+            span(t, int(left), row, int(right - left + 1));
+    }
+}
+
+void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b) {
+    if (!usable(pipe) || outsideGuardBand(a) || outsideGuardBand(b))
+        return;
+    double aa[kAttrCount], bb[kAttrCount];
+    fillAttributes(a, false, aa);
+    fillAttributes(b, false, bb);
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const double from = xMajor ? a.x : a.y, to = xMajor ? b.x : b.y, delta = xMajor ? dx : dy;
+    if (delta == 0)
+        return;
+    // Pixel centres c with from - 0.5 <= c < from + 0.5 start the line; the
+    // one holding the far end is left out.
+    const int64_t first = int64_t(std::ceil(from - 0.5)), last = int64_t(std::ceil(to - 0.5));
+    const int step = delta > 0 ? 1 : -1;
+    double attr[kAttrCount];
+    for (int64_t c = first; c != last; c += step) {
+        const double t = std::clamp((double(c) - from) / delta, 0.0, 1.0);
+        for (int k = 0; k < kAttrCount; ++k)
+            attr[k] = aa[k] + (bb[k] - aa[k]) * t;
+        const double minor = xMajor ? a.y + dy * ((double(c) - a.x) / dx) : a.x + dx * ((double(c) - a.y) / dy);
+        const int64_t m = int64_t(std::ceil(minor - 0.5));
+        if (xMajor)
+            shadeOne(pipe, int(c), int(m), attr);
+        else
+            shadeOne(pipe, int(m), int(c), attr);
+    }
+}
+
+void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a) {
+    if (!usable(pipe) || outsideGuardBand(a))
+        return;
+    double attr[kAttrCount];
+    fillAttributes(a, false, attr);
+    shadeOne(pipe, int(std::ceil(double(a.x) - 0.5)), int(std::ceil(double(a.y) - 0.5)), attr);
+}
+
+} // namespace plat::softgpu

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/softgpu/core/PixelFormat.h"
+
+#include <cstdint>
+
+// The rasteriser core shared by the device faces: it knows nothing of device
+// objects, only of colour and depth buffers, sampled textures and a pixel
+// pipeline description. Rules: pixel centres sit on integer coordinates, a
+// pixel belongs to a triangle when its centre is inside or on a top or left
+// edge, texel centres sit at (i + 0.5) / size, so a quad shifted by half a
+// pixel up and left copies texels onto pixels exactly.
+namespace plat::softgpu {
+
+enum class Blend : uint8_t {
+    Zero = 1,
+    One = 2,
+    SrcColor = 3,
+    InvSrcColor = 4,
+    SrcAlpha = 5,
+    InvSrcAlpha = 6,
+    DestAlpha = 7,
+    InvDestAlpha = 8,
+    DestColor = 9,
+    InvDestColor = 10,
+    SrcAlphaSat = 11,
+};
+enum class Filter : uint8_t { None = 0, Point = 1, Linear = 2 };
+enum class Address : uint8_t { Wrap = 1, Mirror = 2, Clamp = 3, Border = 4, MirrorOnce = 5 };
+enum class Compare : uint8_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class StageOp : uint8_t {
+    Disable = 1,
+    SelectArg1 = 2,
+    SelectArg2 = 3,
+    Modulate = 4,
+    Modulate2x = 5,
+    Modulate4x = 6,
+    Add = 7
+};
+enum class StageArg : uint8_t { Diffuse = 0, Current = 1, Texture = 2 };
+
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+};
+
+// A render target's colours, already in the target format's precision.
+struct ColorBuffer {
+    Format format = Format::X8R8G8B8;
+    int width = 0, height = 0;
+    int pitch = 0; // in pixels
+    Argb* pixels = nullptr;
+};
+
+struct DepthBuffer {
+    int width = 0, height = 0;
+    float* depth = nullptr;
+};
+
+constexpr int kMaxTextureLevels = 14;
+
+struct TextureLevel {
+    int width = 0, height = 0;
+    const Argb* pixels = nullptr; // width x height, no gaps
+};
+
+struct TextureView {
+    int levelCount = 0;
+    TextureLevel levels[kMaxTextureLevels];
+};
+
+struct SamplerSetup {
+    Filter mag = Filter::Point, min = Filter::Point, mip = Filter::None;
+    Address u = Address::Wrap, v = Address::Wrap;
+};
+
+struct StageSetup {
+    StageOp colorOp = StageOp::Disable, alphaOp = StageOp::Disable;
+    StageArg colorArg1 = StageArg::Texture, colorArg2 = StageArg::Current;
+    StageArg alphaArg1 = StageArg::Texture, alphaArg2 = StageArg::Current;
+    int texCoordIndex = 0;
+    const TextureView* texture = nullptr; // null samples as opaque white
+    SamplerSetup sampler;
+};
+
+constexpr int kStages = 2;
+
+struct PixelPipeline {
+    const ColorBuffer* target = nullptr;
+    const DepthBuffer* depth = nullptr;
+    PixelRect scissor; // the viewport, within the target
+    bool blend = false;
+    Blend src = Blend::One, dst = Blend::Zero;
+    bool depthTest = false, depthWrite = false;
+    Compare depthFunc = Compare::LessEqual;
+    StageSetup stages[kStages];
+};
+
+// A vertex after transformation: screen position, depth, reciprocal w and
+// its attributes.
+struct ScreenVertex {
+    float x = 0, y = 0, z = 0, rhw = 1;
+    Argb color = 0xFFFFFFFFu;
+    float u[2] = {0, 0}, v[2] = {0, 0};
+};
+
+void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color);
+void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value);
+
+void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+// A one-pixel line, last pixel excluded, so that strips do not draw shared
+// ends twice.
+void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b);
+// A one-pixel point covering the pixel whose centre lies within half a pixel.
+void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
+
+// round(value / 255) for the products the blender forms.
+inline uint32_t mulDiv255(uint32_t product) {
+    return (product + 127) / 255;
+}
+
+} // namespace plat::softgpu

@@ -1,0 +1,428 @@
+#include "platform/softgpu/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace softgpu_test;
+
+namespace {
+
+uint32_t ch(Argb c, int shift) {
+    return (c >> shift) & 255;
+}
+
+std::vector<Argb> numberedTexels(uint32_t w, uint32_t h) {
+    std::vector<Argb> t(w * h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            t[y * w + x] = 0xFF000000u | (x * 13 + 7) << 16 | (y * 17 + 3) << 8 | ((x * 7 + y * 11) & 255);
+    return t;
+}
+
+} // namespace
+
+TEST(SoftGpuRaster, SharedEdgesOfAFanAreDrawnExactlyOnce) {
+    TestDevice t;
+    t.clear(0);
+    t.setBlend(true, Blend::One, Blend::One); // a twice-drawn pixel would show 0x80
+    // Four triangles meeting at a pixel centre, their edges through pixel centres.
+    const Argb c = 0x00000040;
+    const Vertex144 fan[6] = {{16, 16, 0, 1, c, 0, 0}, {4, 4, 0, 1, c, 0, 0},  {28, 4, 0, 1, c, 0, 0},
+                              {28, 28, 0, 1, c, 0, 0}, {4, 28, 0, 1, c, 0, 0}, {4, 4, 0, 1, c, 0, 0}};
+    t.device->setFVF(0x144);
+    t.device->drawPrimitiveUP(Primitive::TriangleFan, 4, fan, sizeof(Vertex144));
+    const auto px = t.readBack();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            // Top and left edges are inside, right and bottom ones outside.
+            const bool inside = x >= 4 && x < 28 && y >= 4 && y < 28;
+            ASSERT_EQ(px[y * 32 + x] & 0xFFFFFF, inside ? 0x40u : 0u) << x << "," << y;
+        }
+}
+
+TEST(SoftGpuRaster, EdgesCoverPixelCentresFromLeftInclusiveToRightExclusive) {
+    struct Case {
+        float from, to;
+        int first, last; // covered pixel range, last exclusive
+    };
+    const Case cases[] = {{1.5f, 5.5f, 2, 6}, {2.0f, 5.0f, 2, 5},  {2.25f, 2.75f, 0, 0},
+                          {2.5f, 3.5f, 3, 4}, {-0.5f, 1.5f, 0, 2}, {29.5f, 40.0f, 30, 32}};
+    for (const Case& c : cases) {
+        TestDevice t;
+        t.clear(0);
+        t.fill(c.from, c.from, c.to, c.to, 0xFFFFFFFFu);
+        const auto px = t.readBack();
+        for (int i = 0; i < 32; ++i) {
+            const bool in = i >= c.first && i < c.last;
+            EXPECT_EQ(px[i * 32 + i] == 0xFFFFFFFFu, in) << c.from << ".." << c.to << " pixel " << i;
+        }
+    }
+}
+
+TEST(SoftGpuRaster, HalfPixelShiftedBlitsCopyTexelsExactly) {
+    struct Case {
+        Filter filter;
+        bool flipX;
+        Argb color;
+    };
+    const Case cases[] = {{Filter::Point, false, 0xFFFFFFFFu},
+                          {Filter::Linear, false, 0xFFFFFFFFu},
+                          {Filter::Point, true, 0xFFFFFFFFu},
+                          {Filter::Linear, true, 0xFFFFFFFFu},
+                          {Filter::Point, false, 0x80FF4020u}};
+    const auto tex = numberedTexels(16, 16);
+    for (const Case& c : cases) {
+        TestDevice t;
+        t.clear(0xFF00FF00u);
+        Texture9* texture = t.makeTexture(16, 16, tex);
+        t.setSampling(c.filter, Address::Clamp);
+        t.blit(texture, 2, 3, 10, 9, 5, 7, c.flipX, c.color);
+        const auto px = t.readBack();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int i = x - 5, j = y - 7;
+                Argb expected = 0xFF00FF00u;
+                if (i >= 0 && i < 8 && j >= 0 && j < 6) {
+                    const Argb texel = tex[(3 + j) * 16 + 2 + (c.flipX ? 7 - i : i)];
+                    expected = 0xFF000000u;
+                    for (int s = 0; s < 24; s += 8) // modulated by the vertex colour
+                        expected |= ((ch(texel, s) * ch(c.color, s) + 127) / 255) << s;
+                }
+                ASSERT_EQ(px[y * 32 + x], expected)
+                    << "filter " << int(c.filter) << " flip " << c.flipX << " at " << x << "," << y;
+            }
+        texture->release();
+    }
+}
+
+TEST(SoftGpuRaster, LinearFilterAveragesNeighboursHalfwayBetweenTexels) {
+    TestDevice t;
+    t.clear(0);
+    const auto tex = numberedTexels(8, 8);
+    Texture9* texture = t.makeTexture(8, 8, tex);
+    t.setSampling(Filter::Linear, Address::Clamp);
+    t.blit(texture, 0, 0, 4, 1, 10.5f, 2); // half a texel right: every pixel between two texels
+    const auto px = t.readBack();
+    for (int i = 1; i < 4; ++i) { // pixel 11 + i - 1 sits between texels i - 1 and i
+        const Argb a = tex[i - 1], b = tex[i];
+        Argb expected = 0;
+        for (int s = 0; s < 32; s += 8)
+            expected |= ((ch(a, s) + ch(b, s) + 1) / 2) << s;
+        EXPECT_EQ(px[2 * 32 + 10 + i], expected | 0xFF000000u) << i;
+    }
+    texture->release();
+}
+
+TEST(SoftGpuRaster, PointSamplingStretchesEachTexelOverWholePixels) {
+    TestDevice t;
+    t.clear(0);
+    const auto tex = numberedTexels(4, 4);
+    Texture9* texture = t.makeTexture(4, 4, tex);
+    t.setSampling(Filter::Point, Address::Clamp);
+    const Vertex144 quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                               {7.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                               {-0.5f, 7.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                               {7.5f, 7.5f, 0, 1, 0xFFFFFFFFu, 1, 1}};
+    t.device->setTexture(0, texture);
+    t.device->setFVF(0x144);
+    t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+    const auto px = t.readBack();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(px[y * 32 + x], tex[(y / 2) * 4 + x / 2]) << x << "," << y;
+    texture->release();
+}
+
+TEST(SoftGpuRaster, AddressModesRepeatMirrorOrClampOutsideTheTexture) {
+    struct Case {
+        Address mode;
+        int expected[12]; // texel column for pixels 0..11, texture coordinates -1..2
+    };
+    const Case cases[] = {
+        {Address::Wrap, {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}},
+        {Address::Mirror, {3, 2, 1, 0, 0, 1, 2, 3, 3, 2, 1, 0}},
+        {Address::Clamp, {0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3}},
+    };
+    const auto tex = numberedTexels(4, 4);
+    for (const Case& c : cases) {
+        TestDevice t;
+        t.clear(0);
+        Texture9* texture = t.makeTexture(4, 4, tex);
+        t.setSampling(Filter::Point, c.mode);
+        const Vertex144 quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, -1, 0},
+                                   {11.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 2, 0},
+                                   {-0.5f, 0.5f, 0, 1, 0xFFFFFFFFu, -1, 0.25f},
+                                   {11.5f, 0.5f, 0, 1, 0xFFFFFFFFu, 2, 0.25f}};
+        t.device->setTexture(0, texture);
+        t.device->setFVF(0x144);
+        t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+        const auto px = t.readBack();
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(px[x], tex[c.expected[x]]) << "mode " << int(c.mode) << " pixel " << x;
+        texture->release();
+    }
+}
+
+// The blender's rule, written out per factor: each channel is
+// round((s * sf + d * df) / 255), saturated.
+uint32_t referenceFactor(Blend f, Argb s, Argb d, int shift) {
+    const uint32_t sa = s >> 24, da = d >> 24;
+    switch (f) {
+    case Blend::Zero:
+        return 0;
+    case Blend::One:
+        return 255;
+    case Blend::SrcColor:
+        return ch(s, shift);
+    case Blend::InvSrcColor:
+        return 255 - ch(s, shift);
+    case Blend::SrcAlpha:
+        return sa;
+    case Blend::InvSrcAlpha:
+        return 255 - sa;
+    case Blend::DestAlpha:
+        return da;
+    case Blend::InvDestAlpha:
+        return 255 - da;
+    case Blend::DestColor:
+        return ch(d, shift);
+    case Blend::InvDestColor:
+        return 255 - ch(d, shift);
+    case Blend::SrcAlphaSat:
+        return shift == 24 ? 255 : std::min(sa, 255 - da);
+    }
+    return 0;
+}
+
+TEST(SoftGpuRaster, EveryBlendFactorPairFollowsTheBlendEquation) {
+    TestDevice t;
+    Texture9* target = nullptr;
+    ASSERT_EQ(t.device->createTexture(4, 4, 1, usage::kRenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+              result::kOk);
+    Surface9* surface = nullptr;
+    target->getSurfaceLevel(0, &surface);
+    t.device->setRenderTarget(0, surface);
+    const Argb src = 0x9C40C0E0u, dst = 0x6080A020u;
+    for (int sf = 1; sf <= 11; ++sf)
+        for (int df = 1; df <= 11; ++df) {
+            t.clear(dst);
+            t.setBlend(true, Blend(sf), Blend(df));
+            t.fill(0, 0, 4, 4, src);
+            const Argb got = t.readBack(surface)[5];
+            Argb expected = 0;
+            for (int s = 0; s < 32; s += 8) {
+                const uint32_t sum = ch(src, s) * referenceFactor(Blend(sf), src, dst, s) +
+                                     ch(dst, s) * referenceFactor(Blend(df), src, dst, s);
+                expected |= std::min(255u, (sum + 127) / 255) << s;
+            }
+            ASSERT_EQ(got, expected) << "source factor " << sf << ", destination factor " << df;
+        }
+    surface->release();
+    target->release();
+}
+
+TEST(SoftGpuRaster, AlphaBlendedBlitMatchesTheBlendEquationOnEveryPixel) {
+    // The sprite path of the game: point sampling, source alpha blending.
+    TestDevice t(64, 64);
+    std::mt19937 rng(7);
+    std::vector<Argb> back(64 * 64), sprite(32 * 32);
+    for (auto& p : back)
+        p = rng() | 0xFF000000u;
+    for (auto& p : sprite)
+        p = rng();
+    for (int i = 0; i < 32; ++i) // fully transparent and fully opaque texels too
+        sprite[i] = (i % 2) ? (sprite[i] | 0xFF000000u) : (sprite[i] & 0x00FFFFFFu);
+    Texture9* background = t.makeTexture(64, 64, back);
+    Texture9* texture = t.makeTexture(32, 32, sprite);
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.blit(background, 0, 0, 64, 64, 0, 0);
+    t.setBlend(true);
+    t.blit(texture, 0, 0, 32, 32, 20, 9);
+    const auto px = t.readBack();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const Argb s = sprite[y * 32 + x], d = back[(y + 9) * 64 + x + 20];
+            Argb expected = 0xFF000000u;
+            for (int c = 0; c < 24; c += 8)
+                expected |= ((ch(s, c) * (s >> 24) + ch(d, c) * (255 - (s >> 24)) + 127) / 255) << c;
+            ASSERT_EQ(px[(y + 9) * 64 + x + 20], expected) << x << "," << y;
+        }
+    background->release();
+    texture->release();
+}
+
+TEST(SoftGpuRaster, PointsAndLinesLandOnTheirPixelsWithoutTheLastOne) {
+    TestDevice t;
+    struct Case {
+        Primitive type;
+        std::vector<std::pair<float, float>> points; // target pixels
+        std::vector<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {Primitive::PointList, {{5, 7}, {0, 0}, {31, 31}}, {{5, 7}, {0, 0}, {31, 31}}},
+        {Primitive::LineList, {{0, 5}, {4, 5}}, {{0, 5}, {1, 5}, {2, 5}, {3, 5}}},
+        {Primitive::LineList, {{4, 5}, {0, 5}}, {{4, 5}, {3, 5}, {2, 5}, {1, 5}}},
+        {Primitive::LineList, {{3, 2}, {3, 5}}, {{3, 2}, {3, 3}, {3, 4}}},
+        {Primitive::LineList, {{0, 0}, {3, 3}}, {{0, 0}, {1, 1}, {2, 2}}},
+        {Primitive::LineStrip, {{0, 0}, {2, 0}, {2, 2}}, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
+    };
+    for (const Case& c : cases) {
+        t.clear(0);
+        std::vector<Vertex142> v;
+        for (auto [x, y] : c.points) // untextured primitives: no half-pixel shift
+            v.push_back({x, -y, 0, 0xFFFF0000u, 0, 0});
+        const uint32_t count = c.type == Primitive::PointList  ? uint32_t(v.size())
+                               : c.type == Primitive::LineList ? uint32_t(v.size() / 2)
+                                                               : uint32_t(v.size() - 1);
+        t.device->setTexture(0, nullptr);
+        t.device->setFVF(0x142);
+        t.device->drawPrimitiveUP(c.type, count, v.data(), sizeof(Vertex142));
+        const auto px = t.readBack();
+        std::vector<std::pair<int, int>> lit;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (px[y * 32 + x] & 0xFFFFFF)
+                    lit.emplace_back(x, y);
+        auto expected = c.expected;
+        std::sort(expected.begin(), expected.end(),
+                  [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        EXPECT_EQ(lit, expected) << "primitive " << int(c.type) << " from " << c.points[0].first << ","
+                                 << c.points[0].second;
+    }
+}
+
+TEST(SoftGpuRaster, SecondStageMultipliesAlphaByAMaskTexture) {
+    TestDevice t(8, 8);
+    t.clear(0xFF000000u);
+    Texture9* picture = t.makeTexture(2, 2, std::vector<Argb>(4, 0xFFC08040u));
+    Texture9* mask = t.makeTexture(2, 2, {0x00FFFFFFu, 0x80FFFFFFu, 0xFFFFFFFFu, 0x40FFFFFFu});
+    t.setBlend(true);
+    t.setSampling(Filter::Point, Address::Clamp, 0);
+    t.setSampling(Filter::Point, Address::Clamp, 1);
+    t.device->setTexture(0, picture);
+    t.device->setTexture(1, mask);
+    t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
+    t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
+    t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::Modulate));
+    t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Texture));
+    t.device->setTextureStageState(1, StageState::AlphaArg2, uint32_t(StageArg::Current));
+    const Vertex242 quad[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0, 0, 0},
+                               {1.5f, 0.5f, 0, 0xFFFFFFFFu, 1, 0, 1, 0},
+                               {-0.5f, -1.5f, 0, 0xFFFFFFFFu, 0, 1, 0, 1},
+                               {1.5f, -1.5f, 0, 0xFFFFFFFFu, 1, 1, 1, 1}};
+    t.device->setFVF(0x242);
+    t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex242));
+    const auto px = t.readBack();
+    const uint32_t alphas[4] = {0, 0x80, 0xFF, 0x40};
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t a = alphas[i];
+        const Argb expected =
+            0xFF000000u | ((0xC0 * a + 127) / 255) << 16 | ((0x80 * a + 127) / 255) << 8 | ((0x40 * a + 127) / 255);
+        EXPECT_EQ(px[(i / 2) * 8 + i % 2], expected) << i;
+    }
+    picture->release();
+    mask->release();
+}
+
+TEST(SoftGpuRaster, MipmapLevelFollowsTheMinification) {
+    TestDevice t;
+    t.clear(0);
+    Texture9* texture = nullptr;
+    ASSERT_EQ(t.device->createTexture(8, 8, 0, 0, Format::A8R8G8B8, Pool::Managed, &texture), result::kOk);
+    ASSERT_EQ(texture->getLevelCount(), 4u);
+    const Argb levelColors[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (uint32_t level = 0; level < 4; ++level) {
+        LockedRect lr;
+        SurfaceDesc d;
+        texture->getLevelDesc(level, &d);
+        texture->lockRect(level, &lr, nullptr, 0);
+        for (uint32_t y = 0; y < d.height; ++y)
+            for (uint32_t x = 0; x < d.width; ++x)
+                encodePixel(d.format, levelColors[level], static_cast<uint8_t*>(lr.bits) + y * lr.pitch + x * 4);
+        texture->unlockRect(level);
+    }
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.device->setSamplerState(0, SamplerState::MipFilter, uint32_t(Filter::Point));
+    t.blit(texture, 0, 0, 8, 8, 0, 0); // one texel per pixel: the first level
+    // The whole texture into 4 x 4 pixels: two texels per pixel, level 1.
+    const Vertex144 quad[4] = {{9.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                               {13.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                               {9.5f, 3.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                               {13.5f, 3.5f, 0, 1, 0xFFFFFFFFu, 1, 1}};
+    t.device->setFVF(0x144);
+    t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+    EXPECT_EQ(t.pixel(3, 3), levelColors[0]);
+    EXPECT_EQ(t.pixel(11, 2), levelColors[1]);
+    texture->release();
+}
+
+TEST(SoftGpuRaster, DepthTestKeepsTheNearerSurface) {
+    resetAdapter();
+    Runtime9* runtime = openRuntime();
+    PresentParameters p = windowedParams(8, 8);
+    p.enableAutoDepthStencil = true;
+    p.autoDepthStencilFormat = Format::D16;
+    Device9* device = nullptr;
+    ASSERT_EQ(
+        runtime->createDevice(0, DeviceType::Hardware, nullptr, createflag::kSoftwareVertexProcessing, &p, &device),
+        result::kOk);
+    uint32_t zEnable = 0;
+    device->getRenderState(RenderState::ZEnable, &zEnable);
+    EXPECT_EQ(zEnable, 1u); // on by default when the device has a depth buffer
+    device->setRenderState(RenderState::Lighting, 0);
+    device->clear(0, nullptr, clearflag::kTarget | clearflag::kZBuffer, 0, 1.0f, 0);
+    auto quad = [&](float z, Argb c) {
+        const Vertex144 v[4] = {{-0.5f, -0.5f, z, 1, c, 0, 0},
+                                {7.5f, -0.5f, z, 1, c, 0, 0},
+                                {-0.5f, 7.5f, z, 1, c, 0, 0},
+                                {7.5f, 7.5f, z, 1, c, 0, 0}};
+        device->setFVF(0x144);
+        device->drawPrimitiveUP(Primitive::TriangleStrip, 2, v, sizeof(Vertex144));
+    };
+    device->setRenderState(RenderState::CullMode, uint32_t(Cull::None));
+    quad(0.25f, 0xFFFF0000u);
+    quad(0.75f, 0xFF00FF00u); // behind: hidden
+    device->present();
+    EXPECT_EQ(memoryPresentTarget().pixel(3, 3), 0xFFFF0000u);
+    device->release();
+    runtime->release();
+}
+
+TEST(SoftGpuRaster, LightingWithoutNormalsLeavesAmbientTimesMaterial) {
+    TestDevice t(4, 4);
+    t.clear(0);
+    t.device->setRenderState(RenderState::Lighting, 1);
+    t.device->setRenderState(RenderState::Ambient, 0xFF808080u);
+    Material m;
+    m.ambient = {1.0f, 0.5f, 0.0f, 1.0f};
+    t.device->setMaterial(m);
+    const Vertex142 tri[3] = {
+        {-10, 10, 0, 0x80FFFFFFu, 0, 0}, {30, 10, 0, 0x80FFFFFFu, 0, 0}, {-10, -30, 0, 0x80FFFFFFu, 0, 0}};
+    t.device->setFVF(0x142);
+    t.device->drawPrimitiveUP(Primitive::TriangleList, 1, tri, sizeof(Vertex142));
+    EXPECT_EQ(t.pixel(0, 0), 0xFF804000u);
+}
+
+TEST(SoftGpuRaster, CullModesDropTrianglesByScreenWinding) {
+    struct Case {
+        Cull cull;
+        bool clockwiseDrawn, counterClockwiseDrawn;
+    };
+    const Case cases[] = {
+        {Cull::None, true, true}, {Cull::Clockwise, false, true}, {Cull::CounterClockwise, true, false}};
+    for (const Case& c : cases) {
+        TestDevice t(8, 8);
+        t.device->setRenderState(RenderState::CullMode, uint32_t(c.cull));
+        t.clear(0);
+        const Vertex144 clockwise[3] = {{0, 0, 0, 1, ~0u, 0, 0}, {8, 0, 0, 1, ~0u, 0, 0}, {0, 8, 0, 1, ~0u, 0, 0}};
+        t.device->setFVF(0x144);
+        t.device->drawPrimitiveUP(Primitive::TriangleList, 1, clockwise, sizeof(Vertex144));
+        EXPECT_EQ(t.pixel(1, 1) == 0xFFFFFFFFu, c.clockwiseDrawn) << int(c.cull);
+        t.clear(0);
+        const Vertex144 counter[3] = {{0, 0, 0, 1, ~0u, 0, 0}, {0, 8, 0, 1, ~0u, 0, 0}, {8, 0, 0, 1, ~0u, 0, 0}};
+        t.device->drawPrimitiveUP(Primitive::TriangleList, 1, counter, sizeof(Vertex144));
+        EXPECT_EQ(t.pixel(1, 1) == 0xFFFFFFFFu, c.counterClockwiseDrawn) << int(c.cull);
+    }
+}
