@@ -2,6 +2,7 @@
 #include "framework/properties/QuillPropertiesParser.h"
 #include "framework/properties/QuillPropertiesWriter.h"
 
+#include "engine/system/KMiscTools.h"
 #include "framework/util/StringUtil.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,36 @@ TEST_F(PropertiesTest, GettersGiveDefaults) {
     set.Clear();
     EXPECT_FALSE(set.HasInteger(L"same"));
     EXPECT_FALSE(set.HasString(L"same"));
+}
+
+TEST_F(PropertiesTest, WarningsAndErrorsGoToTheLog) {
+    KMiscTools::openLogFile((m_dir / "log.txt").c_str(), "properties", "test");
+    QuillProperties set;
+    set.GetInteger(L"Quiet", 1);
+    set.GetString(L"Quiet", L"");
+    set.GetInteger(L"MusicVolume");
+    set.GetBoolean(L"Muted");
+    set.GetDouble(L"Gamma");
+    set.GetString(L"IDS_NONE");
+    set.GetStringVector(L"List");
+    QuillPropertiesParser parser(&set);
+    parser.ParsePropertiesFile(path("absent.xml"));
+    parser.ParsePropertiesFile(write("<Properties><Boolean id=\"b\">2</Boolean></Properties>"));
+    KMiscTools::closeLogAtExit();
+    const std::string log = contents("log.txt");
+    for (const std::string& line : std::vector<std::string>{
+             "Quill::QuillProperties::GetInteger :Warning: MusicVolume Integer Variable not found. {Default = 0;}\n",
+             "Quill::QuillProperties::GetBoolean :Warning: Muted Boolean Variable not found. {Default = false;}\n",
+             "Quill::QuillProperties::GetDouble :Warning: Gamma Double Variable not found. {Default = 0.0;}\n",
+             "Quill::QuillProperties::GetString :Warning: IDS_NONE String Variable not found. {Default = ;}\n",
+             "Quill::QuillProperties::GetStringVector :Warning: List String Vector not found. Default = {}\n",
+             "Quill::QuillPropertiesParser::ParsePropertiesFile :Warning: Properties File not found: \"" +
+                 (m_dir / "absent.xml").string() + "\".\n",
+             "Quill::QuillPropertiesParser::Fail :Error: Invalid Boolean Value: '2' on Line 1 in File '" +
+                 (m_dir / "props.xml").string() + "'\n",
+         })
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find("Quiet"), std::string::npos); // getters with a default are silent
 }
 
 TEST_F(PropertiesTest, WritesSortedGroupsAndReadsBackEqual) {
