@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace imagetest;
 
 namespace {
@@ -169,6 +172,54 @@ TEST(KImageCodecs, AFailedDecodeLeavesTheImageAsItWas) {
     EXPECT_EQ(image.getPixels()[1], rgba(6, 5, 4));
     image.freePixels();
     EXPECT_EQ(image.getPixels(), nullptr);
+}
+
+TEST(KImageCodecs, DecodesOnSeveralThreadsAtOnce) {
+    // Pictures are decoded on the loading thread while the main thread
+    // decodes too: codecs must share nothing between calls.
+    GifFrame frame;
+    frame.width = 30;
+    frame.height = 30;
+    frame.interlaced = true;
+    for (int i = 0; i < 900; ++i)
+        frame.indices.push_back((i * 7 / 13) % 200);
+    std::vector<uint32_t> table;
+    for (uint32_t i = 0; i < 256; ++i)
+        table.push_back(i * 0x010307u);
+    PngSpec png;
+    png.width = 30;
+    png.height = 30;
+    png.interlaced = true;
+    for (int y = 0; y < 30; ++y) {
+        std::vector<png_byte> row;
+        for (int x = 0; x < 90; ++x)
+            row.push_back(png_byte(x * y + y));
+        png.rows.push_back(row);
+    }
+    const Bytes files[2] = {makeGif(30, 30, table, 0, {frame}), makePng(png)};
+    const int formats[2] = {K_IMAGE_GIF, K_IMAGE_PNG};
+    std::vector<uint32_t> reference[2];
+    for (int f = 0; f < 2; ++f) {
+        Decoded d;
+        decode(d, formats[f], files[f]);
+        ASSERT_TRUE(d.ok);
+        reference[f].assign(d.image.getPixels(), d.image.getPixels() + 900);
+    }
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 25; ++round) {
+                const int f = (t + round) % 2;
+                Decoded d;
+                decode(d, formats[f], files[f]);
+                if (!d.ok || !std::equal(reference[f].begin(), reference[f].end(), d.image.getPixels()))
+                    ++mismatches;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 } // namespace
