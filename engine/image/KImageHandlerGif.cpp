@@ -163,7 +163,6 @@ void KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvas
     m_bits = 0;
     m_bitCount = 0;
     m_blockLeft = 0;
-    m_endOfData = false;
 
     const int64_t total = int64_t(width) * height;
     int64_t placed = 0;

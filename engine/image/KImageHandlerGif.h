@@ -32,5 +32,4 @@ private:
     int m_clearCode = 0;
     int m_codeWidth = 0;
     int m_maxCode = 0;
-    bool m_endOfData = false;
 };
