@@ -3,6 +3,7 @@
 #include "engine/graphics/KGraphic.h"
 #include "engine/system/KMiscTools.h"
 #include "engine/system/KResource.h"
+#include "engine/window/ShpexyTransform.h"
 #include "platform/desktop/Display.h"
 #include "platform/desktop/Window.h"
 #include "platform/system/Clock.h"
@@ -295,10 +296,17 @@ void drawSideFrame(KGraphic* graphic, float x) {
     graphic->setAlphaMode(1);
     graphic->setTextureQuality(false);
     // The corners about the centre, moved so the top-left lands at (x, 0).
+    Shpexy::Transform move;
+    move.translate(float(w / 2), float(h / 2));
+    move.translate(x, 0);
+    move.build();
     const float hw = float(w) / 2, hh = float(h) / 2;
-    const float tx = float(w / 2) + x, ty = float(h / 2);
-    graphic->blitArbitraryQuad(0, 0, float(w), 0, float(w), float(h), 0, float(h), -hw + tx, -hh + ty, hw + tx,
-                               -hh + ty, hw + tx, hh + ty, -hw + tx, hh + ty);
+    const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    float d[4][2];
+    for (int i = 0; i < 4; ++i)
+        move.apply(corners[i][0], corners[i][1], d[i][0], d[i][1]);
+    graphic->blitArbitraryQuad(0, 0, float(w), 0, float(w), float(h), 0, float(h), d[0][0], d[0][1], d[1][0], d[1][1],
+                               d[2][0], d[2][1], d[3][0], d[3][1]);
 }
 
 void KWindowCommon::cleanUp() {

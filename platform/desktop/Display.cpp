@@ -34,6 +34,11 @@ bool videoAvailable() {
     return ok;
 }
 
+void shutdownVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_Quit();
+}
+
 int desktopWidth() {
     if (g_changed.width > 0)
         return g_changed.width;

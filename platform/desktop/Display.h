@@ -18,6 +18,10 @@ struct DisplayMode {
 // (windows then exist only as records and nothing is shown).
 bool videoAvailable();
 
+// Closes the video subsystem at the end of the program (after the last
+// window is gone); SDL's own helpers are released with it.
+void shutdownVideo();
+
 // Primary screen size in pixels (the current display mode's size).
 int desktopWidth();
 int desktopHeight();

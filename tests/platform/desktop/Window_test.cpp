@@ -1,0 +1,297 @@
+#include "platform/desktop/Display.h"
+#include "platform/desktop/Input.h"
+#include "platform/desktop/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace desk = plat::desktop;
+
+namespace {
+
+std::vector<desk::Message> g_seen;
+
+intptr_t recordingProc(desk::WindowHandle w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    g_seen.push_back({w, message, wParam, lParam});
+    return desk::defaultWindowProc(w, message, wParam, lParam);
+}
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desk::resetDesktop();
+        desk::clearTestOverrides();
+        desk::clearKeyState();
+        desk::setTestDesktopSize(1280, 1024);
+        g_seen.clear();
+        desk::WindowClass cls;
+        cls.name = L"game";
+        cls.procedure = &recordingProc;
+        cls.doubleClicks = true;
+        ASSERT_TRUE(desk::registerClass(cls));
+        window = open(L"game");
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        desk::resetDesktop();
+        desk::clearTestOverrides();
+        desk::clearKeyState();
+        desk::clipCursor(nullptr);
+    }
+
+    static desk::WindowHandle open(const std::wstring& className) {
+        desk::CreateParams p;
+        p.className = className;
+        p.title = u"Quillmarsh";
+        p.outerWidth = 806;
+        p.outerHeight = 629;
+        return desk::createWindow(p);
+    }
+
+    // Delivers every queued message of the window and returns what its
+    // procedure saw.
+    std::vector<desk::Message> pump() {
+        g_seen.clear();
+        desk::Message m;
+        while (desk::peekMessage(m, window, true))
+            desk::dispatchMessage(m);
+        return g_seen;
+    }
+
+    desk::WindowHandle window = nullptr;
+};
+
+TEST_F(DesktopTest, ClassesAreRegisteredOnceAndKeptWhileTheyHaveWindows) {
+    desk::WindowClass same;
+    same.name = L"game";
+    same.procedure = &recordingProc;
+    EXPECT_FALSE(desk::registerClass(same));
+    EXPECT_FALSE(desk::unregisterClass(L"game")); // its window still exists
+    EXPECT_EQ(open(L"unknown"), nullptr);
+    ASSERT_TRUE(desk::destroyWindow(window));
+    EXPECT_TRUE(desk::unregisterClass(L"game"));
+    EXPECT_FALSE(desk::isClassRegistered(L"game"));
+}
+
+TEST_F(DesktopTest, PeekingOneWindowLeavesTheQuitMessageQueued) {
+    desk::postQuitMessage(7);
+    desk::postMessage(window, desk::msg::ContextMenu, 0, 0);
+    desk::Message m;
+    ASSERT_TRUE(desk::peekMessage(m, window, true));
+    EXPECT_EQ(m.message, desk::msg::ContextMenu);
+    EXPECT_FALSE(desk::peekMessage(m, window, true));
+    ASSERT_TRUE(desk::peekMessage(m, nullptr, false));
+    EXPECT_EQ(m.message, desk::msg::Quit);
+    EXPECT_FALSE(desk::getMessage(m)); // the quit message ends a wait with false
+    EXPECT_EQ(m.wParam, 7u);
+}
+
+TEST_F(DesktopTest, KeysBecomeKeyOrSystemKeyMessages) {
+    desk::setForegroundWindow(window);
+    desk::InputEvent e;
+    e.kind = desk::InputEvent::KeyDown;
+    e.virtualKey = 'A';
+    e.scanCode = 0x1E;
+    desk::injectInput(e);
+    EXPECT_TRUE(desk::isVirtualKeyDown('A'));
+    auto seen = pump();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message, desk::msg::KeyDown);
+    EXPECT_EQ(seen[0].wParam, uintptr_t('A'));
+    EXPECT_EQ((seen[0].lParam >> 16) & 0xFF, 0x1E);
+
+    // With Alt held, and F10 alone, keys are system keys.
+    e.virtualKey = desk::vk::Menu;
+    desk::injectInput(e);
+    e.virtualKey = desk::vk::F4;
+    desk::injectInput(e);
+    seen = pump();
+    ASSERT_EQ(seen.size(), 5u); // Alt, F4, then the system command, close and destroy it leads to
+    EXPECT_EQ(seen[0].message, desk::msg::SysKeyDown);
+    EXPECT_EQ(seen[1].message, desk::msg::SysKeyDown);
+    EXPECT_NE(seen[1].lParam & (1 << 29), 0);
+    EXPECT_EQ(seen[2].message, desk::msg::SysCommand);
+    EXPECT_EQ(seen[3].message, desk::msg::Close);
+    EXPECT_EQ(seen[4].message, desk::msg::Destroy);
+    EXPECT_FALSE(desk::isWindow(window)); // the default procedure closed it
+}
+
+TEST_F(DesktopTest, EverySecondPressIsADoubleClickForClassesThatAskForThem) {
+    desk::setForegroundWindow(window);
+    for (int clicks = 1; clicks <= 3; ++clicks) {
+        desk::InputEvent e;
+        e.kind = desk::InputEvent::ButtonDown;
+        e.button = 2;
+        e.clicks = clicks;
+        e.x = 5;
+        e.y = 6;
+        desk::injectInput(e);
+    }
+    const auto seen = pump();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].message, desk::msg::RButtonDown);
+    EXPECT_EQ(seen[1].message, desk::msg::RButtonDblClk);
+    EXPECT_EQ(seen[2].message, desk::msg::RButtonDown);
+    EXPECT_EQ(seen[1].lParam, desk::pointLParam(5, 6));
+
+    desk::WindowClass plain;
+    plain.name = L"plain";
+    plain.procedure = &recordingProc;
+    ASSERT_TRUE(desk::registerClass(plain));
+    desk::WindowHandle other = open(L"plain");
+    desk::InputEvent e;
+    e.kind = desk::InputEvent::ButtonDown;
+    e.window = other;
+    e.clicks = 2;
+    desk::injectInput(e);
+    desk::Message m;
+    ASSERT_TRUE(desk::peekMessage(m, other, true));
+    EXPECT_EQ(m.message, desk::msg::LButtonDown);
+}
+
+TEST_F(DesktopTest, AcceleratorTurnsAltEnterIntoItsCommand) {
+    const desk::Accelerator table[] = {{0x13, 13, 1024}};
+    g_seen.clear();
+    const desk::Message altEnter{window, desk::msg::SysKeyDown, 13, desk::keyLParam(0x1C, false, true, false)};
+    EXPECT_TRUE(desk::translateAccelerator(window, table, 1, altEnter));
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].message, desk::msg::Command);
+    EXPECT_EQ(g_seen[0].wParam & 0xFFFF, 1024u);
+    const desk::Message enter{window, desk::msg::KeyDown, 13, desk::keyLParam(0x1C, false, false, false)};
+    EXPECT_FALSE(desk::translateAccelerator(window, table, 1, enter));
+}
+
+TEST_F(DesktopTest, ForegroundChangesSendActivationToBothWindows) {
+    desk::WindowHandle other = open(L"game");
+    desk::setForegroundWindow(window);
+    g_seen.clear();
+    desk::setForegroundWindow(other);
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].window, window);
+    EXPECT_EQ(g_seen[0].wParam, desk::kInactive);
+    EXPECT_EQ(g_seen[1].window, other);
+    EXPECT_EQ(g_seen[1].wParam, desk::kActive);
+    desk::showWindow(other, desk::Show::Minimized);
+    EXPECT_EQ(desk::foregroundWindow(), nullptr);
+    desk::flashWindow(window);
+    EXPECT_EQ(desk::flashCount(window), 1);
+}
+
+TEST_F(DesktopTest, HookSeesKeysFirstAndMaySwallowThem) {
+    desk::setForegroundWindow(window);
+    static std::vector<int> hooked;
+    hooked.clear();
+    const desk::HookHandle hook = desk::installKeyboardHook(
+        [](int, uint32_t, const desk::KeyboardHookRecord& r, void*) -> intptr_t {
+            hooked.push_back(r.virtualKey);
+            return r.virtualKey == 'Q' ? 1 : 0;
+        },
+        nullptr);
+    ASSERT_NE(hook, 0);
+    desk::InputEvent e;
+    e.kind = desk::InputEvent::KeyDown;
+    e.virtualKey = 'Q';
+    desk::injectInput(e);
+    e.virtualKey = 'W';
+    desk::injectInput(e);
+    const auto seen = pump();
+    EXPECT_EQ(hooked, (std::vector<int>{'Q', 'W'}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].wParam, uintptr_t('W'));
+    EXPECT_TRUE(desk::removeKeyboardHook(hook));
+    EXPECT_FALSE(desk::removeKeyboardHook(hook));
+}
+
+TEST_F(DesktopTest, CursorCountClipAndPosition) {
+    const int start = desk::cursorDisplayCount();
+    EXPECT_EQ(desk::showCursor(false), start - 1);
+    EXPECT_EQ(desk::showCursor(true), start);
+    const desk::ClipRect clip{10, 20, 109, 119};
+    desk::clipCursor(&clip);
+    desk::setCursorClientPosition(500, 0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(desk::cursorClientPosition(x, y));
+    EXPECT_EQ(x, 109);
+    EXPECT_EQ(y, 20);
+    desk::clipCursor(nullptr);
+    desk::ClipRect now;
+    EXPECT_FALSE(desk::cursorClip(now));
+}
+
+TEST_F(DesktopTest, DisplayValuesComeFromTheOverrides) {
+    desk::setTestDpi(144);
+    desk::setTestRefreshRate(75);
+    desk::setTestDisplayModes({{800, 600, 32, 60}});
+    EXPECT_EQ(desk::desktopWidth(), 1280);
+    EXPECT_EQ(desk::desktopHeight(), 1024);
+    EXPECT_EQ(desk::horizontalDpi(), 144);
+    EXPECT_EQ(desk::currentRefreshRate(), 75);
+    desk::DisplayMode mode;
+    EXPECT_TRUE(desk::displayMode(0, 0, mode));
+    EXPECT_FALSE(desk::displayMode(0, 1, mode));
+    EXPECT_FALSE(desk::displayMode(1, 0, mode));
+    // A display-mode change is the new desktop size until it is undone.
+    const desk::DisplayMode small{800, 600, 32, 60};
+    desk::changeDisplaySettings(&small);
+    EXPECT_EQ(desk::desktopWidth(), 800);
+    desk::changeDisplaySettings(nullptr);
+    EXPECT_EQ(desk::desktopWidth(), 1280);
+}
+
+// The SDL event pump under the offscreen driver: SDL events pushed for the
+// real window arrive as the desktop's messages.
+TEST_F(DesktopTest, SdlEventsArriveAsMessages) {
+    void* native = desk::nativeWindow(window);
+    if (!native)
+        GTEST_SKIP() << "no video driver";
+    const uint32_t id = SDL_GetWindowID(static_cast<SDL_Window*>(native));
+    desk::setForegroundWindow(window);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = id;
+    e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+    e.key.keysym.sym = SDLK_LEFT;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xC3\xA9");
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 2;
+    e.button.x = 40;
+    e.button.y = 50;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = id;
+    e.wheel.y = -1;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+
+    std::vector<desk::Message> seen;
+    desk::Message m;
+    while (desk::peekMessage(m, window, true))
+        seen.push_back(m);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].message, desk::msg::KeyDown);
+    EXPECT_EQ(seen[0].wParam, 0x25u);
+    EXPECT_EQ((seen[0].lParam >> 16) & 0x1FF, 0x14B); // scan code 0x4B, extended
+    EXPECT_EQ(seen[1].message, desk::msg::Char);
+    EXPECT_EQ(seen[1].wParam, 0xE9u);
+    EXPECT_EQ(seen[2].message, desk::msg::LButtonDblClk);
+    EXPECT_EQ(seen[3].message, desk::msg::MouseWheel);
+    EXPECT_EQ(int16_t(seen[3].wParam >> 16), -120);
+    EXPECT_EQ(seen[4].message, desk::msg::Close);
+}
+
+} // namespace
