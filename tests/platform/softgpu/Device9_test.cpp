@@ -1,0 +1,407 @@
+#include "platform/softgpu/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace softgpu_test;
+
+namespace {
+
+class SoftGpuDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAdapter();
+        memoryPresentTarget().reset();
+    }
+    void TearDown() override { resetAdapter(); }
+};
+
+Device9* createDevice(Runtime9* runtime, uint32_t flags, PresentParameters p = windowedParams(16, 16),
+                      Result* r = nullptr) {
+    Device9* device = nullptr;
+    const Result got = runtime->createDevice(0, DeviceType::Hardware, nullptr, flags, &p, &device);
+    if (r)
+        *r = got;
+    return device;
+}
+
+} // namespace
+
+TEST_F(SoftGpuDevice, RuntimeLoadsByNameAndRefusesWhatATestTakesAway) {
+    EXPECT_EQ(RuntimeModule::open("none.dll"), nullptr);
+    auto module = RuntimeModule::open("d3d9.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->findCreate9("Direct3DCreate8"), nullptr);
+    CreateRuntime9Fn create = module->findCreate9("Direct3DCreate9");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create(31), nullptr); // only the version the engine was built for
+    Runtime9* runtime = create(kSdkVersion9);
+    ASSERT_NE(runtime, nullptr);
+    runtime->release();
+
+    adapter().faults.runtimeMissing = true;
+    EXPECT_EQ(RuntimeModule::open("d3d9.dll"), nullptr);
+    adapter().faults.runtimeMissing = false;
+    adapter().faults.entryPointMissing = true;
+    EXPECT_EQ(RuntimeModule::open("d3d9.dll")->findCreate9("Direct3DCreate9"), nullptr);
+    adapter().faults.entryPointMissing = false;
+    adapter().faults.runtimeCreateFails = true;
+    EXPECT_EQ(create(kSdkVersion9), nullptr);
+}
+
+TEST_F(SoftGpuDevice, FormatChecksFollowTheAdapterTables) {
+    include(adapter().config.renderTargetFormats, Format::A4R4G4B4, false);
+    include(adapter().config.textureFormats, Format::R8G8B8, false);
+    Runtime9* rt = openRuntime();
+    const Format display = Format::X8R8G8B8;
+    struct Case {
+        uint32_t usage;
+        ResourceType type;
+        Format format;
+        Result expected;
+    };
+    const Case cases[] = {
+        {0, ResourceType::Texture, Format::A4R4G4B4, result::kOk},
+        {usage::kRenderTarget, ResourceType::Texture, Format::A4R4G4B4, result::kNotAvailable},
+        {0, ResourceType::Texture, Format::R8G8B8, result::kNotAvailable},
+        {usage::kRenderTarget, ResourceType::Texture, Format::X8R8G8B8, result::kOk},
+        {0, ResourceType::Surface, Format::R5G6B5, result::kOk}, // a full-screen display format
+        {0, ResourceType::Surface, Format::A8R8G8B8, result::kNotAvailable},
+        {usage::kDepthStencil, ResourceType::Surface, Format::D16, result::kOk},
+        {usage::kDepthStencil, ResourceType::Surface, Format::D15S1, result::kNotAvailable},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt->checkDeviceFormat(0, DeviceType::Hardware, display, c.usage, c.type, c.format), c.expected)
+            << int(c.format) << " usage " << c.usage;
+    EXPECT_EQ(
+        rt->checkDeviceFormat(0, DeviceType::Hardware, Format::A4R4G4B4, 0, ResourceType::Texture, Format::X8R8G8B8),
+        result::kNotAvailable); // not a display format
+    EXPECT_EQ(rt->checkDepthStencilMatch(0, DeviceType::Hardware, display, display, Format::D24X8), result::kOk);
+    EXPECT_EQ(rt->checkDepthStencilMatch(0, DeviceType::Hardware, display, display, Format::D24X4S4),
+              result::kNotAvailable);
+    rt->release();
+}
+
+TEST_F(SoftGpuDevice, AdapterReportsItsModeIdentityAndCaps) {
+    adapter().config.caps.textureCaps = caps::kTextureSquareOnly;
+    adapter().config.caps.maxTextureWidth = adapter().config.caps.maxTextureHeight = 256;
+    Runtime9* rt = openRuntime();
+    DisplayMode mode;
+    ASSERT_EQ(rt->getAdapterDisplayMode(0, &mode), result::kOk);
+    EXPECT_EQ(mode.format, Format::X8R8G8B8);
+    AdapterIdentifier id;
+    ASSERT_EQ(rt->getAdapterIdentifier(0, 0, &id), result::kOk);
+    EXPECT_STRNE(id.description, "");
+    adapter().faults.identifierFails = true;
+    EXPECT_TRUE(failed(rt->getAdapterIdentifier(0, 0, &id)));
+    Caps caps;
+    ASSERT_EQ(rt->getDeviceCaps(0, DeviceType::Hardware, &caps), result::kOk);
+    EXPECT_TRUE(caps.deviceCaps & caps::kDevHardwareTransformAndLight);
+    adapter().faults.adapterCapsResult = result::kNotAvailable;
+    EXPECT_EQ(rt->getDeviceCaps(0, DeviceType::Hardware, &caps), result::kNotAvailable);
+
+    Device9* device = createDevice(rt, createflag::kHardwareVertexProcessing);
+    ASSERT_NE(device, nullptr);
+    ASSERT_EQ(device->getDeviceCaps(&caps), result::kOk);
+    EXPECT_EQ(caps.maxTextureWidth, 256u);
+    Texture9* t = nullptr;
+    EXPECT_EQ(device->createTexture(256, 128, 1, 0, Format::A8R8G8B8, Pool::Managed, &t), result::kInvalidCall);
+    EXPECT_EQ(device->createTexture(512, 512, 1, 0, Format::A8R8G8B8, Pool::Managed, &t), result::kInvalidCall);
+    ASSERT_EQ(device->createTexture(128, 128, 1, 0, Format::A8R8G8B8, Pool::Managed, &t), result::kOk);
+    t->release();
+    device->release();
+    rt->release();
+}
+
+TEST_F(SoftGpuDevice, HardwareVertexProcessingCanBeRefusedWhileSoftwareWorks) {
+    adapter().faults.refuseHardwareVertexProcessing = true;
+    Runtime9* rt = openRuntime();
+    Result r;
+    EXPECT_EQ(createDevice(rt, createflag::kHardwareVertexProcessing, windowedParams(16, 16), &r), nullptr);
+    EXPECT_EQ(r, result::kNotAvailable);
+    Device9* device = createDevice(rt, createflag::kSoftwareVertexProcessing);
+    ASSERT_NE(device, nullptr);
+    CreationParameters cp;
+    device->getCreationParameters(&cp);
+    EXPECT_EQ(cp.behaviorFlags & createflag::kSoftwareVertexProcessing, createflag::kSoftwareVertexProcessing);
+    device->release();
+
+    adapter().faults.refuseHardwareVertexProcessing = false;
+    adapter().faults.createDeviceResult = result::kOutOfVideoMemory;
+    EXPECT_EQ(createDevice(rt, createflag::kSoftwareVertexProcessing, windowedParams(16, 16), &r), nullptr);
+    EXPECT_EQ(r, result::kOutOfVideoMemory);
+    rt->release();
+}
+
+TEST_F(SoftGpuDevice, PresentHandsTheBackBufferToThePresentTarget) {
+    struct Recorder : PresentTarget {
+        void presentFrame(const Frame& f) override {
+            frames++;
+            width = f.width;
+            first = f.pixels[0];
+        }
+        int frames = 0, width = 0;
+        Argb first = 0;
+    } recorder;
+    TestDevice t(16, 8);
+    t.clear(0xFF102030u);
+    t.device->endScene();
+    ASSERT_EQ(t.device->present(), result::kOk);
+    EXPECT_EQ(memoryPresentTarget().frameCount(), 1);
+    EXPECT_EQ(memoryPresentTarget().width(), 16);
+    EXPECT_EQ(memoryPresentTarget().pixel(15, 7), 0xFF102030u);
+    setPresentTarget(&recorder);
+    t.device->present();
+    setPresentTarget(nullptr);
+    EXPECT_EQ(recorder.frames, 1);
+    EXPECT_EQ(recorder.width, 16);
+    EXPECT_EQ(recorder.first, 0xFF102030u);
+    EXPECT_EQ(memoryPresentTarget().frameCount(), 1);
+}
+
+TEST_F(SoftGpuDevice, ScenesPairUpAndDrawsOutsideOneAreCounted) {
+    TestDevice t;
+    EXPECT_EQ(t.device->beginScene(), result::kInvalidCall); // already begun by the fixture
+    EXPECT_EQ(t.device->endScene(), result::kOk);
+    EXPECT_EQ(t.device->endScene(), result::kInvalidCall);
+    t.fill(0, 0, 4, 4, ~0u);
+    EXPECT_EQ(t.device->stats().drawsOutsideScene, 1u);
+}
+
+TEST_F(SoftGpuDevice, LostDeviceDrawsAndPresentsNothingUntilReset) {
+    TestDevice t(8, 8);
+    Texture9* managed = t.makeTexture(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu});
+    Texture9* target = nullptr;
+    ASSERT_EQ(t.device->createTexture(8, 8, 1, usage::kRenderTarget, Format::X8R8G8B8, Pool::Default, &target),
+              result::kOk);
+    t.clear(0xFF111111u);
+
+    adapter().loseDevice(); // another program took the display
+    EXPECT_EQ(t.device->testCooperativeLevel(), result::kDeviceLost);
+    t.fill(0, 0, 8, 8, 0xFFFFFFFFu);
+    t.device->endScene();
+    EXPECT_EQ(t.device->present(), result::kDeviceLost);
+    EXPECT_EQ(memoryPresentTarget().frameCount(), 0);
+    PresentParameters p = windowedParams(8, 8);
+    EXPECT_EQ(t.device->reset(&p), result::kDeviceLost); // not yet
+
+    adapter().allowReset();
+    EXPECT_EQ(t.device->testCooperativeLevel(), result::kDeviceNotReset);
+    Surface9* back = nullptr;
+    t.device->getBackBuffer(0, 0, &back);
+    EXPECT_EQ(t.device->reset(&p), result::kInvalidCall) << "render target and back buffer still held";
+    EXPECT_NE(t.device->lastFailure().find("1 device-memory"), std::string::npos) << t.device->lastFailure();
+    target->release();
+    back->release();
+    ASSERT_EQ(t.device->reset(&p), result::kOk) << t.device->lastFailure();
+    EXPECT_EQ(t.device->testCooperativeLevel(), result::kOk);
+
+    // A reset puts every state back to its default, lighting on included.
+    uint32_t lighting = 0;
+    t.device->getRenderState(RenderState::Lighting, &lighting);
+    EXPECT_EQ(lighting, 1u);
+    t.setDefault2DStates();
+    t.set2DView(8, 8);
+    t.device->beginScene();
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.blit(managed, 0, 0, 2, 2, 3, 3); // managed textures survive a reset
+    EXPECT_EQ(t.pixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(t.pixel(4, 4), 0xFFFFFFFFu);
+    t.device->endScene();
+    EXPECT_EQ(t.device->present(), result::kOk);
+    EXPECT_EQ(memoryPresentTarget().frameCount(), 1);
+    managed->release();
+}
+
+TEST_F(SoftGpuDevice, InjectedResetFailuresLeaveTheDeviceWaitingForReset) {
+    TestDevice t(8, 8);
+    adapter().loseDevice();
+    adapter().allowReset();
+    adapter().faults.failResets = 2;
+    PresentParameters p = windowedParams(8, 8);
+    EXPECT_EQ(t.device->reset(&p), result::kDeviceLost);
+    EXPECT_EQ(t.device->reset(&p), result::kDeviceLost);
+    EXPECT_EQ(t.device->testCooperativeLevel(), result::kDeviceNotReset);
+    EXPECT_EQ(t.device->reset(&p), result::kOk);
+    EXPECT_EQ(t.device->stats().resets, 1u);
+}
+
+TEST_F(SoftGpuDevice, RenderTargetsRunOutOfVideoMemoryOnRequestOrOverBudget) {
+    TestDevice t(8, 8);
+    Texture9* rt = nullptr;
+    adapter().faults.failRenderTargets = 1;
+    EXPECT_EQ(t.device->createTexture(64, 64, 1, usage::kRenderTarget, Format::X8R8G8B8, Pool::Default, &rt),
+              result::kOutOfVideoMemory);
+    EXPECT_EQ(rt, nullptr);
+
+    // Resident managed textures take room; freeing them makes it.
+    adapter().config.videoMemoryLimit = 3 * 64 * 64 * 4;
+    Texture9* a = nullptr;
+    Texture9* b = nullptr;
+    ASSERT_EQ(t.device->createTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed, &a), result::kOk);
+    ASSERT_EQ(t.device->createTexture(64, 64, 1, 0, Format::A8R8G8B8, Pool::Managed, &b), result::kOk);
+    EXPECT_EQ(t.device->createTexture(128, 64, 1, usage::kRenderTarget, Format::X8R8G8B8, Pool::Default, &rt),
+              result::kOutOfVideoMemory);
+    a->release();
+    ASSERT_EQ(t.device->createTexture(128, 64, 1, usage::kRenderTarget, Format::X8R8G8B8, Pool::Default, &rt),
+              result::kOk);
+    rt->release();
+    b->release();
+}
+
+TEST_F(SoftGpuDevice, DrawingIntoATextureThenBlittingIt) {
+    TestDevice t(16, 16);
+    Texture9* target = nullptr;
+    ASSERT_EQ(t.device->createTexture(8, 8, 1, usage::kRenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+              result::kOk);
+    Surface9* surface = nullptr;
+    target->getSurfaceLevel(0, &surface);
+    EXPECT_EQ(surface->lockRect(nullptr, nullptr, 0), result::kInvalidCall);
+    LockedRect lr;
+    EXPECT_EQ(surface->lockRect(&lr, nullptr, 0), result::kInvalidCall) << "render targets are read back, not locked";
+    Surface9* back = nullptr;
+    t.device->getRenderTarget(0, &back);
+    t.clear(0xFF000000u);
+    t.device->setRenderTarget(0, surface);
+    Viewport vp;
+    t.device->getViewport(&vp);
+    EXPECT_EQ(vp.width, 8); // a new target gets a full viewport
+    t.set2DView(8, 8);
+    t.clear(0x80FF0000u);
+    t.fill(2, 2, 4, 4, 0xFF00FF00u);
+    t.device->setRenderTarget(0, back);
+    t.set2DView(16, 16);
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.blit(target, 0, 0, 8, 8, 8, 8);
+    const auto px = t.readBack();
+    EXPECT_EQ(px[8 * 16 + 8], 0xFFFF0000u) << "copied without blending, alpha dropped by the back buffer";
+    EXPECT_EQ(px[10 * 16 + 10], 0xFF00FF00u);
+    EXPECT_EQ(px[0], 0xFF000000u);
+    EXPECT_EQ(t.readBack(surface)[0], 0x80FF0000u); // the target keeps its alpha
+    surface->release();
+    back->release();
+    target->release();
+}
+
+TEST_F(SoftGpuDevice, BackBufferReadBackKeepsEachFormatsLayout) {
+    struct Case {
+        Format format;
+        int bytes;
+        uint32_t stored; // 0xFF123456 as the format stores it
+    };
+    const Case cases[] = {{Format::R5G6B5, 2, (0x12u >> 3) << 11 | (0x34u >> 2) << 5 | (0x56u >> 3)},
+                          {Format::X1R5G5B5, 2, 0x8000u | (0x12u >> 3) << 10 | (0x34u >> 3) << 5 | (0x56u >> 3)},
+                          {Format::X8R8G8B8, 4, 0xFF123456u}};
+    for (const Case& c : cases) {
+        TestDevice t(4, 2, c.format);
+        t.clear(0xFF123456u);
+        Surface9* back = nullptr;
+        t.device->getBackBuffer(0, 0, &back);
+        SurfaceDesc d;
+        back->getDesc(&d);
+        EXPECT_EQ(d.format, c.format);
+        Texture9* copy = nullptr;
+        ASSERT_EQ(t.device->createTexture(d.width, d.height, 1, 0, d.format, Pool::SystemMemory, &copy), result::kOk);
+        Surface9* level = nullptr;
+        copy->getSurfaceLevel(0, &level);
+        ASSERT_EQ(t.device->getRenderTargetData(back, level), result::kOk);
+        LockedRect lr;
+        ASSERT_EQ(copy->lockRect(0, &lr, nullptr, lockflag::kReadOnly), result::kOk);
+        uint32_t value = 0;
+        std::memcpy(&value, static_cast<uint8_t*>(lr.bits) + lr.pitch + 3 * c.bytes, size_t(c.bytes));
+        EXPECT_EQ(value, c.stored) << int(c.format);
+        copy->unlockRect(0);
+        level->release();
+        copy->release();
+        back->release();
+    }
+}
+
+TEST_F(SoftGpuDevice, SixteenBitTargetsKeepSixteenBitPrecisionWhileBlending) {
+    TestDevice t(4, 4, Format::R5G6B5);
+    t.clear(0xFF000000u);
+    t.setBlend(true, Blend::One, Blend::One);
+    t.fill(0, 0, 4, 4, 0xFF060606u); // red and blue lose 6 to their 5 bits; green keeps 4 of it
+    t.fill(0, 0, 4, 4, 0xFF060606u);
+    EXPECT_EQ(t.pixel(1, 1), 0xFF000800u); // a 32-bit target would hold 0x0C0C0C
+}
+
+TEST_F(SoftGpuDevice, EventQueriesAnswerOnceTheFrameIsDone) {
+    TestDevice t;
+    adapter().faults.busyQueryPolls = 2;
+    Query9* query = nullptr;
+    EXPECT_EQ(t.device->createQuery(QueryType::Event, nullptr), result::kOk); // support check
+    ASSERT_EQ(t.device->createQuery(QueryType::Event, &query), result::kOk);
+    EXPECT_EQ(query->getData(nullptr, 0, getdataflag::kFlush), result::kInvalidCall); // not issued
+    query->issue(issueflag::kEnd);
+    EXPECT_EQ(query->getData(nullptr, 0, getdataflag::kFlush), result::kFalse);
+    EXPECT_EQ(query->getData(nullptr, 0, getdataflag::kFlush), result::kFalse);
+    EXPECT_EQ(query->getData(nullptr, 0, getdataflag::kFlush), result::kOk);
+    query->release();
+}
+
+TEST_F(SoftGpuDevice, DynamicVertexBuffersLockAsARingAndDraw) {
+    TestDevice t(8, 8);
+    VertexBuffer9* vb = nullptr;
+    ASSERT_EQ(t.device->createVertexBuffer(8 * sizeof(Vertex144), usage::kDynamic | usage::kWriteOnly, 0x144,
+                                           Pool::Default, &vb),
+              result::kOk);
+    void* data = nullptr;
+    ASSERT_EQ(vb->lock(0, 0, &data, lockflag::kDiscard), result::kOk);
+    const Argb c = 0xFF00FF00u;
+    const Vertex144 tri[6] = {{0, 0, 0, 1, c, 0, 0}, {4, 0, 0, 1, c, 0, 0}, {0, 4, 0, 1, c, 0, 0},
+                              {4, 0, 0, 1, c, 0, 0}, {4, 4, 0, 1, c, 0, 0}, {0, 4, 0, 1, c, 0, 0}};
+    std::memcpy(static_cast<uint8_t*>(data) + 2 * sizeof(Vertex144), tri, sizeof tri);
+    EXPECT_EQ(vb->lock(0, 0, &data, 0), result::kInvalidCall); // already locked
+    t.device->setFVF(0x144);
+    t.device->setStreamSource(0, vb, 0, sizeof(Vertex144));
+    EXPECT_EQ(t.device->drawPrimitive(Primitive::TriangleList, 2, 2), result::kInvalidCall) << "still locked";
+    vb->unlock();
+    ASSERT_EQ(vb->lock(0, 0, &data, lockflag::kNoOverwrite), result::kOk);
+    vb->unlock();
+    t.clear(0);
+    EXPECT_EQ(t.device->drawPrimitive(Primitive::TriangleList, 2, 2), result::kOk);
+    EXPECT_EQ(t.device->drawPrimitive(Primitive::TriangleList, 4, 2), result::kInvalidCall) << "past the end";
+    EXPECT_EQ(t.pixel(3, 3), c);
+    EXPECT_EQ(t.pixel(4, 4), 0xFF000000u);
+    EXPECT_EQ(vb->lockCounts().discard, 1u);
+    EXPECT_EQ(vb->lockCounts().noOverwrite, 1u);
+    // A user-pointer draw leaves no buffer bound.
+    t.fill(0, 0, 1, 1, c);
+    EXPECT_EQ(t.device->drawPrimitive(Primitive::TriangleList, 2, 2), result::kInvalidCall);
+    vb->release();
+
+    VertexBuffer9* fixed = nullptr;
+    ASSERT_EQ(t.device->createVertexBuffer(64, 0, 0x144, Pool::Managed, &fixed), result::kOk);
+    EXPECT_EQ(fixed->lock(0, 0, &data, lockflag::kDiscard), result::kInvalidCall) << "discard needs a dynamic buffer";
+    fixed->release();
+}
+
+TEST_F(SoftGpuDevice, VideoMemoryQueryReportsTheTotalOrFails) {
+    adapter().config.directDrawVideoMemory = 64u << 20;
+    DirectDraw7* dd = nullptr;
+    ASSERT_EQ(createDirectDraw7(&dd), result::kOk);
+    uint32_t total = 0, free = 0;
+    ASSERT_EQ(dd->getAvailableVidMem(ddcaps::kVideoMemory, &total, &free), result::kOk);
+    EXPECT_EQ(total, 64u << 20);
+    dd->release();
+    adapter().faults.videoMemoryQueryFails = true;
+    EXPECT_TRUE(failed(createDirectDraw7(&dd)));
+    EXPECT_EQ(dd, nullptr);
+}
+
+TEST_F(SoftGpuDevice, ThreeByteTexturesUsePaddedRows) {
+    TestDevice t(8, 8);
+    include(adapter().config.textureFormats, Format::R8G8B8);
+    Texture9* tex = t.makeTexture(3, 1, {0xFF010203u, 0xFF040506u, 0xFF070809u}, Format::R8G8B8);
+    LockedRect lr;
+    tex->lockRect(0, &lr, nullptr, lockflag::kReadOnly);
+    EXPECT_EQ(lr.pitch, 12);                            // 9 bytes rounded up
+    EXPECT_EQ(static_cast<uint8_t*>(lr.bits)[3], 0x06); // blue first
+    tex->unlockRect(0);
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.blit(tex, 0, 0, 3, 1, 0, 0);
+    EXPECT_EQ(t.pixel(2, 0), 0xFF070809u);
+    tex->release();
+}
