@@ -12,7 +12,9 @@ public:
     virtual bool IsActive() = 0;
     virtual bool IsShuttingDown() = 0;
     virtual bool IsMuted() = 0;
-    // The application's own record of the music volume, 0 to 100.
+    // Stores the application's own record of the music volume, 0 to 100.
+    // Called from MusicSoundBase::SetGlobalMusicVolume, so it must only
+    // store: calling back into the volume setters would recurse.
     virtual void SetAppMusicVolume(int volume) = 0;
     // The current player's "MUSIC_VOLUME" setting, 25 when there is none.
     virtual int GetProfileMusicVolume() = 0;
