@@ -1,5 +1,7 @@
 #include "platform/desktop/Display.h"
 
+#include "platform/desktop/Window.h"
+
 #include <SDL.h>
 
 #include <mutex>
@@ -93,6 +95,14 @@ bool displayMode(int deviceIndex, int modeIndex, DisplayMode& out) {
 
 bool changeDisplaySettings(const DisplayMode* mode) {
     g_changed = mode ? *mode : DisplayMode{};
+    reapplyWindowGeometry();
+    return true;
+}
+
+bool changedDisplayMode(DisplayMode& mode) {
+    if (g_changed.width <= 0)
+        return false;
+    mode = g_changed;
     return true;
 }
 

@@ -34,8 +34,12 @@ int currentRefreshRate();
 bool displayMode(int deviceIndex, int modeIndex, DisplayMode& out);
 
 // Switches the primary display to the mode (full screen), or back to the
-// desktop's own mode with null. The desktop size follows the mode.
+// desktop's own mode with null. The desktop size follows the mode, and a
+// full-screen window takes the mode over the whole screen.
 bool changeDisplaySettings(const DisplayMode* mode);
+// The mode set by changeDisplaySettings; false while the desktop's own mode
+// is in use.
+bool changedDisplayMode(DisplayMode& mode);
 
 // Test overrides; a value of 0 (or an empty list) means "ask the system".
 void setTestDesktopSize(int width, int height);

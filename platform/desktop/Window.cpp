@@ -66,7 +66,18 @@ void applyGeometry(WindowRecord& w) {
     if (!w.sdl)
         return;
     if (isFullScreenWindow(&w)) {
-        SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // A changed display mode is a real mode switch; otherwise the window
+        // covers the desktop in its own mode.
+        DisplayMode mode;
+        if (changedDisplayMode(mode)) {
+            SDL_DisplayMode wanted{0, mode.width, mode.height, mode.frequency, nullptr};
+            SDL_DisplayMode closest{};
+            if (SDL_GetClosestDisplayMode(0, &wanted, &closest))
+                SDL_SetWindowDisplayMode(w.sdl, &closest);
+            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN);
+        } else {
+            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         return;
     }
     SDL_SetWindowFullscreen(w.sdl, 0);
@@ -489,6 +500,11 @@ void flashWindow(WindowHandle window) {
 
 int flashCount(WindowHandle window) {
     return isWindow(window) ? window->flashes : 0;
+}
+
+void reapplyWindowGeometry() {
+    for (WindowHandle w : g_windows)
+        applyGeometry(*w);
 }
 
 void* nativeWindow(WindowHandle window) {

@@ -90,6 +90,9 @@ void setFocus(WindowHandle window);
 void flashWindow(WindowHandle window);
 int flashCount(WindowHandle window);
 
+// Places every window again (after a display-mode change).
+void reapplyWindowGeometry();
+
 // The SDL window behind a window, for the renderers; null when none.
 void* nativeWindow(WindowHandle window);
 

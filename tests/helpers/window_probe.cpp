@@ -28,7 +28,14 @@ int main() {
     std::fflush(stdout);
     for (int i = 0; i < 3; ++i)
         window->flipBackBuffer(false);
-    if (!window->toggleFullScreen(true) || !window->toggleFullScreen(false))
+    if (!window->toggleFullScreen(true))
+        return 1;
+    // Full screen at the game size is a display-mode switch and back.
+    const plat::desktop::DisplayMode gameMode{800, 600, 32, 60};
+    plat::desktop::changeDisplaySettings(&gameMode);
+    window->flipBackBuffer(false);
+    plat::desktop::changeDisplaySettings(nullptr);
+    if (!window->toggleFullScreen(false))
         return 1;
     window->flipBackBuffer(false);
     window.reset();
