@@ -88,17 +88,21 @@ bool XMLParser::OpenData(const void* bytes, size_t size, const std::wstring& nam
     if (isBareByteOrderMark(raw, size))
         return false;
 
-    m_unread.reserve(size);
+    // Filled from the back so the text ends up reversed without a second pass.
+    m_unread.resize(size);
+    size_t out = size;
     if (encoding == K_ENC_8BIT) {
         for (size_t i = 0; i < size && raw[i] != 0; ++i)
-            m_unread.push_back(static_cast<wchar_t>(raw[i]));
+            m_unread[--out] = static_cast<wchar_t>(raw[i]);
     } else {
         // Zero padding ends the text for the decoder even inside a cut-off
         // multi-byte sequence.
         std::vector<uint8_t> text(raw, raw + size);
         text.resize(size + 8, 0);
+        // Positions count the encoding's units.
+        const size_t unitBytes = (encoding == K_ENC_UTF16LE || encoding == K_ENC_UTF16BE) ? 2 : 1;
         int position = 0;
-        while (size_t(position) < size) {
+        while (size_t(position) * unitBytes < size) {
             uint32_t c;
             if (encoding == K_ENC_UTF8 && text[size_t(position)] < 0x80)
                 c = text[size_t(position++)]; // the common case, as the decoder would give it
@@ -107,10 +111,10 @@ bool XMLParser::OpenData(const void* bytes, size_t size, const std::wstring& nam
             if (c == 0)
                 break;
             if (c != 0xFEFF)
-                m_unread.push_back(static_cast<wchar_t>(c));
+                m_unread[--out] = static_cast<wchar_t>(c);
         }
     }
-    std::reverse(m_unread.begin(), m_unread.end());
+    m_unread.erase(m_unread.begin(), m_unread.begin() + std::ptrdiff_t(out));
     return !m_unread.empty();
 }
 
@@ -140,6 +144,29 @@ bool XMLParser::TakeChar(wchar_t& c) {
     if (c == L'\n')
         ++m_line;
     return true;
+}
+
+// The characters that follow an ordinary one and would each be appended in
+// turn anyway are taken in one run: up to the closing quote inside quotes,
+// else up to white space, a control character, a quote or a tag bracket.
+void XMLParser::TakeOrdinaryRun(std::wstring& out, bool inQuotes) {
+    while (!m_unread.empty()) {
+        const wchar_t c = m_unread.back();
+        if (inQuotes ? c == L'"' : (c <= 0x20 || c == L'"' || c == L'<' || c == L'>'))
+            return;
+        if (c == L'\n')
+            ++m_line;
+        out.push_back(c);
+        m_unread.pop_back();
+    }
+}
+
+void XMLParser::SkipWhiteRun() {
+    while (!m_unread.empty() && isWhite(m_unread.back())) {
+        if (m_unread.back() == L'\n')
+            ++m_line;
+        m_unread.pop_back();
+    }
 }
 
 void XMLParser::PutBackEndTag(const std::wstring& name) {
@@ -272,6 +299,8 @@ bool XMLParser::NextElement(XMLElement* element) {
                     continue;
                 }
                 if (isWhite(c)) {
+                    if (e.type == XMLElement::TYPE_NONE)
+                        SkipWhiteRun(); // the layout between elements
                     if (!e.value.empty())
                         whitePending = true;
                     // "<!--" opens a comment only when white space follows it.
@@ -287,6 +316,7 @@ bool XMLParser::NextElement(XMLElement* element) {
             case XMLElement::TYPE_NONE:
                 e.type = XMLElement::TYPE_TEXT;
                 e.value.push_back(c);
+                TakeOrdinaryRun(e.value, inQuotes);
                 break;
             case XMLElement::TYPE_START:
                 if (whitePending) {
@@ -304,6 +334,8 @@ bool XMLParser::NextElement(XMLElement* element) {
                     e.value.push_back(c);
                 } else if (inValue) {
                     attrValue.push_back(c);
+                    if (inQuotes)
+                        TakeOrdinaryRun(attrValue, true);
                 } else if (c == L'=') {
                     inValue = true;
                     quoteClosed = false;
@@ -317,6 +349,7 @@ bool XMLParser::NextElement(XMLElement* element) {
                     whitePending = false;
                 }
                 e.value.push_back(c);
+                TakeOrdinaryRun(e.value, inQuotes);
                 break;
             }
         }

@@ -76,6 +76,8 @@ private:
     bool Fail(const std::wstring& text);
     bool TakeChar(wchar_t& c);
     void PutBackEndTag(const std::wstring& name);
+    void TakeOrdinaryRun(std::wstring& out, bool inQuotes);
+    void SkipWhiteRun();
 
     std::string m_fileName;
     std::wstring m_errorText;
