@@ -4,6 +4,7 @@
 #include "engine/system/KMiscTools.h"
 #include "framework/sound/SoundHost.h"
 #include "framework/sound/SoundSupport.h"
+#include "framework/util/StringUtil.h"
 
 #include <algorithm>
 
@@ -293,7 +294,7 @@ bool MusicManager::LoadStream(int id, const std::wstring& path) {
     s.sound = std::make_unique<KSound>();
     // The engine refuses to load while suspended.
     KSound::resumeAll();
-    const bool loaded = s.sound->loadStream(SoundSupport::NarrowPath(path).c_str());
+    const bool loaded = s.sound->loadStream(WideToNarrow(path).c_str());
     if (!GetSoundHost().IsActive())
         KSound::suspendAll();
     if (loaded) {
@@ -349,7 +350,7 @@ void MusicManager::PlayMusicFile(const std::wstring& path, float fadeInSpeed) {
     SoundHost& host = GetSoundHost();
     if (host.IsShuttingDown())
         return;
-    KMiscTools::playMp3(SoundSupport::NarrowPath(path).c_str(), 0);
+    KMiscTools::playMp3(WideToNarrow(path).c_str(), 0);
     ScopedLock guard(m_lock);
     m_fadeInSpeed = fadeInSpeed;
     m_mediaPlayerActive = true;

@@ -4,6 +4,7 @@
 #include "engine/system/KMiscTools.h"
 #include "framework/sound/SoundHost.h"
 #include "framework/sound/SoundSupport.h"
+#include "framework/util/StringUtil.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ bool SoundManager::LoadSample(int id, const std::wstring& path, int volume) {
     KSound::resumeAll();
     bool loaded = false;
     for (const wchar_t* suffix : {L"", L".ogg", L".wav"}) {
-        if (s.sound->loadSample(SoundSupport::NarrowPath(path + suffix).c_str(), volume, false, 2)) {
+        if (s.sound->loadSample(WideToNarrow(path + suffix).c_str(), volume, false, 2)) {
             loaded = true;
             break;
         }
