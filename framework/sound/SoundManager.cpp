@@ -3,14 +3,12 @@
 #include "engine/sound/KSound.h"
 #include "engine/system/KMiscTools.h"
 #include "framework/sound/SoundHost.h"
-#include "framework/sound/SoundSupport.h"
+#include "framework/util/ScopedLock.h"
 #include "framework/util/StringUtil.h"
 
 #include <algorithm>
 
 namespace Quill {
-
-using SoundSupport::ScopedLock;
 
 namespace {
 
