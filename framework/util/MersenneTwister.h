@@ -17,6 +17,8 @@ public:
     int Next();
     // 0 to n - 1; 0 when n is 0 (there is no range to draw from).
     uint32_t Next(uint32_t n);
+    // The same for a plain int (so Next(6) is not ambiguous); 0 when n <= 0.
+    uint32_t Next(int n) { return n > 0 ? Next(static_cast<uint32_t>(n)) : 0; }
     // 0 to x inclusive.
     float Next(float x);
 

@@ -37,6 +37,9 @@ TEST(MersenneTwister, RangedDraws) {
         EXPECT_EQ(a.Next(n), uint32_t(b.Next()) % n);
     }
     EXPECT_EQ(a.Next(0u), 0u); // no range: no division by zero
+    EXPECT_EQ(a.Next(0), 0u);
+    EXPECT_EQ(a.Next(-3), 0u);
+    EXPECT_EQ(a.Next(6), uint32_t(b.Next()) % 6u);
     for (int i = 0; i < 200; ++i) {
         const float f = a.Next(2.5f);
         EXPECT_GE(f, 0.0f);
