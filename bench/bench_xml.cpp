@@ -20,9 +20,10 @@ namespace {
 
 // Levels of customers with attributes, text and entities, like the game's
 // settings files, repeated to a little over 1 MB.
-const std::string& documentPath() {
-    static const std::string path = [] {
-        const std::string p = "/tmp/quill_bench_xml_" + std::to_string(::getpid()) + ".xml";
+// The document lives in a temporary file for the run and is removed at exit.
+struct TempDocument {
+    std::string path = "/tmp/quill_bench_xml_" + std::to_string(::getpid()) + ".xml";
+    TempDocument() {
         std::string doc = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Levels>\n";
         for (int level = 0; doc.size() < 1024 * 1024; ++level) {
             doc += "\t<Level_" + std::to_string(level) + " time_gold=\"" + std::to_string(120 + level) +
@@ -35,10 +36,16 @@ const std::string& documentPath() {
             doc += "\t</Level_" + std::to_string(level) + ">\n";
         }
         doc += "</Levels>\n";
-        std::ofstream(p, std::ios::binary) << doc;
-        return p;
-    }();
-    return path;
+        std::ofstream(path, std::ios::binary) << doc;
+    }
+    ~TempDocument() { std::remove(path.c_str()); }
+};
+
+// Levels of customers with attributes, text and entities, like the game's
+// settings files, repeated to a little over 1 MB.
+const std::string& documentPath() {
+    static const TempDocument document;
+    return document.path;
 }
 
 void BM_QuillXMLReader(benchmark::State& state) {
