@@ -7,6 +7,13 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace plat::softgpu {
 
 namespace {
@@ -68,6 +75,91 @@ inline Argb blendSrcAlpha(Argb s, Argb d) {
     return rb | ag;
 }
 
+// A run of ordinary alpha blending. With SSE2, four pixels at a time in
+// 16-bit lanes (s * a + d * (255 - a) + 128 stays below 65536), skipping
+// groups that are all transparent and copying groups that are all opaque.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, eight pixels at a time, on processors that have AVX2.
+__attribute__((target("avx2"))) int blendSrcAlphaRunAvx2(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
+    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+    const __m256i alphaShuffle = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                  7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+            continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+            _mm256_storeu_si256(out, _mm256_or_si256(s, force));
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(out);
+        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
+        const __m256i aLo = _mm256_shuffle_epi8(lo, alphaShuffle), aHi = _mm256_shuffle_epi8(hi, alphaShuffle);
+        lo = _mm256_add_epi16(_mm256_mullo_epi16(lo, aLo),
+                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, aLo)));
+        hi = _mm256_add_epi16(_mm256_mullo_epi16(hi, aHi),
+                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, aHi)));
+        lo = _mm256_add_epi16(lo, c128);
+        hi = _mm256_add_epi16(hi, c128);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(out, _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+    }
+    return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void blendSrcAlphaRun(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2)
+        i = blendSrcAlphaRunAvx2(dst, src, n, forceAlpha);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i force = _mm_set1_epi32(int(forceAlpha));
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_and_si128(s, alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(out, _mm_or_si128(s, force));
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(out);
+        auto half = [&](__m128i s16, __m128i d16) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
+            x = _mm_add_epi16(x, c128);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), force));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Argb sp = src[i];
+        const uint32_t a = sp >> 24;
+        if (a == 255)
+            dst[i] = sp | forceAlpha;
+        else if (a != 0)
+            dst[i] = blendSrcAlpha(sp, dst[i]) | forceAlpha;
+    }
+}
+
 enum class BlendKind { Copy, SrcAlpha, Generic };
 
 BlendKind blendKind(const PixelPipeline& p) {
@@ -93,19 +185,19 @@ void writeRun(const PixelPipeline& p, BlendKind kind, Argb* dst, const Argb* src
         if (!forceAlpha) {
             std::memcpy(dst, src, size_t(n) * 4);
         } else {
-            for (int i = 0; i < n; ++i)
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i force = _mm_set1_epi32(int(forceAlpha));
+            for (; i + 4 <= n; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), force));
+#endif
+            for (; i < n; ++i)
                 dst[i] = src[i] | forceAlpha;
         }
         break;
     case BlendKind::SrcAlpha:
-        for (int i = 0; i < n; ++i) {
-            const Argb s = src[i];
-            const uint32_t a = s >> 24;
-            if (a == 255)
-                dst[i] = s | forceAlpha;
-            else if (a != 0)
-                dst[i] = blendSrcAlpha(s, dst[i]) | forceAlpha;
-        }
+        blendSrcAlphaRun(dst, src, n, forceAlpha);
         break;
     case BlendKind::Generic:
         for (int i = 0; i < n; ++i)
@@ -154,6 +246,43 @@ struct Plane {
 
 struct Edge {
     int64_t dx, dy, x0, y0, bias;
+};
+
+// floor((k - bias) / (|dy| * 256)) of an edge for consecutive rows, stepped
+// with a quotient and a remainder instead of a division per row.
+struct EdgeStepper {
+    int64_t quotient = 0, remainder = 0, divisor = 1, stepQuotient = 0, stepRemainder = 0;
+    int sign = 0;         // -1 bounds the span on the left, +1 on the right, 0 horizontal
+    int64_t constant = 0; // horizontal edges: k - bias, the same on every row
+
+    void start(const Edge& e, int64_t firstRow) {
+        const int64_t k = e.dx * ((firstRow << kSubBits) - e.y0) + e.dy * e.x0 - e.bias;
+        const int64_t step = e.dx << kSubBits;
+        if (e.dy == 0) {
+            sign = 0;
+            constant = k;
+            stepQuotient = step;
+            return;
+        }
+        sign = e.dy < 0 ? -1 : 1;
+        divisor = (e.dy < 0 ? -e.dy : e.dy) << kSubBits;
+        quotient = floorDiv(k, divisor);
+        remainder = k - quotient * divisor;
+        stepQuotient = floorDiv(step, divisor);
+        stepRemainder = step - stepQuotient * divisor;
+    }
+    void next() {
+        if (sign == 0) {
+            constant += stepQuotient;
+            return;
+        }
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            ++quotient;
+            remainder -= divisor;
+        }
+    }
 };
 
 // How a triangle's source colours are made, decided once per triangle.
@@ -226,10 +355,12 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
             continue;
         double dsdx, dtdx, dsdy, dtdy;
         texelGradients(t, i, dsdx, dtdx, dsdy, dtdy);
-        const double rho = std::max(std::hypot(dsdx, dtdx), std::hypot(dsdy, dtdy));
-        t.lod[i] = rho > 0 ? float(std::log2(rho)) : 0.0f;
-        if (std::abs(t.lod[i]) < 1e-4f)
+        // Level of detail from the squared footprint: log2(rho) = log2(rho^2) / 2.
+        const double rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
+        if (std::abs(rho2 - 1.0) < 1e-6)
             t.lod[i] = 0; // one texel per pixel: magnification filter, first level
+        else
+            t.lod[i] = rho2 > 0 ? float(0.5 * std::log2(rho2)) : 0.0f;
     }
     t.useDepth = p.depth && p.depth->depth && p.depthTest;
     t.blend = t.useDepth ? BlendKind::Generic : blendKind(p);
@@ -472,18 +603,22 @@ void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Screen
     const int yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, 1 << kSubBits)));
     const int64_t xLow = std::max<int64_t>(clip.left, ceilDiv(minX, 1 << kSubBits));
     const int64_t xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, 1 << kSubBits));
+    // Edge function at pixel centre (X, row): E = k - dy * 256 * X with
+    // k = dx * (row * 256 - y0) + dy * x0; a pixel is inside where every
+    // E >= bias, which bounds X on one side per edge.
+    EdgeStepper steppers[3];
+    for (int i = 0; i < 3; ++i)
+        steppers[i].start(edges[i], yBegin);
     for (int row = yBegin; row <= yEnd; ++row) {
         int64_t left = xLow, right = xHigh;
-        const int64_t sy = int64_t(row) << kSubBits;
-        for (const Edge& e : edges) {
-            const int64_t k = e.dx * (sy - e.y0) + e.dy * e.x0; // E(X) = k - dy * 256 * X
-            if (e.dy < 0) {
-                left = std::max(left, ceilDiv(e.bias - k, -e.dy << kSubBits));
-            } else if (e.dy > 0) {
-                right = std::min(right, floorDiv(k - e.bias, e.dy << kSubBits));
-            } else if (k < e.bias) {
+        for (EdgeStepper& e : steppers) {
+            if (e.sign < 0)
+                left = std::max(left, -e.quotient);
+            else if (e.sign > 0)
+                right = std::min(right, e.quotient);
+            else if (e.constant < 0)
                 right = left - 1;
-            }
+            e.next();
         }
         if (left <= right)
             span(t, int(left), row, int(right - left + 1));
