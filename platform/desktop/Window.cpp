@@ -1,6 +1,7 @@
 #include "platform/desktop/Window.h"
 
 #include "platform/desktop/Display.h"
+#include "platform/desktop/Icon.h"
 #include "platform/desktop/Input.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -87,6 +89,31 @@ void applyGeometry(WindowRecord& w) {
     SDL_SetWindowSize(w.sdl, std::max(cw, 1), std::max(ch, 1));
     const bool framed = w.style == Style::Framed;
     SDL_SetWindowPosition(w.sdl, w.x + (framed ? kBorder : 0), w.y + (framed ? kCaption : 0));
+}
+
+// The class icon; a file that cannot be read or decoded leaves the window
+// without one.
+void setIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty())
+        return;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() < (1u << 20))
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    IconImage icon;
+    if (!decodeIcon(bytes.data(), bytes.size(), icon))
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 WindowHandle fromSdl(uint32_t id) {
@@ -333,8 +360,10 @@ WindowHandle createWindow(const CreateParams& params) {
                                   std::max(cw, 1), std::max(ch, 1), flags);
         // A window that the driver refuses still exists as a record, as it
         // does without any video driver.
-        if (w->sdl)
+        if (w->sdl) {
             applyGeometry(*w);
+            setIcon(w->sdl, w->windowClass.iconPath);
+        }
     }
     WindowHandle handle = w.release();
     g_windows.insert(handle);
