@@ -114,13 +114,13 @@ __attribute__((target("avx2"))) int blendSrcAlphaRunAvx2(Argb* dst, const Argb* 
     return i;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool g_useAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 void blendSrcAlphaRun(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
     int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2)
+    if (g_useAvx2)
         i = blendSrcAlphaRunAvx2(dst, src, n, forceAlpha);
 #endif
 #if defined(__SSE2__)
@@ -286,7 +286,7 @@ struct EdgeStepper {
 };
 
 // How a triangle's source colours are made, decided once per triangle.
-enum class SourceKind { Generic, Constant, Texel };
+enum class SourceKind { Generic, Constant, Texel, Affine };
 
 struct Triangle {
     const PixelPipeline* pipe;
@@ -298,9 +298,12 @@ struct Triangle {
     bool useDepth = false;
     Argb flatColor = 0;
     // Texel spans: one texel per pixel along x (dir = +1 or -1), rows fixed.
+    // Affine spans: any step through the first level, without perspective.
     const TextureLevel* level = nullptr;
+    Filter filter = Filter::Point;
     bool linear = false;
     int dirX = 1;
+    double dsdx = 0, dtdx = 0; // texels per pixel step along x
 };
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
@@ -372,17 +375,22 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
         t.source = SourceKind::Constant;
         return;
     }
-    if (t.perspective || s0.texCoordIndex != 0)
+    const bool firstLevel = t.lod[0] <= 0 || s0.sampler.mip == Filter::None || s0.texture->levelCount == 1;
+    if (t.perspective || s0.texCoordIndex != 0 || !firstLevel)
         return;
     double dsdx, dtdx, dsdy, dtdy;
     texelGradients(t, 0, dsdx, dtdx, dsdy, dtdy);
+    t.level = &s0.texture->levels[0];
+    t.filter = t.lod[0] <= 0 ? s0.sampler.mag : s0.sampler.min;
+    t.dsdx = dsdx;
+    t.dtdx = dtdx;
+    t.source = SourceKind::Affine;
     constexpr double eps = 1e-6;
     if (std::abs(std::abs(dsdx) - 1) > eps || std::abs(dtdx) > eps || std::abs(dsdy) > eps ||
         std::abs(std::abs(dtdy) - 1) > eps)
         return;
     t.source = SourceKind::Texel;
-    t.level = &s0.texture->levels[0];
-    t.linear = s0.sampler.mag == Filter::Linear;
+    t.linear = t.filter == Filter::Linear;
     t.dirX = dsdx > 0 ? 1 : -1;
 }
 
@@ -431,18 +439,19 @@ void genericSpan(const Triangle& t, int x, int y, int n) {
     }
 }
 
+void affineSpan(const Triangle& t, int x, int y, int n);
+
 // One texel per pixel: walks the texture row directly, falling back to the
 // per-pixel path where the run leaves the texture or is not texel-aligned.
 void texelSpan(const Triangle& t, int x, int y, int n) {
     const PixelPipeline& p = *t.pipe;
-    const StageSetup& s0 = p.stages[0];
     const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
     const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
     int64_t tx, ty;
     if (t.linear) {
         const int64_t sx = snapTexel(s - 0.5), sy = snapTexel(tt - 0.5);
         if ((sx & 255) || (sy & 255))
-            return genericSpan(t, x, y, n);
+            return affineSpan(t, x, y, n);
         tx = sx >> 8;
         ty = sy >> 8;
     } else {
@@ -451,8 +460,7 @@ void texelSpan(const Triangle& t, int x, int y, int n) {
     }
     const int64_t last = tx + int64_t(t.dirX) * (n - 1);
     if (ty < 0 || ty >= t.level->height || std::min(tx, last) < 0 || std::max(tx, last) >= t.level->width) {
-        (void)s0;
-        return genericSpan(t, x, y, n);
+        return affineSpan(t, x, y, n);
     }
     const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
     Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
@@ -473,14 +481,50 @@ void texelSpan(const Triangle& t, int x, int y, int n) {
     }
 }
 
+// Flat colour, no perspective, any scale or rotation: steps the texel
+// position in 32.32 fixed point and samples the first level.
+void affineSpan(const Triangle& t, int x, int y, int n) {
+    constexpr double kOne = 4294967296.0; // 2^32
+    const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
+    const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
+    const double sEnd = s + t.dsdx * n, tEnd = tt + t.dtdx * n;
+    constexpr double kRange = 1 << 28;
+    if (std::max({std::abs(s), std::abs(tt), std::abs(sEnd), std::abs(tEnd)}) > kRange)
+        return genericSpan(t, x, y, n);
+    int64_t fs = std::llround(s * kOne), ft = std::llround(tt * kOne);
+    const int64_t dfs = std::llround(t.dsdx * kOne), dft = std::llround(t.dtdx * kOne);
+    constexpr int64_t kHalfStep = int64_t(1) << 23; // rounds to 1/256 texel, as the sampler snaps
+    const PixelPipeline& p = *t.pipe;
+    const SamplerSetup& sampler = p.stages[0].sampler;
+    Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
+    Argb src[kChunk];
+    for (int done = 0; done < n;) {
+        const int count = std::min(kChunk, n - done);
+        for (int i = 0; i < count; ++i, fs += dfs, ft += dft)
+            src[i] = sampleSnapped(*t.level, sampler, t.filter, (fs + kHalfStep) >> 24, (ft + kHalfStep) >> 24);
+        if (t.flatColor != 0xFFFFFFFFu)
+            modulateRun(src, src, 1, count, t.flatColor);
+        writeRun(p, t.blend, row + done, src, count, nullptr);
+        done += count;
+    }
+}
+
+RasterStats g_stats;
+
 void span(const Triangle& t, int x, int y, int n) {
     switch (t.source) {
     case SourceKind::Constant:
+        ++g_stats.constantSpans;
         return writeConstant(*t.pipe, t.blend, t.pipe->target->pixels + size_t(y) * t.pipe->target->pitch + x,
                              t.flatColor, n);
     case SourceKind::Texel:
+        ++g_stats.texelSpans;
         return texelSpan(t, x, y, n);
+    case SourceKind::Affine:
+        ++g_stats.affineSpans;
+        return affineSpan(t, x, y, n);
     default:
+        ++g_stats.genericSpans;
         return genericSpan(t, x, y, n);
     }
 }
@@ -527,6 +571,18 @@ bool outsideGuardBand(const ScreenVertex& v) {
 }
 
 } // namespace
+
+RasterStats& rasterStats() {
+    return g_stats;
+}
+
+void useWideVectors(bool on) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_useAvx2 = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
 
 void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color) {
     const Argb value = quantize(target.format, color);

@@ -113,6 +113,17 @@ void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVert
 // A one-pixel point covering the pixel whose centre lies within half a pixel.
 void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
 
+// Spans drawn by each inner loop since the last reset, so that tests can see
+// the common draws take the specialised loops. Main thread only, like drawing.
+struct RasterStats {
+    uint64_t constantSpans = 0, texelSpans = 0, affineSpans = 0, genericSpans = 0;
+};
+RasterStats& rasterStats();
+
+// The widest vector loops are used when the processor has them; tests turn
+// them off to check the narrower ones give the same pixels.
+void useWideVectors(bool on);
+
 // round(value / 255) for the products the blender forms.
 inline uint32_t mulDiv255(uint32_t product) {
     return (product + 127) / 255;

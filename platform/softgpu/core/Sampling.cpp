@@ -11,33 +11,8 @@ inline uint32_t ch(Argb c, int shift) {
     return (c >> shift) & 255;
 }
 
-Argb texelAt(const TextureLevel& level, const SamplerSetup& s, int64_t x, int64_t y) {
-    const int ix = addressTexel(s.u, x, level.width);
-    const int iy = addressTexel(s.v, y, level.height);
-    if (ix < 0 || iy < 0)
-        return 0; // border colour: transparent black
-    return level.pixels[size_t(iy) * level.width + ix];
-}
-
 Argb sampleLevel(const TextureLevel& level, const SamplerSetup& s, Filter filter, float u, float v) {
-    if (filter != Filter::Linear) {
-        const int64_t x = snapTexel(double(u) * level.width) >> 8;
-        const int64_t y = snapTexel(double(v) * level.height) >> 8;
-        return texelAt(level, s, x, y);
-    }
-    const int64_t sx = snapTexel(double(u) * level.width - 0.5);
-    const int64_t sy = snapTexel(double(v) * level.height - 0.5);
-    const int64_t x0 = sx >> 8, y0 = sy >> 8;
-    const uint32_t fx = uint32_t(sx & 255), fy = uint32_t(sy & 255);
-    const Argb c00 = texelAt(level, s, x0, y0), c10 = texelAt(level, s, x0 + 1, y0);
-    const Argb c01 = texelAt(level, s, x0, y0 + 1), c11 = texelAt(level, s, x0 + 1, y0 + 1);
-    Argb out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t top = ch(c00, shift) * (256 - fx) + ch(c10, shift) * fx;
-        const uint32_t bottom = ch(c01, shift) * (256 - fx) + ch(c11, shift) * fx;
-        out |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << shift;
-    }
-    return out;
+    return sampleSnapped(level, s, filter, snapTexel(double(u) * level.width), snapTexel(double(v) * level.height));
 }
 
 Argb lerpColor(Argb a, Argb b, float t) {

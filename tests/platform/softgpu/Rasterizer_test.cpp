@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace softgpu_test;
@@ -224,33 +225,38 @@ TEST(SoftGpuRaster, EveryBlendFactorPairFollowsTheBlendEquation) {
 }
 
 TEST(SoftGpuRaster, AlphaBlendedBlitMatchesTheBlendEquationOnEveryPixel) {
-    // The sprite path of the game: point sampling, source alpha blending.
-    TestDevice t(64, 64);
-    std::mt19937 rng(7);
-    std::vector<Argb> back(64 * 64), sprite(32 * 32);
-    for (auto& p : back)
-        p = rng() | 0xFF000000u;
-    for (auto& p : sprite)
-        p = rng();
-    for (int i = 0; i < 32; ++i) // fully transparent and fully opaque texels too
-        sprite[i] = (i % 2) ? (sprite[i] | 0xFF000000u) : (sprite[i] & 0x00FFFFFFu);
-    Texture9* background = t.makeTexture(64, 64, back);
-    Texture9* texture = t.makeTexture(32, 32, sprite);
-    t.setSampling(Filter::Point, Address::Clamp);
-    t.blit(background, 0, 0, 64, 64, 0, 0);
-    t.setBlend(true);
-    t.blit(texture, 0, 0, 32, 32, 20, 9);
-    const auto px = t.readBack();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const Argb s = sprite[y * 32 + x], d = back[(y + 9) * 64 + x + 20];
-            Argb expected = 0xFF000000u;
-            for (int c = 0; c < 24; c += 8)
-                expected |= ((ch(s, c) * (s >> 24) + ch(d, c) * (255 - (s >> 24)) + 127) / 255) << c;
-            ASSERT_EQ(px[(y + 9) * 64 + x + 20], expected) << x << "," << y;
-        }
-    background->release();
-    texture->release();
+    // The sprite path of the game: point sampling, source alpha blending;
+    // with the widest vector loops and without them.
+    for (bool wide : {true, false}) {
+        useWideVectors(wide);
+        TestDevice t(64, 64);
+        std::mt19937 rng(7);
+        std::vector<Argb> back(64 * 64), sprite(32 * 32);
+        for (auto& p : back)
+            p = rng() | 0xFF000000u;
+        for (auto& p : sprite)
+            p = rng();
+        for (int i = 0; i < 32; ++i) // fully transparent and fully opaque texels too
+            sprite[i] = (i % 2) ? (sprite[i] | 0xFF000000u) : (sprite[i] & 0x00FFFFFFu);
+        Texture9* background = t.makeTexture(64, 64, back);
+        Texture9* texture = t.makeTexture(32, 32, sprite);
+        t.setSampling(Filter::Point, Address::Clamp);
+        t.blit(background, 0, 0, 64, 64, 0, 0);
+        t.setBlend(true);
+        t.blit(texture, 0, 0, 32, 32, 20, 9);
+        const auto px = t.readBack();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const Argb s = sprite[y * 32 + x], d = back[(y + 9) * 64 + x + 20];
+                Argb expected = 0xFF000000u;
+                for (int c = 0; c < 24; c += 8)
+                    expected |= ((ch(s, c) * (s >> 24) + ch(d, c) * (255 - (s >> 24)) + 127) / 255) << c;
+                ASSERT_EQ(px[(y + 9) * 64 + x + 20], expected) << x << "," << y << (wide ? " wide" : " narrow");
+            }
+        background->release();
+        texture->release();
+    }
+    useWideVectors(true);
 }
 
 TEST(SoftGpuRaster, PointsAndLinesLandOnTheirPixelsWithoutTheLastOne) {
@@ -424,5 +430,70 @@ TEST(SoftGpuRaster, CullModesDropTrianglesByScreenWinding) {
         const Vertex144 counter[3] = {{0, 0, 0, 1, ~0u, 0, 0}, {0, 8, 0, 1, ~0u, 0, 0}, {8, 0, 0, 1, ~0u, 0, 0}};
         t.device->drawPrimitiveUP(Primitive::TriangleList, 1, counter, sizeof(Vertex144));
         EXPECT_EQ(t.pixel(1, 1) == 0xFFFFFFFFu, c.counterClockwiseDrawn) << int(c.cull);
+    }
+}
+
+TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
+    // A pass-through second stage sends the same draw down the per-pixel
+    // path; the specialised spans must not change a single pixel.
+    struct Case {
+        float angle, scale, shiftX;
+        Filter filter;
+        Address address;
+        Argb color;
+        bool blend;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f, 0.0f, Filter::Point, Address::Clamp, 0xFFFFFFFFu, false},
+        {0.0f, 1.0f, 0.0f, Filter::Linear, Address::Clamp, 0xC0FF8040u, true},
+        {0.0f, 1.0f, 0.25f, Filter::Linear, Address::Clamp, 0xFFFFFFFFu, true},
+        {0.0f, 1.7f, 0.0f, Filter::Point, Address::Wrap, 0xFFFFFFFFu, true},
+        {30.0f, 1.0f, 0.0f, Filter::Linear, Address::Mirror, 0xFFFFFFFFu, true},
+        {-75.0f, 0.6f, 0.4f, Filter::Linear, Address::Clamp, 0x80FFFFFFu, true},
+    };
+    std::mt19937 rng(3);
+    std::vector<Argb> texels(16 * 16);
+    for (auto& p : texels)
+        p = rng();
+    for (const Case& c : cases) {
+        std::vector<Argb> results[2];
+        RasterStats spans[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            rasterStats() = RasterStats{};
+            TestDevice t(48, 48);
+            t.clear(0xFF204060u);
+            Texture9* texture = t.makeTexture(16, 16, texels);
+            t.setSampling(c.filter, c.address);
+            t.setBlend(c.blend);
+            if (pass == 1) {
+                t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
+                t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
+                t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
+                t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
+            }
+            const float rad = c.angle * 3.14159265f / 180.0f, cs = std::cos(rad) * c.scale,
+                        sn = std::sin(rad) * c.scale;
+            auto corner = [&](float x, float y, float u, float v) {
+                const float cx = x - 8, cy = y - 8; // about the picture's centre, placed at (24, 24)
+                return Vertex144{
+                    24 + c.shiftX + cx * cs - cy * sn - 0.5f, 24 + cx * sn + cy * cs - 0.5f, 0, 1, c.color, u, v};
+            };
+            const float lo = c.address == Address::Clamp ? 0.0f : -0.5f, hi = 1.0f - lo;
+            const Vertex144 quad[4] = {corner(0, 0, lo, lo), corner(16, 0, hi, lo), corner(0, 16, lo, hi),
+                                       corner(16, 16, hi, hi)};
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+            spans[pass] = rasterStats();
+            results[pass] = t.readBack();
+            texture->release();
+        }
+        int differing = 0;
+        for (size_t i = 0; i < results[0].size(); ++i)
+            differing += results[0][i] != results[1][i];
+        EXPECT_EQ(differing, 0) << "angle " << c.angle << " scale " << c.scale;
+        EXPECT_EQ(spans[0].genericSpans, 0u) << "angle " << c.angle << " scale " << c.scale;
+        EXPECT_GT(spans[0].texelSpans + spans[0].affineSpans, 0u);
+        EXPECT_EQ(spans[1].texelSpans + spans[1].affineSpans, 0u);
     }
 }
