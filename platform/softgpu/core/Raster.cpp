@@ -570,6 +570,66 @@ bool outsideGuardBand(const ScreenVertex& v) {
     return !(std::abs(v.x) < kGuardBand && std::abs(v.y) < kGuardBand);
 }
 
+// A point on the edge a-b, interpolated linearly in screen space: attributes
+// through their products with rhw, as the rasteriser sees them.
+ScreenVertex screenLerp(const ScreenVertex& a, const ScreenVertex& b, double t) {
+    ScreenVertex o;
+    auto mix = [t](double x, double y) { return x + (y - x) * t; };
+    o.x = float(mix(a.x, b.x));
+    o.y = float(mix(a.y, b.y));
+    o.z = float(mix(a.z, b.z));
+    const double rhw = mix(a.rhw, b.rhw);
+    o.rhw = float(rhw);
+    const double wa = rhw != 0 ? a.rhw / rhw : 1.0, wb = rhw != 0 ? b.rhw / rhw : 1.0;
+    auto attr = [&](double x, double y) { return x * wa * (1 - t) + y * wb * t; };
+    o.color = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        o.color |= uint32_t(std::clamp(int(attr(ch(a.color, shift), ch(b.color, shift)) + 0.5), 0, 255)) << shift;
+    for (int i = 0; i < 2; ++i) {
+        o.u[i] = float(attr(a.u[i], b.u[i]));
+        o.v[i] = float(attr(a.v[i], b.v[i]));
+    }
+    return o;
+}
+
+// Cuts a triangle reaching far outside the target down to a polygon inside
+// the guard band, so that the fixed-point edge arithmetic cannot overflow.
+void drawClippedToGuardBand(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b,
+                            const ScreenVertex& c) {
+    constexpr double kLimit = kGuardBand / 2;
+    ScreenVertex poly[9] = {a, b, c};
+    int count = 3;
+    for (int plane = 0; plane < 4 && count > 0; ++plane) {
+        auto distance = [plane](const ScreenVertex& v) {
+            switch (plane) {
+            case 0:
+                return kLimit + v.x;
+            case 1:
+                return kLimit - v.x;
+            case 2:
+                return kLimit + v.y;
+            default:
+                return kLimit - v.y;
+            }
+        };
+        ScreenVertex out[9];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const ScreenVertex& p = poly[i];
+            const ScreenVertex& q = poly[(i + 1) % count];
+            const double dp = distance(p), dq = distance(q);
+            if (dp >= 0)
+                out[n++] = p;
+            if ((dp >= 0) != (dq >= 0) && n < 9)
+                out[n++] = screenLerp(p, q, dp / (dp - dq));
+        }
+        count = n;
+        std::copy(out, out + n, poly);
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        drawTriangle(pipe, poly[0], poly[i], poly[i + 1]);
+}
+
 } // namespace
 
 RasterStats& rasterStats() {
@@ -602,8 +662,13 @@ void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {
 }
 
 void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0) {
-    if (!usable(pipe) || outsideGuardBand(a) || outsideGuardBand(b0) || outsideGuardBand(c0))
+    if (!usable(pipe))
         return;
+    if (outsideGuardBand(a) || outsideGuardBand(b0) || outsideGuardBand(c0)) {
+        if (std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y))
+            drawClippedToGuardBand(pipe, a, b0, c0);
+        return;
+    }
     auto snap = [](float v) { return int64_t(std::llround(double(v) * kSub)); };
     const ScreenVertex* v[3] = {&a, &b0, &c0};
     int64_t x[3], y[3];
@@ -681,8 +746,13 @@ void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Screen
     }
 }
 
+// Pixel coordinate of a screen position far outside any target, kept in int.
+int pixelIndex(double v) {
+    return int(std::clamp(v, -1e9, 1e9));
+}
+
 void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b) {
-    if (!usable(pipe) || outsideGuardBand(a) || outsideGuardBand(b))
+    if (!usable(pipe) || !std::isfinite(a.x + a.y + b.x + b.y))
         return;
     double aa[kAttrCount], bb[kAttrCount];
     fillAttributes(a, false, aa);
@@ -694,28 +764,43 @@ void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVert
         return;
     // Pixel centres c with from - 0.5 <= c < from + 0.5 start the line; the
     // one holding the far end is left out.
-    const int64_t first = int64_t(std::ceil(from - 0.5)), last = int64_t(std::ceil(to - 0.5));
+    int64_t first = int64_t(std::clamp(std::ceil(from - 0.5), -1e15, 1e15));
+    int64_t last = int64_t(std::clamp(std::ceil(to - 0.5), -1e15, 1e15));
     const int step = delta > 0 ? 1 : -1;
+    // Only the pixel centres within the target along the major axis.
+    const PixelRect clip = clipped(pipe);
+    const int64_t low = xMajor ? clip.left : clip.top, high = xMajor ? clip.right - 1 : clip.bottom - 1;
+    if (step > 0) {
+        first = std::max(first, low);
+        last = std::min(last, high + 1);
+        if (first >= last)
+            return;
+    } else {
+        first = std::min(first, high);
+        last = std::max(last, low - 1);
+        if (first <= last)
+            return;
+    }
     double attr[kAttrCount];
     for (int64_t c = first; c != last; c += step) {
         const double t = std::clamp((double(c) - from) / delta, 0.0, 1.0);
         for (int k = 0; k < kAttrCount; ++k)
             attr[k] = aa[k] + (bb[k] - aa[k]) * t;
         const double minor = xMajor ? a.y + dy * ((double(c) - a.x) / dx) : a.x + dx * ((double(c) - a.y) / dy);
-        const int64_t m = int64_t(std::ceil(minor - 0.5));
+        const int m = pixelIndex(std::ceil(minor - 0.5));
         if (xMajor)
-            shadeOne(pipe, int(c), int(m), attr);
+            shadeOne(pipe, int(c), m, attr);
         else
-            shadeOne(pipe, int(m), int(c), attr);
+            shadeOne(pipe, m, int(c), attr);
     }
 }
 
 void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a) {
-    if (!usable(pipe) || outsideGuardBand(a))
+    if (!usable(pipe) || !std::isfinite(a.x + a.y))
         return;
     double attr[kAttrCount];
     fillAttributes(a, false, attr);
-    shadeOne(pipe, int(std::ceil(double(a.x) - 0.5)), int(std::ceil(double(a.y) - 0.5)), attr);
+    shadeOne(pipe, pixelIndex(std::ceil(double(a.x) - 0.5)), pixelIndex(std::ceil(double(a.y) - 0.5)), attr);
 }
 
 } // namespace plat::softgpu

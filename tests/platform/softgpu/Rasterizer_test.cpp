@@ -497,3 +497,22 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
         EXPECT_EQ(spans[1].texelSpans + spans[1].affineSpans, 0u);
     }
 }
+
+TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
+    TestDevice t(16, 16);
+    t.clear(0);
+    const Argb red = 0xFFFF0000u;
+    const Vertex144 huge[3] = {
+        {-3e7f, -3e7f, 0, 1, red, 0, 0}, {3e7f, -3e7f, 0, 1, red, 0, 0}, {-3e7f, 9e7f, 0, 1, red, 0, 0}};
+    t.device->setFVF(0x144);
+    t.device->drawPrimitiveUP(Primitive::TriangleList, 1, huge, sizeof(Vertex144));
+    const auto px = t.readBack();
+    EXPECT_EQ(std::count(px.begin(), px.end(), red), 16 * 16);
+
+    t.clear(0);
+    const Vertex144 line[2] = {{-1e9f, 5, 0, 1, red, 0, 0}, {1e9f, 5, 0, 1, red, 0, 0}};
+    t.device->drawPrimitiveUP(Primitive::LineList, 1, line, sizeof(Vertex144));
+    const auto row = t.readBack();
+    EXPECT_EQ(std::count(row.begin() + 5 * 16, row.begin() + 6 * 16, red), 16);
+    EXPECT_EQ(std::count(row.begin(), row.end(), red), 16);
+}
