@@ -405,3 +405,70 @@ TEST_F(SoftGpuDevice, ThreeByteTexturesUsePaddedRows) {
     EXPECT_EQ(t.pixel(2, 0), 0xFF070809u);
     tex->release();
 }
+
+TEST_F(SoftGpuDevice, WorldTransformMovesAndTurnsABlit) {
+    TestDevice t(16, 16);
+    t.clear(0);
+    Texture9* texture = t.makeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    t.setSampling(Filter::Point, Address::Clamp);
+    Matrix world; // a quarter turn, then 4 pixels right and 2 down (world y points up)
+    world.m[0] = 0;
+    world.m[1] = 1;
+    world.m[4] = -1;
+    world.m[5] = 0;
+    world.m[12] = 4;
+    world.m[13] = -2;
+    t.device->setTransform(TransformKind::World, world);
+    // The quad carries the half-pixel shift: texel centres at model (0, 0) and (1, 0),
+    // turned to (0, 0) and (0, 1), then moved to world (4, -2) and (4, -1).
+    const Vertex142 quad[4] = {{-0.5f, 0.5f, 0, ~0u, 0, 0},
+                               {1.5f, 0.5f, 0, ~0u, 1, 0},
+                               {-0.5f, -0.5f, 0, ~0u, 0, 1},
+                               {1.5f, -0.5f, 0, ~0u, 1, 1}};
+    t.device->setTexture(0, texture);
+    t.device->setFVF(0x142);
+    t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex142));
+    const auto px = t.readBack();
+    // The target pixel (x, y) is the world point (x, -y).
+    EXPECT_EQ(px[2 * 16 + 4], 0xFFFF0000u);
+    EXPECT_EQ(px[1 * 16 + 4], 0xFF00FF00u);
+    int lit = 0;
+    for (Argb p : px)
+        lit += (p & 0xFFFFFF) != 0;
+    EXPECT_EQ(lit, 2);
+    texture->release();
+}
+
+TEST_F(SoftGpuDevice, RenderTargetWithItsOwnDepthBuffer) {
+    TestDevice t(8, 8);
+    Texture9* target = nullptr;
+    ASSERT_EQ(t.device->createTexture(8, 8, 1, usage::kRenderTarget, Format::X8R8G8B8, Pool::Default, &target),
+              result::kOk);
+    Surface9* depth = nullptr;
+    EXPECT_EQ(t.device->createDepthStencilSurface(8, 8, Format::D15S1, 0, 0, true, &depth), result::kInvalidCall);
+    ASSERT_EQ(t.device->createDepthStencilSurface(8, 8, Format::D24X8, 0, 0, true, &depth), result::kOk);
+    Surface9* surface = nullptr;
+    target->getSurfaceLevel(0, &surface);
+    Surface9* none = nullptr;
+    EXPECT_EQ(t.device->getDepthStencilSurface(&none), result::kNotFound); // the back buffer has none
+    t.device->setRenderTarget(0, surface);
+    t.device->setDepthStencilSurface(depth);
+    t.device->setRenderState(RenderState::ZEnable, 1);
+    t.device->setRenderState(RenderState::ZWriteEnable, 1);
+    t.device->clear(0, nullptr, clearflag::kTarget | clearflag::kZBuffer, 0, 1.0f, 0);
+    auto quad = [&](float z, Argb c) {
+        const Vertex144 v[4] = {
+            {-1, -1, z, 1, c, 0, 0}, {9, -1, z, 1, c, 0, 0}, {-1, 9, z, 1, c, 0, 0}, {9, 9, z, 1, c, 0, 0}};
+        t.device->setFVF(0x144);
+        t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, v, sizeof(Vertex144));
+    };
+    quad(0.5f, 0xFF0000FFu);
+    quad(0.7f, 0xFFFFFFFFu); // farther: hidden
+    quad(0.3f, 0xFF00FF00u); // nearer: drawn
+    EXPECT_EQ(t.readBack(surface)[9], 0xFF00FF00u);
+    t.device->setDepthStencilSurface(nullptr);
+    EXPECT_EQ(t.device->clear(0, nullptr, clearflag::kZBuffer, 0, 1.0f, 0), result::kInvalidCall);
+    depth->release();
+    surface->release();
+    target->release();
+}
