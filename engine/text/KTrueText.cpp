@@ -6,7 +6,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +59,7 @@ struct Library {
     FT_Library handle = nullptr;
     ~Library() {
         if (handle)
-            FT_Done_Library(handle);
+            FT_Done_FreeType(handle); // the library and its memory record
     }
 };
 FT_Library library() {
@@ -236,6 +235,10 @@ int KTrueText::getHeightPix() {
     if (!m_face || !m_face->size)
         return 0;
     return int(m_face->size->metrics.height >> 6) + m_overshoot;
+}
+
+int KTrueText::getEmPixels() const {
+    return m_face && m_face->size ? int(m_face->size->metrics.y_ppem) : 0;
 }
 
 int KTrueText::getDefaultEncoding() {

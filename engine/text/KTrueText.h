@@ -63,6 +63,8 @@ public:
     KGraphic* getPage(int page) const { return page >= 0 && page < m_pageCount ? m_pages[page].get() : nullptr; }
     const std::vector<KTrueTextGlyph>& getGlyphs() const { return m_glyphs; }
     bool isOpen() const { return m_face != nullptr; }
+    // The em of the current size in pixels, 0 without a face.
+    int getEmPixels() const;
 
 protected:
     bool findGlyph(uint32_t c, KTextGlyph& glyph) override;
