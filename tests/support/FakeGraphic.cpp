@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 namespace testsupport {
 
@@ -27,9 +28,20 @@ std::vector<FakeGraphic*>& FakeGraphic::made() {
     return all;
 }
 
-FakeGraphic::FakeGraphic() { made().push_back(this); }
+// Pictures are made and deleted on several threads in the shared-image
+// tests; the registry of made pictures is changed under this lock.
+static std::mutex& madeLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+FakeGraphic::FakeGraphic() {
+    std::lock_guard<std::mutex> guard(madeLock());
+    made().push_back(this);
+}
 
 FakeGraphic::~FakeGraphic() {
+    std::lock_guard<std::mutex> guard(madeLock());
     auto& all = made();
     for (auto& g : all)
         if (g == this)
