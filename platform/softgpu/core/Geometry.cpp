@@ -59,8 +59,8 @@ struct Assembler {
     const uint8_t* data;
     const VertexLayout& layout;
     Matrix combined;
-    std::vector<ClipVertex> clip;     // transformed vertices
-    std::vector<ScreenVertex> screen; // pretransformed vertices
+    std::vector<ClipVertex>& clip;     // transformed vertices
+    std::vector<ScreenVertex>& screen; // pretransformed vertices
 
     Argb diffuseOf(const uint8_t* v) const {
         Argb color = 0xFFFFFFFFu;
@@ -191,6 +191,20 @@ struct Assembler {
         return layout.pretransformed || (clip[i].w > 0 && clip[i].z >= 0 && clip[i].z <= clip[i].w);
     }
 
+    // A two-triangle strip that lands as an axis-aligned rectangle: the
+    // shape of nearly every picture draw.
+    bool rectangle() {
+        ScreenVertex q[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!inFront(i))
+                return false;
+            q[i] = screenOf(i);
+        }
+        if (culled(q[0], q[1], q[2]))
+            return true;
+        return drawRectangle(pipe, q);
+    }
+
     void line(int a, int b) {
         if (inFront(a) && inFront(b))
             drawLine(pipe, screenOf(a), screenOf(b));
@@ -265,8 +279,14 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     const int count = vertexCount(type, primitiveCount);
     if (count == 0)
         return;
-    Assembler as{geometry, pipe, vertices, layout, {}, {}, {}};
+    // Scratch kept between draws: most draws are a handful of vertices, and
+    // drawing happens on one thread.
+    thread_local std::vector<ClipVertex> clip;
+    thread_local std::vector<ScreenVertex> screen;
+    Assembler as{geometry, pipe, vertices, layout, {}, clip, screen};
     as.prepare(count);
+    if (type == Primitive::TriangleStrip && primitiveCount == 2 && as.rectangle())
+        return;
     for (int p = 0; p < primitiveCount; ++p) {
         switch (type) {
         case Primitive::PointList:

@@ -630,6 +630,30 @@ void drawClippedToGuardBand(const PixelPipeline& pipe, const ScreenVertex& a, co
         drawTriangle(pipe, poly[0], poly[i], poly[i + 1]);
 }
 
+// Attribute planes through three snapped vertices, and the way the
+// triangle's source colours will be made.
+void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* const v[3], const int64_t x[3],
+                 const int64_t y[3]) {
+    t.pipe = &pipe;
+    t.perspective = !(v[0]->rhw == v[1]->rhw && v[0]->rhw == v[2]->rhw);
+    double at[3][kAttrCount];
+    for (int i = 0; i < 3; ++i)
+        fillAttributes(*v[i], t.perspective, at[i]);
+    const double px[3] = {x[0] / kSub, x[1] / kSub, x[2] / kSub};
+    const double py[3] = {y[0] / kSub, y[1] / kSub, y[2] / kSub};
+    const double d1x = px[1] - px[0], d1y = py[1] - py[0], d2x = px[2] - px[0], d2y = py[2] - py[0];
+    const double det = d1x * d2y - d2x * d1y;
+    t.plane.x0 = px[0];
+    t.plane.y0 = py[0];
+    for (int k = 0; k < kAttrCount; ++k) {
+        const double da1 = at[1][k] - at[0][k], da2 = at[2][k] - at[0][k];
+        t.plane.origin[k] = at[0][k];
+        t.plane.dx[k] = (da1 * d2y - da2 * d1y) / det;
+        t.plane.dy[k] = (da2 * d1x - da1 * d2x) / det;
+    }
+    chooseSource(t, *v[0], *v[1], *v[2]);
+}
+
 } // namespace
 
 RasterStats& rasterStats() {
@@ -698,24 +722,7 @@ void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Screen
     }
 
     Triangle t;
-    t.pipe = &pipe;
-    t.perspective = !(v[0]->rhw == v[1]->rhw && v[0]->rhw == v[2]->rhw);
-    double at[3][kAttrCount];
-    for (int i = 0; i < 3; ++i)
-        fillAttributes(*v[i], t.perspective, at[i]);
-    const double px[3] = {x[0] / kSub, x[1] / kSub, x[2] / kSub};
-    const double py[3] = {y[0] / kSub, y[1] / kSub, y[2] / kSub};
-    const double d1x = px[1] - px[0], d1y = py[1] - py[0], d2x = px[2] - px[0], d2y = py[2] - py[0];
-    const double det = d1x * d2y - d2x * d1y;
-    t.plane.x0 = px[0];
-    t.plane.y0 = py[0];
-    for (int k = 0; k < kAttrCount; ++k) {
-        const double da1 = at[1][k] - at[0][k], da2 = at[2][k] - at[0][k];
-        t.plane.origin[k] = at[0][k];
-        t.plane.dx[k] = (da1 * d2y - da2 * d1y) / det;
-        t.plane.dy[k] = (da2 * d1x - da1 * d2x) / det;
-    }
-    chooseSource(t, *v[0], *v[1], *v[2]);
+    setupPlanes(t, pipe, v, x, y);
 
     const PixelRect clip = clipped(pipe);
     const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
@@ -744,6 +751,47 @@ void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Screen
         if (left <= right)
             span(t, int(left), row, int(right - left + 1));
     }
+}
+
+bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+    if (!(q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (outsideGuardBand(q[i]) || q[i].rhw != q[0].rhw || q[i].color != q[0].color)
+            return false;
+    // The fourth corner must lie on the plane of the other three, or the
+    // two triangles would interpolate differently.
+    auto onPlane = [](float a0, float a1, float a2, float a3) {
+        const double expected = double(a1) + a2 - a0;
+        return std::abs(a3 - expected) <= 1e-6 * std::max(1.0, std::abs(expected));
+    };
+    if (!onPlane(q[0].z, q[1].z, q[2].z, q[3].z))
+        return false;
+    for (int set = 0; set < 2; ++set)
+        if (!onPlane(q[0].u[set], q[1].u[set], q[2].u[set], q[3].u[set]) ||
+            !onPlane(q[0].v[set], q[1].v[set], q[2].v[set], q[3].v[set]))
+            return false;
+    if (!usable(pipe))
+        return true;
+    auto snap = [](float v) { return int64_t(std::llround(double(v) * kSub)); };
+    const ScreenVertex* v[3] = {&q[0], &q[1], &q[2]};
+    const int64_t x[3] = {snap(q[0].x), snap(q[1].x), snap(q[2].x)};
+    const int64_t y[3] = {snap(q[0].y), snap(q[1].y), snap(q[2].y)};
+    if (x[0] == x[1] || y[0] == y[2])
+        return true; // no area
+    Triangle t;
+    setupPlanes(t, pipe, v, x, y);
+    // The two triangles share a diagonal; under the top-left rule together
+    // they cover exactly the centres with left <= x < right, top <= y < bottom.
+    constexpr int64_t one = 1 << kSubBits;
+    const PixelRect clip = clipped(pipe);
+    const int64_t first = std::max<int64_t>(clip.left, ceilDiv(std::min(x[0], x[1]), one));
+    const int64_t last = std::min<int64_t>(clip.right, ceilDiv(std::max(x[0], x[1]), one));
+    const int64_t top = std::max<int64_t>(clip.top, ceilDiv(std::min(y[0], y[2]), one));
+    const int64_t bottom = std::min<int64_t>(clip.bottom, ceilDiv(std::max(y[0], y[2]), one));
+    for (int64_t row = top; row < bottom && first < last; ++row)
+        span(t, int(first), int(row), int(last - first));
+    return true;
 }
 
 // Pixel coordinate of a screen position far outside any target, kept in int.

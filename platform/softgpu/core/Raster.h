@@ -107,6 +107,11 @@ void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color);
 void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value);
 
 void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+// The quad of a two-triangle strip (corners 0-1 along x, 0-2 along y, 3
+// opposite) as one rectangle, when it is axis-aligned with attributes on one
+// plane: the same pixels as its two triangles, in half the spans. False when
+// the quad is not such a rectangle, with nothing drawn.
+bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex corners[4]);
 // A one-pixel line, last pixel excluded, so that strips do not draw shared
 // ends twice.
 void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b);

@@ -516,3 +516,40 @@ TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
     EXPECT_EQ(std::count(row.begin() + 5 * 16, row.begin() + 6 * 16, red), 16);
     EXPECT_EQ(std::count(row.begin(), row.end(), red), 16);
 }
+
+TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
+    // Strips that form a rectangle are drawn as one; a list of the same two
+    // triangles takes the triangle path. Fractional corners, flips, filters.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-4.0f, 36.0f);
+    std::vector<Argb> texels(8 * 8);
+    for (auto& p : texels)
+        p = rng();
+    for (int round = 0; round < 40; ++round) {
+        const float x1 = coord(rng), x2 = coord(rng), y1 = coord(rng), y2 = coord(rng);
+        const Filter filter = round % 2 ? Filter::Linear : Filter::Point;
+        const Argb color = round % 3 ? 0xFFFFFFFFu : 0xA0C08040u;
+        const Vertex144 q[4] = {{x1, y1, 0, 1, color, 0, 0},
+                                {x2, y1, 0, 1, color, 1, 0},
+                                {x1, y2, 0, 1, color, 0, 1},
+                                {x2, y2, 0, 1, color, 1, 1}};
+        const Vertex144 list[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
+        std::vector<Argb> results[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            TestDevice t(32, 32);
+            t.clear(0xFF306090u);
+            Texture9* texture = t.makeTexture(8, 8, texels);
+            t.setSampling(filter, Address::Wrap);
+            t.setBlend(true);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            if (pass == 0)
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex144));
+            else
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+            results[pass] = t.readBack();
+            texture->release();
+        }
+        ASSERT_EQ(results[0], results[1]) << x1 << "," << y1 << " - " << x2 << "," << y2;
+    }
+}
