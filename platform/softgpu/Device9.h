@@ -9,6 +9,12 @@
 // The Direct3D-9-shaped device over the software rasteriser: the calls the
 // engine's Direct3D 9 window, graphics and batches make, with the same
 // states, defaults, object rules and device-loss behaviour they expect.
+//
+// What the engine never asks for is left out: stencil, alpha test, fog,
+// specular, shader programs (creating one fails; "no shader" can be bound),
+// and the lights' own contribution, which needs vertex normals that none of
+// the engine's vertex formats carry. Drawing is synchronous, so present waits
+// for nothing and event queries complete at once unless a test says otherwise.
 namespace plat::softgpu {
 
 // Counters tests read to see what reached the device.

@@ -205,6 +205,28 @@ struct Assembler {
         return drawRectangle(pipe, q);
     }
 
+    // Two triangles of a list, (0, 1, 2) and (1, 3, 2) of a quad, as one
+    // rectangle: how vertex batches lay out their glyphs and pictures.
+    bool listRectangle(int first) {
+        auto same = [&](int i, int j) {
+            return std::memcmp(data + size_t(i) * layout.stride, data + size_t(j) * layout.stride,
+                               size_t(layout.stride)) == 0;
+        };
+        if (!same(first + 3, first + 1) || !same(first + 5, first + 2))
+            return false;
+        const int corners[4] = {first, first + 1, first + 2, first + 4};
+        ScreenVertex q[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!inFront(corners[i]))
+                return false;
+            q[i] = screenOf(corners[i]);
+        }
+        const bool firstCulled = culled(q[0], q[1], q[2]);
+        if (firstCulled != culled(q[1], q[3], q[2]))
+            return false;
+        return firstCulled || drawRectangle(pipe, q);
+    }
+
     void line(int a, int b) {
         if (inFront(a) && inFront(b))
             drawLine(pipe, screenOf(a), screenOf(b));
@@ -300,6 +322,10 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
             as.line(p, p + 1);
             break;
         case Primitive::TriangleList:
+            if (p + 1 < primitiveCount && as.listRectangle(3 * p)) {
+                ++p;
+                break;
+            }
             as.triangle(3 * p, 3 * p + 1, 3 * p + 2);
             break;
         case Primitive::TriangleStrip:

@@ -21,8 +21,8 @@ namespace {
 constexpr int kSubBits = 8; // vertex positions snap to 1/256 pixel
 constexpr double kSub = 1 << kSubBits;
 constexpr int kChunk = 256; // pixels shaded per batch within a span
-// Vertices beyond this distance from the origin are not rasterised; the
-// fixed-point edge arithmetic must not overflow.
+// Triangles reaching beyond this distance from the origin are cut down first,
+// so that the fixed-point edge arithmetic cannot overflow.
 constexpr double kGuardBand = 1 << 20;
 
 int64_t floorDiv(int64_t a, int64_t b) { // b > 0

@@ -518,8 +518,9 @@ TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
 }
 
 TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
-    // Strips that form a rectangle are drawn as one; a list of the same two
-    // triangles takes the triangle path. Fractional corners, flips, filters.
+    // Strips and lists of two triangles that form a rectangle are drawn as
+    // one; the same triangles listed in another order take the triangle
+    // path. Fractional corners, flips, filters.
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> coord(-4.0f, 36.0f);
     std::vector<Argb> texels(8 * 8);
@@ -533,9 +534,11 @@ TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
                                 {x2, y1, 0, 1, color, 1, 0},
                                 {x1, y2, 0, 1, color, 0, 1},
                                 {x2, y2, 0, 1, color, 1, 1}};
-        const Vertex144 list[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
-        std::vector<Argb> results[2];
-        for (int pass = 0; pass < 2; ++pass) {
+        // The list's second triangle starts elsewhere, so it is not taken for a rectangle.
+        const Vertex144 list[6] = {q[0], q[1], q[2], q[3], q[2], q[1]};
+        const Vertex144 batch[6] = {q[0], q[1], q[2], q[1], q[3], q[2]}; // a rectangle again
+        std::vector<Argb> results[3];
+        for (int pass = 0; pass < 3; ++pass) {
             TestDevice t(32, 32);
             t.clear(0xFF306090u);
             Texture9* texture = t.makeTexture(8, 8, texels);
@@ -546,10 +549,11 @@ TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
             if (pass == 0)
                 t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex144));
             else
-                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, pass == 1 ? list : batch, sizeof(Vertex144));
             results[pass] = t.readBack();
             texture->release();
         }
         ASSERT_EQ(results[0], results[1]) << x1 << "," << y1 << " - " << x2 << "," << y2;
+        ASSERT_EQ(results[2], results[1]) << x1 << "," << y1 << " - " << x2 << "," << y2;
     }
 }
