@@ -91,6 +91,10 @@ QuillImage* ImageManager::NewImage() {
     return new QuillImage();
 }
 
+ImageManager::Key ImageManager::MakeKey(const std::wstring& path, const std::wstring& variant) {
+    return Key(ToUpperCase(path), ToUpperCase(variant));
+}
+
 ImageRef ImageManager::GetSharedImage(const std::string& path, const std::string& variant, bool findAlpha,
                                       bool* created) {
     return GetSharedImage(NarrowToWide(path), NarrowToWide(variant), findAlpha, created);
@@ -98,7 +102,7 @@ ImageRef ImageManager::GetSharedImage(const std::string& path, const std::string
 
 ImageRef ImageManager::GetSharedImage(const std::wstring& path, const std::wstring& variant, bool findAlpha,
                                       bool* created) {
-    const Key key(ToUpperCase(path), ToUpperCase(variant));
+    const Key key = MakeKey(path, variant);
     ImageRef handle;
     bool inserted = false;
     {
@@ -141,6 +145,15 @@ void ImageManager::PurgeImages(bool force) {
     // Dropping the map's share deletes the image unless a handle still holds
     // the entry (only possible when forced); then the last handle deletes it.
     std::erase_if(m_images, [force](const auto& item) { return force || item.second->GetRefCount() == 0; });
+}
+
+void ImageManager::RemoveImage(const std::string& path, const std::string& variant) {
+    RemoveImage(NarrowToWide(path), NarrowToWide(variant));
+}
+
+void ImageManager::RemoveImage(const std::wstring& path, const std::wstring& variant) {
+    ScopedLock guard(m_lock);
+    m_images.erase(MakeKey(path, variant));
 }
 
 bool ImageManager::ScaleImage(QuillImage* image, float scaleX, float scaleY) {

@@ -42,6 +42,11 @@ public:
     QuillImage* LoadImage(const std::wstring& path, bool findAlpha = false);
     // Drops the entries no handle holds, or every entry when forced.
     void PurgeImages(bool force = false);
+    // Forgets the entry of one (path, variant) pair, so that the next request
+    // loads the picture again (the resource loading retries a failed load
+    // this way). Handles that still hold the entry keep its image.
+    void RemoveImage(const std::string& path, const std::string& variant = "");
+    void RemoveImage(const std::wstring& path, const std::wstring& variant = L"");
 
     // Pixel operations. They take no lock: they are used on images that
     // only the loading thread holds.
@@ -61,6 +66,7 @@ protected:
 
 private:
     using Key = std::pair<std::wstring, std::wstring>; // upper-cased path and variant
+    static Key MakeKey(const std::wstring& path, const std::wstring& variant);
 
     std::map<Key, ImageRef::Entry> m_images;
     KSysLock m_lock;

@@ -127,11 +127,18 @@ TEST_F(ImageManagerTest, AFailedLoadIsLoggedOnEveryRequestUntilPurged) {
     const std::string text = log.text();
     EXPECT_NE(text.find(line), text.rfind(line)); // twice
 
-    missing.Reset();
-    again.Reset();
-    manager.PurgeImages(false);
+    // Once the file exists, removing the failed entry lets a request load it.
     writeSolid(path("nothing.png"), 1, 1);
+    EXPECT_EQ(manager.GetSharedImage(path("nothing")).Get(), nullptr);
+    manager.RemoveImage(path("NOTHING"));
     EXPECT_NE(manager.GetSharedImage(path("nothing")).Get(), nullptr);
+
+    // A purge also forgets failed entries nobody holds.
+    ImageRef gone = manager.GetSharedImage(path("gone"));
+    gone.Reset();
+    manager.PurgeImages(false);
+    writeSolid(path("gone.png"), 1, 1);
+    EXPECT_NE(manager.GetSharedImage(path("gone")).Get(), nullptr);
 }
 
 TEST_F(ImageManagerTest, LoadImageHandsOutAnUnsharedImage) {
