@@ -126,9 +126,12 @@ bool rewrapCgbi(const unsigned char* data, size_t size, std::vector<unsigned cha
 
     // 16-bit RGBA rows plus filter bytes, with room for interlacing.
     const size_t limit = size_t(2 * height * (1 + 8 * width) + 65536);
-    std::vector<unsigned char> chunk;
-    appendBE32(chunk, uint32_t(raw.size() + 6));
-    chunk.insert(chunk.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+    // Length, type and the zlib header (deflate, no preset dictionary).
+    const uint32_t length = uint32_t(raw.size() + 6);
+    const unsigned char head[10] = {uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length),
+                                    'I', 'D', 'A', 'T', 0x78, 0x01};
+    std::vector<unsigned char> chunk(head, head + sizeof(head));
+    chunk.reserve(sizeof(head) + raw.size() + 8);
     chunk.insert(chunk.end(), raw.begin(), raw.end());
     const bool sane = width * height <= uint64_t(KImage::kMaxPixelCount);
     appendBE32(chunk, uint32_t(sane ? inflatedAdler(raw, limit) : 0));
