@@ -42,9 +42,7 @@ TEST_F(ImageManagerTest, RequestsDifferingOnlyInCaseShareOneImage) {
     bool created = false;
     ImageRef first = manager.GetSharedImage(path("shared.png"), "", false, &created);
     EXPECT_TRUE(created);
-    std::string upper = path("SHARED.PNG");
-    upper.replace(0, dir.path().size(), dir.path()); // only the file name changes case
-    ImageRef second = manager.GetSharedImage(Quill::NarrowToWide(upper), L"", false, &created);
+    ImageRef second = manager.GetSharedImage(Quill::NarrowToWide(path("SHARED.PNG")), L"", false, &created);
     EXPECT_FALSE(created);
     ASSERT_NE(first.Get(), nullptr);
     EXPECT_EQ(first.Get(), second.Get());
