@@ -173,7 +173,8 @@ bool KGlyphFace::hasChar(uint32_t c) {
 
 void KGlyphFace::putGlyph(const KTextGlyph& g, float x, float y, float zoom, bool centred) {
     // With the zoom centre moved to the glyph's top-left corner, a scaled
-    // glyph grows right and down from the pen.
+    // bitmap glyph grows right and down from the pen. TrueType glyphs and
+    // the integer operations pass no centre offsets.
     const float cx = centred ? -(g.sx2 - g.sx1) * 0.5f : 0;
     const float cy = centred ? -(g.sy2 - g.sy1) * 0.5f : 0;
     getTextBatch()->blitAlphaRectScaled(g.sx1, g.sy1, g.sx2, g.sy2, x, y, zoom, m_blend, cx, cy);
@@ -199,7 +200,8 @@ void KGlyphFace::drawFromLeft(const void* text, float x, float y, float spacing,
             pen += scale * g.kerning;
         const float left = whole ? wholePen(pen) : pen;
         if (batch.use(g.picture))
-            putGlyph(g, left + glyphScale * g.offsetX, y + glyphScale * g.offsetY, glyphScale, !whole);
+            putGlyph(g, left + glyphScale * g.offsetX, y + glyphScale * g.offsetY, glyphScale,
+                     !whole && scalesGlyphs());
         pen += scale * (spacing + g.advance);
         if (c == ' ')
             pen += scale * m_spaceExtraWidth;
@@ -227,7 +229,7 @@ void KGlyphFace::drawFromRight(const void* text, float x, float y, float spacing
             continue;
         pen -= g.advance + spacing;
         if (batch.use(g.picture))
-            putGlyph(g, std::floor(pen) + g.offsetX, y + g.offsetY, 1, !whole);
+            putGlyph(g, std::floor(pen) + g.offsetX, y + g.offsetY, 1, !whole && scalesGlyphs());
         pen -= g.kerning;
     }
 }

@@ -256,6 +256,8 @@ TEST_F(KTrueTextTest, ScaledTextSpacesGlyphsFurtherWithoutEnlargingThem) {
     EXPECT_EQ(first[5], 20 + h->top);
     EXPECT_EQ(second[4] - first[4], 2 * h->advance);
     EXPECT_EQ(first[6], 1); // zoom
+    EXPECT_EQ(first[8], 0); // no centre offsets
+    EXPECT_EQ(first[9], 0);
     EXPECT_EQ(font.getStringWidth("HH", 1, 2, -1), 2 * (2 * (h->advance + 1)));
 }
 
