@@ -182,6 +182,15 @@ TEST_F(KTrueTextTest, BuildsPagesFromBothFreeFontsAtSeveralSizes) {
     }
 }
 
+TEST_F(KTrueTextTest, PagesHoldGlyphsLargerThanAPageRow) {
+    // At this size single glyphs are nearly as wide and tall as a page, so
+    // rows and pages end after one or two glyphs.
+    KTrueText font(systemFont("verdana.ttf").c_str());
+    font.setHeightPix(250);
+    expectGlyphsInsidePages(font);
+    EXPECT_EQ(font.getPageCount(), KTrueText::kMaxPages);
+}
+
 namespace {
 struct LogFile {
     std::string path =
