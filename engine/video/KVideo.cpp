@@ -202,7 +202,7 @@ bool KVideo::startDecoder() {
     m_free.clear();
     for (int i = 0; i < kFrameCount; ++i)
         m_free.push_back(i);
-    m_graphic = KMiscTools::createKGraphic();
+    m_graphic = makeFrameGraphic();
     if (m_graphic)
         m_graphic->setTextureQuality(true);
 
@@ -366,6 +366,8 @@ void KVideo::readFrame() {
     if (!m_endReached)
         plat::yieldMilliseconds(1);
 }
+
+KGraphic* KVideo::makeFrameGraphic() { return KMiscTools::createKGraphic(); }
 
 void KVideo::uploadFrame(const uint32_t* pixels, int width, int height) {
     if (m_graphic)

@@ -46,6 +46,8 @@ public:
     static KList<KVideo> s_list;
 
 protected:
+    // Makes the picture the frames go to: a graphic of the renderer in use.
+    virtual KGraphic* makeFrameGraphic();
     // Hands a converted frame to the picture; the movie image draws it.
     virtual void uploadFrame(const uint32_t* pixels, int width, int height);
 

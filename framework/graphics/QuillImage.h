@@ -97,6 +97,9 @@ public:
     const std::wstring& GetPath() const { return m_path; }
     const std::wstring& GetAlphaPath() const { return m_alphaPath; }
 
+protected:
+    void SetPath(const std::wstring& path) { m_path = path; }
+
 private:
     // An encoded file kept in memory.
     struct KeptFile {
