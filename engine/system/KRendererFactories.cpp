@@ -1,4 +1,7 @@
+#include "engine/graphics/KBatchD3D9.h"
+#include "engine/graphics/KGraphicD3D9.h"
 #include "engine/system/KMiscTools.h"
+#include "engine/window/KWindowD3D9.h"
 
 // The renderer factories. Codes: 0 the Direct3D 8 face, 1 OpenGL, 3 the
 // Direct3D 9 face. A back end's constructors are listed here as it lands;
@@ -6,30 +9,44 @@
 
 namespace {
 
-bool isRendererCode(int code) { return code == 0 || code == 1 || code == 3; }
+bool isRendererCode(int code) {
+    return code == 0 || code == 1 || code == 3;
+}
 
 int g_recorded = -1;
 
 } // namespace
 
 KWindow* KMiscTools::createKWindow(int rendererCode, int flag) {
-    (void)flag;
     if (!isRendererCode(rendererCode))
         return nullptr;
     g_recorded = rendererCode;
-    return nullptr;
+    switch (rendererCode) {
+    case 3:
+        return new KWindowD3D9(flag != 0);
+    default:
+        return nullptr;
+    }
 }
 
-int KMiscTools::getRendererCode() { return g_recorded; }
+int KMiscTools::getRendererCode() {
+    return g_recorded;
+}
 
 KGraphic* KMiscTools::createKGraphic() {
     switch (g_recorded) {
-    default: return nullptr;
+    case 3:
+        return new KGraphicD3D9();
+    default:
+        return nullptr;
     }
 }
 
 KBatch* KMiscTools::createKBatch() {
     switch (g_recorded) {
-    default: return nullptr;
+    case 3:
+        return new KBatchD3D9();
+    default:
+        return nullptr;
     }
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/softgpu/PresentTarget.h"
+
+// Presents the software device's frames in the desktop stand-in's windows:
+// each frame is blitted, scaled by SDL to the window's client size, onto the
+// window the device was created for. Without a real display (no video
+// driver, or SDL's offscreen driver in tests) frames stay in memory.
+namespace plat::desktop {
+
+class WindowPresentTarget final : public softgpu::PresentTarget {
+public:
+    void presentFrame(const softgpu::Frame& frame) override;
+    // Frames blitted to a real window so far.
+    int windowFrames() const { return windowFrames_; }
+
+private:
+    int windowFrames_ = 0;
+};
+
+// Makes the software device present into windows when a real display is
+// in use; otherwise it keeps its in-memory target. Answers whether frames
+// now reach windows.
+bool usePresentToWindows();
+
+} // namespace plat::desktop

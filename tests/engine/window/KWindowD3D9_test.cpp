@@ -1,0 +1,252 @@
+#include "tests/engine/window/D3D9Fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+using namespace d3d9test;
+
+TEST_F(D3D9Test, CreationLogsItsStepsInOrderWithTheFormatProbes) {
+    ASSERT_NE(open(), nullptr);
+    const char* const lines[] = {
+        "D3D9: creating 32x32 game window (windowed mode)",
+        "D3D9: display adapter is 'Quillmarsh software rasteriser': vendor 0x5157, device 0x0009, subsystem 0x00000001",
+        "D3D9: display driver is 'softgpu'",
+        "D3D9: device created successfully",
+        "D3D9: display adapter uses hardware vertex processing",
+        "D3D9: non-square textures are supported",
+        "D3D9: display adapter supports 4096x4096 textures",
+        "D3D9: 268435456 bytes (256 MB) of VRAM available",
+        "D3D9: X1R5G5B5 textures are supported",
+        "D3D9: R5G6B5 textures are supported",
+        "D3D9: A1R5G5B5 textures are supported",
+        "D3D9: A4R4G4B4 textures are supported",
+        "D3D9: R8G8B8 textures are NOT supported",
+        "D3D9: X8R8G8B8 textures are supported",
+        "D3D9: A8R8G8B8 textures are supported",
+        "D3D9: X1R5G5B5 render targets are supported",
+        // A texture format that cannot be a render target.
+        "D3D9: A4R4G4B4 render targets are NOT supported",
+        "D3D9: A8R8G8B8 render targets are supported",
+        "D3D9: game window successfully created, actual size is 32x32",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = log->find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log->text();
+        at = found;
+    }
+    EXPECT_TRUE(window->isInScene());
+    EXPECT_EQ(window->getDepth(), 32);
+    EXPECT_EQ(window->getTotalVideoMemory(), 262144);
+}
+
+TEST_F(D3D9Test, VertexProcessingFollowsTheAdapter) {
+    struct Case {
+        const char* description;
+        bool refuseHardware;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Quillmarsh software rasteriser", false, "hardware"},
+        {"Mobile Intel(R) 965 Express Chipset Family", false, "software"}, // never trusted with it
+        {"Quillmarsh software rasteriser", true, "software"},              // refused: second try
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::snprintf(sg::adapter().config.identifier.description, 512, "%s", c.description);
+        sg::adapter().faults.refuseHardwareVertexProcessing = c.refuseHardware;
+        ASSERT_NE(open(), nullptr) << c.description;
+        EXPECT_TRUE(log->contains(std::string("D3D9: display adapter uses ") + c.expected + " vertex processing"))
+            << c.description;
+        EXPECT_EQ(log->count("D3D9: device created successfully"), 1u);
+        TearDown();
+    }
+}
+
+TEST_F(D3D9Test, MinimumRequirementsFailCreation) {
+    struct Case {
+        uint32_t maxTexture, directDraw, textureMemory;
+        bool created;
+        const char* line;
+    };
+    const Case cases[] = {
+        {256, 256u << 20, 256u << 20, false, "D3D9: minimum requirement of 512x512 textures not met, ERROR"},
+        {4096, 0, 1u << 20, false, "D3D9: minimum requirement of 4 MB of VRAM not met, ERROR"},
+        {4096, 1u << 20, 256u << 20, false, "D3D9: minimum requirement of 4 MB of VRAM not met, ERROR"},
+        {4096, 0, 0, true, "D3D9: 0 bytes (0 MB) of VRAM available"}, // nothing known: the check is skipped
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        sg::AdapterConfig& config = sg::adapter().config;
+        config.caps.maxTextureWidth = config.caps.maxTextureHeight = c.maxTexture;
+        config.directDrawVideoMemory = c.directDraw;
+        config.availableTextureMemory = c.textureMemory;
+        EXPECT_EQ(open() != nullptr, c.created) << c.line;
+        EXPECT_TRUE(log->contains(c.line)) << log->text();
+        TearDown();
+    }
+}
+
+TEST_F(D3D9Test, AMissingRuntimeFailsBeforeTheWindowClass) {
+    const char* const lines[] = {"D3D9: couldn't open d3d9.dll, ERROR", "D3D9: couldn't map Direct3DCreate9, ERROR",
+                                 "D3D9: failed to initialize Direct3D9 interface, ERROR"};
+    for (int i = 0; i < 3; ++i) {
+        SetUp();
+        sg::adapter().faults.runtimeMissing = i == 0;
+        sg::adapter().faults.entryPointMissing = i == 1;
+        sg::adapter().faults.runtimeCreateFails = i == 2;
+        EXPECT_EQ(open(), nullptr);
+        EXPECT_LT(log->find("D3D9: creating 32x32"), log->find(lines[i])) << log->text();
+        EXPECT_FALSE(desk::isClassRegistered(L"__zud_default_wclass_"));
+        TearDown();
+    }
+}
+
+TEST_F(D3D9Test, ALostDeviceIsResetWithTwoBlackFramesBeforeTheNextRealOne) {
+    ASSERT_NE(open(), nullptr);
+    auto target = picture();
+    ASSERT_TRUE(target->makeRenderTarget(16, 16, true, false, false));
+    EXPECT_FALSE(target->isRenderTargetLost());
+    sg::MemoryPresentTarget& screen = sg::memoryPresentTarget();
+
+    clearTo(0x3366CC);
+    window->flipBackBuffer(false);
+    const int before = screen.frameCount();
+    EXPECT_EQ(screen.pixel(5, 5) & 0xFFFFFF, 0x3366CCu);
+
+    sg::adapter().loseDevice(); // another program owns the display
+    clearTo(0x00FF00);
+    window->flipBackBuffer(false);
+    EXPECT_TRUE(window->isDeviceLost());
+    EXPECT_EQ(screen.frameCount(), before) << "nothing is presented while the device is lost";
+    EXPECT_FALSE(log->contains("D3D9: device lost, resetting"));
+
+    sg::adapter().allowReset();
+    window->flipBackBuffer(false);
+    EXPECT_TRUE(log->contains("D3D9: device lost, resetting"));
+    EXPECT_FALSE(window->isDeviceLost());
+    // Two black frames, then the (empty) frame of this flip.
+    EXPECT_EQ(screen.frameCount(), before + 3);
+    EXPECT_EQ(screen.pixel(5, 5) & 0xFFFFFF, 0u);
+
+    // The render target came back empty, and says so once.
+    EXPECT_NE(target->getTexture(), nullptr);
+    EXPECT_TRUE(target->isRenderTargetLost());
+    EXPECT_FALSE(target->isRenderTargetLost());
+
+    clearTo(0xAA5500);
+    window->flipBackBuffer(false);
+    EXPECT_EQ(screen.pixel(5, 5) & 0xFFFFFF, 0xAA5500u);
+}
+
+TEST_F(D3D9Test, BackBufferCaptureExpandsEachFormat) {
+    struct Case {
+        sg::Format format;
+        uint32_t expected;
+    };
+    // Drawn colour 0xFF8644; 16-bit formats keep the top bits, low bits 0.
+    const Case cases[] = {
+        {sg::Format::R5G6B5, 0xF88440}, {sg::Format::X1R5G5B5, 0xF88040}, {sg::Format::X8R8G8B8, 0xFF8644}};
+    for (const Case& c : cases) {
+        SetUp();
+        sg::adapter().config.displayMode.format = c.format; // windowed: the desktop's format
+        ASSERT_NE(open(8, 6), nullptr);
+        clearTo(0xFF8644);
+        const std::vector<uint32_t> pixels = capture();
+        ASSERT_EQ(pixels.size(), 48u);
+        EXPECT_EQ(pixels[0] >> 24, 0xFFu);
+        EXPECT_EQ(at(pixels, 7, 5), c.expected) << int(c.format);
+        EXPECT_EQ(window->getDepth(), c.format == sg::Format::X8R8G8B8 ? 32 : 16);
+        testsupport::TempFolder dir;
+        ASSERT_TRUE(window->saveBackBuffer(dir.file("shot.png").c_str(), K_IMAGE_PNG));
+        const std::string png = testsupport::readFile(dir.file("shot.png"));
+        KImage decoded;
+        ASSERT_TRUE(
+            decoded.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(png.data()), long(png.size())));
+        EXPECT_EQ(decoded.getWidth(), 8);
+        EXPECT_EQ(decoded.getPixels()[0] & 0xFFFFFF, imagePixels({c.expected})[0] & 0xFFFFFF);
+        TearDown();
+    }
+}
+
+TEST_F(D3D9Test, ASwitchWaitsForTheDeviceOnlySoLong) {
+    ASSERT_NE(open(), nullptr);
+    sg::adapter().loseDevice(); // and never given back during the switch
+    EXPECT_TRUE(window->toggleFullScreen(true));
+    EXPECT_EQ(log->count("D3D9: waiting for device in toggleFullScreen, TestCooperativeLevel returned 0x88760868"), 1u);
+    EXPECT_TRUE(log->contains("D3D9: device still lost after 6000 ms in toggleFullScreen, ERROR"));
+    EXPECT_TRUE(window->isDeviceLost());
+    // Once the display is back, the next flip resets and draws again.
+    sg::adapter().allowReset();
+    window->flipBackBuffer(false);
+    EXPECT_FALSE(window->isDeviceLost());
+    clearTo(0x102030);
+    EXPECT_EQ(at(capture(), 1, 1), 0x102030u);
+}
+
+TEST_F(D3D9Test, WorldViewAndClipMapGamePixels) {
+    ASSERT_NE(open(16, 16), nullptr);
+    auto g = picture();
+    clearTo(0x000000);
+    window->setClipRect(true, 4, 4, 8, 8);
+    g->drawRect(0, 0, 16, 16, 1, 0, 0, 1); // only the clip rectangle is touched
+    window->setClipRect(false, 0, 0, 0, 0);
+    window->setWorldView(2, 0, 0, 1, false); // shift right by 2
+    g->drawRect(0, 12, 2, 14, 0, 1, 0, 1);
+    const std::vector<uint32_t> p = capture();
+    EXPECT_EQ(at(p, 3, 3), 0u);
+    EXPECT_EQ(at(p, 4, 4), 0xFF0000u);
+    EXPECT_EQ(at(p, 7, 7), 0xFF0000u);
+    EXPECT_EQ(at(p, 8, 8), 0u);
+    EXPECT_EQ(at(p, 1, 12), 0u);
+    EXPECT_EQ(at(p, 2, 12), 0x00FF00u);
+    EXPECT_EQ(at(p, 3, 13), 0x00FF00u);
+    EXPECT_EQ(at(p, 4, 13), 0u);
+}
+
+// Full screen on a desktop wider than 4:3: the picture is pillarboxed, with
+// black bars and the two side-frame pictures beside it.
+TEST_F(D3D9Test, WideDesktopShowsBarsAndSideFrames) {
+    testsupport::TempFolder dir;
+    const std::string frames = dir.path() + "/data/images/frame";
+    ASSERT_EQ(std::system(("mkdir -p " + frames).c_str()), 0);
+    auto writeFrame = [&](const char* name, uint32_t colour) {
+        KImage image;
+        auto* pixels = new uint32_t[300 * 600];
+        for (int i = 0; i < 300 * 600; ++i)
+            pixels[i] = colour;
+        image.setPixels(300, 600, true, pixels);
+        unsigned char* data = nullptr;
+        long size = 0;
+        ASSERT_TRUE(image.encodeImage(K_IMAGE_PNG, data, size));
+        testsupport::writeFile(frames + "/" + name, std::string(reinterpret_cast<char*>(data), size_t(size)));
+        delete[] data;
+    };
+    writeFrame("left.png", 0xFF0000FFu);  // red
+    writeFrame("right.png", 0xFFFF0000u); // blue
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    desk::setTestDesktopSize(1920, 1080);
+    sg::adapter().config.displayMode = sg::DisplayMode{1920, 1080, 60, sg::Format::X8R8G8B8};
+    KWindowD3D9* w = open(800, 600, false, true);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isWidescreen());
+    clearTo(0x00FF00);
+    w->flipBackBuffer(false);
+    const sg::MemoryPresentTarget& screen = sg::memoryPresentTarget();
+    ASSERT_EQ(screen.width(), 1920);
+    EXPECT_EQ(screen.pixel(100, 540) & 0xFFFFFF, 0xFF0000u);  // left frame
+    EXPECT_EQ(screen.pixel(1800, 540) & 0xFFFFFF, 0x0000FFu); // right frame
+    EXPECT_EQ(screen.pixel(960, 540) & 0xFFFFFF, 0x00FF00u);  // the game picture
+    // The frames reach over the picture's outer columns; between them, the
+    // picture from its offset on.
+    EXPECT_EQ(screen.pixel(250, 540) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(screen.pixel(1640, 540) & 0xFFFFFF, 0x00FF00u);
+}
+
+} // namespace
