@@ -78,6 +78,13 @@ void applyGeometry(WindowRecord& w) {
                 SDL_SetWindowDisplayMode(w.sdl, &closest);
             SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN);
         } else {
+            // Placed over the whole desktop first: without a window manager
+            // to honour the full-screen request the window keeps its size.
+            int cw = 0, ch = 0;
+            clientSize(&w, cw, ch);
+            SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+            SDL_SetWindowPosition(w.sdl, 0, 0);
+            SDL_SetWindowSize(w.sdl, std::max(cw, 1), std::max(ch, 1));
             SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         return;
