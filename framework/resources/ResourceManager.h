@@ -27,8 +27,9 @@ class XMLParser;
 // every record listed in its named group, then loads and frees groups and
 // hands loaded resources out by id.
 //
-// The manager loads no file itself: images, sounds, music and fonts come
-// from the caches set with SetManagers; movies are opened by the manager. It has no
+// Images, sounds, music and fonts come from the caches set with
+// SetManagers; each movie is a QuillMovie of the record's own. Paths from
+// the manifest must stay inside the program folder. The manager has no
 // lock: one thread at a time uses it (the main thread, then the loading
 // thread while it runs, then the main thread again).
 //

@@ -198,6 +198,8 @@ bool ResourceManager::ParseCommonResource(const XMLElement& element, std::unique
     const std::wstring* id = Attribute(element, L"id");
     res->id = m_defaultIdPrefix + (id ? *id : GetPathFileName(res->path, true));
     res->group = m_curGroup;
+    if (!m_curGroupList)
+        m_curGroupList = &m_groups[m_curGroup];
 
     BaseRes* record = res.get();
     if (!map.emplace(record->id, std::move(res)).second)

@@ -49,6 +49,8 @@ TEST_F(ResourceLoadingTest, LoadsAGroupStepByStepWithProgressAndThenWhole) {
     sound("data/sounds/click.wav");
     stream("data/music/theme.ogg");
     trueTypeFont("data/fonts/main.ttf");
+    put("data/movies/intro.ogv", testsupport::encodeTestMovie(24, 10, TH_PF_420, 3));
+    manager.movieFactory = [] { return new Quill::QuillMovie(new FakePicturePlayer); };
     ASSERT_TRUE(parseBody(R"(<Resources id="GUI">
 <SetDefaults path="data/images"/>
 <Image id="BACK" path="back"/>
@@ -58,17 +60,18 @@ TEST_F(ResourceLoadingTest, LoadsAGroupStepByStepWithProgressAndThenWhole) {
 <Sound id="CLICK" path="sounds/click.wav" volume="40"/>
 <Music id="THEME" path="music/theme.ogg" volume="60"/>
 <Font id="MAIN" path="fonts/MAIN.TTF" size="20" variant="v"/>
+<Movie id="INTRO" path="movies/intro.ogv"/>
 </Resources>)"));
 
     // The loading screen's total and one step per resource.
-    ASSERT_EQ(manager.GetNumResources(L"GUI"), 5);
+    ASSERT_EQ(manager.GetNumResources(L"GUI"), 6);
     manager.StartLoadResources(L"gui");
     int steps = 0;
     while (manager.LoadNextResource())
         ++steps;
-    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(steps, 6);
     EXPECT_FALSE(manager.HadError()) << error();
-    EXPECT_EQ(manager.loaded, (std::vector<std::wstring>{L"BACK", L"CURSOR", L"CLICK", L"THEME", L"MAIN"}));
+    EXPECT_EQ(manager.loaded, (std::vector<std::wstring>{L"BACK", L"CURSOR", L"CLICK", L"THEME", L"MAIN", L"INTRO"}));
 
     ImageRef back = manager.GetImageThrow(L"BACK");
     ASSERT_TRUE(back);
@@ -90,6 +93,7 @@ TEST_F(ResourceLoadingTest, LoadsAGroupStepByStepWithProgressAndThenWhole) {
     Quill::FontRef font = manager.GetFontThrow(L"MAIN");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->GetPointSize(), 20) << "a TrueType font takes its size";
+    EXPECT_EQ(manager.GetMovieThrow(L"INTRO")->GetPath(), L"data/movies/intro.ogv");
 
     // Everything is loaded: a second load loads nothing.
     manager.loaded.clear();
