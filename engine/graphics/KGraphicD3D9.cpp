@@ -230,7 +230,7 @@ void KGraphicD3D9::endFrame() {
 bool KGraphicD3D9::drawGuard() {
     KWindowD3D9* w = g_state.window;
     sg::Device9* d = g_state.device;
-    if (!w || !d)
+    if (!w || !d || w->isClipEmpty())
         return false;
     if (w->isDeviceLost() || sg::failed(d->testCooperativeLevel())) {
         w->setDeviceLost(true);

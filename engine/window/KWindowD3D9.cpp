@@ -580,6 +580,7 @@ void KWindowD3D9::setWorldView(float tx, float ty, float angle, float zoom, bool
     if (!device)
         return;
     const int vw = viewWidth > 0 ? viewWidth : width, vh = viewHeight > 0 ? viewHeight : height;
+    clipEmpty = false;
     if (clipActive) {
         const bool wasOpen = inScene;
         endSceneIfOpen();
@@ -632,8 +633,12 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
             iy1 = actualHeight * iy1 / vh + offsetY;
             iy2 = actualHeight * iy2 / vh + offsetY;
         }
+        // The device takes no viewport without area; such a clip shows
+        // nothing rather than leaving the old viewport in place.
+        clipEmpty = ix2 <= ix1 || iy2 <= iy1;
         endSceneIfOpen();
-        setViewport(ix1, iy1, ix2 - ix1, iy2 - iy1);
+        if (!clipEmpty)
+            setViewport(ix1, iy1, ix2 - ix1, iy2 - iy1);
         if (wasOpen)
             beginSceneIfClosed();
         clipRect[0] = x1, clipRect[1] = y1, clipRect[2] = x2, clipRect[3] = y2;
@@ -646,6 +651,7 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
     }
     if (!clipActive)
         return;
+    clipEmpty = false;
     endSceneIfOpen();
     if (renderingToTarget)
         setViewport(0, 0, vw, vh);

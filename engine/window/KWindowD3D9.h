@@ -63,6 +63,8 @@ public:
     void setTargetView(int pictureWidth, int pictureHeight, int textureWidth, int textureHeight, bool toTarget);
     bool isRenderingToTarget() const { return renderingToTarget; }
     bool isInScene() const { return inScene; }
+    // A clip rectangle of no area: nothing may be drawn until it changes.
+    bool isClipEmpty() const { return clipEmpty; }
     // Ends and begins the scene around a device call that needs it closed.
     void endSceneIfOpen();
     // The viewport of the game picture in the back buffer.
@@ -117,6 +119,7 @@ private:
     bool renderTargetFormatOk[kFormatCount] = {};
     KPixelShader* pixelShader = nullptr;
     bool depthFormatChosen = false;
+    bool clipEmpty = false;
     plat::softgpu::PresentParameters presentParams;
     plat::softgpu::Format desktopFormat = plat::softgpu::Format::X8R8G8B8;
     KMatrix view2D; // the stored 2D view G

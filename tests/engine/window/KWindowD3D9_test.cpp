@@ -192,7 +192,9 @@ TEST_F(D3D9Test, WorldViewAndClipMapGamePixels) {
     auto g = picture();
     clearTo(0x000000);
     window->setClipRect(true, 4, 4, 8, 8);
-    g->drawRect(0, 0, 16, 16, 1, 0, 0, 1); // only the clip rectangle is touched
+    g->drawRect(0, 0, 16, 16, 1, 0, 0, 1);     // only the clip rectangle is touched
+    window->setClipRect(true, 20, 20, 30, 30); // clamped to nothing: nothing is drawn
+    g->drawRect(0, 0, 16, 16, 0, 0, 1, 1);
     window->setClipRect(false, 0, 0, 0, 0);
     window->setWorldView(2, 0, 0, 1, false); // shift right by 2
     g->drawRect(0, 12, 2, 14, 0, 1, 0, 1);
@@ -247,6 +249,69 @@ TEST_F(D3D9Test, WideDesktopShowsBarsAndSideFrames) {
     // picture from its offset on.
     EXPECT_EQ(screen.pixel(250, 540) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(screen.pixel(1640, 540) & 0xFFFFFF, 0x00FF00u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace d3d9test;
+
+TEST_F(D3D9Test, TheFlipDarkensForTheFadeAndDrawsTheCursorPicture) {
+    ASSERT_NE(open(16, 16), nullptr);
+    auto cursor = picture();
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    ASSERT_TRUE(cursor->makePictureFromArray(white, 2, 2, true, true));
+    window->setCursorGraphic(0, cursor.get());
+    window->setCursorIndex(0);
+    KMiscTools::setMousePosition(10, 10);
+    window->setFadeLevel(0.5f);
+    clearTo(0xC08040);
+    window->flipBackBuffer(false);
+    const sg::MemoryPresentTarget& screen = sg::memoryPresentTarget();
+    // Half the colour under a black rectangle of alpha 0.5.
+    EXPECT_NEAR(int((screen.pixel(2, 2) >> 16) & 255), 0x60, 1);
+    EXPECT_NEAR(int((screen.pixel(2, 2) >> 8) & 255), 0x40, 1);
+    // The cursor's top-left sits at (x - 1 - w / 2, y - 1 - h / 2), drawn
+    // after the fade.
+    EXPECT_EQ(screen.pixel(8, 8) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(screen.pixel(9, 9) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(screen.pixel(10, 10) & 0xFFFFFF, 0xFFFFFFu);
+    window->setCursorIndex(11); // the "none" cursor is never drawn
+    window->setCursorGraphic(11, cursor.get());
+    clearTo(0xC08040);
+    window->flipBackBuffer(false);
+    EXPECT_NE(screen.pixel(8, 8) & 0xFFFFFF, 0xFFFFFFu);
+    window->setCursorGraphic(0, nullptr);
+    window->setCursorGraphic(11, nullptr);
+}
+
+TEST_F(D3D9Test, SwitchesAndVsyncChangesResetTheDeviceAndRestoreTargets) {
+    ASSERT_NE(open(16, 16), nullptr);
+    auto target = picture();
+    ASSERT_TRUE(target->makeRenderTarget(16, 16, true, false, false));
+    const uint32_t resets = window->getDevice()->stats().resets;
+    ASSERT_TRUE(window->toggleFullScreen(true));
+    EXPECT_TRUE(log->contains("D3D9: toggling display mode to fullscreen, depth 32"));
+    EXPECT_TRUE(log->contains("D3D9: toggled to fullscreen mode, 16x16"));
+    EXPECT_FALSE(window->getDevice()->presentParameters().windowed);
+    ASSERT_TRUE(window->toggleFullScreen(false));
+    EXPECT_TRUE(window->getDevice()->presentParameters().windowed);
+    window->setMaxFrameRate(-1); // vertical sync off: a reset at once
+    EXPECT_EQ(window->getDevice()->presentParameters().presentationInterval, sg::presentinterval::kImmediate);
+    window->setMaxFrameRate(0);
+    EXPECT_EQ(window->getDevice()->presentParameters().presentationInterval, sg::presentinterval::kOne);
+    window->setMaxFrameRate(60); // same sign: stored only
+    EXPECT_EQ(window->getDevice()->stats().resets, resets + 4);
+    EXPECT_TRUE(window->isInScene());
+    EXPECT_TRUE(target->isRenderTargetLost());
+    EXPECT_NE(target->getTexture(), nullptr);
+    target->beginRenderToTarget();
+    auto g = picture();
+    g->drawRect(0, 0, 16, 16, 0, 0, 1, 1);
+    target->endRenderToTarget();
+    target->blitRect(0, 0, 16, 16, 0, 0);
+    EXPECT_EQ(at(capture(), 15, 15), 0x0000FFu);
 }
 
 } // namespace
