@@ -322,3 +322,28 @@ TEST_F(GraphicsPixelsTest, DrawingIntoARenderTargetImageAndBackToTheScreen) {
     EXPECT_EQ(at(p, 28, 20), 0u);
     EXPECT_EQ(lit(p, Rect(2, 2, 18, 18)), 0); // nothing drawn into the image reached the screen directly
 }
+
+TEST_F(GraphicsPixelsTest, TransformsReachTheWindowAndClearingThemRestoresTheIdentity) {
+    Graphics& g = *screen;
+    Quill::QuillEngineTransform t;
+    t.Translate(10, 5);
+    g.SetTransform(t);
+    g.SetColor(Color(255, 0, 0));
+    g.FillRect(20, 20, 4, 4);
+    g.PushState();
+    g.ClearTransforms();
+    g.SetColor(Color(0, 255, 0));
+    g.FillRect(40, 40, 2, 2);
+    g.PopState(); // the transform comes back with the state
+    g.SetColor(Color(0, 0, 255));
+    g.FillRect(40, 50, 2, 2);
+    const auto p = frame();
+    // The engine form of a translation negates x, and the window's world
+    // has y pointing up: (10, 5) moves drawing by (-10, -5).
+    EXPECT_EQ(lit(p, Rect(10, 15, 4, 4)), 16);
+    EXPECT_EQ(at(p, 10, 15), kRed);
+    EXPECT_EQ(at(p, 20, 20), 0u);
+    EXPECT_EQ(at(p, 40, 40), kGreen);
+    EXPECT_EQ(at(p, 30, 45), kBlue);
+    EXPECT_EQ(lit(p, Rect(0, 0, 64, 64)), 16 + 4 + 4);
+}
