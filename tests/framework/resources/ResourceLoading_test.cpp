@@ -55,6 +55,7 @@ TEST_F(ResourceLoadingTest, LoadsAGroupStepByStepWithProgressAndThenWhole) {
 <SetDefaults path="data/images"/>
 <Image id="BACK" path="back"/>
 <Image id="SELF" path="!program"/>
+<Image id="BLANK" path="!blank" scalex="10px"/>
 <Image id="CURSOR" path="cursor.png" rows="2" cols="2" total="3" anim="loop" framedelay="4" wrapmode="repeat"/>
 <SetDefaults path="data"/>
 <Sound id="CLICK" path="sounds/click.wav" volume="40"/>
@@ -64,19 +65,22 @@ TEST_F(ResourceLoadingTest, LoadsAGroupStepByStepWithProgressAndThenWhole) {
 </Resources>)"));
 
     // The loading screen's total and one step per resource.
-    ASSERT_EQ(manager.GetNumResources(L"GUI"), 6);
+    ASSERT_EQ(manager.GetNumResources(L"GUI"), 7);
     manager.StartLoadResources(L"gui");
     int steps = 0;
     while (manager.LoadNextResource())
         ++steps;
-    EXPECT_EQ(steps, 6);
+    EXPECT_EQ(steps, 7);
     EXPECT_FALSE(manager.HadError()) << error();
-    EXPECT_EQ(manager.loaded, (std::vector<std::wstring>{L"BACK", L"CURSOR", L"CLICK", L"THEME", L"MAIN", L"INTRO"}));
+    EXPECT_EQ(manager.loaded,
+              (std::vector<std::wstring>{L"BACK", L"BLANK", L"CURSOR", L"CLICK", L"THEME", L"MAIN", L"INTRO"}));
 
     ImageRef back = manager.GetImageThrow(L"BACK");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->GetWidth(), 4);
     EXPECT_EQ(back.GetEntry()->GetRefCount(), 2) << "the record and the lookup hold the image";
+    // A "!" path other than "!program" is an empty image made by the cache.
+    EXPECT_EQ(manager.GetImageThrow(L"BLANK")->GetWidth(), 0);
     QuillImage* cursor = manager.GetImageThrow(L"CURSOR").Get();
     EXPECT_EQ(cursor->GetRows(), 2);
     EXPECT_EQ(cursor->GetCols(), 2);
