@@ -64,7 +64,7 @@ public:
     virtual void SetFont(QuillFont* f) { font = f; }
     virtual QuillFont* GetFont() { return font; }
     virtual void SetColor(const Color& c) { color = c; }
-    virtual const Color& GetColor() { return color; }
+    virtual Color& GetColor() { return color; }
     virtual void SetDrawMode(int mode) { drawMode = mode; }
     virtual int GetDrawMode() { return drawMode; }
     virtual void SetColorizeImages(bool on) { colorizeImages = on; }
@@ -128,9 +128,9 @@ public:
     virtual void DrawImageCel(QuillImage* image, const Rect& dest, int column, int row);
     virtual void DrawImageCel(QuillImage* image, int x, int y, int column, int row);
     virtual void DrawImageAnim(QuillImage* image, int x, int y, int time);
-    virtual void DrawImageMirror(QuillImage* image, const Rect& dest, const Rect& src, bool mirror = true);
-    virtual void DrawImageMirror(QuillImage* image, int x, int y, const Rect& src, bool mirror = true);
-    virtual void DrawImageMirror(QuillImage* image, int x, int y, bool mirror = true);
+    virtual void DrawImageMirror(QuillImage* image, const Rect& dest, const Rect& src, bool mirror);
+    virtual void DrawImageMirror(QuillImage* image, int x, int y, const Rect& src, bool mirror);
+    virtual void DrawImageMirror(QuillImage* image, int x, int y, bool mirror);
     virtual void DrawImageRotated(QuillImage* image, int x, int y, float degrees, int centreX, int centreY,
                                   const Rect* src = nullptr);
     virtual void DrawImageRotated(QuillImage* image, int x, int y, float degrees, const Rect* src = nullptr);

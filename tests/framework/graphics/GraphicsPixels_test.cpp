@@ -162,14 +162,17 @@ TEST_F(GraphicsPixelsTest, ASingleLineIsDrawnWholeWhenAnyOfItIsInsideTheClip) {
     Graphics& g = *screen;
     g.SetFont(f.get());
     g.SetClipRect(0, 0, 12, 64);
-    g.DrawString(L"HHHH", 4, 2);   // starts inside the clip: drawn whole, also beyond it
-    g.DrawString(L"HHHH", 20, 30); // wholly right of the clip: not drawn
+    g.DrawString(L"HHHH", 4, 2);         // starts inside the clip: drawn whole, also beyond it
+    g.DrawString(L"HHHH", 20, 24);       // wholly right of the clip: not drawn
+    g.DrawStringClipped(L"HHHH", 4, 44); // the boxed line is cut at the clip's right edge
     g.SetClipRect(0, 0, 0, 0);
-    g.DrawStringClipped(L"HHHH", 4, 40); // an empty box draws nothing
+    g.DrawStringClipped(L"HHHH", 40, 44); // an empty box draws nothing
     const auto p = frame();
-    EXPECT_GT(lit(p, Rect(0, 0, 12, 24)), 0);
-    EXPECT_GT(lit(p, Rect(20, 0, 44, 24)), 0);
-    EXPECT_EQ(lit(p, Rect(0, 24, 64, 40)), 0);
+    EXPECT_GT(lit(p, Rect(0, 0, 12, 22)), 0);
+    EXPECT_GT(lit(p, Rect(12, 0, 52, 22)), 0);
+    EXPECT_EQ(lit(p, Rect(0, 22, 64, 22)), 0);
+    EXPECT_GT(lit(p, Rect(0, 44, 12, 20)), 0);
+    EXPECT_EQ(lit(p, Rect(12, 44, 52, 20)), 0);
 }
 
 TEST_F(GraphicsPixelsTest, ColourCodesChangeLaterPrimitivesNotTheTextColour) {

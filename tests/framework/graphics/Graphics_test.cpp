@@ -396,3 +396,22 @@ TEST_F(GraphicsTextTest, ARectangleDropsTrailingWordsUntilTheTextFits) {
     EXPECT_EQ(g->WriteWordWrapped(Rect(0, 0, 100, 5), L"aaaa bbbb", 0), 35);
     EXPECT_EQ(only(text(), {"multiline"}), (Calls{"multiline aaaa bbbb cccc dddd 0 100 0 0", "multiline  0 100 0 0"}));
 }
+
+TEST_F(GraphicsTest, ALostRenderTargetIsMadeAgainAndBoundAgain) {
+    struct LostTarget : FakeGraphic {
+        bool lost = true;
+        bool isRenderTargetLost() override { return lost; }
+    };
+    auto* lost = new LostTarget;
+    Quill::QuillImage target(lost);
+    target.SetSize(20, 10);
+    Graphics into(&target);
+    EXPECT_EQ(only(lost->calls, {"makeRenderTarget", "clearRenderTarget"}),
+              (Calls{"makeRenderTarget 20 10", "clearRenderTarget"}));
+    into.FillRect(0, 0, 1, 1);
+    into.FillRect(0, 0, 1, 1); // still lost: bound again
+    lost->lost = false;
+    into.FillRect(0, 0, 1, 1);
+    EXPECT_EQ(only(lost->calls, {"beginRender"}).size(), 2u);
+    Graphics::EndRenderTarget();
+}
