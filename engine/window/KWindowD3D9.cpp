@@ -224,6 +224,11 @@ bool KWindowD3D9::openDevice() {
                     uint32_t((uint64_t(videoMemory) + 1048575u) / 1048576u));
     probeFormats();
 
+    r = device->setViewport(sg::Viewport{offsetX, offsetY, actualWidth, actualHeight, 0, 1});
+    if (sg::failed(r)) {
+        KMiscTools::log("D3D9: SetViewport returned 0x%X, ERROR", r);
+        return false;
+    }
     plat::desktop::usePresentToWindows();
     setDefaultRenderStates();
     deviceLost = false;
