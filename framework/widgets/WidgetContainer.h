@@ -98,7 +98,7 @@ public:
     // Clears every reference the manager holds into this subtree.
     void DetachFromManager();
 
-    // Containers that had children at the last TreeNotifyAll.
+    // The containers with children that every TreeNotifyAll so far met.
     static int TreeNotifyCount();
 
 protected:

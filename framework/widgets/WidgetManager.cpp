@@ -92,11 +92,15 @@ void WidgetManager::TrackMouse(int px, int py) {
     int localX = 0, localY = 0;
     Widget* under = GetWidgetAt(px, py, &localX, &localY);
     if (under != overWidget) {
-        // The new state is in place before the old widget hears of it.
-        Widget* old = overWidget;
-        overWidget = under;
-        if (old != nullptr)
+        // The old widget hears of it with no over widget set; a handler that
+        // already tracked the mouse again has entered the new one itself.
+        if (Widget* old = overWidget) {
+            overWidget = nullptr;
             LeaveWidget(old);
+            if (overWidget != nullptr)
+                return;
+        }
+        overWidget = under;
         if (under != nullptr) {
             EnterWidget(under);
             under->MouseMove(localX, localY);

@@ -119,6 +119,22 @@ public:
     }
 };
 
+// Adds a widget for the scope, so that a widget on the stack is out of the
+// tree before it goes.
+class Attached {
+public:
+    Attached(Quill::WidgetContainer& parent, Quill::Widget& widget) : m_parent(parent), m_widget(widget) {
+        parent.AddWidget(&widget);
+    }
+    ~Attached() { m_parent.RemoveWidget(&m_widget); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    Quill::WidgetContainer& m_parent;
+    Quill::Widget& m_widget;
+};
+
 inline KBatch* MakeFakeBatch() {
     return new testsupport::FakeBatch();
 }

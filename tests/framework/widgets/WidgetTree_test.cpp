@@ -381,6 +381,37 @@ TEST_F(WidgetTreeTest, OrderTestWalksDepthFirst) {
     EXPECT_EQ(a1->GetAbsPos(), (WidgetPos{13, 24}));
 }
 
+TEST_F(WidgetTreeTest, RemovingAllWidgetsCanDeleteTheWholeSubtree) {
+    int destroyed = 0;
+    struct Counted : Probe {
+        int* counter;
+        Counted(const std::string& n, int* c) : Probe(n, nullptr), counter(c) {}
+        ~Counted() override { ++*counter; }
+    };
+    auto* top = new Counted("T", &destroyed);
+    auto* inner = new Counted("I", &destroyed);
+    inner->AddWidget(new Counted("D", &destroyed));
+    top->AddWidget(inner);
+    manager.AddWidget(top);
+    manager.SetFocus(inner);
+    manager.RemoveAllWidgets(true, true);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_TRUE(manager.children.empty());
+    EXPECT_EQ(manager.focusWidget, nullptr);
+}
+
+TEST_F(WidgetTreeTest, APopupGoesWhenAPressLandsOutsideIt) {
+    Probe* popup = Make("P", 100, 100, 50, 50);
+    manager.popupWidget = popup;
+    manager.MouseDown(120, 120, 1);
+    manager.MouseUp(120, 120, 1);
+    EXPECT_TRUE(manager.HasWidget(popup));
+    manager.MouseDown(10, 10, 1);
+    EXPECT_FALSE(manager.HasWidget(popup));
+    EXPECT_EQ(manager.popupWidget, nullptr);
+    manager.MouseUp(10, 10, 1);
+}
+
 TEST(WidgetBasics, ColoursDigitsAndRectangles) {
     Widget w;
     const int triples[6][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
