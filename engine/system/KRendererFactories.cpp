@@ -1,7 +1,10 @@
 #include "engine/graphics/KBatchD3D9.h"
+#include "engine/graphics/KBatchGL.h"
 #include "engine/graphics/KGraphicD3D9.h"
+#include "engine/graphics/KGraphicGL.h"
 #include "engine/system/KMiscTools.h"
 #include "engine/window/KWindowD3D9.h"
+#include "engine/window/KWindowGL.h"
 
 // The renderer factories. Codes: 0 the Direct3D 8 face, 1 OpenGL, 3 the
 // Direct3D 9 face. A back end's constructors are listed here as it lands;
@@ -22,6 +25,8 @@ KWindow* KMiscTools::createKWindow(int rendererCode, int flag) {
         return nullptr;
     g_recorded = rendererCode;
     switch (rendererCode) {
+    case 1:
+        return new KWindowGL(flag != 0);
     case 3:
         return new KWindowD3D9(flag != 0);
     default:
@@ -35,6 +40,8 @@ int KMiscTools::getRendererCode() {
 
 KGraphic* KMiscTools::createKGraphic() {
     switch (g_recorded) {
+    case 1:
+        return new KGraphicGL();
     case 3:
         return new KGraphicD3D9();
     default:
@@ -44,6 +51,8 @@ KGraphic* KMiscTools::createKGraphic() {
 
 KBatch* KMiscTools::createKBatch() {
     switch (g_recorded) {
+    case 1:
+        return new KBatchGL();
     case 3:
         return new KBatchD3D9();
     default:
