@@ -169,7 +169,8 @@ Rect Widget::GetInsetRect() {
 }
 
 void Widget::DeferOverlay(int overlayPriority) {
-    widgetManager->DeferOverlay(this, overlayPriority);
+    if (widgetManager != nullptr)
+        widgetManager->DeferOverlay(this, overlayPriority);
 }
 
 } // namespace Quill

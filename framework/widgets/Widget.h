@@ -84,8 +84,8 @@ public:
     virtual bool Contains(int px, int py);
     virtual Rect GetInsetRect();
 
-    // Has the manager call DrawOverlay later in the same screen draw. The
-    // widget must belong to a manager.
+    // Has the manager call DrawOverlay later in the same screen draw; a
+    // detached widget has none to ask.
     void DeferOverlay(int overlayPriority = 0);
 
     // Splits a signed click count into a button and a count.

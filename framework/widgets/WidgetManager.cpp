@@ -399,6 +399,8 @@ void WidgetManager::DeferOverlay(Widget* widget, int overlayPriority) {
 }
 
 void WidgetManager::FlushDeferredOverlays(int maxPriority) {
+    if (currentGraphics == nullptr)
+        return; // only a screen draw has somewhere to draw them
     for (;;) {
         int next = kNoOverlayPriority;
         // By index and re-reading the size: an overlay may defer more.
