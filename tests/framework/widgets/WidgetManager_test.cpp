@@ -123,6 +123,23 @@ TEST_F(WidgetManagerTest, DisablingTheCapturedWidgetReleasesEachHeldButton) {
     EXPECT_FALSE(top->isOver);
 }
 
+TEST_F(WidgetManagerTest, TreeChangesUnderACaptureOnlyLeaveTheCapturedWidget) {
+    Probe* a = Make("A", 0, 0, 100, 100);
+    manager.MouseMove(10, 10);
+    manager.MouseDown(10, 10, kLeft);
+    Take();
+    Probe* cover = Make("C", 0, 0, 50, 50); // appears under the held mouse
+    EXPECT_EQ(Take(), (Log{"A leave"}));
+    EXPECT_EQ(manager.lastDownWidget, a);
+    cover->SetVisible(false);
+    EXPECT_TRUE(Take().empty()); // no enter until the mouse moves
+    manager.MouseMove(11, 11);
+    EXPECT_EQ(Take(), (Log{"A drag 11,11", "A enter"}));
+    manager.MouseUp(11, 11, kLeft);
+    EXPECT_EQ(Take(), (Log{"A up 11,11 b0 c1"}));
+    EXPECT_TRUE(manager.UpdateFrame()); // the manager's own dirty flag, never cleared
+}
+
 TEST_F(WidgetManagerTest, WheelGoesToTheFocusElseToTheWidgetUnderTheMouse) {
     Probe* a = Make("A", 0, 0, 100, 100);
     Probe* b = Make("B", 200, 0, 100, 100);
