@@ -492,6 +492,7 @@ void KWindowCommon::flipBackBuffer(bool waitForFocus) {
 
     const bool usable = presentFrame();
     processEvents();
+    afterEvents();
     if (waitForFocus)
         focusWait();
     if (!usable)
@@ -528,8 +529,9 @@ void KWindowCommon::focusWait() {
 
 void KWindowCommon::limitAndMeasureFrame() {
     uint32_t now = KMiscTools::getMilliseconds();
-    if (maxFrameRate > 0 && lastFrameTime != -1) {
-        const float period = 1000.0f / float(maxFrameRate);
+    const int32_t cap = frameRateCap();
+    if (cap > 0 && lastFrameTime != -1) {
+        const float period = 1000.0f / float(cap);
         const int32_t target = int32_t(limiterCarry + period);
         auto elapsedSince = [this](uint32_t t) {
             const int32_t e = int32_t(t - uint32_t(lastFrameTime));

@@ -127,6 +127,11 @@ protected:
     virtual bool beginFrame() { return true; }
     // Measured video memory in bytes, 0 when unknown (Direct3D only).
     virtual uint32_t measuredVideoMemory() { return 0; }
+    // Runs in flipBackBuffer right after the messages following the present
+    // are processed, before the focus wait.
+    virtual void afterEvents() {}
+    // The frame rate the limiter holds to; 0 or less for none.
+    virtual int32_t frameRateCap() const { return maxFrameRate; }
     // The Direct3D 8 and OpenGL windows draw the built-in cursor.
     virtual bool drawsDefaultCursor() const { return false; }
     // The renderer's own copy of the hook state.

@@ -48,6 +48,9 @@ struct AdapterFaults {
     int failResets = 0;                      // the next N resets fail with device-lost
     int busyQueryPolls = 0;                  // event queries answer "not yet" this many times
     bool videoMemoryQueryFails = false;
+    bool runtime8Missing = false;            // the Direct3D-8-shaped runtime module cannot be loaded
+    bool runtime8CreateFails = false;        // its creation function returns nothing
+    bool partialBackBufferLockFails = false; // a lockable back buffer refuses rectangle locks
 };
 
 // Lost: another program owns the display (nothing can be reset yet);

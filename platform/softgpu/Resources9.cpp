@@ -78,7 +78,8 @@ Result Surface9::getDesc(SurfaceDesc* desc) const {
 
 Result Surface9::lockRect(LockedRect* locked, const Rect* rect, uint32_t flags) {
     // Render targets and depth buffers live on the device: they are read
-    // back with getRenderTargetData, never locked.
+    // back with getRenderTargetData, never locked, unless the swap chain
+    // was made with a lockable back buffer.
     if (!locked || !lockable() || locked_)
         return result::kInvalidCall;
     Rect r{0, 0, int32_t(desc_.width), int32_t(desc_.height)};
@@ -86,10 +87,17 @@ Result Surface9::lockRect(LockedRect* locked, const Rect* rect, uint32_t flags) 
         if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
             rect->left >= rect->right || rect->top >= rect->bottom)
             return result::kInvalidCall;
+        if (lockableTarget_ && adapter().faults.partialBackBufferLockFails)
+            return result::kInvalidCall;
         r = *rect;
+    }
+    if (lockableTarget_) {
+        storeTargetRect(r);
+        ++(rect ? partialLocks_ : wholeLocks_);
     }
     locked_ = true;
     readOnlyLock_ = (flags & lockflag::kReadOnly) != 0;
+    lockedRect_ = r;
     locked->pitch = pitch_;
     locked->bits = bytes_.data() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(desc_.format);
     return result::kOk;
@@ -99,9 +107,33 @@ Result Surface9::unlockRect() {
     if (!locked_)
         return result::kInvalidCall;
     locked_ = false;
-    if (!readOnlyLock_)
+    if (readOnlyLock_)
+        return result::kOk;
+    if (lockableTarget_)
+        loadTargetRect(lockedRect_);
+    else
         refreshColors();
     return result::kOk;
+}
+
+void Surface9::storeTargetRect(const Rect& r) {
+    const int bpp = bytesPerPixel(desc_.format);
+    if (pitch_ == 0) {
+        pitch_ = (int(desc_.width) * bpp + 3) & ~3;
+        bytes_.assign(size_t(pitch_) * desc_.height, 0);
+    }
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            encodePixel(desc_.format, colors_[size_t(y) * desc_.width + size_t(x)],
+                        bytes_.data() + size_t(y) * pitch_ + size_t(x) * bpp);
+}
+
+void Surface9::loadTargetRect(const Rect& r) {
+    const int bpp = bytesPerPixel(desc_.format);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            colors_[size_t(y) * desc_.width + size_t(x)] =
+                decodePixel(desc_.format, bytes_.data() + size_t(y) * pitch_ + size_t(x) * bpp);
 }
 
 void Surface9::refreshColors() {

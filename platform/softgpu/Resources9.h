@@ -65,7 +65,14 @@ public:
     const SurfaceDesc& desc() const { return desc_; }
     bool isRenderTarget() const { return (desc_.usage & usage::kRenderTarget) != 0; }
     bool isDepth() const { return (desc_.usage & usage::kDepthStencil) != 0; }
-    bool lockable() const { return !isRenderTarget() && !isDepth(); }
+    bool lockable() const { return lockableTarget_ || (!isRenderTarget() && !isDepth()); }
+    // A swap chain made with a lockable back buffer lets its render target
+    // be locked: the locked rectangle is stored in the format's layout and,
+    // unless locked read-only, read back into the target at unlock.
+    void setLockableTarget(bool on) { lockableTarget_ = on && isRenderTarget(); }
+    // Locks of a lockable render target so far, of part of it and of all.
+    uint32_t partialLocks() const { return partialLocks_; }
+    uint32_t wholeLocks() const { return wholeLocks_; }
     ColorBuffer colorBuffer();
     DepthBuffer depthBuffer();
     const std::vector<Argb>& colors() const { return colors_; }
@@ -77,6 +84,8 @@ private:
     friend class Texture9;
     Surface9() = default;
     void refreshColors(); // decodes the stored bytes for sampling
+    void storeTargetRect(const Rect& r);
+    void loadTargetRect(const Rect& r);
 
     SurfaceDesc desc_;
     Texture9* container_ = nullptr;
@@ -86,6 +95,9 @@ private:
     std::vector<float> depth_;
     bool locked_ = false;
     bool readOnlyLock_ = false;
+    bool lockableTarget_ = false;
+    Rect lockedRect_;
+    uint32_t partialLocks_ = 0, wholeLocks_ = 0;
     std::unique_ptr<DeviceMemory> memory_;
 };
 

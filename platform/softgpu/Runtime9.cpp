@@ -90,6 +90,11 @@ std::unique_ptr<RuntimeModule> RuntimeModule::open(const char* fileName) {
             return nullptr;
         return std::unique_ptr<RuntimeModule>(new RuntimeModule("d3d9.dll"));
     }
+    if (std::strcmp(fileName, "d3d8.dll") == 0) {
+        if (adapter().faults.runtime8Missing)
+            return nullptr;
+        return std::unique_ptr<RuntimeModule>(new RuntimeModule("d3d8.dll"));
+    }
     if (std::strcmp(fileName, "ddraw.dll") == 0)
         return std::unique_ptr<RuntimeModule>(new RuntimeModule("ddraw.dll"));
     return nullptr;

@@ -34,9 +34,12 @@ private:
 };
 
 using CreateRuntime9Fn = Runtime9* (*)(uint32_t sdkVersion);
+class Runtime8;
+using CreateRuntime8Fn = Runtime8* (*)(uint32_t sdkVersion);
 
 // A graphics runtime module, as opened by file name ("d3d9.dll" for this
-// face, "ddraw.dll" for the video-memory query).
+// face, "d3d8.dll" for the Direct3D-8-shaped one, "ddraw.dll" for the
+// video-memory query).
 class RuntimeModule {
 public:
     // Null when no such module is installed.
@@ -45,6 +48,9 @@ public:
     // name "Direct3DCreate9"; null for any other name. The function returns
     // null for an SDK version other than kSdkVersion9.
     CreateRuntime9Fn findCreate9(const char* symbol) const;
+    // The same for the Direct3D-8-shaped face: "Direct3DCreate8" in
+    // "d3d8.dll", whose function wants kSdkVersion8 (Runtime8.cpp).
+    CreateRuntime8Fn findCreate8(const char* symbol) const;
     const char* fileName() const { return name_; }
 
 private:

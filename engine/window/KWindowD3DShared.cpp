@@ -1,9 +1,15 @@
+#include "engine/window/KWindowD3DShared.h"
+
+#include "engine/graphics/KBatchD3D.h"
+#include "engine/graphics/KGraphicD3D.h"
+#include "engine/window/KWindowD3D.h"
 #include "engine/window/KWindowD3D9.h"
 
 #include "engine/graphics/KBatchD3D9.h"
 #include "engine/graphics/KGraphicD3D9.h"
 #include "engine/image/KImage.h"
 #include "engine/system/KMiscTools.h"
+#include "platform/desktop/Window.h"
 #include "platform/desktop/WindowPresent.h"
 #include "platform/system/Clock.h"
 
@@ -14,10 +20,15 @@
 #include <cstring>
 
 namespace sg = plat::softgpu;
+namespace desk = plat::desktop;
 
 namespace {
 
-KWindowD3D9* g_window = nullptr;
+// The window of each Direct3D version that its graphics draw through.
+template <class Api> KWindowD3DT<Api>*& currentWindow() {
+    static KWindowD3DT<Api>* window = nullptr;
+    return window;
+}
 
 // How long a screen-mode switch waits for the device before it gives up:
 // 2000 tries 3 ms apart.
@@ -57,33 +68,35 @@ uint32_t packedColour(const float c[4]) {
 
 } // namespace
 
-const sg::Format KWindowD3D9::kFormats[kFormatCount] = {sg::Format::X1R5G5B5, sg::Format::R5G6B5, sg::Format::A1R5G5B5,
-                                                        sg::Format::A4R4G4B4, sg::Format::R8G8B8, sg::Format::X8R8G8B8,
-                                                        sg::Format::A8R8G8B8};
-const char* const KWindowD3D9::kFormatNames[kFormatCount] = {"X1R5G5B5", "R5G6B5",   "A1R5G5B5", "A4R4G4B4",
-                                                             "R8G8B8",   "X8R8G8B8", "A8R8G8B8"};
+template <class Api>
+const sg::Format KWindowD3DT<Api>::kFormats[kFormatCount] = {
+    sg::Format::X1R5G5B5, sg::Format::R5G6B5,   sg::Format::A1R5G5B5, sg::Format::A4R4G4B4,
+    sg::Format::R8G8B8,   sg::Format::X8R8G8B8, sg::Format::A8R8G8B8};
+template <class Api>
+const char* const KWindowD3DT<Api>::kFormatNames[kFormatCount] = {"X1R5G5B5", "R5G6B5",   "A1R5G5B5", "A4R4G4B4",
+                                                                  "R8G8B8",   "X8R8G8B8", "A8R8G8B8"};
 
-KWindowD3D9* KWindowD3D9::current() {
-    return g_window;
+template <class Api> typename Api::Window* KWindowD3DT<Api>::current() {
+    return static_cast<Window*>(currentWindow<Api>());
 }
 
-KWindowD3D9::KWindowD3D9(bool wantDepth) : KWindowCommon(wantDepth) {
+template <class Api> KWindowD3DT<Api>::KWindowD3DT(bool wantDepth) : KWindowCommon(wantDepth) {
     view2D.setIdentity();
 }
 
-KWindowD3D9::~KWindowD3D9() {
+template <class Api> KWindowD3DT<Api>::~KWindowD3DT() {
     cleanUp();
     if (pendingD3d)
         pendingD3d->release();
     pendingD3d = nullptr;
-    if (g_window == this)
-        g_window = nullptr;
+    if (currentWindow<Api>() == this)
+        currentWindow<Api>() = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Creation
 
-uint32_t KWindowD3D9::queryTotalVideoMemory() {
+template <class Api> uint32_t KWindowD3DT<Api>::queryTotalVideoMemory() {
     sg::DirectDraw7* dd = nullptr;
     if (sg::failed(sg::createDirectDraw7(&dd)) || !dd)
         return 0;
@@ -94,37 +107,40 @@ uint32_t KWindowD3D9::queryTotalVideoMemory() {
     return total;
 }
 
-bool KWindowD3D9::loadRuntime(const char*& failure) {
-    pendingLibrary = sg::RuntimeModule::open("d3d9.dll");
+template <class Api> bool KWindowD3DT<Api>::loadRuntime(std::string& failure) {
+    const std::string prefix = std::string(Api::kPrefix) + ": ";
+    pendingLibrary = sg::RuntimeModule::open(Api::kLibrary);
     if (!pendingLibrary) {
-        failure = "D3D9: couldn't open d3d9.dll, ERROR";
+        failure = prefix + "couldn't open " + Api::kLibrary + ", ERROR";
         return false;
     }
-    sg::CreateRuntime9Fn create = pendingLibrary->findCreate9("Direct3DCreate9");
+    typename Api::CreateFn create = Api::findCreate(*pendingLibrary);
     if (!create) {
-        failure = "D3D9: couldn't map Direct3DCreate9, ERROR";
+        failure = prefix + "couldn't map " + Api::kCreateName + ", ERROR";
         pendingLibrary.reset();
         return false;
     }
-    pendingD3d = create(sg::kSdkVersion9);
+    pendingD3d = create(Api::kSdkVersion);
     if (!pendingD3d) {
-        failure = "D3D9: failed to initialize Direct3D9 interface, ERROR";
+        failure = prefix + "failed to initialize Direct3D" + std::to_string(Api::kVersion) + " interface, ERROR";
         pendingLibrary.reset();
         return false;
     }
     return true;
 }
 
-bool KWindowD3D9::createGameWindow(int w, int h, int requestedDepth, bool windowed, const char* titleText,
-                                   int ignored) {
+template <class Api>
+bool KWindowD3DT<Api>::createGameWindow(int w, int h, int requestedDepth, bool windowed, const char* titleText,
+                                        int ignored) {
     directDrawMemory = queryTotalVideoMemory();
     // The runtime is opened before the window class is touched; the shared
     // creation then starts with the clean-up, which leaves it pending.
-    const char* failure = nullptr;
+    std::string failure;
     if (!loadRuntime(failure)) {
         cleanUp();
-        KMiscTools::log("D3D9: creating %dx%d game window (%s mode)", w, h, windowed ? "windowed" : "fullscreen");
-        KMiscTools::log("%s", failure);
+        KMiscTools::log("%s: creating %dx%d game window (%s mode)", Api::kPrefix, w, h,
+                        windowed ? "windowed" : "fullscreen");
+        KMiscTools::log("%s", failure.c_str());
         return false;
     }
     if (!KWindowCommon::createGameWindow(w, h, requestedDepth, windowed, titleText, ignored)) {
@@ -138,13 +154,13 @@ bool KWindowD3D9::createGameWindow(int w, int h, int requestedDepth, bool window
     return true;
 }
 
-bool KWindowD3D9::openDevice() {
+template <class Api> bool KWindowD3DT<Api>::openDevice() {
     d3d = pendingD3d;
     d3dLibrary = std::move(pendingLibrary);
     pendingD3d = nullptr;
     if (!d3d)
         return false;
-    g_window = this;
+    currentWindow<Api>() = this;
 
     sg::DisplayMode mode;
     if (!sg::failed(d3d->getAdapterDisplayMode(0, &mode)))
@@ -154,11 +170,11 @@ bool KWindowD3D9::openDevice() {
     sg::AdapterIdentifier id;
     adapterName[0] = 0;
     if (!sg::failed(d3d->getAdapterIdentifier(0, 0, &id))) {
-        KMiscTools::log("D3D9: display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X", id.description,
-                        id.vendorId, id.deviceId, id.subSysId);
+        KMiscTools::log("%s: display adapter is '%s': vendor 0x%04X, device 0x%04X, subsystem 0x%08X", Api::kPrefix,
+                        id.description, id.vendorId, id.deviceId, id.subSysId);
         std::strncpy(adapterName, id.description, sizeof adapterName - 1);
         adapterName[sizeof adapterName - 1] = 0;
-        KMiscTools::log("D3D9: display driver is '%s'", id.driver);
+        KMiscTools::log("%s: display driver is '%s'", Api::kPrefix, id.driver);
     }
 
     if (fullScreen)
@@ -167,8 +183,8 @@ bool KWindowD3D9::openDevice() {
     if (wantDepthBuffer) {
         depthBits = chooseDepthFormat();
         if (depthBits == 0) {
-            KMiscTools::log("D3D9: couldn't find suitable depth buffer format for backbuffer format 0x%X, ERROR",
-                            int(presentParams.backBufferFormat));
+            KMiscTools::log("%s: couldn't find suitable depth buffer format for backbuffer format 0x%X, ERROR",
+                            Api::kPrefix, int(presentParams.backBufferFormat));
             return false;
         }
     }
@@ -176,7 +192,7 @@ bool KWindowD3D9::openDevice() {
     sg::Caps caps;
     sg::Result r = d3d->getDeviceCaps(0, sg::DeviceType::Hardware, &caps);
     if (sg::failed(r)) {
-        KMiscTools::log("D3D9: GetDeviceCaps returned 0x%X, ERROR", r);
+        KMiscTools::log("%s: GetDeviceCaps returned 0x%X, ERROR", Api::kPrefix, r);
         return false;
     }
     bool hardware = (caps.deviceCaps & sg::caps::kDevHardwareTransformAndLight) != 0;
@@ -188,91 +204,111 @@ bool KWindowD3D9::openDevice() {
     if (sg::failed(r) && hardware)
         r = d3d->createDevice(0, sg::DeviceType::Hardware, window, swFlag, &presentParams, &device);
     if (sg::failed(r) || !device) {
-        KMiscTools::log("D3D9: CreateDevice returned 0x%08X, ERROR", r);
+        if constexpr (Api::kVersion == 8)
+            KMiscTools::log("%s: CreateDevice returned 0x%08X for pixel format %d, ERROR", Api::kPrefix, r,
+                            int(presentParams.backBufferFormat));
+        else
+            KMiscTools::log("%s: CreateDevice returned 0x%08X, ERROR", Api::kPrefix, r);
         device = nullptr;
         return false;
     }
-    KMiscTools::log("D3D9: device created successfully");
+    KMiscTools::log("%s: device created successfully", Api::kPrefix);
 
     const sg::Format bb = presentParams.backBufferFormat;
     depth = (bb == sg::Format::R8G8B8 || bb == sg::Format::X8R8G8B8) ? 32 : 16;
     if (fullScreen)
-        KMiscTools::log("D3D9: switched to fullscreen mode, %dx%dx%d", int(presentParams.backBufferWidth),
+        KMiscTools::log("%s: switched to fullscreen mode, %dx%dx%d", Api::kPrefix, int(presentParams.backBufferWidth),
                         int(presentParams.backBufferHeight), depth);
     if (depthFormatChosen)
-        KMiscTools::log("D3D9: created %d bits depth buffer", depthBits);
+        KMiscTools::log("%s: created %d bits depth buffer", Api::kPrefix, depthBits);
 
     sg::CreationParameters creation;
     device->getCreationParameters(&creation);
-    KMiscTools::log("D3D9: display adapter uses %s vertex processing",
+    KMiscTools::log("%s: display adapter uses %s vertex processing", Api::kPrefix,
                     (creation.behaviorFlags & sg::createflag::kHardwareVertexProcessing) ? "hardware" : "software");
 
     r = device->getDeviceCaps(&caps);
     if (sg::failed(r)) {
-        KMiscTools::log("D3D9: GetDeviceCaps returned 0x%X, ERROR", r);
+        KMiscTools::log("%s: GetDeviceCaps returned 0x%X, ERROR", Api::kPrefix, r);
         return false;
     }
     nonSquareTextures = !(caps.textureCaps & sg::caps::kTextureSquareOnly);
-    KMiscTools::log("D3D9: non-square textures are %s", nonSquareTextures ? "supported" : "NOT supported");
+    KMiscTools::log("%s: non-square textures are %s", Api::kPrefix, nonSquareTextures ? "supported" : "NOT supported");
     maxTextureWidth = int32_t(caps.maxTextureWidth);
     maxTextureHeight = int32_t(caps.maxTextureHeight);
-    KMiscTools::log("D3D9: display adapter supports %dx%d textures", maxTextureWidth, maxTextureHeight);
+    KMiscTools::log("%s: display adapter supports %dx%d textures", Api::kPrefix, maxTextureWidth, maxTextureHeight);
 
     textureMemory = device->getAvailableTextureMem();
     videoMemory = directDrawMemory != 0 ? directDrawMemory : textureMemory;
-    KMiscTools::log("D3D9: %u bytes (%u MB) of VRAM available", videoMemory,
+    KMiscTools::log("%s: %u bytes (%u MB) of VRAM available", Api::kPrefix, videoMemory,
                     uint32_t((uint64_t(videoMemory) + 1048575u) / 1048576u));
     probeFormats();
 
     r = device->setViewport(sg::Viewport{offsetX, offsetY, actualWidth, actualHeight, 0, 1});
     if (sg::failed(r)) {
-        KMiscTools::log("D3D9: SetViewport returned 0x%X, ERROR", r);
+        KMiscTools::log("%s: SetViewport returned 0x%X, ERROR", Api::kPrefix, r);
         return false;
     }
     plat::desktop::usePresentToWindows();
     setDefaultRenderStates();
     deviceLost = false;
     inScene = false;
-    KGraphicD3D9::initDeviceState(this);
-    KBatchD3D9::initDeviceState(this);
+    Graphic::initDeviceState(self());
+    Batch::initDeviceState(self());
     // Batches made for an earlier device (the text layer's lives for the
     // whole run) get buffers on this one.
-    KBatchD3D9::restoreDeviceResources();
+    Batch::restoreDeviceResources();
     return true;
 }
 
-void KWindowD3D9::fillPresentParameters() {
+template <class Api> void KWindowD3DT<Api>::fillPresentParameters() {
     presentParams = sg::PresentParameters{};
     presentParams.backBufferWidth = uint32_t(backBufferWidth);
     presentParams.backBufferHeight = uint32_t(backBufferHeight);
     presentParams.backBufferFormat = desktopFormat;
     presentParams.backBufferCount = 1;
-    presentParams.swapEffect = sg::swapeffect::kDiscard;
     presentParams.deviceWindow = nullptr; // the focus window is used
     presentParams.windowed = !fullScreen;
     presentParams.enableAutoDepthStencil = false;
-    presentParams.presentationInterval = maxFrameRate < 0 ? sg::presentinterval::kImmediate : sg::presentinterval::kOne;
+    setSwapParameters();
     depthFormatChosen = false;
 }
 
-void KWindowD3D9::probeFormats() {
+template <class Api> void KWindowD3DT<Api>::setSwapParameters() {
+    const bool immediate = maxFrameRate < 0;
+    if constexpr (Api::kVersion == 8) {
+        // The copy swap effect keeps the back buffer as drawn, which the
+        // read-back lock after each full-screen present relies on; windowed
+        // swap chains take only the default interval.
+        presentParams.swapEffect = fullScreen && !immediate ? sg::swapeffect::kCopy : sg::swapeffect::kDiscard;
+        presentParams.flags = sg::presentflag::kLockableBackBuffer;
+        presentParams.presentationInterval = !fullScreen ? sg::presentinterval::kDefault
+                                             : immediate ? sg::presentinterval::kImmediate
+                                                         : sg::presentinterval::kOne;
+    } else {
+        presentParams.swapEffect = sg::swapeffect::kDiscard;
+        presentParams.presentationInterval = immediate ? sg::presentinterval::kImmediate : sg::presentinterval::kOne;
+    }
+}
+
+template <class Api> void KWindowD3DT<Api>::probeFormats() {
     const sg::Format adapterFormat = presentParams.backBufferFormat;
     for (int i = 0; i < kFormatCount; ++i) {
         textureFormatOk[i] = !sg::failed(d3d->checkDeviceFormat(0, sg::DeviceType::Hardware, adapterFormat, 0,
                                                                 sg::ResourceType::Texture, kFormats[i]));
-        KMiscTools::log("D3D9: %s textures are %s", kFormatNames[i],
+        KMiscTools::log("%s: %s textures are %s", Api::kPrefix, kFormatNames[i],
                         textureFormatOk[i] ? "supported" : "NOT supported");
     }
     for (int i = 0; i < kFormatCount; ++i) {
         renderTargetFormatOk[i] =
             !sg::failed(d3d->checkDeviceFormat(0, sg::DeviceType::Hardware, adapterFormat, sg::usage::kRenderTarget,
                                                sg::ResourceType::Texture, kFormats[i]));
-        KMiscTools::log("D3D9: %s render targets are %s", kFormatNames[i],
+        KMiscTools::log("%s: %s render targets are %s", Api::kPrefix, kFormatNames[i],
                         renderTargetFormatOk[i] ? "supported" : "NOT supported");
     }
 }
 
-sg::Format KWindowD3D9::chooseFullScreenFormat() {
+template <class Api> sg::Format KWindowD3DT<Api>::chooseFullScreenFormat() {
     auto passes = [this](sg::Format f) {
         return !sg::failed(d3d->checkDeviceFormat(0, sg::DeviceType::Hardware, f, 0, sg::ResourceType::Surface, f));
     };
@@ -283,7 +319,12 @@ sg::Format KWindowD3D9::chooseFullScreenFormat() {
     return passes(sg::Format::R5G6B5) ? sg::Format::R5G6B5 : sg::Format::X1R5G5B5;
 }
 
-int KWindowD3D9::chooseDepthFormat() {
+template <class Api> int KWindowD3DT<Api>::chooseDepthFormat() {
+    if constexpr (Api::kVersion == 8) {
+        // Each call picks afresh for the current back-buffer format.
+        depthFormatChosen = false;
+        presentParams.enableAutoDepthStencil = false;
+    }
     for (const DepthCandidate& c : kDepthCandidates) {
         if (depthFormatChosen) // the first choice stays for every later reset
             return presentParams.autoDepthStencilFormat == c.format ? c.bits : 0;
@@ -303,7 +344,7 @@ int KWindowD3D9::chooseDepthFormat() {
     return 0;
 }
 
-void KWindowD3D9::setDefaultRenderStates() {
+template <class Api> void KWindowD3DT<Api>::setDefaultRenderStates() {
     if (!device)
         return;
     using RS = sg::RenderState;
@@ -315,24 +356,29 @@ void KWindowD3D9::setDefaultRenderStates() {
     device->setRenderState(RS::ZEnable, 0);
     device->setRenderState(RS::ZWriteEnable, 0);
     device->setRenderState(RS::CullMode, uint32_t(sg::Cull::None));
-    device->setTextureStageState(0, sg::StageState::AlphaOp, uint32_t(sg::StageOp::Modulate));
-    device->setTextureStageState(0, sg::StageState::AlphaArg1, uint32_t(sg::StageArg::Texture));
-    device->setTextureStageState(0, sg::StageState::AlphaArg2, uint32_t(sg::StageArg::Current));
-    device->setTextureStageState(0, sg::StageState::TexCoordIndex, 0);
-    device->setTextureStageState(1, sg::StageState::ColorOp, uint32_t(sg::StageOp::Disable));
-    device->setTextureStageState(1, sg::StageState::AlphaOp, uint32_t(sg::StageOp::Disable));
-    device->setTextureStageState(1, sg::StageState::TexCoordIndex, 1);
-    device->setPixelShader(nullptr);
+    Api::setStageState(device, 0, sg::StageState::AlphaOp, uint32_t(sg::StageOp::Modulate));
+    Api::setStageState(device, 0, sg::StageState::AlphaArg1, uint32_t(sg::StageArg::Texture));
+    Api::setStageState(device, 0, sg::StageState::AlphaArg2, uint32_t(sg::StageArg::Current));
+    Api::setStageState(device, 0, sg::StageState::TexCoordIndex, 0);
+    Api::setStageState(device, 1, sg::StageState::ColorOp, uint32_t(sg::StageOp::Disable));
+    Api::setStageState(device, 1, sg::StageState::AlphaOp, uint32_t(sg::StageOp::Disable));
+    Api::setStageState(device, 1, sg::StageState::TexCoordIndex, 1);
+    Api::unbindPixelShader(device);
+    if constexpr (Api::kVersion == 8) {
+        sg::DisplayMode mode;
+        if (!sg::failed(device->getDisplayMode(&mode)))
+            desktopRefreshRate = int32_t(mode.refreshRate);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // Clean-up
 
-void KWindowD3D9::releaseDevice() {
+template <class Api> void KWindowD3DT<Api>::releaseDevice() {
     pixelShader = nullptr;
-    KBatchD3D9::releaseDeviceResources();
-    KGraphicD3D9::releaseDeviceResources(true);
-    KBatchD3D9::initDeviceState(nullptr);
+    Batch::releaseDeviceResources();
+    Graphic::releaseDeviceResources(true);
+    Batch::initDeviceState(nullptr);
     if (device)
         device->release();
     device = nullptr;
@@ -342,57 +388,59 @@ void KWindowD3D9::releaseDevice() {
     d3dLibrary.reset();
     inScene = false;
     deviceLost = false;
-    if (g_window == this)
-        g_window = nullptr;
+    if (currentWindow<Api>() == this)
+        currentWindow<Api>() = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Scenes, viewports and overlays
 
-void KWindowD3D9::endSceneIfOpen() {
+template <class Api> void KWindowD3DT<Api>::endSceneIfOpen() {
     if (inScene && device)
         device->endScene();
     inScene = false;
 }
 
-void KWindowD3D9::beginSceneIfClosed() {
+template <class Api> void KWindowD3DT<Api>::beginSceneIfClosed() {
     if (!inScene && device)
         inScene = !sg::failed(device->beginScene());
 }
 
-void KWindowD3D9::setViewport(int x, int y, int w, int h) {
+template <class Api> void KWindowD3DT<Api>::setViewport(int x, int y, int w, int h) {
     if (device)
         device->setViewport(sg::Viewport{x, y, w, h, 0, 1});
 }
 
-void KWindowD3D9::pictureViewport() {
+template <class Api> void KWindowD3DT<Api>::pictureViewport() {
     setViewport(offsetX, offsetY, actualWidth, actualHeight);
 }
 
-void KWindowD3D9::setProjection(float w, float h) {
+template <class Api> void KWindowD3DT<Api>::setProjection(float w, float h) {
     KMatrix p;
     p.setOrtho(w, h, 0, 1);
     device->setTransform(sg::TransformKind::Projection, toDevice(p));
 }
 
-void KWindowD3D9::applyView(const KMatrix& view) {
+template <class Api> void KWindowD3DT<Api>::applyView(const KMatrix& view) {
     device->setTransform(sg::TransformKind::View, toDevice(view));
 }
 
-void KWindowD3D9::setOverlayView(float vw, float vh) {
+template <class Api> void KWindowD3DT<Api>::setOverlayView(float vw, float vh) {
     if (!device)
         return;
     setProjection(vw, vh);
     applyView(translation(-vw / 2, vh / 2));
     device->setTransform(sg::TransformKind::World, sg::Matrix{});
-    KGraphicD3D9::state().worldChanged = false;
+    Graphic::state().worldChanged = false;
 }
 
-void KWindowD3D9::fillRect(float x1, float y1, float x2, float y2, float red, float green, float blue, float alpha) {
-    KGraphicD3D9::fillRect(x1, y1, x2, y2, red, green, blue, alpha);
+template <class Api>
+void KWindowD3DT<Api>::fillRect(float x1, float y1, float x2, float y2, float red, float green, float blue,
+                                float alpha) {
+    Graphic::fillRect(x1, y1, x2, y2, red, green, blue, alpha);
 }
 
-void KWindowD3D9::presentBlack() {
+template <class Api> void KWindowD3DT<Api>::presentBlack() {
     if (!device)
         return;
     endSceneIfOpen();
@@ -403,12 +451,13 @@ void KWindowD3D9::presentBlack() {
     device->present();
 }
 
-void KWindowD3D9::presentTwoBlackFrames() {
+template <class Api> void KWindowD3DT<Api>::presentTwoBlackFrames() {
     presentBlack();
     presentBlack();
 }
 
-void KWindowD3D9::setTargetView(int pictureWidth, int pictureHeight, int, int, bool toTarget) {
+template <class Api>
+void KWindowD3DT<Api>::setTargetView(int pictureWidth, int pictureHeight, int, int, bool toTarget) {
     viewWidth = pictureWidth;
     viewHeight = pictureHeight;
     renderingToTarget = toTarget;
@@ -417,13 +466,13 @@ void KWindowD3D9::setTargetView(int pictureWidth, int pictureHeight, int, int, b
 // ---------------------------------------------------------------------------
 // Presenting and device loss
 
-void KWindowD3D9::releaseForReset() {
+template <class Api> void KWindowD3DT<Api>::releaseForReset() {
     pixelShader = nullptr; // no shader objects exist to release
-    KBatchD3D9::releaseDeviceResources();
-    KGraphicD3D9::releaseDeviceResources(false);
+    Batch::releaseDeviceResources();
+    Graphic::releaseDeviceResources(false);
 }
 
-void KWindowD3D9::restoreAfterReset() {
+template <class Api> void KWindowD3DT<Api>::restoreAfterReset() {
     setDefaultRenderStates();
     presentTwoBlackFrames();
     pictureViewport();
@@ -431,43 +480,69 @@ void KWindowD3D9::restoreAfterReset() {
     viewHeight = height;
     renderingToTarget = false;
     setWorldView(0, 0, 0, 1, false);
-    KGraphicD3D9::restoreRenderTargets();
-    KBatchD3D9::restoreDeviceResources();
-    KGraphicD3D9::initDeviceState(this);
-    KBatchD3D9::initDeviceState(this);
-    g_window = this;
+    Graphic::restoreRenderTargets();
+    Batch::restoreDeviceResources();
+    Graphic::initDeviceState(self());
+    Batch::initDeviceState(self());
+    currentWindow<Api>() = this;
 }
 
-void KWindowD3D9::flipBackBuffer(bool waitForFocus) {
-    KGraphicD3D9::endFrame();
+template <class Api> void KWindowD3DT<Api>::flipBackBuffer(bool waitForFocus) {
+    Graphic::endFrame();
     KWindowCommon::flipBackBuffer(waitForFocus);
 }
 
-bool KWindowD3D9::presentFrame() {
+template <class Api> bool KWindowD3DT<Api>::presentFrame() {
     if (!device)
         return false;
-    KGraphicD3D9::endFrame();
+    Graphic::endFrame();
     endSceneIfOpen();
-    KBatchD3D9::resetRings();
+    Batch::resetRings();
     const sg::Result level = device->testCooperativeLevel();
     if (sg::failed(level)) {
         deviceLost = true;
         if (level == sg::result::kDeviceNotReset) {
-            KMiscTools::log("D3D9: device lost, resetting");
+            KMiscTools::log("%s: device lost, resetting", Api::kPrefix);
             releaseForReset();
             const sg::Result r = device->reset(&presentParams);
             if (sg::failed(r))
-                KMiscTools::log("D3D9: Reset returned 0x%X for flipBackBuffer, ERROR", r);
+                KMiscTools::log("%s: Reset returned 0x%X for flipBackBuffer, ERROR", Api::kPrefix, r);
             deviceLost = false;
             restoreAfterReset();
         }
     } else {
         deviceLost = false;
+        if (restorePending)
+            restoreAfterReset();
     }
+    restorePending = false;
     if (deviceLost)
         return false;
     device->present();
-    if (fullScreen && maxFrameRate >= 0) {
+    waitForFrame();
+    return true;
+}
+
+template <class Api> void KWindowD3DT<Api>::waitForFrame() {
+    if constexpr (Api::kVersion == 8) {
+        // No queries here: reading the back buffer makes the processor wait
+        // for the card to finish the frame. A small corner is enough; the
+        // whole surface when the card refuses rectangle locks.
+        if (!fullScreen)
+            return;
+        typename Api::Surface* back = nullptr;
+        if (sg::failed(Api::getBackBuffer(device, &back)) || !back)
+            return;
+        const uint32_t flags = sg::lockflag::kReadOnly | sg::lockflag::kNoDirtyUpdate;
+        const sg::Rect corner{0, 0, 32, 32};
+        sg::LockedRect locked;
+        if (!sg::failed(back->lockRect(&locked, &corner, flags)) ||
+            !sg::failed(back->lockRect(&locked, nullptr, flags)))
+            back->unlockRect();
+        back->release();
+    } else {
+        if (!fullScreen || maxFrameRate < 0)
+            return;
         // Wait for the frame to be finished so no more than one is queued.
         sg::Query9* query = nullptr;
         if (!sg::failed(device->createQuery(sg::QueryType::Event, &query)) && query) {
@@ -478,17 +553,41 @@ bool KWindowD3D9::presentFrame() {
             query->release();
         }
     }
-    return true;
 }
 
-bool KWindowD3D9::beginFrame() {
+template <class Api> void KWindowD3DT<Api>::afterEvents() {
+    if constexpr (Api::kVersion == 8) {
+        // A full-screen game that lost the front gives up its device and
+        // gets out of the way; the flip after its return resets the device.
+        if (!fullScreen || !device || !desk::isWindow(window) || desk::foregroundWindow() == window)
+            return;
+        deviceLost = true;
+        if (isQuit())
+            return;
+        releaseForReset();
+        // Should the reset get through, what was released is restored by
+        // the next flip that finds the device usable.
+        restorePending = !sg::failed(device->reset(&presentParams));
+        minimize();
+    }
+}
+
+template <class Api> int32_t KWindowD3DT<Api>::frameRateCap() const {
+    // A windowed Direct3D 8 game without its own cap is held to the
+    // desktop's refresh rate; full screen relies on vertical sync.
+    if (Api::kVersion == 8 && maxFrameRate == 0 && !fullScreen)
+        return desktopRefreshRate;
+    return maxFrameRate;
+}
+
+template <class Api> bool KWindowD3DT<Api>::beginFrame() {
     if (!device || deviceLost || sg::failed(device->testCooperativeLevel()))
         return false;
     pictureViewport();
     beginSceneIfClosed();
     // A switch may have changed the picture area since the graphics copied
     // it; pre-transformed batch vertices need the current one.
-    KD3D9ModuleState& s = KGraphicD3D9::state();
+    KD3DModuleState<Api>& s = Graphic::state();
     if (s.targets.depth() == 0) {
         s.aspectCorrection = correctionActive;
         s.scale = scale;
@@ -498,16 +597,18 @@ bool KWindowD3D9::beginFrame() {
     return inScene;
 }
 
-bool KWindowD3D9::waitForDeviceToReset() {
+template <class Api> bool KWindowD3DT<Api>::waitForDeviceToReset() {
     bool logged = false;
     int waits = 0;
     for (sg::Result r = device->testCooperativeLevel(); sg::failed(r) && r != sg::result::kDeviceNotReset;
          r = device->testCooperativeLevel()) {
         if (!logged)
-            KMiscTools::log("D3D9: waiting for device in toggleFullScreen, TestCooperativeLevel returned 0x%X", r);
+            KMiscTools::log("%s: waiting for device in toggleFullScreen, TestCooperativeLevel returned 0x%X",
+                            Api::kPrefix, r);
         logged = true;
         if (++waits > kMaxDeviceWaits) {
-            KMiscTools::log("D3D9: device still lost after %d ms in toggleFullScreen, ERROR", kMaxDeviceWaits * 3);
+            KMiscTools::log("%s: device still lost after %d ms in toggleFullScreen, ERROR", Api::kPrefix,
+                            kMaxDeviceWaits * 3);
             return false;
         }
         processEvents();
@@ -515,15 +616,17 @@ bool KWindowD3D9::waitForDeviceToReset() {
     }
     const sg::Format bb = presentParams.backBufferFormat;
     depth = (bb == sg::Format::R8G8B8 || bb == sg::Format::X8R8G8B8) ? 32 : 16;
-    KMiscTools::log("D3D9: toggling display mode to %s, depth %d", fullScreen ? "fullscreen" : "windowed", depth);
+    KMiscTools::log("%s: toggling display mode to %s, depth %d", Api::kPrefix, fullScreen ? "fullscreen" : "windowed",
+                    depth);
     logged = false;
     waits = 0;
     for (sg::Result r = device->reset(&presentParams); sg::failed(r); r = device->reset(&presentParams)) {
         if (!logged)
-            KMiscTools::log("D3D9: waiting for device in toggleFullScreen, Reset returned 0x%X", r);
+            KMiscTools::log("%s: waiting for device in toggleFullScreen, Reset returned 0x%X", Api::kPrefix, r);
         logged = true;
         if (++waits > kMaxDeviceWaits) {
-            KMiscTools::log("D3D9: device still lost after %d ms in toggleFullScreen, ERROR", kMaxDeviceWaits * 3);
+            KMiscTools::log("%s: device still lost after %d ms in toggleFullScreen, ERROR", Api::kPrefix,
+                            kMaxDeviceWaits * 3);
             return false;
         }
         processEvents();
@@ -532,13 +635,13 @@ bool KWindowD3D9::waitForDeviceToReset() {
     return true;
 }
 
-void KWindowD3D9::resetDevice() {
+template <class Api> void KWindowD3DT<Api>::resetDevice() {
     if (!device)
         return;
     presentParams.backBufferWidth = uint32_t(backBufferWidth);
     presentParams.backBufferHeight = uint32_t(backBufferHeight);
-    presentParams.presentationInterval = maxFrameRate < 0 ? sg::presentinterval::kImmediate : sg::presentinterval::kOne;
     presentParams.windowed = !fullScreen;
+    setSwapParameters();
     presentParams.backBufferFormat = fullScreen ? chooseFullScreenFormat() : desktopFormat;
     if (wantDepthBuffer)
         chooseDepthFormat();
@@ -550,29 +653,29 @@ void KWindowD3D9::resetDevice() {
     if (!waitForDeviceToReset())
         return;
     if (fullScreen)
-        KMiscTools::log("D3D9: toggled to fullscreen mode, %dx%d", int(presentParams.backBufferWidth),
+        KMiscTools::log("%s: toggled to fullscreen mode, %dx%d", Api::kPrefix, int(presentParams.backBufferWidth),
                         int(presentParams.backBufferHeight));
     deviceLost = false;
     setDefaultRenderStates();
-    KGraphicD3D9::restoreRenderTargets();
-    KBatchD3D9::restoreDeviceResources();
-    KGraphicD3D9::initDeviceState(this);
-    KBatchD3D9::initDeviceState(this);
-    g_window = this;
+    Graphic::restoreRenderTargets();
+    Batch::restoreDeviceResources();
+    Graphic::initDeviceState(self());
+    Batch::initDeviceState(self());
+    currentWindow<Api>() = this;
 }
 
-void KWindowD3D9::setMaxFrameRate(int fps) {
+template <class Api> void KWindowD3DT<Api>::setMaxFrameRate(int fps) {
     const bool wasNegative = maxFrameRate < 0;
     maxFrameRate = fps;
     if (!device || wasNegative == (fps < 0))
         return;
-    presentParams.presentationInterval = fps < 0 ? sg::presentinterval::kImmediate : sg::presentinterval::kOne;
+    setSwapParameters();
     deviceLost = true;
     endSceneIfOpen();
     releaseForReset();
     const sg::Result r = device->reset(&presentParams);
     if (sg::failed(r))
-        KMiscTools::log("D3D9: Reset returned 0x%X for setMaxFrameRate, ERROR", r);
+        KMiscTools::log("%s: Reset returned 0x%X for setMaxFrameRate, ERROR", Api::kPrefix, r);
     restoreAfterReset();
     deviceLost = false;
     beginSceneIfClosed();
@@ -581,7 +684,7 @@ void KWindowD3D9::setMaxFrameRate(int fps) {
 // ---------------------------------------------------------------------------
 // 2D view
 
-void KWindowD3D9::setWorldView(float tx, float ty, float angle, float zoom, bool clear) {
+template <class Api> void KWindowD3DT<Api>::setWorldView(float tx, float ty, float angle, float zoom, bool clear) {
     if (!device)
         return;
     const int vw = viewWidth > 0 ? viewWidth : width, vh = viewHeight > 0 ? viewHeight : height;
@@ -605,12 +708,12 @@ void KWindowD3D9::setWorldView(float tx, float ty, float angle, float zoom, bool
                      translation(tx, ty));
     applyView(product(view2D, translation(float(width / 2 - vw / 2), float(vh / 2 - height / 2))));
     device->setTransform(sg::TransformKind::World, sg::Matrix{});
-    KGraphicD3D9::state().worldChanged = false;
+    Graphic::state().worldChanged = false;
     if (clear)
         device->clear(0, nullptr, sg::clearflag::kTarget, packedColour(clearColor), 1.0f, 0);
 }
 
-void KWindowD3D9::setWorldMatrix(const KMatrix* matrix) {
+template <class Api> void KWindowD3DT<Api>::setWorldMatrix(const KMatrix* matrix) {
     if (!device || !matrix)
         return;
     const int vw = viewWidth > 0 ? viewWidth : width, vh = viewHeight > 0 ? viewHeight : height;
@@ -623,7 +726,7 @@ void KWindowD3D9::setWorldMatrix(const KMatrix* matrix) {
     applyView(product(view, translation(float(width / 2 - vw / 2), float(vh / 2 - height / 2))));
 }
 
-void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y2) {
+template <class Api> void KWindowD3DT<Api>::setClipRect(bool enable, float x1, float y1, float x2, float y2) {
     if (!device || deviceLost)
         return;
     const int vw = viewWidth > 0 ? viewWidth : width, vh = viewHeight > 0 ? viewHeight : height;
@@ -672,7 +775,7 @@ void KWindowD3D9::setClipRect(bool enable, float x1, float y1, float x2, float y
 // ---------------------------------------------------------------------------
 // 3D
 
-void KWindowD3D9::begin3D(bool clearDepth, bool writeDepth, int cull) {
+template <class Api> void KWindowD3DT<Api>::begin3D(bool clearDepth, bool writeDepth, int cull) {
     if (!device)
         return;
     device->setRenderState(sg::RenderState::ZEnable, 1);
@@ -683,7 +786,7 @@ void KWindowD3D9::begin3D(bool clearDepth, bool writeDepth, int cull) {
         device->clear(0, nullptr, sg::clearflag::kZBuffer, 0, 1.0f, 0);
 }
 
-void KWindowD3D9::setMatrix3D(int which, const KMatrix* matrix) {
+template <class Api> void KWindowD3DT<Api>::setMatrix3D(int which, const KMatrix* matrix) {
     if (!device || !matrix)
         return;
     switch (which) {
@@ -695,14 +798,14 @@ void KWindowD3D9::setMatrix3D(int which, const KMatrix* matrix) {
         break;
     case 2:
         device->setTransform(sg::TransformKind::World, toDevice(*matrix));
-        KGraphicD3D9::state().worldChanged = true;
+        Graphic::state().worldChanged = true;
         break;
     default:
         break;
     }
 }
 
-static void setWhiteMaterial(sg::Device9* device, const sg::ColorValue& diffuse) {
+template <class Device> void setWhiteMaterial(Device* device, const sg::ColorValue& diffuse) {
     sg::Material m;
     m.diffuse = diffuse;
     m.ambient = m.specular = sg::ColorValue{1, 1, 1, 1};
@@ -710,7 +813,7 @@ static void setWhiteMaterial(sg::Device9* device, const sg::ColorValue& diffuse)
     device->setMaterial(m);
 }
 
-void KWindowD3D9::setAmbientLight(float red, float green, float blue, float alpha) {
+template <class Api> void KWindowD3DT<Api>::setAmbientLight(float red, float green, float blue, float alpha) {
     if (!device)
         return;
     const float c[4] = {red, green, blue, alpha};
@@ -719,7 +822,7 @@ void KWindowD3D9::setAmbientLight(float red, float green, float blue, float alph
     setWhiteMaterial(device, sg::ColorValue{1, 1, 1, 1});
 }
 
-void KWindowD3D9::setLight(int index, const KLight* light) {
+template <class Api> void KWindowD3DT<Api>::setLight(int index, const KLight* light) {
     if (!device || index < 0 || index > 7)
         return;
     if (!light) {
@@ -745,12 +848,12 @@ void KWindowD3D9::setLight(int index, const KLight* light) {
     device->setRenderState(sg::RenderState::Lighting, 1);
 }
 
-void KWindowD3D9::setMaterialColor(float red, float green, float blue, float alpha) {
+template <class Api> void KWindowD3DT<Api>::setMaterialColor(float red, float green, float blue, float alpha) {
     if (device)
         setWhiteMaterial(device, sg::ColorValue{red, green, blue, alpha});
 }
 
-void KWindowD3D9::end3D() {
+template <class Api> void KWindowD3DT<Api>::end3D() {
     if (!device)
         return;
     device->setRenderState(sg::RenderState::ZEnable, 0);
@@ -761,120 +864,140 @@ void KWindowD3D9::end3D() {
     setWhiteMaterial(device, sg::ColorValue{1, 1, 1, 1});
 }
 
-void KWindowD3D9::setPixelShader(KPixelShader* shader) {
+template <class Api> void KWindowD3DT<Api>::setPixelShader(KPixelShader* shader) {
     // The engine makes no shader objects; only "none" reaches the device.
     pixelShader = shader;
     if (device && !shader)
-        device->setPixelShader(nullptr);
+        Api::unbindPixelShader(device);
 }
 
-void KWindowD3D9::setPixelShaderConstant(int registerIndex, const float values[4]) {
-    if (device && values && registerIndex >= 0)
-        device->setPixelShaderConstantF(uint32_t(registerIndex), values, 1);
+template <class Api> void KWindowD3DT<Api>::setPixelShaderConstant(int registerIndex, const float values[4]) {
+    // The Direct3D 8 window sets no shader constants.
+    if constexpr (Api::kVersion == 9)
+        if (device && values && registerIndex >= 0)
+            device->setPixelShaderConstantF(uint32_t(registerIndex), values, 1);
 }
 
 // ---------------------------------------------------------------------------
 // Video memory and capture
 
-int KWindowD3D9::getTotalVideoMemory() {
+template <class Api> int KWindowD3DT<Api>::getTotalVideoMemory() {
     return int((uint64_t(videoMemory) + 1023) / 1024);
 }
 
-int KWindowD3D9::getFreeVideoMemory() {
+template <class Api> int KWindowD3DT<Api>::getFreeVideoMemory() {
     const uint32_t bytes = device ? device->getAvailableTextureMem() : 0;
     return int((uint64_t(bytes) + 1023) / 1024);
 }
 
-bool KWindowD3D9::canTexture(sg::Format format) const {
+template <class Api> bool KWindowD3DT<Api>::canTexture(sg::Format format) const {
     for (int i = 0; i < kFormatCount; ++i)
         if (kFormats[i] == format)
             return textureFormatOk[i];
     return false;
 }
 
-bool KWindowD3D9::canRenderTarget(sg::Format format) const {
+template <class Api> bool KWindowD3DT<Api>::canRenderTarget(sg::Format format) const {
     for (int i = 0; i < kFormatCount; ++i)
         if (kFormats[i] == format)
             return renderTargetFormatOk[i];
     return false;
 }
 
-bool KWindowD3D9::getBackBufferAsImage(int, int, KImage* image) {
+namespace {
+
+// The picture rectangle of a locked back buffer as image pixels (bytes red,
+// green, blue, alpha 255); formats 20 to 25.
+void convertBackBuffer(const sg::SurfaceDesc& desc, const sg::LockedRect& lr, int offsetX, int offsetY, int actualWidth,
+                       int actualHeight, KImage* image) {
+    const int w = std::min(actualWidth, int(desc.width) - offsetX);
+    const int h = std::min(actualHeight, int(desc.height) - offsetY);
+    auto* pixels = new uint32_t[size_t(w) * size_t(h)];
+    const int bpp = sg::bytesPerPixel(desc.format);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(lr.bits) + size_t(y + offsetY) * size_t(lr.pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = row + size_t(x + offsetX) * bpp;
+            uint32_t red, green, blue;
+            uint16_t v16 = 0;
+            if (bpp == 2)
+                std::memcpy(&v16, p, 2);
+            if (desc.format == sg::Format::R5G6B5) {
+                red = (v16 >> 11) << 3, green = ((v16 >> 5) & 63) << 2, blue = (v16 & 31) << 3;
+            } else if (bpp == 2) {
+                red = ((v16 >> 10) & 31) << 3, green = ((v16 >> 5) & 31) << 3, blue = (v16 & 31) << 3;
+            } else { // blue in the lowest byte for both 24- and 32-bit layouts
+                blue = p[0], green = p[1], red = p[2];
+            }
+            pixels[size_t(y) * w + x] = 0xFF000000u | blue << 16 | green << 8 | red;
+        }
+    }
+    image->freePixels();
+    image->setPixels(w, h, false, pixels);
+}
+
+} // namespace
+
+template <class Api> bool KWindowD3DT<Api>::getBackBufferAsImage(int, int, KImage* image) {
     if (!device || !image)
         return false;
-    sg::Surface9* back = nullptr;
-    sg::Result r = device->getBackBuffer(0, 0, &back);
+    typename Api::Surface* back = nullptr;
+    sg::Result r = Api::getBackBuffer(device, &back);
     if (sg::failed(r)) {
-        KMiscTools::log("D3D9: GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", r);
+        KMiscTools::log("%s: GetBackBuffer returned 0x%X for getBackBufferAsImage, ERROR", Api::kPrefix, r);
         return false;
     }
     sg::SurfaceDesc desc;
     r = back->getDesc(&desc);
     if (sg::failed(r)) {
-        KMiscTools::log("D3D9: GetDesc returned 0x%X for getBackBufferAsImage, ERROR", r);
+        KMiscTools::log("%s: GetDesc returned 0x%X for getBackBufferAsImage, ERROR", Api::kPrefix, r);
         back->release();
         return false;
     }
-    sg::Texture9* copy = nullptr;
-    r = device->createTexture(desc.width, desc.height, 1, 0, desc.format, sg::Pool::SystemMemory, &copy);
-    if (sg::failed(r)) {
-        KMiscTools::log("D3D9: CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", r);
-        back->release();
-        return false;
-    }
-    sg::Surface9* level = nullptr;
-    copy->getSurfaceLevel(0, &level);
-    r = device->getRenderTargetData(back, level);
-    back->release();
-    bool ok = !sg::failed(r);
-    if (!ok)
-        KMiscTools::log("D3D9: GetRenderTargetData returned 0x%X for getBackBufferAsImage, ERROR", r);
-    sg::LockedRect lr;
-    if (ok) {
-        r = level->lockRect(&lr, nullptr, sg::lockflag::kReadOnly);
+    // Direct3D 9 reads a system-memory copy of the back buffer; the
+    // Direct3D 8 back buffer is lockable and is read in place.
+    typename Api::Texture* copy = nullptr;
+    typename Api::Surface* readable = back;
+    bool ok = true;
+    if constexpr (Api::kVersion == 9) {
+        r = device->createTexture(desc.width, desc.height, 1, 0, desc.format, sg::Pool::SystemMemory, &copy);
+        if (sg::failed(r)) {
+            KMiscTools::log("%s: CreateTexture returned 0x%X for getBackBufferAsImage, ERROR", Api::kPrefix, r);
+            back->release();
+            return false;
+        }
+        copy->getSurfaceLevel(0, &readable);
+        r = device->getRenderTargetData(back, readable);
         ok = !sg::failed(r);
         if (!ok)
-            KMiscTools::log("D3D9: LockRect returned 0x%X for getBackBufferAsImage, ERROR", r);
+            KMiscTools::log("%s: GetRenderTargetData returned 0x%X for getBackBufferAsImage, ERROR", Api::kPrefix, r);
+    }
+    sg::LockedRect lr;
+    if (ok) {
+        r = readable->lockRect(&lr, nullptr, sg::lockflag::kReadOnly | sg::lockflag::kNoDirtyUpdate);
+        ok = !sg::failed(r);
+        if (!ok)
+            KMiscTools::log("%s: LockRect returned 0x%X for getBackBufferAsImage, ERROR", Api::kPrefix, r);
     }
     const int format = int(desc.format);
     if (ok && (format < 20 || format > 25)) {
-        KMiscTools::log("D3D9: unsupported backbuffer format 0x%X in getBackBufferAsImage, ERROR", format);
-        level->unlockRect();
+        KMiscTools::log("%s: unsupported backbuffer format 0x%X in getBackBufferAsImage, ERROR", Api::kPrefix, format);
+        readable->unlockRect();
         ok = false;
     }
     if (ok) {
-        const int w = std::min(actualWidth, int(desc.width) - offsetX);
-        const int h = std::min(actualHeight, int(desc.height) - offsetY);
-        auto* pixels = new uint32_t[size_t(w) * size_t(h)];
-        const int bpp = sg::bytesPerPixel(desc.format);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(lr.bits) + size_t(y + offsetY) * size_t(lr.pitch);
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = row + size_t(x + offsetX) * bpp;
-                uint32_t red, green, blue;
-                uint16_t v16 = 0;
-                if (bpp == 2)
-                    std::memcpy(&v16, p, 2);
-                if (desc.format == sg::Format::R5G6B5) {
-                    red = (v16 >> 11) << 3, green = ((v16 >> 5) & 63) << 2, blue = (v16 & 31) << 3;
-                } else if (bpp == 2) {
-                    red = ((v16 >> 10) & 31) << 3, green = ((v16 >> 5) & 31) << 3, blue = (v16 & 31) << 3;
-                } else { // blue in the lowest byte for both 24- and 32-bit layouts
-                    blue = p[0], green = p[1], red = p[2];
-                }
-                pixels[size_t(y) * w + x] = 0xFF000000u | blue << 16 | green << 8 | red;
-            }
-        }
-        level->unlockRect();
-        image->freePixels();
-        image->setPixels(w, h, false, pixels);
+        convertBackBuffer(desc, lr, offsetX, offsetY, actualWidth, actualHeight, image);
+        readable->unlockRect();
     }
-    level->release();
-    copy->release();
+    if (copy) {
+        readable->release();
+        copy->release();
+    }
+    back->release();
     return ok;
 }
 
-bool KWindowD3D9::saveBackBuffer(const char* path, int format, int w, int h) {
+template <class Api> bool KWindowD3DT<Api>::saveBackBuffer(const char* path, int format, int w, int h) {
     KImage image;
     if (!getBackBufferAsImage(w, h, &image))
         return false;
@@ -883,7 +1006,7 @@ bool KWindowD3D9::saveBackBuffer(const char* path, int format, int w, int h) {
     unsigned char* data = nullptr;
     long size = 0;
     if (!image.encodeImage(format, data, size)) {
-        KMiscTools::log("D3D9: failed to encode image in format %d for saveBackBuffer", format);
+        KMiscTools::log("%s: failed to encode image in format %d for saveBackBuffer", Api::kPrefix, format);
         return false;
     }
     if (std::FILE* f = path ? std::fopen(path, "wb") : nullptr) {
@@ -893,3 +1016,6 @@ bool KWindowD3D9::saveBackBuffer(const char* path, int format, int w, int h) {
     delete[] data;
     return true;
 }
+
+template class KWindowD3DT<KD3D9Api>;
+template class KWindowD3DT<KD3D8Api>;
