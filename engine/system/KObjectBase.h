@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 // Root of every engine class: engine objects are deleted by their owner
 // through this destructor.
 class KObjectBase {
@@ -19,8 +21,12 @@ public:
 // The per-class instance list: live objects in order of creation. Each
 // listable class appends an instance in its constructor and unlinks it in
 // its destructor. Not locked: each list is used by one thread at a time.
+//
+// A list is trivially destructible and constant-initialised: objects that
+// are themselves static (the text layer's shared batch) unlink at exit after
+// the list's own static would have been destroyed, so the list must never be.
 template <class T>
-class KList : public KObjectBase {
+class KList {
 public:
     int count = 0;
     T* head = nullptr;
@@ -52,6 +58,7 @@ public:
 
     template <class F>
     void forEach(F&& visit) const {
+        static_assert(std::is_trivially_destructible_v<KList>);
         for (T* o = head; o;) {
             T* next = o->m_next; // the visit may unlink the object
             visit(o);
