@@ -114,9 +114,12 @@ void ButtonWidget::MouseMove(int px, int py) {
         listener->ButtonMouseMove(id, px, py);
 }
 
-void ButtonWidget::MouseDown(int, int, int, int clickCount) {
+void ButtonWidget::MouseDown(int, int, int button, int clickCount) {
+    // The listener hears the signed click count every widget gets: negative
+    // for the right button, 3 for the middle one.
+    const int signedCount = button == 1 ? -clickCount : button == 2 ? 3 : clickCount;
     if (listener != nullptr)
-        listener->ButtonPress(id, clickCount);
+        listener->ButtonPress(id, signedCount);
     MarkDirty();
 }
 

@@ -86,7 +86,7 @@ TEST_F(ButtonWidgetTest, ReportsPressesReleasesAndHoverToItsListener) {
          "m 10 10 d 10 10 1 m 200 200 u 200 200 1",
          {"enter 5", "move 5 10,10", "press 5 1", "leave 5"}},
         // The listener hears the number of clicks, whichever the button.
-        {"right button", "m 10 10 d 10 10 -1 u 10 10 -1", {"enter 5", "move 5 10,10", "press 5 1", "depress 5"}},
+        {"right button", "m 10 10 d 10 10 -1 u 10 10 -1", {"enter 5", "move 5 10,10", "press 5 -1", "depress 5"}},
         {"held ticks only while over",
          "m 10 10 d 10 10 1 t m 200 200 t m 20 20 t u 20 20 1",
          {"enter 5", "move 5 10,10", "press 5 1", "tick 5", "leave 5", "enter 5", "tick 5", "depress 5"}},
