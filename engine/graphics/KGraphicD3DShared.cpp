@@ -590,7 +590,15 @@ bool KGraphicD3DT<Api>::createRenderTarget(int width, int height, bool trueColou
     if (!createTexture(0, tw, th, true, 1))
         return false;
     m_textureCount = 1;
-    if (!sg::failed(m_textures[0]->getSurfaceLevel(0, &m_surface)) && depth && w->hasDepthBuffer()) {
+    const bool haveSurface = !sg::failed(m_textures[0]->getSurfaceLevel(0, &m_surface));
+    // Direct3D 9 counts a target without its surface as made; Direct3D 8
+    // gives up before making any depth buffer.
+    if (!haveSurface && Api::kVersion == 8) {
+        m_surface = nullptr;
+        freePicture();
+        return false;
+    }
+    if (haveSurface && depth && w->hasDepthBuffer()) {
         sg::Result r = sg::result::kFail;
         for (sg::Format f : kDepthCandidates) {
             r = Api::createDepthSurface(state().device, uint32_t(tw), uint32_t(th), f, &m_depthSurface);

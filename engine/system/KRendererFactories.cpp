@@ -1,8 +1,11 @@
+#include "engine/graphics/KBatchD3D.h"
 #include "engine/graphics/KBatchD3D9.h"
 #include "engine/graphics/KBatchGL.h"
+#include "engine/graphics/KGraphicD3D.h"
 #include "engine/graphics/KGraphicD3D9.h"
 #include "engine/graphics/KGraphicGL.h"
 #include "engine/system/KMiscTools.h"
+#include "engine/window/KWindowD3D.h"
 #include "engine/window/KWindowD3D9.h"
 #include "engine/window/KWindowGL.h"
 
@@ -25,6 +28,8 @@ KWindow* KMiscTools::createKWindow(int rendererCode, int flag) {
         return nullptr;
     g_recorded = rendererCode;
     switch (rendererCode) {
+    case 0:
+        return new KWindowD3D(flag != 0);
     case 1:
         return new KWindowGL(flag != 0);
     case 3:
@@ -40,6 +45,8 @@ int KMiscTools::getRendererCode() {
 
 KGraphic* KMiscTools::createKGraphic() {
     switch (g_recorded) {
+    case 0:
+        return new KGraphicD3D();
     case 1:
         return new KGraphicGL();
     case 3:
@@ -51,6 +58,8 @@ KGraphic* KMiscTools::createKGraphic() {
 
 KBatch* KMiscTools::createKBatch() {
     switch (g_recorded) {
+    case 0:
+        return new KBatchD3D();
     case 1:
         return new KBatchGL();
     case 3:

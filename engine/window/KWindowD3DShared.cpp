@@ -480,6 +480,10 @@ template <class Api> void KWindowD3DT<Api>::restoreAfterReset() {
     viewHeight = height;
     renderingToTarget = false;
     setWorldView(0, 0, 0, 1, false);
+    restoreDeviceObjects();
+}
+
+template <class Api> void KWindowD3DT<Api>::restoreDeviceObjects() {
     Graphic::restoreRenderTargets();
     Batch::restoreDeviceResources();
     Graphic::initDeviceState(self());
@@ -657,11 +661,7 @@ template <class Api> void KWindowD3DT<Api>::resetDevice() {
                         int(presentParams.backBufferHeight));
     deviceLost = false;
     setDefaultRenderStates();
-    Graphic::restoreRenderTargets();
-    Batch::restoreDeviceResources();
-    Graphic::initDeviceState(self());
-    Batch::initDeviceState(self());
-    currentWindow<Api>() = this;
+    restoreDeviceObjects();
 }
 
 template <class Api> void KWindowD3DT<Api>::setMaxFrameRate(int fps) {

@@ -120,6 +120,9 @@ private:
     // the log names the caller in a failure line.
     void releaseForReset();
     void restoreAfterReset();
+    // Re-creates render targets and batch buffers after a reset and binds
+    // the graphics and batches to the device again.
+    void restoreDeviceObjects();
     void presentTwoBlackFrames();
     bool waitForDeviceToReset();
     void setProjection(float w, float h);
