@@ -638,6 +638,13 @@ void KWindowGL::end3D() {
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
 }
 
+void KWindowGL::setPixelShader(KPixelShader* shader) {
+    // The engine makes no shader objects: only "none" reaches OpenGL.
+    pixelShader = shader;
+    if (renderingContext && pixelShaderSupport && !shader)
+        glDisable(GL_FRAGMENT_PROGRAM_ARB);
+}
+
 void KWindowGL::setPixelShaderConstant(int registerIndex, const float values[4]) {
     // The engine makes no shader objects, so none is ever stored to pass
     // the constant on to.

@@ -62,7 +62,7 @@ public:
     void setMaterialColor(float red, float green, float blue, float alpha) override;
     void end3D() override;
     bool saveBackBuffer(const char* path, int format, int width = 0, int height = 0) override;
-    void setPixelShader(KPixelShader* shader) override { pixelShader = shader; }
+    void setPixelShader(KPixelShader* shader) override;
     void setPixelShaderConstant(int registerIndex, const float values[4]) override;
 
     // The game picture of the back buffer, top row first, opaque.
