@@ -236,4 +236,31 @@ TEST_F(D3D8Test, TheCaptureLocksTheBackBufferItself) {
     EXPECT_TRUE(log->contains("D3D8: failed to encode image in format 99 for saveBackBuffer"));
 }
 
+// Pixels around the pointer that differ from the cleared picture.
+int drawnAroundPointer() {
+    int n = 0;
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x)
+            n += (sg::memoryPresentTarget().pixel(x, y) & 0xFFFFFF) != 0x3366CCu;
+    return n;
+}
+
+TEST_F(D3D8Test, TheFlipDrawsTheBuiltInCursorWhereDirect3D9DoesNot) {
+    desk::setCursorClientPosition(10, 10);
+    for (bool eight : {false, true}) {
+        KWindow* w = eight ? static_cast<KWindow*>(open8(32, 32)) : static_cast<KWindow*>(open(32, 32));
+        ASSERT_NE(w, nullptr);
+        w->setDefaultCursorVisible(true);
+        w->setClearColor(0.2f, 0.4f, 0.8f, 1);
+        w->setWorldView(0, 0, 0, 1, true);
+        w->flipBackBuffer(false);
+        if (eight)
+            EXPECT_GT(drawnAroundPointer(), 0);
+        else
+            EXPECT_EQ(drawnAroundPointer(), 0);
+        window.reset();
+        window8.reset();
+    }
+}
+
 } // namespace
