@@ -193,6 +193,28 @@ TEST_F(GLTest, ARefusedDisplayModeChangeContinuesWindowed) {
     EXPECT_TRUE(window->toggleFullScreen(false));
 }
 
+TEST_F(GLTest, ASmallHighDpiDesktopLocksFullScreenWithoutChangingTheMode) {
+    OPEN_GL_WINDOW();
+    window.reset();
+    desk::setTestDpi(144);
+    desk::setTestDesktopSize(1024, 600);
+    ASSERT_NE(open(800, 600), nullptr) << log->text();
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_TRUE(window->isFullScreenLocked());
+    EXPECT_EQ(desk::windowStyle(window->getWindowHandle()), desk::Style::Popup);
+    int x = -1, y = -1, w = 0, h = 0;
+    desk::windowRect(window->getWindowHandle(), x, y, w, h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    desk::DisplayMode mode;
+    EXPECT_FALSE(desk::changedDisplayMode(mode));
+    EXPECT_EQ(desk::desktopWidth(), 1024);
+    window.reset();
+    EXPECT_TRUE(log->contains("OpenGL: switched back to windowed mode"));
+}
+
 TEST_F(GLTest, ToggleSwitchesTheModeAndBack) {
     OPEN_GL_WINDOW();
     desk::DisplayMode mode;
