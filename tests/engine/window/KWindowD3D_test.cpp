@@ -263,4 +263,25 @@ TEST_F(D3D8Test, TheFlipDrawsTheBuiltInCursorWhereDirect3D9DoesNot) {
     }
 }
 
+TEST_F(D3D8Test, TheCaptureReadsSixteenAndThirtyTwoBitBackBuffers) {
+    struct Case {
+        int depth;
+        sg::Format format;
+        uint32_t expected;
+    };
+    const Case cases[] = {{32, sg::Format::X8R8G8B8, 0xFF8040u}, {16, sg::Format::R5G6B5, 0xF88040u}};
+    for (const Case& c : cases) {
+        SetUp();
+        window8.reset(static_cast<KWindowD3D*>(KMiscTools::createKWindow(0, 0)));
+        ASSERT_TRUE(window8->createGameWindow(16, 16, c.depth, false, "Quillmarsh"));
+        EXPECT_EQ(window8->getDevice()->presentParameters().backBufferFormat, c.format);
+        clearTo8(0xFF8040);
+        int width = 0;
+        const std::vector<uint32_t> pixels = captureOf(window8.get(), &width);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_EQ(pixels[size_t(3 * width + 3)] & 0xFFFFFF, c.expected) << c.depth;
+        TearDown();
+    }
+}
+
 } // namespace
