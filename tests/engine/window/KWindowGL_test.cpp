@@ -255,6 +255,20 @@ TEST_F(GLTest, ClipRectangleInWindowPixelsCountsRowsUpward) {
     EXPECT_EQ(box[0], 240);
     EXPECT_EQ(box[2], 1440);
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    // A frame with the bars and side frames drawn over the whole back
+    // buffer leaves the next frame scissored to the picture again.
+    window->setFadeLevel(0.5f);
+    window->flipBackBuffer(false);
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 240);
+    EXPECT_EQ(box[2], 1440);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[0], 240);
+    EXPECT_EQ(viewport[3], 1080);
+    EXPECT_EQ(KGraphicGL::flipHeight(), 600.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(GLTest, ClipRectangleInATargetIsInTargetPixels) {
@@ -337,6 +351,16 @@ TEST_F(GLTest, TheWorldViewClearsAndShiftsTheGamePicture) {
     capture();
     EXPECT_EQ(at(15, 24), rgb(255, 0, 0));
     EXPECT_EQ(at(5, 24), rgb(0, 0, 255));
+    // A world matrix applies in the same y-up frame about the flip height:
+    // a scale by 2 in x doubles the width from the left edge.
+    KMatrix m;
+    m.setScale(2, 1, 1);
+    clearTo(rgb(0, 0, 255));
+    window->setWorldMatrix(&m);
+    picture()->drawRect(0, 0, 10, 48, 0, 1, 0, 1);
+    capture();
+    EXPECT_EQ(at(15, 24), rgb(0, 255, 0));
+    EXPECT_EQ(at(25, 24), rgb(0, 0, 255));
 }
 
 TEST_F(GLTest, SavedBackBufferDecodesToTheDrawnPicture) {
