@@ -1,8 +1,9 @@
 // The reference frame without text, drawn the way the game draws it: an
 // opaque 800 x 600 background and 200 alpha-blended 64 x 64 sprites through
-// KGraphic on the Direct3D 9 game window, flipped and presented to memory;
-// beside it the same frame drawn by SDL2's own software renderer in the
-// same program.
+// KGraphic on a game window, flipped and presented: on the Direct3D 9 window
+// over the software device (argument 3, presented to memory) and on the
+// OpenGL window (argument 1, Mesa); beside them the same frame drawn by
+// SDL2's own software renderer in the same program.
 #include "engine/graphics/KGraphic.h"
 #include "engine/system/KMiscTools.h"
 #include "engine/window/KWindow.h"
@@ -64,9 +65,10 @@ std::vector<uint32_t> toImageLayout(const std::vector<uint32_t>& argb) {
 void BM_KGraphicFrame(benchmark::State& state) {
     plat::softgpu::resetAdapter();
     const Scene& s = scene();
-    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
+    const int renderer = int(state.range(0));
+    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(renderer, 0));
     if (!window || !window->createGameWindow(kWidth, kHeight, 32, true, "frame benchmark")) {
-        state.SkipWithError("the Direct3D 9 window did not open");
+        state.SkipWithError(renderer == 1 ? "the OpenGL window did not open" : "the Direct3D 9 window did not open");
         return;
     }
     plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
@@ -88,7 +90,7 @@ void BM_KGraphicFrame(benchmark::State& state) {
     background.reset();
     window.reset();
 }
-BENCHMARK(BM_KGraphicFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Sdl2SoftwareFrame(benchmark::State& state) {
     const Scene& s = scene();
