@@ -1001,18 +1001,7 @@ template <class Api> bool KGraphicD3DT<Api>::savePicture(const char* path, int f
     if (m_textures[0])
         getPixels(image.getPixels(), w, 0, m_textures[0], 0, 0, std::min(w, int(m_textureWidths[0])),
                   std::min(h, int(m_textureHeights[0])), 0);
-    unsigned char* data = nullptr;
-    long size = 0;
-    if (!image.encodeImage(format, data, size)) {
-        KMiscTools::log("%s: failed to encode image in format %d for savePicture", Api::kPrefix, format);
-        return false;
-    }
-    if (std::FILE* f = path ? std::fopen(path, "wb") : nullptr) {
-        std::fwrite(data, 1, size_t(size), f);
-        std::fclose(f);
-    }
-    delete[] data;
-    return true;
+    return image.encodeToFile(path, format, Api::kPrefix, "savePicture");
 }
 
 template class KGraphicD3DT<KD3D9Api>;

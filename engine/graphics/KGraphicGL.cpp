@@ -900,16 +900,5 @@ bool KGraphicGL::savePicture(const char* path, int format) {
             std::memcpy(pixels + size_t(y) * w, texels.data() + size_t(y) * tw, size_t(std::min(w, tw)) * 4);
     }
     image.setPixels(w, h, true, pixels);
-    unsigned char* data = nullptr;
-    long size = 0;
-    if (!image.encodeImage(format, data, size)) {
-        KMiscTools::log("OpenGL: failed to encode image in format %d for savePicture", format);
-        return false;
-    }
-    if (std::FILE* f = path ? std::fopen(path, "wb") : nullptr) {
-        std::fwrite(data, 1, size_t(size), f);
-        std::fclose(f);
-    }
-    delete[] data;
-    return true;
+    return image.encodeToFile(path, format, "OpenGL", "savePicture");
 }

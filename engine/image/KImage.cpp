@@ -147,3 +147,20 @@ void KImage::resample(int32_t newWidth, int32_t newHeight) {
     m_width = newWidth;
     m_height = newHeight;
 }
+
+bool KImage::encodeToFile(const char* path, int format, const char* prefix, const char* operation) const {
+    unsigned char* data = nullptr;
+    long size = 0;
+    if (!encodeImage(format, data, size)) {
+        KMiscTools::log("%s: failed to encode image in format %d for %s", prefix, format, operation);
+        return false;
+    }
+    std::unique_ptr<unsigned char[]> bytes(data);
+    std::FILE* f = path ? std::fopen(path, "wb") : nullptr;
+    bool written = f && std::fwrite(bytes.get(), 1, size_t(size), f) == size_t(size);
+    if (f && std::fclose(f) != 0)
+        written = false;
+    if (!written)
+        KMiscTools::log("%s: cannot write \"%s\" for %s", prefix, path ? path : "", operation);
+    return written;
+}

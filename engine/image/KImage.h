@@ -49,6 +49,10 @@ public:
     bool decodeImage(int format, const unsigned char* data, long size);
     // Encodes the pixels; the caller frees data with delete[].
     bool encodeImage(int format, unsigned char*& data, long& size) const;
+    // Encodes the pixels and writes them to a file. Failures are logged as
+    // "<prefix>: failed to encode image in format <n> for <operation>" or as
+    // a write failure, and give false.
+    bool encodeToFile(const char* path, int format, const char* prefix, const char* operation) const;
 
     // Resizes the pixels by 2 x 2 box sampling in 16.16 fixed point.
     void resample(int32_t newWidth, int32_t newHeight);

@@ -1003,18 +1003,7 @@ template <class Api> bool KWindowD3DT<Api>::saveBackBuffer(const char* path, int
         return false;
     const int wantW = w > 0 ? w : width, wantH = h > 0 ? h : height;
     image.resample(wantW, wantH);
-    unsigned char* data = nullptr;
-    long size = 0;
-    if (!image.encodeImage(format, data, size)) {
-        KMiscTools::log("%s: failed to encode image in format %d for saveBackBuffer", Api::kPrefix, format);
-        return false;
-    }
-    if (std::FILE* f = path ? std::fopen(path, "wb") : nullptr) {
-        std::fwrite(data, 1, size_t(size), f);
-        std::fclose(f);
-    }
-    delete[] data;
-    return true;
+    return image.encodeToFile(path, format, Api::kPrefix, "saveBackBuffer");
 }
 
 template class KWindowD3DT<KD3D9Api>;

@@ -681,16 +681,5 @@ bool KWindowGL::saveBackBuffer(const char* path, int format, int w, int h) {
     if (!getBackBufferAsImage(&image))
         return false;
     image.resample(w > 0 ? w : width, h > 0 ? h : height);
-    unsigned char* data = nullptr;
-    long size = 0;
-    if (!image.encodeImage(format, data, size)) {
-        KMiscTools::log("OpenGL: failed to encode image in format %d for saveBackBuffer", format);
-        return false;
-    }
-    if (std::FILE* f = path ? std::fopen(path, "wb") : nullptr) {
-        std::fwrite(data, 1, size_t(size), f);
-        std::fclose(f);
-    }
-    delete[] data;
-    return true;
+    return image.encodeToFile(path, format, "OpenGL", "saveBackBuffer");
 }

@@ -1,6 +1,7 @@
 #include "engine/image/KImage.h"
 
 #include "ImageTestSupport.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -223,3 +224,16 @@ TEST(KImageCodecs, DecodesOnSeveralThreadsAtOnce) {
 }
 
 } // namespace
+
+TEST(KImageCodecs, EncodeToFileWritesTheFileOrReportsWhyNot) {
+    testsupport::TempFolder dir;
+    KImage image;
+    image.setPixels(2, 2, true, new uint32_t[4]{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80FFFFFFu});
+    ASSERT_TRUE(image.encodeToFile(dir.file("out.png").c_str(), K_IMAGE_PNG, "Test", "save"));
+    const std::string bytes = testsupport::readFile(dir.file("out.png"));
+    KImage back;
+    ASSERT_TRUE(back.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())));
+    EXPECT_EQ(back.getPixels()[3], 0x80FFFFFFu);
+    EXPECT_FALSE(image.encodeToFile(dir.file("missing/out.png").c_str(), K_IMAGE_PNG, "Test", "save"));
+    EXPECT_FALSE(image.encodeToFile(dir.file("out.gif").c_str(), K_IMAGE_GIF, "Test", "save")); // no GIF encoder
+}
