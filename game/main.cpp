@@ -1,23 +1,31 @@
-#include "engine/system/KMiscTools.h"
-#include "platform/system/Folders.h"
+#include "framework/app/QuillAppBase.h"
+#include "framework/util/FrameworkGlobals.h"
+#include "framework/util/StringUtil.h"
 #include "platform/system/MessageBox.h"
 
-#include <string>
+#include <exception>
+#include <memory>
 
-// Until the application base lands, the program opens its log in the user
-// folder, writes the opening and closing lines and ends.
+namespace {
+
+// The game's application object. Until the game's screens exist its widget
+// tree is empty: the window opens, shows the cleared screen and the program
+// ends when the window is closed.
+class QuillmarshApp : public Quill::QuillAppBase {};
+
+} // namespace
+
 int main() {
-    const std::string base = plat::userDataBase();
-    if (base.empty()) {
-        plat::showMessageBox("Quillmarsh: Tavi's Harvest", "No folder for user data could be found (HOME is not set).");
+    try {
+        auto app = std::make_unique<QuillmarshApp>();
+        if (app->Init())
+            app->Run();
+        app.reset();
+        return 0;
+    } catch (const std::exception& error) {
+        // Only start-up can throw: no private user folder for the log and
+        // the settings.
+        plat::showMessageBox(Quill::WideToNarrow(Quill::kAppTitle), error.what());
         return 1;
     }
-    const std::string folder = base + "/VelmoraCraft/QuillmarshTH";
-    if (!plat::ensurePrivateFolder(base + "/VelmoraCraft") || !plat::ensurePrivateFolder(folder)) {
-        plat::showMessageBox("Quillmarsh: Tavi's Harvest", "The user folder " + folder + " cannot be created.");
-        return 1;
-    }
-    KMiscTools::openLogFile((folder + "/log.txt").c_str(), "Quillmarsh: Tavi's Harvest", "1.0");
-    KMiscTools::log("System: user folder is %s", folder.c_str());
-    return 0;
 }

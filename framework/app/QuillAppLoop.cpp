@@ -1,0 +1,324 @@
+#include "framework/app/QuillAppBase.h"
+
+#include "engine/graphics/KGraphic.h"
+#include "engine/sound/KSound.h"
+#include "engine/system/KMiscTools.h"
+#include "engine/system/KSysThread.h"
+#include "engine/window/KWindow.h"
+#include "framework/graphics/FontManager.h"
+#include "framework/graphics/ImageManager.h"
+#include "framework/graphics/QuillImage.h"
+#include "framework/sound/MusicManager.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/util/FrameworkGlobals.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/system/Clock.h"
+
+#include <algorithm>
+
+namespace Quill {
+
+namespace {
+
+// Application time never moves by more than this in one reading, so a stall
+// (a debugger, a dragged window) is not paid back as a burst of updates.
+constexpr int kMaxClockStep = 250;
+constexpr double kMaxLag = 200.0;
+constexpr int kMaxUpdatesInRow = 10;
+constexpr unsigned kSpeedCheckUpdates = 100;
+constexpr int kSpeedCheckMinMs = 800;
+constexpr int kFastChecksForBrokenVSync = 3;
+constexpr unsigned kUpdatesBetweenImagePurges = 100;
+constexpr int kMaxLoadingYieldMs = 250;
+
+// Adds the time since the last present to the lag, clamped to 0..200 ms.
+void AccumulateLag(double& lag, int& lastPresentTime, int now) {
+    if (lastPresentTime != 0) {
+        lag += double(now - lastPresentTime);
+        if (lag >= kMaxLag)
+            lag = kMaxLag;
+        else if (lag <= 0.0)
+            lag = 0.0;
+    }
+    lastPresentTime = now;
+}
+
+} // namespace
+
+void QuillAppBase::SleepFor(int milliseconds) {
+    if (milliseconds > 0)
+        plat::sleepMilliseconds(uint32_t(milliseconds));
+}
+
+int QuillAppBase::GetClock() {
+    const uint32_t raw = KMiscTools::getMilliseconds();
+    if (m_clockLastRaw == 0) {
+        m_clockLastRaw = raw;
+        return m_clockTime;
+    }
+    const int32_t d = int32_t(raw - m_clockLastRaw);
+    if (d < 0) {
+        m_clockTime += int(std::min<unsigned>(m_clockAverageStep, kMaxClockStep));
+    } else if (d > kMaxClockStep) {
+        m_clockTime += kMaxClockStep;
+    } else if (d > 0) {
+        m_clockAverageStep = (m_clockAverageStep * m_clockSamples + unsigned(d)) / (m_clockSamples + 1);
+        if (++m_clockSamples > 5000)
+            m_clockSamples = 1000;
+        m_clockTime += d;
+    }
+    m_clockLastRaw = raw;
+    return m_clockTime;
+}
+
+void QuillAppBase::Run() {
+    if (m_shutdown)
+        return;
+    KMiscTools::setCrashHandler(&QuillAppBase::WriteCrashReport);
+    if (m_autoStartLoadingThread)
+        StartLoadingThread();
+    m_running = true;
+
+    LoopState loop;
+    while (m_window && !m_window->isQuit() && !m_shutdown) {
+        RunPass(loop);
+        if (m_shutdown)
+            break;
+    }
+    RunShutdownSequence();
+}
+
+void QuillAppBase::RunPass(LoopState& loop) {
+    if (loop.state == 3)
+        loop.state = 0;
+    if (m_loadFailed)
+        Shutdown();
+    const int passStart = GetClock();
+    ++m_updateDepth;
+    int slept = 0;
+
+    int refresh = m_window->getRefreshRate();
+    if (refresh == 0)
+        refresh = 60;
+    double step = 10.0;
+    float fractionStep = 1.0f;
+    if (m_waitForVSync) {
+        step = 1000.0 / double(refresh);
+        fractionStep = 1000.0f / float(refresh * 10);
+    }
+    const bool vsyncTiming = m_waitForVSync && !m_vsyncTimingBroken;
+
+    switch (loop.state) {
+    case 0: {
+        m_window->processEvents();
+        const size_t before = m_events.size();
+        const bool handled = ProcessEventQueue();
+        loop.inputEvents += int(std::min(before, size_t(kMaxEventsPerDrain)));
+        // Input first, until a pass finds none; a flood moves on after one
+        // bounded share so that updates still run.
+        if (!handled || loop.inputEvents >= kMaxEventsPerDrain) {
+            loop.state = 1;
+            loop.inputEvents = 0;
+        }
+        break;
+    }
+    case 1:
+        if (!m_loadFailed && !m_shutdown)
+            DecideUpdateOrDraw(loop, passStart, step, vsyncTiming, slept);
+        break;
+    case 2:
+        CatchUpAndFraction(loop, step, fractionStep, vsyncTiming);
+        break;
+    default:
+        loop.state = 0;
+        break;
+    }
+
+    --m_updateDepth;
+    EndPass();
+    YieldToLoadingThread(passStart, slept);
+}
+
+void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double step, bool vsyncTiming, int& slept) {
+    if (!vsyncTiming)
+        AccumulateLag(loop.lag, loop.lastPresentTime, GetClock());
+
+    ++loop.updatesInRow;
+    bool update;
+    if (loop.updatesInRow >= kMaxUpdatesInRow && m_loadingCompleted.load()) {
+        update = false;
+    } else if (vsyncTiming) {
+        update = !loop.lastWasUpdate || loop.lag >= double(int(0.75 * step));
+    } else {
+        update = loop.lag >= step;
+    }
+
+    if (update) {
+        CountUpdate(loop, passStart);
+        Update();
+        if (++m_updatesSincePurge > kUpdatesBetweenImagePurges)
+            m_purgeImagesPending = true;
+        loop.state = 2;
+        loop.lastWasUpdate = true;
+        return;
+    }
+    if (m_shutdown)
+        return;
+    loop.state = 3;
+    loop.updatesInRow = 0;
+    if (loop.lastWasUpdate) {
+        GetClock();
+        Draw(m_graphics);
+        GetClock();
+        PresentFrame(loop.lastPresentTime, loop.lag);
+        loop.lastWasUpdate = false;
+    } else {
+        const int wait = int(step - loop.lag);
+        if (wait > 0) {
+            SleepFor(wait);
+            slept = wait;
+        }
+    }
+}
+
+// Every 100 updates the loop checks how long they took: three checks in a
+// row of 800 ms or less mean the display does not pace the frames, and the
+// loop goes back to its own timing for good.
+void QuillAppBase::CountUpdate(LoopState& loop, int passStart) {
+    if (++m_updatesSinceSpeedCheck < kSpeedCheckUpdates)
+        return;
+    if (passStart - loop.lastSpeedCheck > kSpeedCheckMinMs) {
+        loop.fastChecks = 0;
+    } else if (++loop.fastChecks >= kFastChecksForBrokenVSync) {
+        if (!m_vsyncTimingBroken)
+            KMiscTools::log("Quill::QuillAppBase::Run: vertical sync does not pace the frames, using the clock");
+        m_vsyncTimingBroken = true;
+    }
+    loop.lastSpeedCheck = passStart;
+    m_updatesSinceSpeedCheck = 0;
+}
+
+void QuillAppBase::CatchUpAndFraction(LoopState& loop, double step, float fractionStep, bool vsyncTiming) {
+    loop.state = 3;
+    loop.fraction = double(fractionStep) + loop.fraction - 1.0;
+    while (loop.fraction >= 1.0) {
+        if (m_shutdown)
+            break;
+        ++loop.updatesInRow;
+        Update();
+        loop.fraction -= 1.0;
+    }
+    if (m_shutdown)
+        return;
+    UpdateF(fractionStep);
+    loop.lag -= step;
+    if (vsyncTiming) {
+        loop.lag -= double(0.2f);
+        if (loop.lag <= 0.0)
+            loop.lag = 0.0;
+    }
+}
+
+void QuillAppBase::EndPass() {
+    ProcessSafeDeleteList();
+    if (m_fontManager)
+        m_fontManager->PurgeFonts(false);
+    if (m_imageManager && m_purgeImagesPending) {
+        m_imageManager->PurgeImages(false);
+        m_purgeImagesPending = false;
+        m_updatesSincePurge = 0;
+    }
+}
+
+// While the loader works the main thread sleeps about twice what it worked,
+// at most 250 ms, leaving the processor to the loader.
+void QuillAppBase::YieldToLoadingThread(int passStart, int slept) {
+    if (!m_loadingRunning.load() || m_shutdown)
+        return;
+    const int wait = (GetClock() - slept - passStart) * 2 - slept;
+    if (wait > kMaxLoadingYieldMs)
+        SleepFor(kMaxLoadingYieldMs);
+    else if (wait >= 0)
+        SleepFor(wait);
+}
+
+void QuillAppBase::Update() {
+    if (m_loadingProcReturned.load() && !m_loadingCompleted.load()) {
+        m_loadingCompleted.store(true);
+        m_loadingRunning.store(false);
+        LoadingThreadCompleted();
+        delete m_loadingThread;
+        m_loadingThread = nullptr;
+    }
+    if (IsActive())
+        KSound::resumeAll();
+    if (m_loadingCompleted.load() && m_loadingProcReturned.load()) {
+        if (m_soundManager)
+            m_soundManager->Update();
+        if (m_musicManager)
+            m_musicManager->Update();
+    }
+    UpdateFPSCounter().RegisterFrameTick(uint32_t(GetClock()));
+    if (m_widgetManager)
+        m_widgetManager->UpdateFrame();
+}
+
+void QuillAppBase::UpdateF(float fraction) {
+    UpdateFFPSCounter().RegisterFrameTick(uint32_t(GetClock()));
+    if (m_widgetManager)
+        m_widgetManager->UpdateFrameF(fraction);
+}
+
+void QuillAppBase::Draw(Graphics* g) {
+    if (m_window)
+        m_window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, false);
+    if (g)
+        g->PrepareTarget();
+    if (!m_shutdown && m_widgetManager && g && m_widgetManager->DrawScreen(g))
+        DirtyFPSCounter().RegisterFrameTick(uint32_t(GetClock()));
+}
+
+void QuillAppBase::PresentFrame(int& lastPresentTime, double& lag) {
+    if (m_renderToTexture && m_screenImage) {
+        Graphics::EndRenderTarget();
+        if (KGraphic* screen = m_screenImage->GetGraphic()) {
+            screen->endRenderToTarget();
+            screen->setTextureQuality(true);
+            screen->setTextureWrap(2);
+            screen->blitRect(0.0f, 0.0f, float(m_width), float(m_height), 0, 0, false, false);
+        }
+    }
+    DrawPerfOverlay();
+    DrawInfoOverlay();
+    if (m_window)
+        m_window->flipBackBuffer(true);
+    DrawFPSCounter().RegisterFrameTick(uint32_t(GetClock()));
+    GetClock();
+    if (m_renderToTexture && m_screenImage && m_graphics)
+        m_graphics->PrepareTarget();
+    AccumulateLag(lag, lastPresentTime, GetClock());
+}
+
+int QuillAppBase::GetFPS() {
+    return DrawFPSCounter().GetRate();
+}
+
+void QuillAppBase::SafeDeleteWidget(Widget* widget) {
+    if (widget && std::find(m_safeDeleteList.begin(), m_safeDeleteList.end(), widget) == m_safeDeleteList.end())
+        m_safeDeleteList.push_back(widget);
+}
+
+void QuillAppBase::ProcessSafeDeleteList() {
+    if (m_updateDepth > 0)
+        return;
+    // A destructor may queue more widgets; they go in this same call.
+    while (!m_safeDeleteList.empty()) {
+        std::vector<Widget*> batch;
+        batch.swap(m_safeDeleteList);
+        for (Widget* widget : batch)
+            delete widget;
+    }
+}
+
+} // namespace Quill
