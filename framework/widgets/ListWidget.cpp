@@ -262,12 +262,10 @@ void ListWidget::Draw(Graphics* g) {
     g->SetColor(GetColor(kColorBackground));
     g->FillRect(0, 0, width, height);
 
-    Graphics text(*g);
-    text.ClipRect(kInset, kInset, width - 2 * kInset, height - 2 * kInset);
-    text.SetFont(font);
-    Graphics back(*g);
-    back.ClipRect(0, kInset, width, height - 2 * kInset);
-
+    // Rows are clipped to the inside of the border: their backgrounds only
+    // top and bottom, their text on all four sides.
+    const Rect backClip(0, kInset, width, height - 2 * kInset);
+    const Rect textClip(kInset, kInset, width - 2 * kInset, height - 2 * kInset);
     const int count = GetLineCount();
     const int first = std::max(0, int(position));
     const int last = std::min(count - 1, int(position) + int(pageSize) + 1);
@@ -279,18 +277,25 @@ void ListWidget::Draw(Graphics* g) {
         const bool hilited = i == hiliteIdx;
         const bool selected = i == selectIdx;
         if (selected || (hilited && drawSelectWhenHilited)) {
-            back.SetColor(GetColor(kColorSelectBack));
-            back.FillRect(0, y, width, h);
+            g->PushState();
+            GraphicsStateGuard pop(*g);
+            g->ClipRect(backClip);
+            g->SetColor(GetColor(kColorSelectBack));
+            g->FillRect(0, y, width, h);
         }
+        g->PushState();
+        GraphicsStateGuard pop(*g);
+        g->ClipRect(textClip);
+        g->SetFont(font);
         if (hilited)
-            text.SetColor(GetColor(kColorHiliteText));
+            g->SetColor(GetColor(kColorHiliteText));
         else if (selected && colors.size() >= 6)
-            text.SetColor(GetColor(kColorSelectText));
+            g->SetColor(GetColor(kColorSelectText));
         else
-            text.SetColor(i < int(lineColors.size()) ? lineColors[i] : GetColor(kColorNewLine));
+            g->SetColor(i < int(lineColors.size()) ? lineColors[i] : GetColor(kColorNewLine));
         const int textWidth = font != nullptr ? font->StringWidth(lines[i]) : 0;
         const int x = justify == 0 ? kInset : justify == 1 ? (width - textWidth) / 2 : width - textWidth - kInset;
-        text.DrawStringClipped(lines[i], x, y + offset);
+        g->DrawStringClipped(lines[i], x, y + offset);
     }
 
     if (drawOutline) {
