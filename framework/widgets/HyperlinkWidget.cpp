@@ -1,6 +1,9 @@
 #include "framework/widgets/HyperlinkWidget.h"
 
+#include "engine/system/KMiscTools.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
+#include "platform/system/LinkOpener.h"
 
 namespace Quill {
 
@@ -33,6 +36,21 @@ void HyperlinkWidget::MouseEnter() {
 void HyperlinkWidget::MouseLeave() {
     ButtonWidget::MouseLeave();
     MarkDirtyFull();
+}
+
+// A release away from the link, or while the application is in the
+// background, opens nothing, as it reports nothing.
+void HyperlinkWidget::MouseUp(int px, int py, int button, int clickCount) {
+    const bool released = isOver && widgetManager != nullptr && widgetManager->appHasFocus;
+    ButtonWidget::MouseUp(px, py, button, clickCount);
+    if (!released || url.empty())
+        return;
+    const plat::LinkStatus status = plat::openLink(url);
+    if (status == plat::LinkStatus::Refused)
+        KMiscTools::log("Quill::HyperlinkWidget::MouseUp: WARNING : not an http or https address: %s", url.c_str());
+    else if (status != plat::LinkStatus::Opened)
+        KMiscTools::log("Quill::HyperlinkWidget::MouseUp: WARNING : could not open %s (status %d)", url.c_str(),
+                        int(status));
 }
 
 } // namespace Quill

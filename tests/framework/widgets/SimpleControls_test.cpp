@@ -6,8 +6,14 @@
 #include "framework/widgets/ControlTestSupport.h"
 #include "framework/widgets/HyperlinkWidget.h"
 #include "framework/widgets/Slider.h"
+#include "platform/system/LinkOpener.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 using namespace Quill;
 using controltest::FixedFont;
@@ -224,6 +230,37 @@ TEST_F(SimpleControlsTest, HyperlinkReportsLikeAButtonAndRedrawsOnHover) {
     EXPECT_EQ(g.Take(), (Log{"text CLICK 75,15 (0,255,0,255)", "fill 75,25 50x1 (0,255,0,255)",
                              "fill 75,26 50x1 (0,255,0,255)"}));
     link.isOver = false;
+}
+
+TEST_F(SimpleControlsTest, HyperlinkWithAnAddressOpensItOnAReleaseOverIt) {
+    testsupport::TempFolder folder;
+    const std::string opener = folder.file("opener");
+    const std::string record = folder.file("opened");
+    testsupport::writeFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + record + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    plat::setLinkOpenerProgram(opener);
+
+    FixedFont font;
+    HyperlinkWidget link(3, &listener);
+    link.SetFont(&font);
+    link.Resize(100, 100, 200, 40);
+    widgettest::Attached attached(manager, link);
+    link.url = "https://example.org/a?b=1";
+    // Pressed here but released away: nothing opens.
+    manager.MouseMove(150, 110);
+    manager.MouseDown(150, 110, 1);
+    manager.MouseMove(500, 500);
+    manager.MouseUp(500, 500, 1);
+    // Not a web address: refused.
+    link.url = "file:///etc/passwd";
+    Click(150, 110, 1);
+    link.url = "https://example.org/a?b=1";
+    Click(150, 110, 1);
+    for (int i = 0; i < 500 && testsupport::readFile(record).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    plat::setLinkOpenerProgram("");
+    EXPECT_EQ(testsupport::readFile(record), "https://example.org/a?b=1\n");
+    manager.MouseMove(500, 500);
 }
 
 } // namespace
