@@ -174,7 +174,11 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
         PresentFrame(loop.lastPresentTime, loop.lag);
         loop.lastWasUpdate = false;
     } else {
-        const int wait = int(step - loop.lag);
+        // Less than a millisecond short still sleeps one: spinning on the
+        // clock for the rest would hold the processor for nothing.
+        int wait = int(step - loop.lag);
+        if (wait <= 0 && loop.lag < step)
+            wait = 1;
         if (wait > 0) {
             SleepFor(wait);
             slept = wait;

@@ -331,6 +331,10 @@ void QuillAppBase::RunShutdownSequence() {
 }
 
 QuillAppBase::~QuillAppBase() {
+    // The drawing facade remembers the open render target process-wide: it
+    // must not outlive the screen image.
+    if (m_screenImage && Graphics::GetCurrentRenderTarget() == m_screenImage)
+        Graphics::EndRenderTarget();
     DeleteAndForget(m_window);
     DeleteAndForget(m_graphics);
     DeleteAndForget(m_screenImage);

@@ -1,0 +1,142 @@
+#include "framework/app/QuillAppBase.h"
+#include "framework/properties/QuillProperties.h"
+#include "framework/widgets/WidgetManager.h"
+#include "tests/framework/app/AppTestSupport.h"
+
+#include "engine/window/KWindow.h"
+
+namespace {
+
+using apptest::AppTest;
+using apptest::LogText;
+
+size_t Find(const std::string& text, const std::string& what, size_t from = 0) {
+    return text.find(what, from);
+}
+
+TEST_F(AppTest, StartsUpInOrderWithTheWindowAndTheManagers) {
+    auto& a = Start();
+    ASSERT_NE(a.GetWindow(), nullptr);
+    EXPECT_EQ(Quill::GetApp(), &a);
+    EXPECT_EQ(a.GetRendererCode(), 3);
+    EXPECT_EQ(a.GetScreenWidth(), 1024);
+    EXPECT_EQ(a.GetScreenHeight(), 768);
+    EXPECT_TRUE(a.IsWindowed());
+    for (const void* manager :
+         {(const void*)a.GetResourceManager(), (const void*)a.GetImageManager(), (const void*)a.GetFontManager(),
+          (const void*)a.GetSoundManager(), (const void*)a.GetMusicManager(), (const void*)a.GetWidgetManager(),
+          (const void*)a.GetScreenGraphics(), (const void*)a.GetScreenImage()})
+        EXPECT_NE(manager, nullptr);
+    EXPECT_EQ(a.GetWidgetManager()->screenArea.width, 800);
+    EXPECT_EQ(a.GetWidgetManager()->screenArea.height, 600);
+    EXPECT_EQ(a.GetStrings()->GetString(L"IDS_STR_LIST", L""), L"abc");
+
+    // Log first, then the user settings (absent on a first run), sound
+    // before the window.
+    const std::string log = LogText();
+    const size_t opened = Find(log, "Start log");
+    const size_t settings = Find(log, "Properties File not found", opened);
+    const size_t sound = Find(log, "Sound: DirectSound initialized", opened);
+    const size_t window = Find(log, "D3D9: game window successfully created", opened);
+    ASSERT_NE(opened, std::string::npos) << log;
+    ASSERT_NE(settings, std::string::npos) << log;
+    ASSERT_NE(sound, std::string::npos) << log;
+    ASSERT_NE(window, std::string::npos) << log;
+    EXPECT_LT(settings, sound);
+    EXPECT_LT(sound, window);
+}
+
+TEST_F(AppTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
+    Start();
+    const testsupport::ChildResult second =
+        testsupport::runHelper("instance_probe", {"Quillmarsh: Tavi's Harvest-88d106b0-1fc6-11df"});
+    EXPECT_EQ(second.exitCode, 1);
+    const testsupport::ChildResult other = testsupport::runHelper("instance_probe", {"Another program"});
+    EXPECT_EQ(other.exitCode, 0);
+}
+
+TEST_F(AppTest, DesktopShapeDecidesTheAspectCorrection) {
+    struct Case {
+        int width, height;
+        bool wideSetting;
+        bool noCorrection;
+        bool correction;
+    };
+    const Case cases[] = {
+        {1280, 1024, true, true, false}, // 1.25
+        {2560, 1080, true, true, false}, // about 2.37
+        {1920, 1080, true, false, true}, {1920, 1080, false, false, false}, {1024, 768, true, false, true},
+    };
+    for (const Case& c : cases) {
+        plat::desktop::setTestDesktopSize(c.width, c.height);
+        WriteUserSettings(std::string("<Properties><Boolean id=\"isWideScreen\">") +
+                          (c.wideSetting ? "true" : "false") + "</Boolean></Properties>");
+        auto& a = Start();
+        ASSERT_NE(a.GetWindow(), nullptr);
+        EXPECT_EQ(a.IsNoAspectCorrection(), c.noCorrection) << c.width << "x" << c.height;
+        EXPECT_EQ(a.GetWindow()->getAspectCorrection(), c.correction) << c.width << "x" << c.height;
+        app.reset();
+        plat::SingleInstance::release();
+    }
+}
+
+TEST_F(AppTest, WithoutAnyRendererStartUpFailsAndShutsDown) {
+    plat::softgpu::adapter().faults.runtimeCreateFails = true;
+    plat::softgpu::adapter().faults.runtime8CreateFails = true;
+    auto& a = Make();
+    const bool started = a.Init();
+    if (started) {
+        // The OpenGL window took over: it reports its own code.
+        EXPECT_EQ(a.GetRendererCode(), 1);
+        return;
+    }
+    EXPECT_EQ(a.GetWindow(), nullptr);
+    EXPECT_TRUE(a.IsShutdown());
+    EXPECT_NE(LogText().find("Quill:QuillAppBase::Init :Error: Creating Render Device!"), std::string::npos);
+}
+
+TEST_F(AppTest, LoadingThreadReportsProgressAndHandsOffOnce) {
+    auto& a = Start();
+    EXPECT_FLOAT_EQ(a.GetLoadingThreadProgress(), 0.0f); // not started
+
+    std::atomic<bool> release{false};
+    a.loadingProc = [&](apptest::TestApp& self) {
+        self.m_loadingTaskTotal = 4;
+        self.m_loadingTasksDone = 2;
+        while (!release.load())
+            std::this_thread::yield();
+        self.m_loadingTasksDone = 9; // more done than announced
+    };
+    a.StartLoadingThread();
+    while (a.m_loadingTasksDone.load() != 2)
+        std::this_thread::yield();
+    EXPECT_FLOAT_EQ(a.GetLoadingThreadProgress(), 0.5f);
+    a.Update(); // nothing to hand off yet
+    EXPECT_EQ(a.handOffs, 0);
+
+    release = true;
+    while (!a.m_loadingProcReturned.load())
+        std::this_thread::yield();
+    EXPECT_FLOAT_EQ(a.GetLoadingThreadProgress(), 1.0f);
+    a.Update();
+    a.Update();
+    EXPECT_EQ(a.handOffs, 1);
+    EXPECT_TRUE(a.m_loadingCompleted.load());
+    EXPECT_EQ(a.m_loadingThread, nullptr);
+
+    a.m_loadingTaskTotal = 0;
+    a.m_loadingCompleted = false;
+    EXPECT_FLOAT_EQ(a.GetLoadingThreadProgress(), 0.0f); // started, but nothing announced
+}
+
+TEST_F(AppTest, CursorIndicesBeyondTwelveAreIgnored) {
+    auto& a = Start();
+    a.SetCursor(2);
+    EXPECT_EQ(a.GetCursor(), 2);
+    a.SetCursor(13);
+    EXPECT_EQ(a.GetCursor(), 2);
+    a.SetCursor(12);
+    EXPECT_EQ(a.GetCursor(), 12);
+}
+
+} // namespace
