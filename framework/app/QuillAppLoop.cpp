@@ -14,6 +14,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/system/Clock.h"
+#include "platform/system/SingleInstance.h"
 
 #include <algorithm>
 
@@ -111,6 +112,10 @@ void QuillAppBase::RunPass(LoopState& loop) {
 
     switch (loop.state) {
     case 0: {
+        // A second copy that was refused asked this one to come forward
+        // (showing the window normally also brings it to the front).
+        if (plat::SingleInstance::takeRaiseRequest())
+            m_window->restore();
         m_window->processEvents();
         const size_t before = m_events.size();
         const bool handled = ProcessEventQueue();

@@ -46,11 +46,19 @@ TEST_F(AppTest, StartsUpInOrderWithTheWindowAndTheManagers) {
     EXPECT_LT(sound, window);
 }
 
-TEST_F(AppTest, ASecondCopyIsRefusedWhileTheFirstRuns) {
-    Start();
+TEST_F(AppTest, ASecondCopyIsRefusedWhileTheFirstRunsAndRaisesIt) {
+    auto& a = Start();
+    const KWindowHandle window = a.GetWindow()->getWindowHandle();
+    a.GetWindow()->minimize();
+    ASSERT_TRUE(plat::desktop::isMinimized(window));
     const testsupport::ChildResult second =
         testsupport::runHelper("instance_probe", {"Quillmarsh: Tavi's Harvest-88d106b0-1fc6-11df"});
     EXPECT_EQ(second.exitCode, 1);
+    // The next pass of the loop brings the running copy forward.
+    a.onUpdate = [](apptest::TestApp& self) { self.Shutdown(); };
+    a.Run();
+    EXPECT_FALSE(plat::desktop::isMinimized(window));
+    EXPECT_EQ(plat::desktop::foregroundWindow(), window);
     const testsupport::ChildResult other = testsupport::runHelper("instance_probe", {"Another program"});
     EXPECT_EQ(other.exitCode, 0);
 }
