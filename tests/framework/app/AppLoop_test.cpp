@@ -1,3 +1,4 @@
+#include "engine/window/KWindow.h"
 #include "framework/app/QuillAppBase.h"
 #include "tests/framework/app/AppTestSupport.h"
 
@@ -216,6 +217,35 @@ TEST_F(AppTest, CrashReportNamesTheExceptionAndEachFrame) {
     const size_t first = log.find("\n\tquillmarsh @ 00401000", dump);
     EXPECT_NE(first, std::string::npos);
     EXPECT_NE(log.find("\n\t(null) @ 00402abc", first), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppTest, ClosingTheWindowEndsTheLoopAndRunsTheShutdown) {
+    auto& a = Start();
+    a.FinishLoadingFirst();
+    const KWindowHandle window = a.GetWindow()->getWindowHandle();
+    int updates = 0;
+    a.onUpdate = [&](TestApp& self) {
+        if (++updates == 5) {
+            plat::desktop::InputEvent close;
+            close.kind = plat::desktop::InputEvent::CloseRequest;
+            close.window = window;
+            plat::desktop::injectInput(close);
+        }
+        if (updates > 1000) {
+            ADD_FAILURE() << "the loop did not end when the window closed";
+            self.Shutdown();
+        }
+    };
+    a.Run();
+    EXPECT_LT(updates, 20);
+    EXPECT_TRUE(a.GetWindow()->isQuit());
+    EXPECT_FALSE(a.IsShutdown()); // ended by the window, not by the game
+    EXPECT_NE(apptest::LogText().find("Seconds       = "), std::string::npos);
+    EXPECT_NE(testsupport::readFile(apptest::UserFile("settings_reg.xml")).find("MusicVolume"), std::string::npos);
 }
 
 } // namespace
