@@ -304,6 +304,19 @@ void translateSdlEvent(const SDL_Event& e) {
         else
             return;
         break;
+    case SDL_QUIT: {
+        // SDL reports an interrupt or termination signal this way: every
+        // window is asked to close, so the program shuts down as it does
+        // when the player closes its window.
+        const std::set<WindowHandle> windows = g_windows;
+        for (WindowHandle w : windows) {
+            InputEvent close;
+            close.kind = InputEvent::CloseRequest;
+            close.window = w;
+            injectInput(close);
+        }
+        return;
+    }
     default:
         return;
     }

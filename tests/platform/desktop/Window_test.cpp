@@ -295,3 +295,16 @@ TEST_F(DesktopTest, SdlEventsArriveAsMessages) {
 }
 
 } // namespace
+
+TEST_F(DesktopTest, AnInterruptAsksEveryWindowToClose) {
+    if (!desk::nativeWindow(window))
+        GTEST_SKIP() << "no video driver";
+    SDL_Event e{};
+    e.type = SDL_QUIT; // how SDL reports SIGINT and SIGTERM
+    SDL_PushEvent(&e);
+    desk::Message m;
+    bool closeSeen = false;
+    while (desk::peekMessage(m, window, true))
+        closeSeen = closeSeen || m.message == desk::msg::Close;
+    EXPECT_TRUE(closeSeen);
+}
