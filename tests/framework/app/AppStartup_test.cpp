@@ -1,3 +1,5 @@
+#include "engine/graphics/KGraphic.h"
+#include "engine/image/KImage.h"
 #include "framework/app/QuillAppBase.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/widgets/WidgetManager.h"
@@ -101,6 +103,35 @@ TEST_F(AppTest, WithoutAnyRendererStartUpFailsAndShutsDown) {
     EXPECT_EQ(a.GetWindow(), nullptr);
     EXPECT_TRUE(a.IsShutdown());
     EXPECT_NE(LogText().find("Quill:QuillAppBase::Init :Error: Creating Render Device!"), std::string::npos);
+}
+
+TEST_F(AppTest, WhenBothDirect3DFacesFailTheOpenGLWindowTakesOverAndDraws) {
+    plat::softgpu::adapter().faults.runtimeCreateFails = true;
+    plat::softgpu::adapter().faults.runtime8CreateFails = true;
+    auto& a = Make();
+    if (!a.Init())
+        GTEST_SKIP() << "no OpenGL context on this display";
+    ASSERT_EQ(a.GetRendererCode(), 1);
+    EXPECT_NE(LogText().find("OpenGL: game window successfully created"), std::string::npos);
+
+    // A picture drawn through the engine lands in the OpenGL back buffer.
+    std::unique_ptr<KGraphic> green(KMiscTools::createKGraphic());
+    ASSERT_NE(green, nullptr);
+    const std::vector<uint32_t> pixels(64 * 64, 0xFF00C000u);
+    ASSERT_TRUE(green->makePictureFromArray(pixels.data(), 64, 64, true, false));
+    green->blitRect(0, 0, 64, 64, 100, 100);
+    testsupport::TempFolder shots;
+    ASSERT_TRUE(a.GetWindow()->saveBackBuffer(shots.file("frame.png").c_str(), K_IMAGE_PNG));
+    const std::string bytes = testsupport::readFile(shots.file("frame.png"));
+    KImage frame;
+    ASSERT_TRUE(frame.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())));
+    ASSERT_GT(frame.getWidth(), 132);
+    ASSERT_GT(frame.getHeight(), 132);
+    // Solid interior of the picture, as drawn at the game size.
+    const double sx = double(frame.getWidth()) / 800.0, sy = double(frame.getHeight()) / 600.0;
+    const uint32_t middle = frame.getPixels()[size_t(132 * sy) * size_t(frame.getWidth()) + size_t(132 * sx)];
+    EXPECT_EQ(middle & 0xFFFFFFu, 0x00C000u) << std::hex << middle;
+    green.reset();
 }
 
 TEST_F(AppTest, LoadingThreadReportsProgressAndHandsOffOnce) {
