@@ -14,7 +14,7 @@ namespace Quill {
 namespace {
 
 constexpr size_t kSpecLength = 17;
-// Places of the specification that hold digits.
+// Places of a "!" font name that hold digits.
 constexpr size_t kDigitPlaces[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 16};
 
 } // namespace
