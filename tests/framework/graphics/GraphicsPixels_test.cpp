@@ -6,7 +6,7 @@
 #include "engine/graphics/KBatch.h"
 #include "engine/text/KText.h"
 #include "engine/text/KTrueText.h"
-#include "engine/window/D3D9Fixture.h"
+#include "support/ScreenPixelFixture.h"
 #include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/util/FrameworkGlobals.h"
@@ -39,36 +39,9 @@ uint32_t texel(int x, int y) {
     return uint32_t(0x30 * (x + 1)) << 16 | uint32_t(0x30 * (y + 1)) << 8 | 0x11;
 }
 
-class GraphicsPixelsTest : public D3D9Test, public Quill::GraphicsHost {
+class GraphicsPixelsTest : public testsupport::ScreenPixelTest {
 protected:
-    void SetUp() override {
-        D3D9Test::SetUp();
-        ASSERT_NE(open(64, 64), nullptr);
-        clearTo(0x000000);
-        Graphics::SetHost(this);
-        screen = std::make_unique<Graphics>();
-        // Text draws through a batch of this window's device, gone with it.
-        textBatch.reset(KMiscTools::createKBatch());
-        KGlyphFace::setTextBatch(textBatch.get());
-        // As the application does: text without an encoding is wide text.
-        KText::setDefaultEncoding(K_ENC_WIDE);
-        const void* printable[] = {Quill::kPrintableChars.c_str()};
-        KTrueText::setCharacterSet(1, printable, K_ENC_WIDE);
-    }
-    void TearDown() override {
-        Graphics::EndRenderTarget();
-        screen.reset();
-        images.clear();
-        Graphics::SetHost(nullptr);
-        KGlyphFace::setTextBatch(nullptr);
-        textBatch.reset();
-        KText::resetDefaults();
-        KTrueText::resetCharacterSet();
-        D3D9Test::TearDown();
-    }
-    int GetWidth() override { return 64; }
-    int GetHeight() override { return 64; }
-    KWindow* GetWindow() override { return window.get(); }
+    GraphicsPixelsTest() : ScreenPixelTest(0x000000) {}
 
     // A picture of w x h texels coloured by texel().
     QuillImage* picture(int w, int h) {
@@ -102,9 +75,6 @@ protected:
         return f;
     }
 
-    std::unique_ptr<KBatch> textBatch;
-    std::unique_ptr<Graphics> screen;
-    std::vector<std::unique_ptr<QuillImage>> images;
 };
 
 } // namespace

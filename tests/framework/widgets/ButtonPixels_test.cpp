@@ -3,7 +3,7 @@
 #include "engine/graphics/KBatch.h"
 #include "engine/text/KText.h"
 #include "engine/text/KTrueText.h"
-#include "engine/window/D3D9Fixture.h"
+#include "support/ScreenPixelFixture.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
@@ -25,44 +25,14 @@ namespace {
 
 constexpr uint32_t kBackground = 0x102030;
 
-class ButtonPixelsTest : public D3D9Test, public GraphicsHost {
+class ButtonPixelsTest : public testsupport::ScreenPixelTest {
 protected:
+    ButtonPixelsTest() : ScreenPixelTest(kBackground) {}
     void SetUp() override {
-        D3D9Test::SetUp();
-        ASSERT_NE(open(64, 64), nullptr);
-        clearTo(kBackground);
-        Graphics::SetHost(this);
-        screen = std::make_unique<Graphics>();
-        textBatch.reset(KMiscTools::createKBatch());
-        KGlyphFace::setTextBatch(textBatch.get());
-        KText::setDefaultEncoding(K_ENC_WIDE);
-        const void* printable[] = {kPrintableChars.c_str()};
-        KTrueText::setCharacterSet(1, printable, K_ENC_WIDE);
+        ScreenPixelTest::SetUp();
         manager.SetScreenArea(Rect(0, 0, 64, 64), Rect(0, 0, 64, 64));
     }
-    void TearDown() override {
-        Graphics::EndRenderTarget();
-        screen.reset();
-        images.clear();
-        Graphics::SetHost(nullptr);
-        KGlyphFace::setTextBatch(nullptr);
-        textBatch.reset();
-        KText::resetDefaults();
-        KTrueText::resetCharacterSet();
-        D3D9Test::TearDown();
-    }
-    int GetWidth() override { return 64; }
-    int GetHeight() override { return 64; }
-    KWindow* GetWindow() override { return window.get(); }
 
-    // A picture of one opaque colour (0xRRGGBB).
-    QuillImage* solid(int w, int h, uint32_t rgb) {
-        const uint32_t pixel = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-        std::vector<uint32_t> pixels(size_t(w) * h, pixel);
-        images.push_back(std::make_unique<QuillImage>());
-        images.back()->SetBits(pixels.data(), w, h);
-        return images.back().get();
-    }
     // A fresh frame: the back buffer cleared to the background first.
     std::vector<uint32_t> draw() {
         window->setWorldView(0, 0, 0, 1, true);
@@ -81,9 +51,6 @@ protected:
 
     widgettest::FakeHost host;
     WidgetManager manager{&host};
-    std::unique_ptr<KBatch> textBatch;
-    std::unique_ptr<Graphics> screen;
-    std::vector<std::unique_ptr<QuillImage>> images;
 };
 
 TEST_F(ButtonPixelsTest, FramedLookRaisedAndSunk) {

@@ -4,7 +4,7 @@
 #include "engine/graphics/KBatch.h"
 #include "engine/text/KText.h"
 #include "engine/text/KTrueText.h"
-#include "engine/window/D3D9Fixture.h"
+#include "support/ScreenPixelFixture.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
@@ -32,44 +32,18 @@ namespace {
 constexpr uint32_t kBackground = 0x102030;
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
 
-class ControlPixelsTest : public D3D9Test, public GraphicsHost {
+class ControlPixelsTest : public testsupport::ScreenPixelTest {
 protected:
+    ControlPixelsTest() : ScreenPixelTest(kBackground) {}
     void SetUp() override {
-        D3D9Test::SetUp();
-        ASSERT_NE(open(64, 64), nullptr);
-        clearTo(kBackground);
-        Graphics::SetHost(this);
-        screen = std::make_unique<Graphics>();
-        textBatch.reset(KMiscTools::createKBatch());
-        KGlyphFace::setTextBatch(textBatch.get());
-        KText::setDefaultEncoding(K_ENC_WIDE);
-        const void* printable[] = {kPrintableChars.c_str()};
-        KTrueText::setCharacterSet(1, printable, K_ENC_WIDE);
+        ScreenPixelTest::SetUp();
         manager.SetScreenArea(Rect(0, 0, 64, 64), Rect(0, 0, 64, 64));
     }
     void TearDown() override {
-        Graphics::EndRenderTarget();
-        screen.reset();
-        images.clear();
         font.reset();
-        Graphics::SetHost(nullptr);
-        KGlyphFace::setTextBatch(nullptr);
-        textBatch.reset();
-        KText::resetDefaults();
-        KTrueText::resetCharacterSet();
-        D3D9Test::TearDown();
+        ScreenPixelTest::TearDown();
     }
-    int GetWidth() override { return 64; }
-    int GetHeight() override { return 64; }
-    KWindow* GetWindow() override { return window.get(); }
 
-    QuillImage* solid(int w, int h, uint32_t rgb) {
-        const uint32_t pixel = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-        std::vector<uint32_t> pixels(size_t(w) * h, pixel);
-        images.push_back(std::make_unique<QuillImage>());
-        images.back()->SetBits(pixels.data(), w, h);
-        return images.back().get();
-    }
     QuillFont* arial() {
         font = std::make_unique<QuillFont>(GetWindowsFontsFolder() + L"arial.ttf");
         font->SetPointSize(12);
@@ -98,10 +72,7 @@ protected:
 
     widgettest::FakeHost host;
     WidgetManager manager{&host};
-    std::unique_ptr<KBatch> textBatch;
-    std::unique_ptr<Graphics> screen;
     std::unique_ptr<QuillFont> font;
-    std::vector<std::unique_ptr<QuillImage>> images;
 };
 
 TEST_F(ControlPixelsTest, PlainCheckboxIsAWhiteFrameGreyInsideWithAYellowCrossWhenChecked) {
