@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <theora/theoraenc.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -135,4 +137,17 @@ TEST_F(KVideoTest, RefusesWrongExtensionsMissingFilesAndBrokenStreams) {
     EXPECT_FALSE(v.openVideo(movie("audio.ogg", audioOnly).c_str(), false));
     // The player still opens a good movie afterwards.
     EXPECT_TRUE(v.openVideo(movie("good.ogv", good).c_str(), false));
+}
+
+TEST_F(KVideoTest, AfterAPauseLongerThanAllThatWasDecodedTheMovieMovesOnlyByTheRest) {
+    const std::string path = movie("gap.ogv", encodeTestMovie(16, 16, TH_PF_420, 12));
+    CapturingVideo v;
+    ASSERT_TRUE(v.openVideo(path.c_str(), true));
+    // Let the decoder fill its eight buffers: 8 frames of 40 ms are 320 ms
+    // decoded, while the movie clock stands at 0.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    plat::advanceVirtualClock(1'000'000); // one second without a reading
+    v.readFrame();
+    // 1000 ms is three whole spans of 320 ms and 40 ms more.
+    EXPECT_NEAR(v.getTime(), 0.040, 1e-9);
 }
