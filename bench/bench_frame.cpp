@@ -11,6 +11,8 @@
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 
+#include "ReferenceScene.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -21,46 +23,7 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600, kSprite = 64, kSprites = 200;
-
-// Pixels as 0xAARRGGBB.
-struct Scene {
-    std::vector<uint32_t> background = std::vector<uint32_t>(size_t(kWidth) * kHeight);
-    std::vector<uint32_t> sprite = std::vector<uint32_t>(size_t(kSprite) * kSprite);
-    int x[kSprites], y[kSprites];
-
-    Scene() {
-        for (int j = 0; j < kHeight; ++j)
-            for (int i = 0; i < kWidth; ++i)
-                background[size_t(j) * kWidth + i] = 0xFF000000u | (i & 255) << 16 | (j & 255) << 8 | ((i ^ j) & 255);
-        // A soft disc: transparent corners, an opaque middle, blended rim.
-        for (int j = 0; j < kSprite; ++j)
-            for (int i = 0; i < kSprite; ++i) {
-                const double d = std::hypot(i - 31.5, j - 31.5);
-                const int a = d < 24 ? 255 : d < 32 ? int(255 * (32 - d) / 8) : 0;
-                sprite[size_t(j) * kSprite + i] = uint32_t(a) << 24 | 0x00E08040u;
-            }
-        uint32_t seed = 12345;
-        auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
-        for (int k = 0; k < kSprites; ++k) {
-            x[k] = int(next() % (kWidth - kSprite));
-            y[k] = int(next() % (kHeight - kSprite));
-        }
-    }
-};
-
-const Scene& scene() {
-    static const Scene s;
-    return s;
-}
-
-// The engine's pixel layout: red in the low byte.
-std::vector<uint32_t> toImageLayout(const std::vector<uint32_t>& argb) {
-    std::vector<uint32_t> out(argb.size());
-    for (size_t i = 0; i < argb.size(); ++i)
-        out[i] = (argb[i] & 0xFF00FF00u) | (argb[i] & 0xFFu) << 16 | ((argb[i] >> 16) & 0xFFu);
-    return out;
-}
+using namespace refscene;
 
 void BM_KGraphicFrame(benchmark::State& state) {
     plat::softgpu::resetAdapter();
@@ -92,42 +55,6 @@ void BM_KGraphicFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_Sdl2SoftwareFrame(benchmark::State& state) {
-    const Scene& s = scene();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-        state.SkipWithError(SDL_GetError());
-        SDL_FreeSurface(surface);
-        return;
-    }
-    auto texture = [&](const std::vector<uint32_t>& pixels, int w, int h) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
-        return t;
-    };
-    SDL_Texture* background = texture(s.background, kWidth, kHeight);
-    SDL_Texture* sprite = texture(s.sprite, kSprite, kSprite);
-    SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
-    std::vector<uint32_t> frame(size_t(kWidth) * kHeight); // presented to memory, as the device does
-    for (auto _ : state) {
-        SDL_RenderCopy(renderer, background, nullptr, nullptr);
-        for (int k = 0; k < kSprites; ++k) {
-            const SDL_Rect dst{s.x[k], s.y[k], kSprite, kSprite};
-            SDL_RenderCopy(renderer, sprite, nullptr, &dst);
-        }
-        SDL_RenderPresent(renderer);
-        for (int j = 0; j < kHeight; ++j)
-            std::memcpy(frame.data() + size_t(j) * kWidth,
-                        static_cast<uint8_t*>(surface->pixels) + size_t(j) * surface->pitch, size_t(kWidth) * 4);
-        benchmark::DoNotOptimize(frame.data());
-    }
-    SDL_DestroyTexture(background);
-    SDL_DestroyTexture(sprite);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-}
 BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 
+#include "ReferenceScene.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,39 +29,18 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600, kSprite = 64, kSprites = 200, kLines = 20, kPointSize = 16;
+using namespace refscene;
 
-// Pixels in the engine's layout (red in the low byte).
-struct Scene {
-    std::vector<uint32_t> background = std::vector<uint32_t>(size_t(kWidth) * kHeight);
-    std::vector<uint32_t> sprite = std::vector<uint32_t>(size_t(kSprite) * kSprite);
-    int x[kSprites], y[kSprites];
-    std::wstring lines[kLines];
+constexpr int kPointSize = 16;
 
-    Scene() {
-        for (int j = 0; j < kHeight; ++j)
-            for (int i = 0; i < kWidth; ++i)
-                background[size_t(j) * kWidth + i] = 0xFF000000u | ((i ^ j) & 255) << 16 | (j & 255) << 8 | (i & 255);
-        // A soft disc: transparent corners, an opaque middle, blended rim.
-        for (int j = 0; j < kSprite; ++j)
-            for (int i = 0; i < kSprite; ++i) {
-                const double d = std::hypot(i - 31.5, j - 31.5);
-                const int a = d < 24 ? 255 : d < 32 ? int(255 * (32 - d) / 8) : 0;
-                sprite[size_t(j) * kSprite + i] = uint32_t(a) << 24 | 0x004080E0u;
-            }
-        uint32_t seed = 12345;
-        auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
-        for (int k = 0; k < kSprites; ++k) {
-            x[k] = int(next() % (kWidth - kSprite));
-            y[k] = int(next() % (kHeight - kSprite));
-        }
-        for (int k = 0; k < kLines; ++k)
-            lines[k] = L"Order " + std::to_wstring(k + 1) + L": two burgers, fries and a lemonade for table four";
-    }
+// The scene's pictures in the engine's layout (red in the low byte).
+struct ImageScene {
+    std::vector<uint32_t> background = toImageLayout(scene().background);
+    std::vector<uint32_t> sprite = toImageLayout(scene().sprite);
 };
 
-const Scene& scene() {
-    static const Scene s;
+const ImageScene& imageScene() {
+    static const ImageScene s;
     return s;
 }
 
@@ -122,8 +103,8 @@ void BM_GraphicsFrame(benchmark::State& state) {
     }
     {
         Quill::QuillImage background, sprite;
-        background.SetBits(s.background.data(), kWidth, kHeight);
-        sprite.SetBits(s.sprite.data(), kSprite, kSprite);
+        background.SetBits(imageScene().background.data(), kWidth, kHeight);
+        sprite.SetBits(imageScene().sprite.data(), kSprite, kSprite);
         Quill::QuillFont font(arial());
         font.SetPointSize(kPointSize);
         Quill::Graphics g;
@@ -153,8 +134,8 @@ void BM_EngineFrame(benchmark::State& state) {
     {
         std::unique_ptr<KGraphic> background(KMiscTools::createKGraphic());
         std::unique_ptr<KGraphic> sprite(KMiscTools::createKGraphic());
-        background->makePictureFromArray(s.background.data(), kWidth, kHeight, true, false);
-        sprite->makePictureFromArray(s.sprite.data(), kSprite, kSprite, true, true);
+        background->makePictureFromArray(imageScene().background.data(), kWidth, kHeight, true, false);
+        sprite->makePictureFromArray(imageScene().sprite.data(), kSprite, kSprite, true, true);
         // The framework font sizes its face the same way.
         Quill::QuillFont font(arial());
         font.SetPointSize(kPointSize);
