@@ -40,6 +40,9 @@ struct LogState {
     std::mutex lock;
     std::FILE* file = nullptr;
     int fd = -1;
+    // The process that opened the log: a child forked by a library (the
+    // desktop's message box does so) must not close it with its own exit.
+    int ownerPid = 0;
     char preOpen[kPreOpenSize] = {};
     size_t fill = 0;
     bool preOpenFull = false;
@@ -358,6 +361,7 @@ void KMiscTools::openLogFile(const char* path, const char* first, const char* se
             return; // lines keep collecting in the pre-open buffer
         g_log.file = f;
         g_log.fd = fileno(f);
+        g_log.ownerPid = plat::processId();
     }
     log("Start log: %s %s", first ? first : "", second ? second : "");
     std::lock_guard<std::mutex> guard(g_log.lock);
@@ -384,7 +388,7 @@ void KMiscTools::closeLogAtExit() {
         return;
     }
     std::lock_guard<std::mutex> guard(g_log.lock);
-    if (!g_log.file)
+    if (!g_log.file || g_log.ownerPid != plat::processId())
         return;
     std::fputs("End log\n", g_log.file);
     std::fclose(g_log.file);

@@ -52,6 +52,8 @@ OsVersion osVersion() {
     return v;
 }
 
+int processId() { return static_cast<int>(getpid()); }
+
 std::string userName() {
     passwd pw{};
     passwd* result = nullptr;

@@ -16,6 +16,9 @@ struct OsVersion {
 };
 OsVersion osVersion();
 
+// Id of the calling process.
+int processId();
+
 // Login name of the user running the program, or empty.
 std::string userName();
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,4 +137,20 @@ TEST(KMiscToolsLog, UnopenableLogKeepsCollectingLines) {
     KMiscTools::openLogFile(dir.file("log.txt").c_str(), "a", "b");
     KMiscTools::closeLogAtExit();
     EXPECT_NE(readFile(dir.file("log.txt")).find("kept for later\n"), std::string::npos);
+}
+
+TEST(KMiscToolsLog, AForkedChildExitingLeavesTheLogOpen) {
+    TempFolder dir;
+    KMiscTools::openLogFile(dir.file("log.txt").c_str(), "a", "b");
+    const pid_t child = fork();
+    if (child == 0)
+        std::exit(0); // runs the exit handlers in the child only
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    KMiscTools::log("after the child");
+    KMiscTools::closeLogAtExit();
+    const auto lines = splitLines(readFile(dir.file("log.txt")));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].substr(10), "after the child");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "End log"), 1);
 }
