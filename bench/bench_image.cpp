@@ -3,6 +3,7 @@
 // (memory reader, codec dispatch, pixel layout) should cost at most 10% over
 // the library.
 #include "engine/image/KImage.h"
+#include "tests/engine/image/ImageTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -35,57 +36,21 @@ std::vector<unsigned char> makeRgb() {
     return rgb;
 }
 
-void appendBytes(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
+// The encoders of the codec tests make the benchmark's files.
 const std::vector<unsigned char>& pngBytes() {
     static const std::vector<unsigned char> bytes = [] {
         const std::vector<unsigned char> rgb = makeRgb();
-        std::vector<unsigned char> out;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_set_write_fn(png, &out, appendBytes, nullptr);
-        png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
+        imagetest::PngSpec spec;
+        spec.width = spec.height = kSide;
         for (int y = 0; y < kSide; ++y)
-            png_write_row(png, rgb.data() + size_t(y) * kSide * 3);
-        png_write_end(png, info);
-        png_destroy_write_struct(&png, &info);
-        return out;
+            spec.rows.emplace_back(rgb.begin() + ptrdiff_t(y) * kSide * 3, rgb.begin() + ptrdiff_t(y + 1) * kSide * 3);
+        return imagetest::makePng(spec);
     }();
     return bytes;
 }
 
 const std::vector<unsigned char>& jpegBytes() {
-    static const std::vector<unsigned char> bytes = [] {
-        const std::vector<unsigned char> rgb = makeRgb();
-        jpeg_compress_struct cinfo{};
-        jpeg_error_mgr err{};
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &buffer, &size);
-        cinfo.image_width = kSide;
-        cinfo.image_height = kSide;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t(cinfo.next_scanline) * kSide * 3);
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        std::vector<unsigned char> out(buffer, buffer + size);
-        std::free(buffer);
-        jpeg_destroy_compress(&cinfo);
-        return out;
-    }();
+    static const std::vector<unsigned char> bytes = imagetest::makeJpeg(kSide, kSide, 3, makeRgb(), 90);
     return bytes;
 }
 

@@ -60,31 +60,39 @@ bool KGraphicBase::loadPicture(const char* path, bool trueColour, bool alpha, bo
     return ok;
 }
 
-bool KGraphicBase::loadPictureFromPtr(const char* name, const void* data, int size, bool trueColour, bool alpha, bool,
-                                      int mode, const KGraphicPiece*) {
-    if (mode == 2) {
-        if (!m_decoded) {
-            KMiscTools::log("Graphic: upload of \"%s\" without an earlier decode, ERROR", name ? name : "");
-            return false;
-        }
-        return uploadDecoded();
-    }
-    if (mode != 0 && mode != 1)
+bool KGraphicBase::uploadEarlierDecode(const char* name) {
+    if (!m_decoded) {
+        KMiscTools::log("Graphic: upload of \"%s\" without an earlier decode, ERROR", name ? name : "");
         return false;
+    }
+    return uploadDecoded();
+}
+
+bool KGraphicBase::decodeFresh(const char* name, const void* data, int size) {
     freePicture();
     forgetRestoreSources();
-    if (!decodeInto(m_picture, name, data, size)) {
-        m_picture.freePixels();
-        return false;
-    }
+    if (decodeInto(m_picture, name, data, size))
+        return true;
+    m_picture.freePixels();
+    return false;
+}
+
+bool KGraphicBase::finishDecode(bool trueColour, bool alpha, int mode) {
     m_width = float(m_picture.getWidth());
     m_height = float(m_picture.getHeight());
     m_trueColour = trueColour;
     m_alphaRequested = alpha;
     m_decoded = true;
-    if (mode == 1)
-        return true;
-    return uploadDecoded();
+    return mode == 1 || uploadDecoded();
+}
+
+bool KGraphicBase::loadPictureFromPtr(const char* name, const void* data, int size, bool trueColour, bool alpha, bool,
+                                      int mode, const KGraphicPiece*) {
+    if (mode == 2)
+        return uploadEarlierDecode(name);
+    if ((mode != 0 && mode != 1) || !decodeFresh(name, data, size))
+        return false;
+    return finishDecode(trueColour, alpha, mode);
 }
 
 bool KGraphicBase::loadPictureWithMask(const char* path, const char* maskPath, bool trueColour, bool split, int mode,
@@ -117,21 +125,10 @@ bool KGraphicBase::loadPictureWithMask(const char* path, const char* maskPath, b
 bool KGraphicBase::loadPictureWithMaskFromPtr(const char* name, const void* data, int size, const char* maskName,
                                               const void* maskData, int maskSize, bool trueColour, bool, int mode,
                                               const KGraphicPiece*) {
-    if (mode == 2) {
-        if (!m_decoded) {
-            KMiscTools::log("Graphic: upload of \"%s\" without an earlier decode, ERROR", name ? name : "");
-            return false;
-        }
-        return uploadDecoded();
-    }
-    if (mode != 0 && mode != 1)
+    if (mode == 2)
+        return uploadEarlierDecode(name);
+    if ((mode != 0 && mode != 1) || !decodeFresh(name, data, size))
         return false;
-    freePicture();
-    forgetRestoreSources();
-    if (!decodeInto(m_picture, name, data, size)) {
-        m_picture.freePixels();
-        return false;
-    }
     if (!decodeInto(m_mask, maskName, maskData, maskSize) || m_mask.getWidth() != m_picture.getWidth() ||
         m_mask.getHeight() != m_picture.getHeight()) {
         if (m_mask.getPixels())
@@ -140,14 +137,8 @@ bool KGraphicBase::loadPictureWithMaskFromPtr(const char* name, const void* data
         m_picture.freePixels();
         return false;
     }
-    m_width = float(m_picture.getWidth());
-    m_height = float(m_picture.getHeight());
-    m_trueColour = trueColour;
-    m_alphaRequested = true; // mask loads always keep alpha
-    m_decoded = m_decodedWithMask = true;
-    if (mode == 1)
-        return true;
-    return uploadDecoded();
+    m_decodedWithMask = true;
+    return finishDecode(trueColour, true, mode); // mask loads always keep alpha
 }
 
 void KGraphicBase::forgetRestoreSources() {

@@ -120,6 +120,11 @@ protected:
     // Uploads what a decode step left in m_picture and m_mask, then empties
     // them.
     bool uploadDecoded();
+    // Steps shared by the loads from memory: the upload of load mode 2, a
+    // fresh decode of the picture for modes 0 and 1, and what follows it.
+    bool uploadEarlierDecode(const char* name);
+    bool decodeFresh(const char* name, const void* data, int size);
+    bool finishDecode(bool trueColour, bool alpha, int mode);
     static void storePath(std::string& target, const char* path);
     void forgetRestoreSources();
 

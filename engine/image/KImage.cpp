@@ -164,3 +164,20 @@ bool KImage::encodeToFile(const char* path, int format, const char* prefix, cons
         KMiscTools::log("%s: cannot write \"%s\" for %s", prefix, path ? path : "", operation);
     return written;
 }
+
+void KImageHandler::writeRowsBottomUpBgr(const KImage& source, unsigned char* first, size_t stride) {
+    const int width = source.getWidth(), height = source.getHeight();
+    const bool alpha = source.hasAlpha();
+    for (int y = height - 1; y >= 0; --y) {
+        const uint32_t* row = source.getPixels() + size_t(y) * size_t(width);
+        unsigned char* o = first + size_t(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = row[x];
+            *o++ = uint8_t(p >> 16);
+            *o++ = uint8_t(p >> 8);
+            *o++ = uint8_t(p);
+            if (alpha)
+                *o++ = uint8_t(p >> 24);
+        }
+    }
+}

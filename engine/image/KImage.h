@@ -2,6 +2,7 @@
 
 #include "engine/system/KObjectBase.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Format codes of the codecs, chosen from a file name's extension.
@@ -75,4 +76,10 @@ public:
     virtual bool decode(const unsigned char* data, long size, KImage& target) = 0;
     // On success data is a new array (delete[]) of size bytes.
     virtual bool encode(const KImage& source, unsigned char*& data, long& size, int quality) = 0;
+
+protected:
+    // Writes the pixels bottom row first as blue, green, red (and alpha when
+    // the image has it), each row stride bytes after the one before: the
+    // row layout the BMP and TGA files share.
+    static void writeRowsBottomUpBgr(const KImage& source, unsigned char* first, size_t stride);
 };

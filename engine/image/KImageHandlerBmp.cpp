@@ -320,18 +320,7 @@ bool KImageHandlerBmp::encode(const KImage& source, unsigned char*& data, long& 
     out[28] = uint8_t(alpha ? 32 : 24);
     writeU32(out + 38, 2835);
     writeU32(out + 42, 2835);
-    for (int y = height - 1; y >= 0; --y) {
-        const uint32_t* row = source.getPixels() + size_t(y) * size_t(width);
-        unsigned char* o = out + 54 + size_t(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            *o++ = uint8_t(p >> 16);
-            *o++ = uint8_t(p >> 8);
-            *o++ = uint8_t(p);
-            if (alpha)
-                *o++ = uint8_t(p >> 24);
-        }
-    }
+    writeRowsBottomUpBgr(source, out + 54, stride);
     data = out;
     size = long(total);
     return true;

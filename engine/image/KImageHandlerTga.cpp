@@ -177,18 +177,7 @@ bool KImageHandlerTga::encode(const KImage& source, unsigned char*& data, long& 
     out[14] = uint8_t(height);
     out[15] = uint8_t(height >> 8);
     out[16] = alpha ? 32 : 24;
-    unsigned char* o = out + 18;
-    for (int y = height - 1; y >= 0; --y) {
-        const uint32_t* row = source.getPixels() + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            *o++ = uint8_t(p >> 16);
-            *o++ = uint8_t(p >> 8);
-            *o++ = uint8_t(p);
-            if (alpha)
-                *o++ = uint8_t(p >> 24);
-        }
-    }
+    writeRowsBottomUpBgr(source, out + 18, size_t(width) * bytes);
     data = out;
     size = long(total);
     return true;

@@ -113,6 +113,18 @@ int SoundManager::GetFreeSampleId() {
 
 // --- playing ---
 
+KSound* SoundManager::SampleSound(int id, const char* operation) {
+    if (!IsValidId(id)) {
+        Warn(("Quill::SoundManager::" + std::string(operation) + ": WARNING : Invalid sample ID.").c_str());
+        return nullptr;
+    }
+    KSound* sound = m_samples[id].sound.get();
+    if (!sound)
+        Warn(("Quill::SoundManager::" + std::string(operation) +
+              ": WARNING : No sound instance for specified sample ID.").c_str());
+    return sound;
+}
+
 void SoundManager::RecordPlay(int id) {
     m_lastPlayed[id] = m_updateCount;
 }
@@ -218,57 +230,37 @@ void SoundManager::StopAllSamples() {
 }
 
 void SoundManager::PauseSample(int id) {
-    if (!IsValidId(id)) {
-        Warn("Quill::SoundManager::PauseSample: WARNING : Invalid sample ID.");
-        return;
-    }
     ScopedLock guard(m_lock);
-    if (!m_samples[id].sound) {
-        Warn("Quill::SoundManager::PauseSample: WARNING : No sound instance for specified sample ID.");
+    KSound* sound = SampleSound(id, "PauseSample");
+    if (!sound)
         return;
-    }
-    m_samples[id].sound->pauseSample();
+    sound->pauseSample();
     m_samples[id].paused = true;
 }
 
 void SoundManager::ResumeSample(int id) {
-    if (!IsValidId(id)) {
-        Warn("Quill::SoundManager::PauseSample: WARNING : Invalid sample ID.");
-        return;
-    }
     ScopedLock guard(m_lock);
-    if (!m_samples[id].sound) {
-        Warn("Quill::SoundManager::PauseSample: WARNING : No sound instance for specified sample ID.");
+    KSound* sound = SampleSound(id, "PauseSample");
+    if (!sound)
         return;
-    }
-    m_samples[id].sound->resumeSample();
+    sound->resumeSample();
     m_samples[id].paused = false;
 }
 
 void SoundManager::PauseSample(int id, bool pause) {
-    if (!IsValidId(id)) {
-        Warn("Quill::SoundManager::PauseSample: WARNING : Invalid sample ID.");
-        return;
-    }
     ScopedLock guard(m_lock);
-    if (!m_samples[id].sound) {
-        Warn("Quill::SoundManager::PauseSample: WARNING : No sound instance for specified sample ID.");
+    KSound* sound = SampleSound(id, "PauseSample");
+    if (!sound)
         return;
-    }
-    m_samples[id].sound->pause(pause);
+    sound->pause(pause);
 }
 
 bool SoundManager::IsSamplePlaying(int id) {
-    if (!IsValidId(id)) {
-        Warn("Quill::SoundManager::IsSamplePlaying: WARNING : Invalid sample ID.");
-        return false;
-    }
     ScopedLock guard(m_lock);
-    if (!m_samples[id].sound) {
-        Warn("Quill::SoundManager::IsSamplePlaying: WARNING : No sound instance for specified sample ID.");
+    KSound* sound = SampleSound(id, "IsSamplePlaying");
+    if (!sound)
         return false;
-    }
-    return m_samples[id].sound->isPlaying();
+    return sound->isPlaying();
 }
 
 // --- volumes ---
@@ -314,28 +306,18 @@ void SoundManager::IncSampleVolume(int id, int step) {
 }
 
 int SoundManager::GetInitialSampleVolume(int id) {
-    if (!IsValidId(id)) {
-        Warn("Quill::SoundManager::GetInitialSampleVolume: WARNING : Invalid sample ID.");
-        return 0;
-    }
     ScopedLock guard(m_lock);
-    if (!m_samples[id].sound) {
-        Warn("Quill::SoundManager::GetInitialSampleVolume: WARNING : No sound instance for specified sample ID.");
+    KSound* sound = SampleSound(id, "GetInitialSampleVolume");
+    if (!sound)
         return 0;
-    }
     return m_samples[id].initialVolume;
 }
 
 int SoundManager::GetCurrentSampleVolume(int id) {
-    if (!IsValidId(id)) {
-        Warn("Quill::SoundManager::GetCurrentSampleVolume: WARNING : Invalid sample ID.");
-        return 0;
-    }
     ScopedLock guard(m_lock);
-    if (!m_samples[id].sound) {
-        Warn("Quill::SoundManager::GetCurrentSampleVolume: WARNING : No sound instance for specified sample ID.");
+    KSound* sound = SampleSound(id, "GetCurrentSampleVolume");
+    if (!sound)
         return 0;
-    }
     return m_samples[id].currentVolume;
 }
 

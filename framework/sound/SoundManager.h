@@ -87,6 +87,9 @@ private:
         float speed;
     };
 
+    // The sample's sound, or null after the operation's warning about a
+    // bad id or a missing sound. Called under the manager's lock.
+    KSound* SampleSound(int id, const char* operation);
     static bool IsValidId(int id) { return static_cast<unsigned>(id) < static_cast<unsigned>(kSampleCount); }
     void RecordPlay(int id);
     void PlayDeferred(int id);
