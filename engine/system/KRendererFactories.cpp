@@ -10,32 +10,30 @@
 #include "engine/window/KWindowGL.h"
 
 // The renderer factories. Codes: 0 the Direct3D 8 face, 1 OpenGL, 3 the
-// Direct3D 9 face. A back end's constructors are listed here as it lands;
-// until then its code is recorded and no object is made.
+// Direct3D 9 face (both Direct3D faces run on the software device). The
+// window's code is recorded; graphics and batches follow it.
 
 namespace {
-
-bool isRendererCode(int code) {
-    return code == 0 || code == 1 || code == 3;
-}
 
 int g_recorded = -1;
 
 } // namespace
 
 KWindow* KMiscTools::createKWindow(int rendererCode, int flag) {
-    if (!isRendererCode(rendererCode))
-        return nullptr;
-    g_recorded = rendererCode;
+    // The code is recorded before the window is made: its construction may
+    // already ask for graphics of its own back end.
     switch (rendererCode) {
     case 0:
+        g_recorded = rendererCode;
         return new KWindowD3D(flag != 0);
     case 1:
+        g_recorded = rendererCode;
         return new KWindowGL(flag != 0);
     case 3:
+        g_recorded = rendererCode;
         return new KWindowD3D9(flag != 0);
     default:
-        return nullptr;
+        return nullptr; // an unknown code leaves the recorded one as it was
     }
 }
 
