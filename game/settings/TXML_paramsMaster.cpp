@@ -20,12 +20,38 @@ void AppendPoints(const XMLElement& e, const char* xFormat, const char* yFormat,
         list.push_back(Point(e, Numbered(xFormat, n), Numbered(yFormat, n)));
 }
 
-sCostLabel CostLabel(const XMLElement& e) {
-    return {Int(e, L"value_c_x"), Int(e, L"value_c_y"), Int(e, L"bttn_x"), Int(e, L"bttn_y")};
-}
-
 sPoint Offset(const XMLElement& e) {
     return Point(e, L"dx", L"dy");
+}
+
+// The lists of one kind of kitchen device, for each of the three places a
+// row of them can take.
+struct DeviceRow {
+    const wchar_t* place; // the element name before "left_", "right_", "bottom_"
+    const wchar_t* zone;
+    std::vector<sPlace>* places[3]; // left, right, bottom
+    std::vector<sPlace>* zones[3];
+    std::vector<sPoint>* inOut;
+    sCostLabel* cost;
+    std::vector<sDeviceAnim>* anims;
+};
+
+void ReadDeviceRow(const XMLElement& e, const DeviceRow& row) {
+    static const wchar_t* const kSides[] = {L"left_", L"right_", L"bottom_"};
+    for (int side = 0; side < 3; ++side) {
+        if (Contains(e.value, (std::wstring(row.place) + kSides[side]).c_str()))
+            row.places[side]->push_back(Place(e));
+        if (Contains(e.value, (std::wstring(row.zone) + kSides[side]).c_str()))
+            row.zones[side]->push_back(Zone(e));
+    }
+    // One shared list: its entries follow the file order of the three.
+    for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
+        if (Contains(e.value, inOut))
+            row.inOut->push_back(Offset(e));
+    if (e.value == L"Upgrade_cost")
+        *row.cost = {Int(e, L"value_c_x"), Int(e, L"value_c_y"), Int(e, L"bttn_x"), Int(e, L"bttn_y")};
+    if (Contains(e.value, L"Device_"))
+        row.anims->push_back(DeviceAnim(e));
 }
 
 } // namespace
@@ -107,50 +133,27 @@ void TXML_params::LoadOwnSections() {
                 starIncs.push_back(Int(e, L"Inc"));
             }
         } else if (e.section == foodsUpgrades) {
-            if (Contains(name, L"FoodsUpgrade_left_"))
-                foodsUpgradePlacesLeft.push_back(Place(e));
-            if (Contains(name, L"FoodsUpgrade_right_"))
-                foodsUpgradePlacesRight.push_back(Place(e));
-            if (Contains(name, L"FoodsUpgrade_bottom_"))
-                foodsUpgradePlacesBottom.push_back(Place(e));
-            if (Contains(name, L"FoodsUpgradeZone_left_"))
-                foodsUpgradeZonesLeft.push_back(Zone(e));
-            if (Contains(name, L"FoodsUpgradeZone_right_"))
-                foodsUpgradeZonesRight.push_back(Zone(e));
-            if (Contains(name, L"FoodsUpgradeZone_bottom_"))
-                foodsUpgradeZonesBottom.push_back(Zone(e));
-            // One shared list: its entries follow the file order of the three.
-            for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
-                if (Contains(name, inOut))
-                    foodsUpgradeInOut.push_back(Offset(e));
-            if (name == L"Upgrade_cost")
-                foodsUpgradeCost = CostLabel(e);
+            ReadDeviceRow(e, {L"FoodsUpgrade_",
+                              L"FoodsUpgradeZone_",
+                              {&foodsUpgradePlacesLeft, &foodsUpgradePlacesRight, &foodsUpgradePlacesBottom},
+                              {&foodsUpgradeZonesLeft, &foodsUpgradeZonesRight, &foodsUpgradeZonesBottom},
+                              &foodsUpgradeInOut,
+                              &foodsUpgradeCost,
+                              &foodsUpgradeAnims});
             if (name == L"Food")
                 foodsUpgradeFood = Point(e, L"c_x", L"c_y");
             if (name == L"Scale")
                 foodsUpgradeScale = Offset(e);
             if (name == L"Flare")
                 foodsUpgradeFlare = Offset(e);
-            if (Contains(name, L"Device_"))
-                foodsUpgradeAnims.push_back(DeviceAnim(e));
         } else if (e.section == makers) {
-            if (Contains(name, L"SimpleFoodMaker_left_"))
-                simpleMakerPlacesLeft.push_back(Place(e));
-            if (Contains(name, L"SimpleFoodMaker_right_"))
-                simpleMakerPlacesRight.push_back(Place(e));
-            if (Contains(name, L"SimpleFoodMaker_bottom_"))
-                simpleMakerPlacesBottom.push_back(Place(e));
-            if (Contains(name, L"SimpleFoodMakerZone_left_"))
-                simpleMakerZonesLeft.push_back(Zone(e));
-            if (Contains(name, L"SimpleFoodMakerZone_right_"))
-                simpleMakerZonesRight.push_back(Zone(e));
-            if (Contains(name, L"SimpleFoodMakerZone_bottom_"))
-                simpleMakerZonesBottom.push_back(Zone(e));
-            for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
-                if (Contains(name, inOut))
-                    simpleMakerInOut.push_back(Offset(e));
-            if (name == L"Upgrade_cost")
-                simpleMakerCost = CostLabel(e);
+            ReadDeviceRow(e, {L"SimpleFoodMaker_",
+                              L"SimpleFoodMakerZone_",
+                              {&simpleMakerPlacesLeft, &simpleMakerPlacesRight, &simpleMakerPlacesBottom},
+                              {&simpleMakerZonesLeft, &simpleMakerZonesRight, &simpleMakerZonesBottom},
+                              &simpleMakerInOut,
+                              &simpleMakerCost,
+                              &simpleMakerAnims});
             if (name == L"Food")
                 AppendPoints(e, "c_x_%d", "c_y_%d", 3, simpleMakerFoodCells);
             std::vector<sPicRect>* foodPics[] = {&simpleMakerFoodPics1, &simpleMakerFoodPics2, &simpleMakerFoodPics3,
@@ -167,8 +170,6 @@ void TXML_params::LoadOwnSections() {
                 AppendPoints(e, "dx_%d", "dy_%d", 3, simpleMakerScales);
             if (name == L"Flare")
                 simpleMakerFlare = Offset(e);
-            if (Contains(name, L"Device_"))
-                simpleMakerAnims.push_back(DeviceAnim(e));
         }
         ReadButtonSection(e);
     });
