@@ -104,6 +104,8 @@ TEST(Boot, LogosTitleAndMainMenuFollowOneAnotherToTheTick) {
     EXPECT_EQ(parentEnd->code, 0);
     EXPECT_EQ(game.App()->GetBootStep(), 4);
     EXPECT_EQ(game.ExitStatus(), 0);
+    // The host's faded push was done long before: the exit pushes nothing.
+    EXPECT_EQ(game.Find(StageRecord::Start, L""), nullptr);
     EXPECT_NE(game.Log().find("End log"), std::string::npos);
 }
 

@@ -11,16 +11,20 @@
 #include "support/game/GameDriver.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gametest {
 
-// A PNG of one colour (0xRRGGBB), opaque.
-inline std::string SolidPng(int width, int height, uint32_t rgb) {
+// A PNG of the picture's colours (0xRRGGBB by position), opaque.
+inline std::string PicturePng(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
     auto* pixels = new uint32_t[size_t(width) * size_t(height)];
-    const uint32_t pixel = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
-        pixels[i] = pixel;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t rgb = colour(x, y);
+            pixels[size_t(y) * size_t(width) + size_t(x)] =
+                0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+        }
     KImage image;
     image.setPixels(width, height, false, pixels);
     unsigned char* data = nullptr;
@@ -30,6 +34,10 @@ inline std::string SolidPng(int width, int height, uint32_t rgb) {
     std::string bytes(reinterpret_cast<const char*>(data), size_t(size));
     delete[] data;
     return bytes;
+}
+
+inline std::string SolidPng(int width, int height, uint32_t rgb) {
+    return PicturePng(width, height, [rgb](int, int) { return rgb; });
 }
 
 // The three start-up groups with every id the game binds.
@@ -42,13 +50,13 @@ inline std::string FixtureManifest(const std::string& skipId = "") {
             init += std::string("<Font id=\"") + id + "\" path=\"data/fonts/sans.ttf\" size=\"14\"/>\n";
     for (const char* id : {"IMAGE_GFX_CUSTOM_DRAGGING", "IMAGE_GFX_CUSTOM_POINTER", "IMAGE_GFX_CUSTOM_POINTER_DOWN",
                            "IMAGE_GFX_CUSTOM_TEXT"})
-        init += std::string("<Image id=\"") + id + "\" path=\"data/fixture/dot\"/>\n";
+        init += std::string("<Image id=\"") + id + "\" path=\"data/fixture/cursor\"/>\n";
     std::string gui;
     for (const char* id : {"IMAGE_BUTTON_BIG_0", "IMAGE_BUTTON_BIG_1", "IMAGE_BUTTON_BIG_2", "IMAGE_BUTTON_MEDIUM_0",
                            "IMAGE_BUTTON_MEDIUM_1", "IMAGE_BUTTON_SMALL_0", "IMAGE_BUTTON_SMALL_1"})
-        gui += std::string("<Image id=\"") + id + "\" path=\"data/fixture/dot\"/>\n";
+        gui += std::string("<Image id=\"") + id + "\" path=\"data/fixture/button\"/>\n";
     return "<ResourceManifest>\n<Resources id=\"Init\">\n" + init +
-           "</Resources>\n<Resources id=\"MainMenu\">\n<Image id=\"IMAGE_EDIT_BG\" path=\"data/fixture/dot\"/>\n"
+           "</Resources>\n<Resources id=\"MainMenu\">\n<Image id=\"IMAGE_EDIT_BG\" path=\"data/fixture/edit_bg\"/>\n"
            "</Resources>\n<Resources id=\"GUI\">\n" +
            gui + "</Resources>\n</ResourceManifest>\n";
 }
@@ -56,7 +64,8 @@ inline std::string FixtureManifest(const std::string& skipId = "") {
 inline void InstallFixtureContent(GameDriver& game, const std::string& skipId = "") {
     const std::string font = plat::resolveReadPath(Quill::WideToNarrow(Quill::GetWindowsFontsFolder() + L"arial.ttf"));
     game.WriteDataFile("data/fonts/sans.ttf", testsupport::readFile(font));
-    game.WriteDataFile("data/fixture/dot.png", SolidPng(4, 4, 0xFFFFFF));
+    for (const char* picture : {"cursor", "button", "edit_bg"})
+        game.WriteDataFile(std::string("data/fixture/") + picture + ".png", SolidPng(4, 4, 0xFFFFFF));
     game.WriteDataFile("data/properties/resources.xml", FixtureManifest(skipId));
     game.WriteDataFile("data/intro/logo_1.png", SolidPng(200, 100, 0xE25B45));
     game.WriteDataFile("data/intro/logo_2.png", SolidPng(100, 50, 0x5CC15C));
