@@ -3,15 +3,13 @@
 // "Init" group, the screen stack) and then the start-up loading job (the
 // menus' groups, the settings files), run here on the benchmark's thread.
 // Real time; goal: under 1 s on 2 cores.
+#include "GameRun.h"
 #include "game/shell/GameApp.h"
-#include "platform/system/Process.h"
 #include "platform/system/SingleInstance.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -21,25 +19,13 @@ public:
     explicit StartupApp(const std::string& programFolder) { m_programFolder = programFolder; }
 };
 
-// The game's folder, whose data/ is the shipped one.
-std::string GameFolder() {
-    const std::filesystem::path self = plat::programPath();
-    return (self.parent_path().parent_path() / "game").string();
-}
-
 void BM_StartUpToTheMainMenu(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Settings and log go to a folder of this run, never the user's own.
-    char pattern[] = "/tmp/quill-bench-startup-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home) {
+    const benchgame::PrivateRun run("startup");
+    if (run.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("XDG_RUNTIME_DIR", home, 1);
-    const std::string folder = GameFolder();
+    const std::string folder = benchgame::GameFolder();
 
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -56,7 +42,6 @@ void BM_StartUpToTheMainMenu(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
     }
-    std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_StartUpToTheMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 

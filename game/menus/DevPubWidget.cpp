@@ -3,6 +3,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/shell/ScreenArea.h"
 #include "game/shell/Stage.h"
 
 namespace GameScreens {
@@ -26,8 +27,7 @@ void DevPubWidget::AddLogo(const Quill::ImageRef& logo) {
 
 void DevPubWidget::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
-    Quill::QuillAppBase* app = Quill::GetApp();
-    Resize(0, 0, app ? app->GetWidth() : 800, app ? app->GetHeight() : 600);
+    Resize(Quill::ApplicationArea());
     manager->SetFocus(this);
 }
 

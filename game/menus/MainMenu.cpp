@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/BoundResources.h"
+#include "game/shell/ScreenArea.h"
 #include "game/shell/Stage.h"
 
 namespace GameScreens {
@@ -17,8 +18,7 @@ MainMenu::MainMenu(Quill::TMainMenu_Parent* parent) : mParent(parent) {}
 
 void MainMenu::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
-    Quill::QuillAppBase* app = Quill::GetApp();
-    Resize(0, 0, app ? app->GetWidth() : 800, app ? app->GetHeight() : 600);
+    Resize(Quill::ApplicationArea());
     manager->SetFocus(this);
 }
 

@@ -2,13 +2,6 @@
 
 namespace Quill {
 
-const std::wstring kGameCompanyName = L"VelmoraCraft";
-const std::wstring kGameTitle = L"Quillmarsh: Tavi's Harvest";
-const std::wstring kGameVersion = L"1.0";
-const std::wstring kGameStringTablePath = L"data/properties/default.xml";
-const std::wstring kGameShippedSettingsPath = L"data/properties/settings_reg.xml";
-const std::wstring kGameResourceManifestPath = L"data/properties/resources.xml";
-
 namespace {
 const std::wstring kAchievementPrefix = L"com.velmoracraft.quillmarsh.";
 } // namespace

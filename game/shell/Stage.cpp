@@ -1,9 +1,9 @@
 #include "game/shell/Stage.h"
 
-#include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Rand.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/shell/ScreenArea.h"
 
 #include <vector>
 
@@ -30,8 +30,7 @@ void Stage::Notify(StageObserver::Event event, const std::wstring& name, int cod
 
 void Stage::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
-    Quill::QuillAppBase* app = Quill::GetApp();
-    Resize(0, 0, app ? app->GetWidth() : 800, app ? app->GetHeight() : 600);
+    Resize(Quill::ApplicationArea());
 }
 
 void Stage::RemovedFromManager(Quill::WidgetManager* manager) {

@@ -3,6 +3,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/shell/ScreenArea.h"
 
 #include <algorithm>
 
@@ -19,8 +20,7 @@ constexpr uint32_t kActEvery = 5;
 
 void TransitionWidget::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
-    Quill::QuillAppBase* app = Quill::GetApp();
-    Resize(0, 0, app ? app->GetWidth() : 800, app ? app->GetHeight() : 600);
+    Resize(Quill::ApplicationArea());
     seeThrough = true;
 }
 
