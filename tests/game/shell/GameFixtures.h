@@ -3,7 +3,6 @@
 // Small content for the game tests: pictures made on the spot, and a
 // resource manifest whose fonts are the free TrueType font.
 
-#include "engine/image/KImage.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 #include "platform/system/Files.h"
@@ -18,22 +17,13 @@ namespace gametest {
 
 // A PNG of the picture's colours (0xRRGGBB by position), opaque.
 inline std::string PicturePng(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
-    auto* pixels = new uint32_t[size_t(width) * size_t(height)];
+    Screenshot picture;
+    picture.width = width;
+    picture.height = height;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t rgb = colour(x, y);
-            pixels[size_t(y) * size_t(width) + size_t(x)] =
-                0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-        }
-    KImage image;
-    image.setPixels(width, height, false, pixels);
-    unsigned char* data = nullptr;
-    long size = 0;
-    if (!image.encodeImage(KImage::detectFormat("x.png"), data, size))
-        return {};
-    std::string bytes(reinterpret_cast<const char*>(data), size_t(size));
-    delete[] data;
-    return bytes;
+        for (int x = 0; x < width; ++x)
+            picture.pixels.push_back(colour(x, y));
+    return GameDriver::EncodePng(picture);
 }
 
 inline std::string SolidPng(int width, int height, uint32_t rgb) {

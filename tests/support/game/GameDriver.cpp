@@ -518,16 +518,30 @@ Screenshot GameDriver::TakeScreenshot() const {
     return shot;
 }
 
-bool GameDriver::SavePng(const Screenshot& shot, const std::string& path) {
+std::string GameDriver::EncodePng(const Screenshot& picture) {
     // The image's pixels are bytes red, green, blue, alpha.
-    auto* pixels = new uint32_t[shot.pixels.size()];
-    for (size_t i = 0; i < shot.pixels.size(); ++i) {
-        const uint32_t p = shot.pixels[i];
+    auto* pixels = new uint32_t[picture.pixels.size()];
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const uint32_t p = picture.pixels[i];
         pixels[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
     }
     KImage image;
-    image.setPixels(shot.width, shot.height, false, pixels);
-    return image.encodeToFile(path.c_str(), KImage::detectFormat(path.c_str()), "GameDriver", "a screenshot");
+    image.setPixels(picture.width, picture.height, false, pixels);
+    unsigned char* data = nullptr;
+    long size = 0;
+    if (!image.encodeImage(KImage::detectFormat("picture.png"), data, size))
+        return {};
+    std::string bytes(reinterpret_cast<const char*>(data), size_t(size));
+    delete[] data;
+    return bytes;
+}
+
+bool GameDriver::SavePng(const Screenshot& shot, const std::string& path) {
+    const std::string bytes = EncodePng(shot);
+    if (bytes.empty())
+        return false;
+    testsupport::writeFile(path, bytes);
+    return testsupport::readFile(path).size() == bytes.size();
 }
 
 ::testing::AssertionResult GameDriver::MatchesGolden(const std::string& name) const {

@@ -60,7 +60,7 @@ struct StageRecord {
     int tick;          // the update during which it happened (0: during start-up)
 };
 
-// A presented frame: 0xRRGGBB values, top row first.
+// A picture, such as a presented frame: 0xRRGGBB values, top row first.
 struct Screenshot {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
@@ -136,6 +136,8 @@ public:
     int Presents() const;
     Screenshot TakeScreenshot() const;
     static bool SavePng(const Screenshot& shot, const std::string& path);
+    // The picture as PNG bytes (empty when it cannot be encoded).
+    static std::string EncodePng(const Screenshot& picture);
     // Compares the last presented frame with tests/golden/<name>.png (exact
     // pixels); with QUILL_UPDATE_GOLDEN set, writes the file instead.
     ::testing::AssertionResult MatchesGolden(const std::string& name) const;
