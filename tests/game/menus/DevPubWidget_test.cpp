@@ -11,7 +11,7 @@ using gametest::StageRecord;
 
 namespace {
 
-constexpr uint32_t kRed = 0xE25B45, kGreen = 0x5CC15C, kBlue = 0x3060D0;
+constexpr uint32_t kRed = gametest::kLogo1Colour, kGreen = gametest::kLogo2Colour, kBlue = 0x3060D0;
 // Each logo takes 49 steps of 5 updates; it is fully shown from the 17th
 // step to the 32nd.
 constexpr int kLogoTicks = 245;
@@ -29,7 +29,7 @@ int LogoEnd(const GameDriver& game) {
 
 class LogoTest : public ::testing::Test {
 protected:
-    void SetUp() override { gametest::InstallFixtureContent(game); }
+    void SetUp() override { gametest::PlainLogos(game); }
     void Settings(const std::string& body) {
         game.WriteDataFile("data/properties/settings.xml", "<Settings>\n" + body + "</Settings>\n");
     }
@@ -101,7 +101,6 @@ TEST_F(LogoTest, AMissingOrRefusedPictureShowsBlackForItsWholeTurn) {
     };
     for (const Case& c : cases) {
         GameDriver one;
-        gametest::InstallFixtureContent(one);
         one.WriteDataFile("data/properties/settings.xml",
                           std::string("<Settings><Logo_1 img=\"") + c.img + "\"/></Settings>");
         ASSERT_TRUE(one.Start());

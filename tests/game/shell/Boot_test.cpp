@@ -29,7 +29,6 @@ size_t LogLine(const std::string& log, const std::string& line, size_t from = 0)
 
 TEST(Boot, LogosTitleAndMainMenuFollowOneAnotherToTheTick) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
     ASSERT_TRUE(game.Start()) << game.Log();
 
     // The logo screen is up before the first update, exclusive, without a
@@ -111,7 +110,6 @@ TEST(Boot, LogosTitleAndMainMenuFollowOneAnotherToTheTick) {
 
 TEST(Boot, BetweenTitleAndMenuTheStageShowsBlackAndEachFadeRemovesOnlyItself) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"TitleScreen") != nullptr; }, 1000));
     const int popTick = game.Find(StageRecord::Pop, L"TitleScreen")->tick;
@@ -139,6 +137,18 @@ TEST(Boot, BetweenTitleAndMenuTheStageShowsBlackAndEachFadeRemovesOnlyItself) {
     game.Ticks(1);
     EXPECT_EQ(FadeCount(game), 0);
     EXPECT_EQ(game.Top(), L"MainMenu");
+
+    // The menu shows the game's title in light letters across the middle,
+    // the rest black.
+    game.Frames(1);
+    const gametest::Screenshot menu = game.TakeScreenshot();
+    int lit = 0, litElsewhere = 0;
+    for (int y = 0; y < menu.height; ++y)
+        for (int x = 0; x < menu.width; ++x)
+            if (menu.At(x, y) != 0)
+                ++(y >= 270 && y < 320 && x >= 250 && x < 550 ? lit : litElsewhere);
+    EXPECT_GT(lit, 300);
+    EXPECT_EQ(litElsewhere, 0);
 }
 
 } // namespace

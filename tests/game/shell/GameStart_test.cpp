@@ -10,6 +10,7 @@
 #include "platform/desktop/Window.h"
 #include "platform/mci/Mci.h"
 #include "platform/mci/Mp3Fixture.h"
+#include "support/ChildProcess.h"
 #include "tests/game/shell/GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ namespace {
 
 TEST(GameStart, WithoutAFontOfTheInitGroupTheGameEndsBeforeItsLoopWithStatusOne) {
     GameDriver game;
-    gametest::InstallFixtureContent(game, "FONT_ARIAL_18");
+    game.WriteDataFile("data/properties/resources.xml", gametest::ManifestWithout(game, "FONT_ARIAL_18"));
     EXPECT_FALSE(game.Start());
     EXPECT_FALSE(game.Running());
 
@@ -70,7 +71,6 @@ private:
 
 TEST(GameStart, ASecondCopyRaisesTheFirstAndLeavesWithoutReadingItsFiles) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
     game.WriteDataFile("data/properties/settings.xml", game.ReadDataFile("data/properties/settings.xml"));
     ASSERT_TRUE(game.Start());
     const KWindowHandle window = game.App()->GetWindow()->getWindowHandle();
@@ -96,7 +96,6 @@ TEST(GameStart, ASecondCopyRaisesTheFirstAndLeavesWithoutReadingItsFiles) {
 
 TEST(GameStart, ClosingTheWindowWhileTheStartUpJobLoadsEndsTheJobAndEveryScreen) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
     ASSERT_TRUE(game.Start());
     game.HoldLoadingAfter(L"MainMenu", 1);
     ASSERT_TRUE(game.RunUntil([&] { return game.LoadingHeld(); }, 600));
@@ -122,8 +121,7 @@ TEST(GameStart, ClosingTheWindowWhileTheStartUpJobLoadsEndsTheJobAndEveryScreen)
 
 TEST(GameStart, AGroupThatFailsOnTheLoadingThreadLeavesTheTitleUpAndTheLoopRunning) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
-    game.RemoveDataFile("data/fixture/edit_bg.png");
+    game.RemoveDataFile("data/gui/edit_bg.png");
     ASSERT_TRUE(game.Start()) << game.Log();
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::HandOff, L"") != nullptr; }, 600));
     game.Ticks(300);
@@ -131,7 +129,7 @@ TEST(GameStart, AGroupThatFailsOnTheLoadingThreadLeavesTheTitleUpAndTheLoopRunni
     EXPECT_EQ(game.Top(), L"TitleScreen");
     EXPECT_EQ(game.Find(StageRecord::Pop, L"TitleScreen"), nullptr);
     const std::string log = game.Log();
-    EXPECT_NE(log.find("Failed to load image: data/fixture/edit_bg"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to load image: data/gui/edit_bg.png"), std::string::npos) << log;
     EXPECT_NE(log.find("System: message box \"ResourceManager Error\""), std::string::npos);
     EXPECT_EQ(log.find("Start MusicInit init"), std::string::npos);
 
@@ -142,7 +140,6 @@ TEST(GameStart, AGroupThatFailsOnTheLoadingThreadLeavesTheTitleUpAndTheLoopRunni
 
 TEST(GameStart, LosingTheFocusSilencesTheMusicUntilItComesBack) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
     game.WriteDataFile("data/music/tune.mp3", testsupport::makeMp3(40));
     game.WriteUserFile("settings_reg.xml", "<Properties><Integer id=\"MusicVolume\">40</Integer></Properties>");
     ASSERT_TRUE(game.Start());
@@ -167,7 +164,6 @@ TEST(GameStart, LosingTheFocusSilencesTheMusicUntilItComesBack) {
 
 TEST(GameStart, FullScreenPutsThePointerInTheMiddleOfTheGame) {
     GameDriver game;
-    gametest::InstallFixtureContent(game);
     game.WriteUserFile("settings_reg.xml", "<Properties><Boolean id=\"IsWindowed\">false</Boolean></Properties>");
     ASSERT_TRUE(game.Start());
     EXPECT_FALSE(game.App()->IsWindowed());

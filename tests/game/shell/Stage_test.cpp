@@ -52,7 +52,6 @@ protected:
     // The tests begin on an empty stack: the logo screen deletes itself when
     // it leaves the screen, so nothing may be pushed over it.
     void SetUp() override {
-        gametest::InstallFixtureContent(game);
         ASSERT_TRUE(game.Start());
         game.Stage().Pop(kQuietCode, 0);
         ASSERT_TRUE(game.Stack().empty());
