@@ -1,6 +1,6 @@
 // The logo screen at the start of the game.
 #include "game/shell/GameApp.h"
-#include "tests/game/shell/GameFixtures.h"
+#include "support/game/GameFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TransitionFade.h"
-#include "tests/game/shell/GameFixtures.h"
+#include "support/game/GameFixtures.h"
 
 #include <gtest/gtest.h>
 

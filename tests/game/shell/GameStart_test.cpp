@@ -11,7 +11,7 @@
 #include "platform/mci/Mci.h"
 #include "platform/mci/Mp3Fixture.h"
 #include "support/ChildProcess.h"
-#include "tests/game/shell/GameFixtures.h"
+#include "support/game/GameFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -22,6 +22,11 @@
 // finish, cover, uncover) and the loading hand-off, with the tick at which
 // it happened, and reads back the log, the user files and the screen.
 //
+// One driver at a time: making one empties the user folder. The game ends
+// when the driver goes (its screens hear -2), so widgets a test pushes
+// itself must outlive the driver. GameFixtures.h has pictures made on the
+// spot and edits of the shipped files.
+//
 //     GameDriver game;
 //     game.WriteDataFile("data/properties/settings.xml", "<Settings/>");
 //     ASSERT_TRUE(game.Start());
