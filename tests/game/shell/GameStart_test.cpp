@@ -71,7 +71,9 @@ private:
 
 TEST(GameStart, ASecondCopyRaisesTheFirstAndLeavesWithoutReadingItsFiles) {
     GameDriver game;
-    game.WriteDataFile("data/properties/settings.xml", game.ReadDataFile("data/properties/settings.xml"));
+    // Copies of their own, not links to the build's files that other tests read.
+    for (const char* file : {"data/properties/settings.xml", "data/properties/resources.xml"})
+        game.WriteDataFile(file, game.ReadDataFile(file));
     ASSERT_TRUE(game.Start());
     const KWindowHandle window = game.App()->GetWindow()->getWindowHandle();
     game.App()->GetWindow()->minimize();
