@@ -41,19 +41,7 @@ std::vector<uint8_t> encodeOgg(const std::vector<float>& samples, int channels, 
     while (ogg_stream_flush(&stream, &page) != 0)
         appendPage(out, page);
 
-    const size_t frames = samples.size() / size_t(channels);
-    const size_t chunk = 4096;
-    for (size_t at = 0; at <= frames; at += chunk) {
-        const size_t n = std::min(chunk, frames - at);
-        if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0); // end of stream
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = std::clamp(samples[(at + i) * channels + c], -1.0f, 1.0f);
-            vorbis_analysis_wrote(&dsp, int(n));
-        }
+    auto drain = [&] {
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
@@ -64,9 +52,21 @@ std::vector<uint8_t> encodeOgg(const std::vector<float>& samples, int channels, 
                     appendPage(out, page);
             }
         }
-        if (n == 0)
-            break;
+    };
+    const size_t frames = samples.size() / size_t(channels);
+    const size_t chunk = 4096;
+    for (size_t at = 0; at < frames; at += chunk) {
+        const size_t n = std::min(chunk, frames - at);
+        float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] = std::clamp(samples[(at + i) * channels + c], -1.0f, 1.0f);
+        vorbis_analysis_wrote(&dsp, int(n));
+        drain();
     }
+    // The end of the stream: the last page carries the end flag.
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
     while (ogg_stream_flush(&stream, &page) != 0)
         appendPage(out, page);
     ogg_stream_clear(&stream);
