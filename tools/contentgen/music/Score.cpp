@@ -129,7 +129,9 @@ bool parseScore(const std::string& text, Score& score, std::string& error) {
     };
     while (std::getline(lines, line)) {
         ++number;
-        const size_t hash = line.find('#');
+        // A comment starts with "#" at the line's start or "# " anywhere; a
+        // "#" before a degree is a sharp.
+        const size_t hash = line.rfind('#', 0) == 0 ? 0 : line.find("# ");
         if (hash != std::string::npos)
             line.resize(hash);
         std::istringstream in(line);

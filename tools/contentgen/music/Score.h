@@ -19,6 +19,7 @@
 //   bar I      | 3:1 5:1 1':2       one chord, or two split at half the bar: I,V
 //   form A A B A
 //
+// Comments start with "#" at the start of a line or "# " after a word.
 // Melody tokens: degree 1-7, optional b or # before it, ' per octave up and
 // , per octave down, then ":" and a length in beats; "r:1" is a rest.
 

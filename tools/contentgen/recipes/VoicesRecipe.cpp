@@ -65,32 +65,30 @@ Recipe voicesRecipe() {
     r.source = __FILE__;
     r.modules = {"voice", "sound"};
     r.inputs = {"voices"};
+    // One task speaks everything in a fixed order: the speech library keeps
+    // state from one line to the next, so only the same order gives the same
+    // files on every build.
     r.tasks = [](const Output& out) {
-        std::vector<Task> tasks;
-        tasks.push_back({"tavy", 3, [lines = readLines(out.contentPath("voices/tavy.txt"))](Output& out) {
-                             bool ok = !lines.empty();
-                             for (const auto& [name, text] : lines)
-                                 ok = speakInto(out, "voices/tavy/" + lower(name) + ".ogg", text, kTavi) && ok;
-                             return ok;
-                         }});
+        const auto tavi = readLines(out.contentPath("voices/tavy.txt"));
         // Two lines of each kind per type, taken in turn from the kind's pool
         // so neighbouring types say different things.
         std::map<std::string, std::vector<std::string>> pools;
         for (const auto& [kind, text] : readLines(out.contentPath("voices/customers.txt")))
             pools[kind].push_back(text);
-        for (int type = 0; type < 10; ++type)
-            tasks.push_back({"client_" + std::to_string(type + 1), 2, [type, pools](Output& out) {
-                                 bool ok = !pools.empty();
-                                 for (const auto& [kind, texts] : pools)
-                                     for (int n = 0; n < 2; ++n) {
-                                         const std::string& text = texts[size_t(type + n) % texts.size()];
-                                         const std::string file = "voices/client_" + std::to_string(type + 1) + "/" +
-                                                                  kind + std::to_string(n + 1) + ".ogg";
-                                         ok = speakInto(out, file, text, kCustomers[type]) && ok;
-                                     }
-                                 return ok;
-                             }});
-        return tasks;
+        return std::vector<Task>{
+            {"speech", 30, [tavi, pools](Output& out) {
+                 bool ok = !tavi.empty() && !pools.empty();
+                 for (const auto& [name, text] : tavi)
+                     ok = speakInto(out, "voices/tavy/" + lower(name) + ".ogg", text, kTavi) && ok;
+                 for (int type = 0; type < 10; ++type)
+                     for (const auto& [kind, texts] : pools)
+                         for (int n = 0; n < 2; ++n) {
+                             const std::string file = "voices/client_" + std::to_string(type + 1) + "/" + kind +
+                                                      std::to_string(n + 1) + ".ogg";
+                             ok = speakInto(out, file, texts[size_t(type + n) % texts.size()], kCustomers[type]) && ok;
+                         }
+                 return ok;
+             }}};
     };
     return r;
 }

@@ -4,6 +4,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -63,6 +64,9 @@ sound::Signal speak(const std::string& text, const VoiceSettings& settings, doub
     espeak_SetParameter(espeakPITCH, settings.pitch, 0);
     espeak_SetParameter(espeakRANGE, settings.range, 0);
     espeak_SetParameter(espeakVOLUME, 100, 0);
+    // The voice variants add breath noise from the C library's random
+    // generator: seeding it for each line makes every run speak alike.
+    std::srand(1);
     std::vector<float> samples;
     espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &samples);
     espeak_Synchronize();

@@ -1,8 +1,9 @@
 #pragma once
 
-// Spoken lines through espeak-ng. The speech library keeps global state and
-// is not thread-safe: every call here holds one lock, so voice tasks may
-// share the job pool with any others.
+// Spoken lines through espeak-ng. The speech library is not thread-safe and
+// carries state from one line to the next: every call here holds one lock,
+// and a recipe speaks all its lines from one task in a fixed order, so that
+// each build gives the same files.
 
 #include "sound/Synth.h"
 
