@@ -24,22 +24,22 @@ struct Timeline {
     }
 };
 
-// Brings a chord tone into the octave below the melody, where the
-// accompaniment sits.
-int compOctave(int note) {
-    while (note > 64)
+// Moves a note by octaves into [low, high]: chord tones sit in the octave
+// below the melody, the bass an octave and more below that.
+int intoRange(int note, int low, int high) {
+    while (note > high)
         note -= 12;
-    while (note < 52)
+    while (note < low)
         note += 12;
     return note;
 }
 
+int compOctave(int note) {
+    return intoRange(note, 52, 64);
+}
+
 int bassOctave(int note) {
-    while (note > 47)
-        note -= 12;
-    while (note < 35)
-        note += 12;
-    return note;
+    return intoRange(note, 35, 47);
 }
 
 void bassBar(Timeline& t, const Score& s, const std::vector<int>& chord, const std::vector<int>& next, double start,

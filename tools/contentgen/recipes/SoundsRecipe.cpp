@@ -1,12 +1,12 @@
 // The sound effects, one Ogg file each under data/sounds/, named after the
 // effect in lower case (sound.xml lists them). Cooking loops ("_process")
 // are a second long and loop without a seam; the rest are short one-shots.
+#include "pipeline/Files.h"
 #include "recipes/Recipes.h"
 #include "sound/Effects.h"
 #include "sound/Fluid.h"
 #include "sound/SoundFile.h"
 
-#include <cctype>
 #include <string>
 
 namespace contentgen {
@@ -232,13 +232,6 @@ const Effect kEffects[] = {
     {"Stat_Score", [] { return woodTick(1.4); }},
 };
 
-std::string fileName(const char* element) {
-    std::string name = element;
-    for (char& c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 } // namespace
 
 Recipe soundsRecipe() {
@@ -252,7 +245,7 @@ Recipe soundsRecipe() {
             tasks.push_back({e.element, 1, [e](Output& out) {
                                  Signal s = e.make();
                                  normalise(s, kPeak);
-                                 const std::string file = "sounds/" + fileName(e.element) + ".ogg";
+                                 const std::string file = "sounds/" + lowerCase(e.element) + ".ogg";
                                  const std::vector<uint8_t> ogg = encodeOgg(s, serialFor(file.c_str()));
                                  return !ogg.empty() && out.write(file, ogg);
                              }});

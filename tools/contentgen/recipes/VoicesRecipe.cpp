@@ -7,7 +7,6 @@
 #include "sound/SoundFile.h"
 #include "voice/Voice.h"
 
-#include <cctype>
 #include <map>
 #include <sstream>
 #include <string>
@@ -43,12 +42,6 @@ std::vector<std::pair<std::string, std::string>> readLines(const std::string& pa
     return lines;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool speakInto(Output& out, const std::string& file, const std::string& text, const VoiceSettings& v) {
     const sound::Signal s = voice::speak(text, v);
     if (s.samples.empty())
@@ -79,7 +72,7 @@ Recipe voicesRecipe() {
             {"speech", 30, [tavi, pools](Output& out) {
                  bool ok = !tavi.empty() && !pools.empty();
                  for (const auto& [name, text] : tavi)
-                     ok = speakInto(out, "voices/tavy/" + lower(name) + ".ogg", text, kTavi) && ok;
+                     ok = speakInto(out, "voices/tavy/" + lowerCase(name) + ".ogg", text, kTavi) && ok;
                  for (int type = 0; type < 10; ++type)
                      for (const auto& [kind, texts] : pools)
                          for (int n = 0; n < 2; ++n) {
