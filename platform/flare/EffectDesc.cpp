@@ -149,10 +149,13 @@ private:
             Int(v, d.bursts, 1, 1000);
         } else if (name == "cap") {
             Int(v, d.cap, 1, 4096);
-        } else if (name == "loop" || name == "radial" || name == "colorPerBurst") {
+        } else if (name == "loop" || name == "radial" || name == "colorPerBurst" || name == "even") {
             int flag = 0;
             Int(v, flag, 0, 1);
-            (name == "loop" ? d.loop : name == "radial" ? d.radial : d.colourPerBurst) = flag != 0;
+            (name == "loop"     ? d.loop
+             : name == "radial" ? d.radial
+             : name == "even"   ? d.even
+                                : d.colourPerBurst) = flag != 0;
         } else if (name == "life") {
             RangeOf(v, d.life, 0.01f, 60.0f);
         } else if (name == "speed") {

@@ -18,12 +18,15 @@
 //   burst      particles per burst; bursts, burstEvery (s) repeat it and
 //              burstArea (px) scatters each burst's centre    (0, 1, 0, 0)
 //   colorPerBurst  1: all particles of a burst share one palette colour
+//   even       1: a burst's particles are spread evenly around the cone and
+//              the ring or circle of the spawn area instead of at random
 //   rate       particles per second while emitting            (0)
 //   delay      seconds before the layer starts                (0)
 //   duration   seconds of rate emission; loop="1" never stops (0)
 //   life       seconds, range "a..b" or one value             (1)
 //   speed      px/s range; angle (deg, 0 right, -90 up) and cone (full
-//              spread, deg); radial="1" aims away from the spawn centre
+//              spread, deg); radial="1" aims straight away from the spawn
+//              centre instead (area circle or ring)
 //   area       point | circle | ring | rect | line, with width (radius for
 //              circle and ring) and height                    (point)
 //   offset, drift  "x,y": spawn centre offset (px) and its velocity (px/s)
@@ -110,6 +113,7 @@ struct LayerDesc {
     float burstEvery = 0;
     float burstArea = 0;
     bool colourPerBurst = false;
+    bool even = false;
     float rate = 0;
     float delay = 0;
     float duration = 0;

@@ -134,7 +134,7 @@ void EmitterInstance::EmitBursts(const LayerDesc& desc, Layer& layer, float now)
         const uint32_t shared = PickColour(desc);
         for (int k = 0; k < desc.burst; ++k) {
             birth.colour = desc.colourPerBurst ? shared : PickColour(desc);
-            Spawn(desc, layer, birth, now);
+            Spawn(desc, layer, birth, now, desc.even ? float(k) / float(desc.burst) : -1.0f);
         }
         ++layer.burstsDone;
     }
@@ -162,10 +162,11 @@ void EmitterInstance::EmitRate(const LayerDesc& desc, Layer& layer, float now) {
     }
 }
 
-void EmitterInstance::Spawn(const LayerDesc& desc, Layer& layer, const Birth& birth, float now) {
+void EmitterInstance::Spawn(const LayerDesc& desc, Layer& layer, const Birth& birth, float now, float slot) {
     if (int(layer.particles.size()) >= desc.cap)
         return;
     Particle p{};
+    auto aroundCircle = [&] { return slot >= 0 ? slot * kTwoPi : m_random.Between(0, kTwoPi); };
     // Where in the spawn area, relative to the spawn centre.
     float ax = 0, ay = 0;
     switch (desc.area) {
@@ -173,14 +174,14 @@ void EmitterInstance::Spawn(const LayerDesc& desc, Layer& layer, const Birth& bi
         break;
     case SpawnArea::Circle: {
         const float r = desc.areaWidth * std::sqrt(m_random.Unit());
-        const float a = m_random.Between(0, kTwoPi);
+        const float a = aroundCircle();
         ax = r * std::cos(a);
         ay = r * std::sin(a);
         break;
     }
     case SpawnArea::Ring: {
         const float r = desc.areaWidth + m_random.Between(-0.5f, 0.5f) * desc.areaHeight;
-        const float a = m_random.Between(0, kTwoPi);
+        const float a = aroundCircle();
         ax = r * std::cos(a);
         ay = r * std::sin(a);
         break;
@@ -202,7 +203,8 @@ void EmitterInstance::Spawn(const LayerDesc& desc, Layer& layer, const Birth& bi
     float heading = desc.angle;
     if (desc.radial && (ax != 0 || ay != 0))
         heading = std::atan2(ay, ax) / kDegrees;
-    heading += m_random.Between(-0.5f, 0.5f) * desc.cone;
+    else
+        heading += (slot >= 0 ? slot - 0.5f : m_random.Between(-0.5f, 0.5f)) * desc.cone;
     const float speed = m_random.In(desc.speed);
     p.vx = speed * std::cos(heading * kDegrees);
     p.vy = speed * std::sin(heading * kDegrees);

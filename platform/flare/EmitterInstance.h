@@ -56,7 +56,9 @@ private:
     ~EmitterInstance() override = default;
     void EmitBursts(const LayerDesc& desc, Layer& layer, float now);
     void EmitRate(const LayerDesc& desc, Layer& layer, float now);
-    void Spawn(const LayerDesc& desc, Layer& layer, const Birth& birth, float now);
+    // slot places the particle among its burst (0..1) when the layer spreads
+    // bursts evenly; -1 otherwise.
+    void Spawn(const LayerDesc& desc, Layer& layer, const Birth& birth, float now, float slot = -1.0f);
     // The emitter's place at time t, on the straight path of the last move.
     void PathAt(float t, float& x, float& y) const;
     uint32_t PickColour(const LayerDesc& desc);

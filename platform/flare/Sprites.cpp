@@ -93,13 +93,13 @@ Texel twinkle(float u, float v) {
         const float t = std::fabs(along) / reach;
         if (t >= 1.0f)
             return 0.0f;
-        const float width = 0.1f * (1.0f - t) + 0.012f;
+        const float width = 0.15f * (1.0f - t) + 0.03f;
         return (1.0f - t) * std::exp(-sq(across / width));
     };
     const float d1 = (u + v) * 0.7071f, d2 = (u - v) * 0.7071f;
     const float arms = std::max({arm(u, v, 1.0f), arm(v, u, 1.0f), 0.5f * arm(d1, d2, 0.5f), 0.5f * arm(d2, d1, 0.5f)});
     const float r = length(u, v);
-    const float core = std::exp(-sq(r / 0.2f));
+    const float core = std::exp(-sq(r / 0.26f));
     return {1.0f, clamp01(std::max(arms * 1.3f, core))};
 }
 
@@ -114,7 +114,7 @@ Texel puff(float u, float v) {
         clear *= 1.0f - clamp01(1.0f - sq(length(u - b[0], v - b[1]) / b[2]));
     const float density = 1.0f - clear;
     const float a = clamp01(density / 0.7f);
-    return {0.8f + 0.2f * topLeftLight(u, v), a * a * (3 - 2 * a) * 0.92f};
+    return {0.9f + 0.1f * topLeftLight(u, v), a * a * (3 - 2 * a) * 0.92f};
 }
 
 // A paper chip: a rounded rectangle with a light top edge.
@@ -169,22 +169,21 @@ Texel flake(float u, float v) {
     return {1.0f, d < 0 ? 1.0f : glow};
 }
 
-// A rising wisp: a spiral stroke that swells in the middle and thins at
-// both ends.
+// A wisp of steam: a wavy upright stroke, thick in the middle and thin at
+// both ends, as steam is drawn over a hot dish.
 Texel curl(float u, float v) {
-    constexpr int kSteps = 40;
+    constexpr int kSteps = 32;
     float best = 10.0f;
     float px = 0, py = 0;
     for (int i = 0; i <= kSteps; ++i) {
         const float s = float(i) / kSteps;
-        const float angle = 0.6f * kPi + s * 1.7f * kPi;
-        const float radius = 0.82f - 0.62f * s;
-        const float x = radius * std::cos(angle) + 0.05f, y = radius * std::sin(angle) + 0.05f;
+        const float y = 0.86f - 1.72f * s;
+        const float x = 0.26f * std::sin(s * 2.2f * kPi);
         if (i > 0) {
             float along = 0;
             const float dist = segmentDistance(u, v, px, py, x, y, &along);
             const float sMid = (float(i - 1) + along) / kSteps;
-            const float width = 0.03f + 0.1f * std::sin(kPi * sMid);
+            const float width = 0.025f + 0.11f * std::sin(kPi * sMid);
             best = std::min(best, dist - width);
         }
         px = x;
@@ -203,7 +202,7 @@ Texel ray(float u, float v) {
 // A soft glowing circle, for flashes and shock rings.
 Texel ring(float u, float v) {
     const float r = length(u, v);
-    return {1.0f, clamp01(std::exp(-sq((r - 0.78f) / 0.07f)) + 0.3f * std::exp(-sq((r - 0.74f) / 0.2f)))};
+    return {1.0f, clamp01(std::exp(-sq((r - 0.78f) / 0.07f)) + 0.15f * std::exp(-sq((r - 0.76f) / 0.12f)))};
 }
 
 // A cut gem: a diamond with four facets lit from the top left.
