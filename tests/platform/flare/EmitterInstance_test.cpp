@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace flaretest;
@@ -180,6 +181,28 @@ TEST_F(EmitterInstanceTest, RateEmissionFillsThePathSinceTheLastPlace) {
     EXPECT_FLOAT_EQ(xs.front(), 10);
     for (size_t i = 1; i < xs.size(); ++i)
         EXPECT_NEAR(xs[i] - xs[i - 1], 10, 0.01);
+}
+
+TEST_F(EmitterInstanceTest, EvenBurstsSpreadAroundTheConeAndRadialOnesAimAwayFromTheCentre) {
+    LoadEmitters(R"(<Emitter id="1"><Layer burst="4" even="1" speed="100" cone="360" life="5"/></Emitter>
+                    <Emitter id="2"><Layer burst="4" even="1" speed="100" radial="1" area="ring" width="10"
+                                           life="5"/></Emitter>)");
+    for (int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        auto* e = Start(number);
+        Place(e, 0, 0);
+        for (int i = 0; i < 10; ++i)
+            Tick(e);
+        std::vector<std::pair<float, float>> at;
+        for (const Quad& q : Frame(e))
+            at.emplace_back(std::round(q.CentreX()), std::round(q.CentreY()));
+        std::sort(at.begin(), at.end());
+        // Ten steps of 100 px/s, from the centre or from the ring 10 px out.
+        const float r = number == 1 ? 10.0f : 20.0f;
+        const std::vector<std::pair<float, float>> expected = {{-r, 0}, {0, -r}, {0, r}, {r, 0}};
+        EXPECT_EQ(at, expected);
+        clock = 0;
+    }
 }
 
 TEST_F(EmitterInstanceTest, LayersDrawInFileOrderWithTheirOwnBlendSpriteAndColour) {
