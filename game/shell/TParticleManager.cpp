@@ -120,9 +120,7 @@ int32_t TParticleManager::SpawnEffect(int32_t number, float x, float y, float ta
     e.dwellLength = dwellLength;
     switch (mode) {
     case 'F':
-        e.hasImage = true;
-        e.image = m_image;
-        e.frameDelay = m_frameDelay;
+        CarryImage(e);
         [[fallthrough]];
     case 'f':
         e.x = x;
@@ -159,11 +157,8 @@ int32_t TParticleManager::AddEffect(int32_t number, float* x, float* y, bool has
     e.following = true;
     e.followedX = x;
     e.followedY = y;
-    if (hasImage) {
-        e.hasImage = true;
-        e.image = m_image;
-        e.frameDelay = m_frameDelay;
-    }
+    if (hasImage)
+        CarryImage(e);
     m_effects.push_back(e);
     return e.key;
 }
@@ -264,6 +259,12 @@ float TParticleManager::StepSpeed(const sEffect& e, float distance) const {
         return m_minimumSpeed;
     const float k = m_distanceCap / (speed - m_minimumSpeed);
     return std::min(distance, m_distanceCap) / k + m_minimumSpeed;
+}
+
+void TParticleManager::CarryImage(sEffect& e) const {
+    e.hasImage = true;
+    e.image = m_image;
+    e.frameDelay = m_frameDelay;
 }
 
 void TParticleManager::MoveFirstEmitter(size_t index) {

@@ -133,6 +133,8 @@ private:
     int32_t NextKey() const;
     // Steps 1 to 4 of starting an effect: its clock and emitter instance.
     int32_t StartInstance(int32_t number, float parkedAt);
+    // The effect shares the manager's picture and takes its frame delay.
+    void CarryImage(sEffect& e) const;
     void MoveFirstEmitter(size_t index);
     void Retire(size_t index);
     // The arrival speed rule: speed far from the target, 0.8 at it.

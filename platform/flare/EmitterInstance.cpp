@@ -253,13 +253,6 @@ void EmitterInstance::Delete(int32_t flags) {
     delete this;
 }
 
-int EmitterInstance::ParticleCount() const {
-    int n = 0;
-    for (const Layer& layer : m_layers)
-        n += int(layer.particles.size());
-    return n;
-}
-
 void EmitterInstance::Draw() {
     FileShared& shared = *m_shared;
     if (!shared.prepared || !shared.device || !shared.vertices)

@@ -27,8 +27,6 @@ public:
     void Offset(float dx, float dy, float dz) override;
     void Delete(int32_t flags) override;
 
-    int ParticleCount() const;
-
 private:
     struct Particle {
         float x, y; // world position, or offset from the emitter in local space

@@ -149,36 +149,30 @@ TEST_F(CGraphicsEnginePixels, HalfRedAddedToBlackIsRed128) {
     EXPECT_EQ(at(p, 30, 16), 0x000000u);
 }
 
-TEST_F(CGraphicsEnginePixels, NothingDrawsWithoutATextureOrOutsideTheBuffer) {
+TEST_F(CGraphicsEnginePixels, NothingDrawsWithoutATexture) {
     putQuad(buffer, 0, 8, 8, 24, 24, 0xFFFFFFFF);
     device.SetRenderState(4, 1);
     device.SetTexture(0, nullptr);
     EXPECT_EQ(device.DrawParticles(&buffer, 0, 1, 0), 0);
-    device.SetTexture(0, texture.get());
-    EXPECT_EQ(device.DrawParticles(&buffer, 6, 1, 0), 0);
-    EXPECT_EQ(device.DrawParticles(&buffer, -1, 1, 0), 0);
     EXPECT_EQ(at(frame(), 16, 16), 0x000000u);
 }
 
-TEST_F(CGraphicsEnginePixels, FirstTwoCountThreeDrawsQuadsTwoToFour) {
+TEST_F(CGraphicsEnginePixels, DrawsCountQuadsFromFirstAndOnlyThoseInTheBuffer) {
+    const struct {
+        int32_t first, count;
+        unsigned lit; // bit q: quad q drawn
+    } kCases[] = {{2, 3, 0b011100}, {4, 100, 0b110000}, {6, 1, 0}, {-1, 2, 0}, {0, 0, 0}};
     for (int q = 0; q < 6; ++q)
         putQuad(buffer, q, float(q * 10), 0, float(q * 10 + 8), 8, 0xFFFFFFFF);
     device.SetRenderState(4, 1);
-    device.DrawParticles(&buffer, 2, 3, 0);
-    const auto p = frame();
-    for (int q = 0; q < 6; ++q)
-        EXPECT_EQ(at(p, q * 10 + 4, 4), q >= 2 && q <= 4 ? 0xFFFFFFu : 0u) << "quad " << q;
-}
-
-TEST_F(CGraphicsEnginePixels, AQuadLargerThanTheBufferTailDrawsOnlyWhatIsThere) {
-    for (int q = 0; q < 6; ++q)
-        putQuad(buffer, q, float(q * 10), 0, float(q * 10 + 8), 8, 0xFFFFFFFF);
-    device.SetRenderState(4, 1);
-    device.DrawParticles(&buffer, 4, 100, 0);
-    const auto p = frame();
-    EXPECT_EQ(at(p, 44, 4), 0xFFFFFFu);
-    EXPECT_EQ(at(p, 54, 4), 0xFFFFFFu);
-    EXPECT_EQ(at(p, 34, 4), 0u);
+    for (const auto& c : kCases) {
+        clearTo(0x000000);
+        EXPECT_EQ(device.DrawParticles(&buffer, c.first, c.count, 0), 0);
+        const auto p = frame();
+        for (int q = 0; q < 6; ++q)
+            EXPECT_EQ(at(p, q * 10 + 4, 4), (c.lit >> q & 1) ? 0xFFFFFFu : 0u)
+                << "first " << c.first << " count " << c.count << " quad " << q;
+    }
 }
 
 class CGraphicsEngineOnGrey : public CGraphicsEnginePixels {
