@@ -54,28 +54,24 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
-bool toFloat(std::string_view s, float& out) {
+// The whole text as one number (an optional sign, no other characters);
+// floats must be finite.
+template <class T> bool toNumber(std::string_view s, T& out) {
     s = trim(s);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
-    float v = 0;
+    T v = 0;
     const auto result = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(v))
+    if (s.empty() || result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(double(v)))
         return false;
     out = v;
     return true;
 }
-
+bool toFloat(std::string_view s, float& out) {
+    return toNumber(s, out);
+}
 bool toInt(std::string_view s, int& out) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    int v = 0;
-    const auto result = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || result.ec != std::errc() || result.ptr != s.data() + s.size())
-        return false;
-    out = v;
-    return true;
+    return toNumber(s, out);
 }
 
 bool toRgb(std::string_view s, uint32_t& out) {
