@@ -5,6 +5,7 @@
 #include "platform/flare/Sprites.h"
 
 #include <mutex>
+#include <string>
 
 namespace FlareParticles {
 
@@ -38,16 +39,12 @@ bool ParticleFile::PrepareSprite(Sprite sprite) {
     const int size = SpriteSize(sprite);
     s.pixels[i] = spritePixels(sprite);
     FlareGraphics::CBitmap* bitmap = nullptr;
-    if (s.device->CreateBitmap(&bitmap, s.pixels[i].data(), size, size, 0) != 0 || !bitmap) {
-        FlareLog("Flare: %s: the device made no bitmap for sprite %s", s.name.c_str(), SpriteName(sprite));
+    if (s.device->CreateBitmap(&bitmap, s.pixels[i].data(), size, size, 0) != 0 || !bitmap)
         return false;
-    }
     s.bitmaps[i] = bitmap;
     FlareGraphics::ITexture* texture = nullptr;
-    if (s.device->CreateTexture(&texture, bitmap, 0) != 0 || !texture) {
-        FlareLog("Flare: %s: the device made no texture for sprite %s", s.name.c_str(), SpriteName(sprite));
+    if (s.device->CreateTexture(&texture, bitmap, 0) != 0 || !texture)
         return false;
-    }
     s.textures[i] = texture;
     return true;
 }
@@ -64,10 +61,15 @@ int32_t ParticleFile::Prepare() {
     for (const EmitterDesc& emitter : s.desc.emitters)
         for (const LayerDesc& layer : emitter.layers)
             used[int(layer.sprite)] = true;
-    bool ok = true;
+    // A device without a renderer fails every texture: one line says so.
+    std::string missing;
     for (int i = 0; i < kSpriteCount; ++i)
-        if (used[i])
-            ok = PrepareSprite(Sprite(i)) && ok;
+        if (used[i] && !PrepareSprite(Sprite(i)))
+            missing += std::string(missing.empty() ? "" : ", ") + SpriteName(Sprite(i));
+    bool ok = missing.empty();
+    if (!ok)
+        FlareLog("Flare: %s: the device made no texture for %s; those particles do not draw", s.name.c_str(),
+                 missing.c_str());
 
     FlareGraphics::IVertexBuffer2* vertices = nullptr;
     if (s.device->CreateVertexBuffer2(&vertices, FileShared::kBatchQuads * 4, FlareGraphics::kVertexStride, 0, 0) !=

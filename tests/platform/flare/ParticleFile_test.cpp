@@ -93,6 +93,16 @@ TEST_F(ParticleFileTest, EmittersAreFoundByNumberAndATakenNumberKeepsTheFirst) {
     }
 }
 
+TEST_F(ParticleFileTest, ADeviceWithoutTexturesIsReportedOnceAndNothingDraws) {
+    device.failTextures = true;
+    Load(R"(<Layer sprite="star" burst="1"/><Layer sprite="ring" burst="1"/>)");
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("star, ring"), std::string::npos) << logLines()[0];
+    auto* e = Start();
+    Place(e, 0, 0);
+    EXPECT_TRUE(Frame(e).empty());
+}
+
 TEST_F(ParticleFileTest, LoadFileReadsTheFileFromDisk) {
     testsupport::TempFolder dir;
     std::ofstream(dir.file("1.flare"))
