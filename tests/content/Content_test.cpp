@@ -1,0 +1,94 @@
+#include "content/support/ContentChecks.h"
+
+#include "framework/graphics/FontManager.h"
+#include "framework/graphics/ImageFixtures.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/sound/MusicManager.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/sound/SoundTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the checks from a program folder: the build's own, or a copy of its
+// data/ that a test breaks on purpose.
+class ContentTest : public soundtest::SoundFrameworkTest {
+protected:
+    void SetUp() override {
+        SoundFrameworkTest::SetUp();
+        m_previous = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(m_previous);
+        SoundFrameworkTest::TearDown();
+    }
+
+    contentcheck::Problems checkIn(const std::string& programFolder) {
+        fs::current_path(programFolder);
+        imagefixtures::TestImageManager images;
+        Quill::SoundManager sounds;
+        Quill::MusicManager music;
+        Quill::FontManager fonts;
+        Quill::ResourceManager manager;
+        manager.SetManagers(&images, &sounds, &music, &fonts);
+        return contentcheck::checkAll(manager);
+    }
+
+    static std::string joined(const contentcheck::Problems& problems) {
+        std::string text;
+        for (const std::string& p : problems)
+            text += p + "\n";
+        return text;
+    }
+
+    static bool names(const contentcheck::Problems& problems, const std::string& file) {
+        for (const std::string& p : problems)
+            if (p.find(file) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    fs::path m_previous;
+};
+
+const std::string kProgramFolder = fs::path(QUILL_GAME_DATA).parent_path().string();
+
+} // namespace
+
+TEST_F(ContentTest, TheBuiltDataFolderHasEverythingTheGameReads) {
+    const contentcheck::Problems problems = checkIn(kProgramFolder);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST_F(ContentTest, AMissingOrTruncatedFileIsNamed) {
+    struct Break {
+        const char* file;
+        bool truncate; // else removed
+    };
+    const Break breaks[] = {
+        {"data/intro/logo_1.png", false},
+        {"data/fonts/arial_12_0.png", true},
+        {"data/gui/button_big_1.png", false},
+        {"data/properties/resources.xml", true},
+    };
+    for (const Break& b : breaks) {
+        testsupport::TempFolder copy;
+        fs::copy(QUILL_GAME_DATA, copy.file("data"), fs::copy_options::recursive);
+        const std::string path = copy.file(b.file);
+        if (b.truncate)
+            fs::resize_file(path, fs::file_size(path) / 2);
+        else
+            fs::remove(path);
+        const contentcheck::Problems problems = checkIn(copy.path());
+        EXPECT_TRUE(names(problems, b.file) ||
+                    (std::string(b.file).find("button") != std::string::npos && names(problems, "IMAGE_BUTTON_BIG_1")))
+            << b.file << " broken, yet the checks said:\n"
+            << joined(problems);
+    }
+}
