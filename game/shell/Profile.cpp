@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 
 namespace GamePlay {
 
@@ -98,9 +99,22 @@ bool CountFolderFile(const char* name, bool isFolder, void* user) {
 
 } // namespace
 
+namespace {
+std::unique_ptr<Profile>& Instance() {
+    static std::unique_ptr<Profile> instance;
+    return instance;
+}
+} // namespace
+
 Profile* Profile::Get() {
-    static Profile instance(UserFolder());
-    return &instance;
+    std::unique_ptr<Profile>& instance = Instance();
+    if (!instance)
+        instance = std::make_unique<Profile>(UserFolder());
+    return instance.get();
+}
+
+void Profile::Reset() {
+    Instance().reset();
 }
 
 Profile::Profile(std::wstring folder) : mFolder(std::move(folder)) {

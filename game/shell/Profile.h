@@ -35,6 +35,10 @@ public:
     // The store of the user folder, built on the first call. A store built
     // without a user folder reads and writes nothing.
     static Profile* Get();
+    // Drops the store, so that the next Get builds a fresh one as a new start
+    // of the program would (the game tests start the game several times in
+    // one process).
+    static void Reset();
 
     // A store over the given folder (ending with a separator): counts the
     // folder's files and loads the users list, setting it aside when it
