@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 
 namespace GamePlay {
 
@@ -100,13 +101,22 @@ bool CountFolderFile(const char* name, bool isFolder, void* user) {
 } // namespace
 
 namespace {
+
 std::unique_ptr<Profile>& Instance() {
     static std::unique_ptr<Profile> instance;
     return instance;
 }
+
+// The loading thread's settings loaders may be the first to ask.
+std::mutex& InstanceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 Profile* Profile::Get() {
+    const std::lock_guard<std::mutex> guard(InstanceLock());
     std::unique_ptr<Profile>& instance = Instance();
     if (!instance)
         instance = std::make_unique<Profile>(UserFolder());
@@ -114,6 +124,7 @@ Profile* Profile::Get() {
 }
 
 void Profile::Reset() {
+    const std::lock_guard<std::mutex> guard(InstanceLock());
     Instance().reset();
 }
 
