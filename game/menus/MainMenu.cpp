@@ -2,11 +2,10 @@
 
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
-#include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/shell/BoundResources.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ScreenArea.h"
+#include "game/shell/ScreenCard.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TGameCenter.h"
 #include "game/shell/TInstances.h"
@@ -14,8 +13,7 @@
 namespace GameScreens {
 
 namespace {
-constexpr int kKeyEscape = 24;
-constexpr int kTitleY = 280;
+constexpr int kKeyReturn = 7, kKeyEscape = 24;
 } // namespace
 
 MainMenu::MainMenu(Quill::TMainMenu_Parent* parent) : mParent(parent) {}
@@ -42,20 +40,16 @@ void MainMenu::Update() {
 }
 
 void MainMenu::Draw(Quill::Graphics* g) {
-    g->SetColor(Quill::Color(0, 0, 0));
-    g->FillRect(0, 0, width, height);
     Quill::QuillAppBase* app = Quill::GetApp();
-    if (!Quill::FONT_ARIAL_20 || !app)
-        return;
-    // Text takes the font's own colour; the context gives only its alpha.
-    g->SetFont(Quill::FONT_ARIAL_20);
-    g->SetColor(Quill::Color::White);
-    g->WriteString(app->GetTitle(), 0, kTitleY, width, 0);
+    Quill::DrawScreenCard(g, width, height, Quill::Color::Black, app ? app->GetTitle() : std::wstring(),
+                          L"Return: play    Escape: quit");
 }
 
 void MainMenu::KeyDown(int keyCode) {
     if (keyCode == kKeyEscape)
         GameTheater::Stage::Get()->Pop(kQuit, 0);
+    else if (keyCode == kKeyReturn)
+        GameTheater::Stage::Get()->Pop(kPlay, 0);
     else
         Widget::KeyDown(keyCode);
 }

@@ -33,6 +33,9 @@ public:
 
     // Raises the reached level (never lowers it); always true.
     bool SetReachedLevel(int32_t level);
+    // The reached level as the current player's profile has it, lower or
+    // not (the game manager, when a play of the campaign opens).
+    void RestoreReachedLevel(int32_t level) { mReachedLevel = level; }
     // One level further; the pick on the map is used up.
     void AdvanceLevel();
     int32_t GetReachedLevel() const { return mReachedLevel; }

@@ -1,0 +1,28 @@
+#include "game/shell/ScreenFactory.h"
+
+#include "game/floor/TGameWidget.h"
+#include "game/map/comics/Comics.h"
+#include "game/map/worldmap/Map.h"
+#include "game/menus/MainMenu.h"
+
+namespace Quill::ScreenFactory {
+
+Widget* MakeMainMenu(TMainMenu_Parent* parent) {
+    return new GameScreens::MainMenu(parent);
+}
+
+Widget* MakeMap(bool campaignFinished) {
+    auto* map = new Map();
+    map->campaignFinished = campaignFinished;
+    return map;
+}
+
+Widget* MakeComics(int number) {
+    return new Comics(number);
+}
+
+Widget* MakeGame() {
+    return new TGameWidget();
+}
+
+} // namespace Quill::ScreenFactory
