@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace Quill {
 
 // The one settings record of every tunable of the game. It registers itself
@@ -12,6 +15,10 @@ public:
 
     // The master load of every settings file, run once by the start-up job.
     void Load();
+
+    // Per customer type, its picture folder suffix in each stage (entry s-1
+    // for stage s); "-" when the type does not come in that stage.
+    std::vector<std::vector<std::string>> mClientStageFolders;
 };
 
 } // namespace Quill
