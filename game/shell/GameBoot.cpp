@@ -201,12 +201,10 @@ void GameApp::LoadLogos() {
         if (element.type != XMLElement::TYPE_START || element.section != L"Settings")
             continue;
         if (element.value.find(L"Logo_") != std::wstring::npos) {
-            const auto img = element.attributes.find(L"img");
-            mLogoNames.push_back(img != element.attributes.end() ? img->second : std::wstring());
+            mLogoNames.push_back(XMLGetAttribute(element, L"img"));
         } else if (element.value == L"URL") {
-            const auto open = element.attributes.find(L"open");
             int value = 0;
-            StringToInt(open != element.attributes.end() ? open->second : std::wstring(), &value);
+            StringToInt(XMLGetAttribute(element, L"open"), &value);
             mOpenURL = value == 1;
         }
     }

@@ -32,11 +32,6 @@ const MusicEntry kMusic[] = {
     {L"data/music/world_map.mp3", 10}, {L"data/music/comics.mp3", 11},
 };
 
-std::wstring Attribute(const XMLElement& element, const std::wstring& name) {
-    const auto it = element.attributes.find(name);
-    return it == element.attributes.end() ? std::wstring() : it->second;
-}
-
 // A sound or a voice folder named by the sound list is a file of the game:
 // one leading out of the program folder counts as none.
 std::wstring ContainedPath(const std::wstring& path) {
@@ -77,11 +72,11 @@ void GameApp::LoadSoundXml() {
                 if (name != effect.name)
                     continue;
                 SoundRecord& record = mEffectRecords[size_t(effect.id)];
-                record.file = ContainedPath(Attribute(element, L"file"));
-                StringToDouble(Attribute(element, L"vol"), &record.vol);
-                StringToDouble(Attribute(element, L"m"), &record.m);
+                record.file = ContainedPath(XMLGetAttribute(element, L"file"));
+                StringToDouble(XMLGetAttribute(element, L"vol"), &record.vol);
+                StringToDouble(XMLGetAttribute(element, L"m"), &record.m);
                 int t = 0;
-                StringToInt(Attribute(element, L"t"), &t);
+                StringToInt(XMLGetAttribute(element, L"t"), &t);
                 record.t = t;
                 *effect.variable = record.id;
                 mSoundTable.push_back(record);
@@ -89,11 +84,12 @@ void GameApp::LoadSoundXml() {
             }
         } else if (element.section == L"Volumes/Sounds" && element.value == L"ClientTypes") {
             for (int i = 1; i <= kClientTypeCount; ++i)
-                mClientTypes.push_back(WideToNarrow(ContainedPath(Attribute(element, L"Type_" + std::to_wstring(i)))));
+                mClientTypes.push_back(
+                    WideToNarrow(ContainedPath(XMLGetAttribute(element, L"Type_" + std::to_wstring(i)))));
         } else if (element.section == L"Volumes/Sounds" && element.value == L"Clients") {
             for (const wchar_t* kind : kLineKindAttributes)
-                mLineKinds.push_back(WideToNarrow(Attribute(element, kind)));
-            StringToDouble(Attribute(element, L"volume"), &mClientsVolume);
+                mLineKinds.push_back(WideToNarrow(XMLGetAttribute(element, kind)));
+            StringToDouble(XMLGetAttribute(element, L"volume"), &mClientsVolume);
         }
     }
 }

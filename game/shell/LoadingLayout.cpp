@@ -14,9 +14,8 @@ namespace Quill {
 namespace {
 
 int IntAttribute(const XMLElement& element, const wchar_t* name) {
-    const auto it = element.attributes.find(name);
     int value = 0;
-    StringToInt(it == element.attributes.end() ? std::wstring() : it->second, &value);
+    StringToInt(XMLGetAttribute(element, name), &value);
     return value;
 }
 

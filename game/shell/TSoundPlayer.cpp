@@ -23,9 +23,8 @@ constexpr float kDefaultFadeInSpeed = 0.5f, kDefaultFadeOutSpeed = 1.0f;
 std::atomic<SoundObserver*> gObserver{nullptr};
 
 double DoubleAttribute(const XMLElement& element, const wchar_t* name) {
-    const auto it = element.attributes.find(name);
     double value = 0.0;
-    StringToDouble(it == element.attributes.end() ? std::wstring() : it->second, &value);
+    StringToDouble(XMLGetAttribute(element, name), &value);
     return value;
 }
 

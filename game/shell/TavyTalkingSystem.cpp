@@ -63,11 +63,6 @@ const wchar_t* const kLineNames[TavyTalkingSystem::kLineCount] = {L"TALK_TASKS_D
                                                                   L"TALK_GREET_CUSTOMERS_2",
                                                                   L"TALK_GREET_CUSTOMERS_3"};
 
-std::wstring Attribute(const XMLElement& element, const wchar_t* name) {
-    const auto it = element.attributes.find(name);
-    return it == element.attributes.end() ? std::wstring() : it->second;
-}
-
 SoundManager* Sounds() {
     QuillAppBase* app = GetApp();
     return app ? app->GetSoundManager() : nullptr;
@@ -98,7 +93,7 @@ void TavyTalkingSystem::LoadLines() {
     while (reader.NextElement(&element)) {
         if (element.type != XMLElement::TYPE_START || element.value.find(L"Sound_") == std::wstring::npos)
             continue;
-        std::wstring path = Attribute(element, L"path");
+        std::wstring path = XMLGetAttribute(element, L"path");
         // A line is a file of the game: a path leading out of the program
         // folder counts as none.
         if (!path.empty() && !IsContainedDataPath(path)) {
@@ -107,7 +102,7 @@ void TavyTalkingSystem::LoadLines() {
                             WideToNarrow(path).c_str());
             path.clear();
         }
-        LineId(Attribute(element, L"name"), path);
+        LineId(XMLGetAttribute(element, L"name"), path);
     }
 }
 

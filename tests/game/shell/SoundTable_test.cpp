@@ -24,13 +24,6 @@ std::string ToneWav(int ticks) {
     return soundtest::makeWav(soundtest::tone(ticks * 441, 1, 440, 8000), 1);
 }
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(SoundTable, TheShippedListGivesEveryEffectItsIdAndEveryCustomerTypeItsLines) {
     GameDriver game;
     ASSERT_TRUE(game.Start());
@@ -141,7 +134,7 @@ TEST(SoundTable, FixturesShowTheListsRulesAndTheVoiceFilesKinds) {
     EXPECT_EQ(table[2].file, L"data/fx/second");
     EXPECT_EQ(Quill::SFX_Button_Click, 4);
     EXPECT_EQ(Quill::SFX_Button_Over, 0) << "outside its section the name means nothing";
-    EXPECT_EQ(Occurrences(game.Log(), "Refusing a path outside the program folder"), 2);
+    EXPECT_EQ(gametest::CountOf(game.Log(), "Refusing a path outside the program folder"), 2);
 
     // The first entry of an id is the one played; an entry without a file
     // plays nothing.
@@ -209,7 +202,7 @@ TEST(SoundTable, WithoutTheSoundListEveryEffectIsZeroAndPlaysWarnOnly) {
 
     app->GetSoundPlayer()->PlaySound(Quill::SFX_Button_Click, true);
     EXPECT_EQ(game.Sounds().back().slot, -1);
-    EXPECT_EQ(Occurrences(game.Log(), "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID."), 1);
+    EXPECT_EQ(gametest::CountOf(game.Log(), "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID."), 1);
     EXPECT_EQ(app->GetSoundPlayer()->LoadVoiceLine(0, 0, 0), -1);
 }
 

@@ -15,13 +15,6 @@ using Quill::TResources;
 
 namespace {
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 class PreloaderTest : public ::testing::Test {
 protected:
     void Picture(const std::string& path) { game.WriteDataFile(path, gametest::SolidPng(4, 4, 0x77C043)); }
@@ -78,9 +71,9 @@ TEST_F(PreloaderTest, CountingCountsEveryFileLoadingTakesPicturesOnce) {
 
     // One log line per loading call, none for the folders it walks.
     const std::string log = game.Log();
-    EXPECT_EQ(Occurrences(log, "loading a dir - data/pre\n"), 2);
-    EXPECT_EQ(Occurrences(log, "loading a dir - data/tree\n"), 1);
-    EXPECT_EQ(Occurrences(log, "loading a dir - data/tree/"), 0);
+    EXPECT_EQ(gametest::CountOf(log, "loading a dir - data/pre\n"), 2);
+    EXPECT_EQ(gametest::CountOf(log, "loading a dir - data/tree\n"), 1);
+    EXPECT_EQ(gametest::CountOf(log, "loading a dir - data/tree/"), 0);
 }
 
 TEST_F(PreloaderTest, GroupsReleaseTheImagesWhosePathsHoldTheirWords) {

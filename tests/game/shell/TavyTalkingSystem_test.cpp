@@ -16,13 +16,6 @@ using Quill::TavyTalkingSystem;
 
 namespace {
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 class TalkingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,15 +138,16 @@ TEST_F(TalkingTest, ALineThatCannotLoadOnlyWarns) {
         } else {
             Lines(R"(<Sound_0 name="TALK_TASKS_DEFAULT" path="data/voices/tavy/missing"/>)");
         }
-        const int before = Occurrences(game.Log(), "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID.");
+        const int before =
+            gametest::CountOf(game.Log(), "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID.");
         talk->SayTasksDefault();
         EXPECT_EQ(talk->GetCurrentSample(), -1);
         EXPECT_EQ(game.Sounds().back().slot, -1);
         talk->Update();
         EXPECT_FALSE(talk->IsSpeaking());
         const std::string log = game.Log();
-        EXPECT_EQ(Occurrences(log, "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID."), before + 1);
-        EXPECT_EQ(Occurrences(log, "IsSamplePlaying"), 0);
+        EXPECT_EQ(gametest::CountOf(log, "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID."), before + 1);
+        EXPECT_EQ(gametest::CountOf(log, "IsSamplePlaying"), 0);
     }
 }
 
