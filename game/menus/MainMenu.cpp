@@ -2,18 +2,22 @@
 
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ScreenArea.h"
-#include "game/shell/ScreenCard.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TGameCenter.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TSoundPlayer.h"
 
 namespace GameScreens {
 
 namespace {
 constexpr int kKeyReturn = 7, kKeyEscape = 24;
+constexpr int kTitleY = 280, kHintY = 304;
+constexpr int kMainMenuMusic = 9;
 } // namespace
 
 MainMenu::MainMenu(Quill::TMainMenu_Parent* parent) : mParent(parent) {}
@@ -22,6 +26,10 @@ void MainMenu::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
     Resize(Quill::ApplicationArea());
     manager->SetFocus(this);
+    if (Quill::TSoundPlayer* sounds = Quill::TInstances::Get()->soundPlayer) {
+        sounds->Unmute();
+        sounds->PlayMusic(kMainMenuMusic);
+    }
 }
 
 void MainMenu::Update() {
@@ -40,9 +48,17 @@ void MainMenu::Update() {
 }
 
 void MainMenu::Draw(Quill::Graphics* g) {
+    g->SetColor(Quill::Color(0, 0, 0));
+    g->FillRect(0, 0, width, height);
     Quill::QuillAppBase* app = Quill::GetApp();
-    Quill::DrawScreenCard(g, width, height, Quill::Color::Black, app ? app->GetTitle() : std::wstring(),
-                          L"Return: play    Escape: quit");
+    if (!Quill::FONT_ARIAL_20 || !Quill::FONT_ARIAL_12 || !app)
+        return;
+    // Text takes the font's own colour; the context gives only its alpha.
+    g->SetColor(Quill::Color::White);
+    g->SetFont(Quill::FONT_ARIAL_20);
+    g->WriteString(app->GetTitle(), 0, kTitleY, width, 0);
+    g->SetFont(Quill::FONT_ARIAL_12);
+    g->WriteString(L"Return: play    Escape: quit", 0, kHintY, width, 0);
 }
 
 void MainMenu::KeyDown(int keyCode) {

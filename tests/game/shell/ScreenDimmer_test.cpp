@@ -1,6 +1,8 @@
 // The screen dimmer in the running game: its fade steps follow the widget
 // manager's updates, and what it draws over a screen.
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/Widget.h"
+#include "game/shell/Stage.h"
 #include "game/shell/TScreenDimmer.h"
 #include "support/game/GameFixtures.h"
 
@@ -48,7 +50,9 @@ void Steps(const std::vector<int>& alphas, int from, std::vector<size_t>* at, st
         }
 }
 
-int GreyUnder(const GameDriver& game) {
+// The middle of the next presented frame.
+int GreyUnder(GameDriver& game) {
+    game.Frames(1);
     return int(game.TakeScreenshot().At(400, 300) & 0xFF);
 }
 
