@@ -3,8 +3,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
 #include "game/shell/Levels_Manager.h"
-#include "game/shell/ScreenCard.h"
 #include "game/shell/ScreenArea.h"
+#include "game/shell/ScreenCard.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 

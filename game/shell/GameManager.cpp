@@ -244,9 +244,8 @@ void GameManager::OnLevelWon() {
     const int32_t completed = Profile()->GetInt(Keys::kGameComplete, -1);
     const int32_t next = ProfileLevel();
     const TXML_params* settings = TInstances::Get()->settings;
-    const bool closingComicsDue = next == levels->GetLastLevel() + 1 && settings &&
-                                  !settings->mComicsLevels.empty() && settings->mComicsLevels.back() == next &&
-                                  !ComicsSeen(next);
+    const bool closingComicsDue = next == levels->GetLastLevel() + 1 && settings && !settings->mComicsLevels.empty() &&
+                                  settings->mComicsLevels.back() == next && !ComicsSeen(next);
     if (closingComicsDue) {
         // The level's screen stays until the next level or the manager's end.
         mNextScreen = 'c';
@@ -299,12 +298,17 @@ void GameManager::SaveResults() {
     TGame* scene = Scene();
     if (levels->IsStory()) {
         if (scene) {
-            profile->SetLevelValue(Keys::kTime, scene->levelTime);
+            // The level values go to the last level won. A replay has booked
+            // its own results under its level: the last level won keeps its
+            // results, and only the running totals move on.
+            if (!levels->IsReplay()) {
+                profile->SetLevelValue(Keys::kTime, scene->levelTime);
+                profile->SetLevelValue(Keys::kServedBran, scene->score);
+                profile->SetLevelValue(Keys::kSmilesNum, scene->smiles);
+                profile->SetLevelValue(Keys::kWinMode, int32_t(scene->resultState));
+            }
             profile->SetLevelValue(Keys::kMoney, scene->totalMoney);
-            profile->SetLevelValue(Keys::kServedBran, scene->score);
-            profile->SetLevelValue(Keys::kSmilesNum, scene->smiles);
             profile->SetLevelValue(Keys::kBrand, scene->brand);
-            profile->SetLevelValue(Keys::kWinMode, int32_t(scene->resultState));
         }
         profile->SetInt(Keys::kLevel, levels->GetReachedLevel());
         // Survival and relax open once the campaign reaches stage 2.

@@ -65,7 +65,7 @@ private:
     void OnComicsFinished();
     void DisposeGameWidget();
 
-    Widget* mMap = nullptr; // deletes itself once it has left the screen
+    Widget* mMap = nullptr;        // deletes itself once it has left the screen
     Widget* mGameWidget = nullptr; // owned
     char mNextScreen;
     bool mStarted = false;

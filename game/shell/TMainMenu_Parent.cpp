@@ -65,8 +65,13 @@ void TMainMenu_Parent::ApplyPlayerSettings() {
     app->EnableCustomCursors(profile->GetBool(Keys::kCustomCursor, Keys::kDefaultCustomCursor));
 }
 
-// Being added again (after the screens above it ended) opens a fresh menu.
+// Being added again (after the screens above it ended) opens a fresh menu;
+// not when the game is ending meanwhile (its push finished under the fade),
+// when no menu could show.
 void TMainMenu_Parent::AddedToManager(WidgetManager*) {
+    QuillAppBase* app = GetApp();
+    if (app && app->IsShuttingDown())
+        return;
     Show(kShowMainMenu);
 }
 

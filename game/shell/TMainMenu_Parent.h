@@ -36,7 +36,7 @@ private:
     // application.
     static void ApplyPlayerSettings();
 
-    Widget* mMainMenu = nullptr;        // owned
+    Widget* mMainMenu = nullptr;         // owned
     GameManager* mGameManager = nullptr; // handed to the deferred deletion when it ends
 };
 
