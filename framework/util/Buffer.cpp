@@ -169,15 +169,33 @@ size_t DecodeUTF8Char(const uint8_t* bytes, size_t available, wchar_t& out) {
     return extra + 1;
 }
 
-bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer) {
+namespace {
+
+// The file layer's form of a path: narrow, with "/" separators; empty when
+// the path cannot be converted.
+std::string FilePathOf(const std::wstring& path) {
+    std::string target = WideToNarrow(path);
+    std::replace(target.begin(), target.end(), '\\', '/');
+    return target;
+}
+
+} // namespace
+
+bool WriteBufferToTempFile(const std::wstring& path, const Buffer& buffer) {
     const std::wstring folder = GetPathDirectory(path, false);
     if (!folder.empty())
         MakeDirectories(folder);
-    std::string target = WideToNarrow(path);
-    if (target.empty())
-        return false;
-    std::replace(target.begin(), target.end(), '\\', '/');
-    return plat::writeFileAtomic(target, buffer.GetDataPtr(), buffer.GetDataLen());
+    const std::string target = FilePathOf(path);
+    return !target.empty() && plat::writeTempFile(target, buffer.GetDataPtr(), buffer.GetDataLen());
+}
+
+bool CommitTempFile(const std::wstring& path) {
+    const std::string target = FilePathOf(path);
+    return !target.empty() && plat::commitTempFile(target);
+}
+
+bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer) {
+    return WriteBufferToTempFile(path, buffer) && CommitTempFile(path);
 }
 
 bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer) {

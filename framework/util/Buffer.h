@@ -48,8 +48,15 @@ private:
 
 // Creates the folders of the path, then writes the bytes to a temporary file
 // beside it, flushes it and renames it over the old file (owner-only
-// access). False, with the old file untouched, when any step fails.
+// access). False, with the old file untouched, when any step fails. No link
+// at either name is ever followed.
 bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer);
+// The two steps of WriteBufferToFile, for callers that replace several files
+// together: write every file's temporary copy (the path + ".tmp", made new,
+// 0600, flushed to disk), then commit them in the order their reader relies
+// on. CommitTempFile also completes a copy left by an interrupted run.
+bool WriteBufferToTempFile(const std::wstring& path, const Buffer& buffer);
+bool CommitTempFile(const std::wstring& path);
 // Loads the whole file through the engine's resource layer; false leaves the
 // buffer unchanged.
 bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer);

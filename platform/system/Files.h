@@ -30,11 +30,32 @@ struct FileStatus {
 };
 bool fileStatus(const std::string& path, FileStatus& out);
 
-// Creates or truncates a file for writing, readable by its owner only.
-std::FILE* openPrivateForWriting(const std::string& path);
+// Files the program writes in the user folder are never written through a
+// symbolic link: a link planted where one of them belongs would make the
+// program overwrite whatever it points at.
 
-// Writes the bytes to a temporary file beside path (mode 0600), flushes it to
-// disk and renames it over path, so readers never see a torn or empty file.
+// Opens a file for writing from its start, emptied, readable by its owner
+// only (0600 whatever mode it had). A symbolic link at path is removed and a
+// new file made in its place (replacedLink tells the caller); anything else
+// that is not a regular file (a folder, a pipe) gives null.
+std::FILE* openPrivateForWriting(const std::string& path, bool* replacedLink = nullptr);
+
+// Whole-file replacement in two steps, so a caller can replace several files
+// together (write every temporary file, then commit them in its own order).
+// The temporary file of path is path + ".tmp".
+std::string tempFilePath(const std::string& path);
+// Writes the bytes to the temporary file of path: a stale file or link of
+// that name is removed, a new file is created (mode 0600, never through a
+// link), filled and flushed to disk. False, with no temporary file left,
+// when any step fails.
+bool writeTempFile(const std::string& path, const void* data, size_t size);
+// Renames the temporary file of path over path. Only a regular file is
+// committed, and it ends 0600; a link at path is replaced, never followed.
+// False when there is no such temporary file or the rename fails (the
+// temporary file is then removed).
+bool commitTempFile(const std::string& path);
+
+// writeTempFile then commitTempFile: readers never see a torn or empty file.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
 } // namespace plat
