@@ -309,8 +309,8 @@ TEST(KImageCodecs, EveryDecoderRefusesPicturesBeyondTheSizeLimitBeforeMakingThem
     const struct {
         int format;
         const char* codec;
-    } codecs[] = {{K_IMAGE_BMP, "BMP"}, {K_IMAGE_TGA, "TGA"}, {K_IMAGE_GIF, "GIF"}, {K_IMAGE_PNG, "PNG"},
-                  {K_IMAGE_JPG, "Jpeg"}};
+    } codecs[] = {
+        {K_IMAGE_BMP, "BMP"}, {K_IMAGE_TGA, "TGA"}, {K_IMAGE_GIF, "GIF"}, {K_IMAGE_PNG, "PNG"}, {K_IMAGE_JPG, "Jpeg"}};
     for (const auto& c : codecs) {
         SCOPED_TRACE(c.codec);
         LogCapture log;
