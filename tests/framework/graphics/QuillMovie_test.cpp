@@ -67,15 +67,19 @@ TEST_F(QuillMovieTest, DrawsNothingUntilTheFirstFrameThenShowsTheMovieAsOneCel) 
 }
 
 TEST_F(QuillMovieTest, EndsAfterTheLastFrameAndPlaysAgainAfterRewind) {
-    // Two frames of 40 ms. The clock moves only once a frame is shown, to
-    // the middle of the next one, so the test holds however late the
-    // decoder thread runs.
+    // Two frames of 40 ms. The clock moves only once a frame is shown, and
+    // then to the second frame's first quarter, so no frame is ever late,
+    // however slowly the decoder thread runs. It moves in steps shorter than
+    // a frame: after a longer pause the player's clock skips ahead by less.
     Quill::QuillMovie movie(new FakePicturePlayer);
     ASSERT_TRUE(movie.LoadImage(writeMovie("clip.ogg", 2), false));
     const uint32_t first = expectedMoviePixel(kMovieColours[0]), second = expectedMoviePixel(kMovieColours[1]);
     ASSERT_TRUE(updateUntilShown(movie, first));
     EXPECT_FALSE(movie.IsEnded());
-    plat::advanceVirtualClock(60'000);
+    for (int step = 0; step < 5; ++step) {
+        plat::advanceVirtualClock(10'000);
+        movie.Update();
+    }
     ASSERT_TRUE(updateUntilShown(movie, second));
     for (int i = 0; i < 10000 && !movie.IsEnded(); ++i)
         movie.Update();
