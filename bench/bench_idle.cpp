@@ -1,14 +1,20 @@
 // The idle application: the application base with an empty widget tree in a
-// real 800 x 600 window under SDL's offscreen driver, run for ten seconds
-// of real time. Reports the process's CPU time against the wall time; the
-// main loop should sleep out the rest of each frame (goal: at most 10% of
-// one core).
+// real 800 x 600 window, run for ten seconds of real time, once under SDL's
+// offscreen driver and once on a real X server (a virtual one started for
+// the run, when xvfb-run is installed). Each run is a child process of its
+// own, since a process opens one video driver; it reports its CPU time
+// against the wall time. The main loop should sleep out the rest of each
+// frame and presenting should cost little (goal: at most 10% of one core on
+// both).
 #include "framework/app/QuillAppBase.h"
 #include "platform/system/Process.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +23,8 @@
 namespace {
 
 constexpr double kRunSeconds = 10.0;
+// Set in the environment of the child that runs the application.
+constexpr const char* kChildVariable = "QUILL_BENCH_IDLE_CHILD";
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -43,42 +51,109 @@ std::string GameFolder() {
     return (self.parent_path().parent_path() / "game").string();
 }
 
-void BM_IdleApplication(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+struct Figures {
+    double cpu = 0, wall = 0, updates = 0, fps = 0;
+};
+
+// The child: runs the application on whatever display its environment
+// names and prints one line of figures.
+int RunChild() {
+    IdleApp app(GameFolder());
+    if (!app.Init()) {
+        std::printf("idle: the application did not start\n");
+        return 1;
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    app.end = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(kRunSeconds));
+    app.Run();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    std::printf("idle: cpu=%f wall=%f updates=%ld fps=%f\n", cpu, wall, app.updates, double(app.GetFPS()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs the child through a shell command and reads its figures; false when
+// it printed none.
+bool RunIdleChild(const std::string& command, Figures& out, std::string& output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, pipe)) {
+        output += line;
+        found = found || std::sscanf(line, "idle: cpu=%lf wall=%lf updates=%lf fps=%lf", &out.cpu, &out.wall,
+                                     &out.updates, &out.fps) == 4;
+    }
+    pclose(pipe); // the figures count even if the child's exit reported something else
+    return found && out.wall > 0;
+}
+
+void Report(benchmark::State& state, const Figures& f) {
+    state.SetIterationTime(f.wall);
+    state.counters["cpu_percent_of_one_core"] = 100.0 * f.cpu / f.wall;
+    state.counters["updates_per_second"] = f.updates / f.wall;
+    state.counters["frames_per_second"] = f.fps;
+}
+
+void BM_IdleOffscreen(benchmark::State& state) {
+    for (auto _ : state) {
+        Figures f;
+        std::string output;
+        const std::string command =
+            std::string("env SDL_VIDEODRIVER=offscreen ") + kChildVariable + "=1 " + plat::programPath() + " 2>&1";
+        if (!RunIdleChild(command, f, output)) {
+            state.SkipWithError(("the application did not run: " + output).c_str());
+            break;
+        }
+        Report(state, f);
+    }
+}
+
+void BM_IdleRealXServer(benchmark::State& state) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        Figures f;
+        std::string output;
+        const std::string command = std::string("env -u SDL_VIDEODRIVER ") + kChildVariable +
+                                    "=1 xvfb-run -a -s '-screen 0 1024x768x24' " + plat::programPath() + " 2>&1";
+        if (!RunIdleChild(command, f, output)) {
+            state.SkipWithError(("no X server or the application did not run: " + output).c_str());
+            break;
+        }
+        Report(state, f);
+    }
+}
+
+BENCHMARK(BM_IdleOffscreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv(kChildVariable))
+        return RunChild();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Settings and log go to a folder of this run, never the user's own.
     char pattern[] = "/tmp/quill-bench-idle-XXXXXX";
     const char* home = mkdtemp(pattern);
     if (!home) {
-        state.SkipWithError("no temporary folder");
-        return;
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
     }
     setenv("XDG_DATA_HOME", home, 1);
     setenv("XDG_RUNTIME_DIR", home, 1);
-
-    for (auto _ : state) {
-        IdleApp app(GameFolder());
-        if (!app.Init()) {
-            state.SkipWithError("the application did not start");
-            break;
-        }
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessCpuSeconds();
-        app.end = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(kRunSeconds));
-        app.Run();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        state.SetIterationTime(wall);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / wall;
-        state.counters["updates_per_second"] = double(app.updates) / wall;
-        state.counters["frames_per_second"] = app.GetFPS();
-    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     std::filesystem::remove_all(home);
+    return 0;
 }
-
-} // namespace
-
-BENCHMARK(BM_IdleApplication)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-BENCHMARK_MAIN();
