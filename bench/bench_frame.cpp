@@ -3,7 +3,9 @@
 // KGraphic on a game window, flipped and presented: on the Direct3D 9 window
 // over the software device (argument 3, presented to memory) and on the
 // OpenGL window (argument 1, Mesa); beside them the same frame drawn by
-// SDL2's own software renderer in the same program.
+// SDL2's own software renderer and composed with pixman in the same program.
+// Goal: the software device at most as slow as pixman. The run ends with
+// the software device's time as a multiple of each peer's.
 #include "engine/graphics/KGraphic.h"
 #include "engine/system/KMiscTools.h"
 #include "engine/window/KWindow.h"
@@ -11,6 +13,7 @@
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 
+#include "PeerRatio.h"
 #include "ReferenceScene.h"
 
 #include <SDL.h>
@@ -56,7 +59,17 @@ void BM_KGraphicFrame(benchmark::State& state) {
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
+#ifdef QUILL_HAVE_PIXMAN
+BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    peerratio::Reporter reporter;
+    reporter.compare("BM_KGraphicFrame/renderer:3", "BM_Sdl2SoftwareFrame");
+#ifdef QUILL_HAVE_PIXMAN
+    reporter.compare("BM_KGraphicFrame/renderer:3", "BM_PixmanFrame");
+#endif
+    return peerratio::run(argc, argv, reporter);
+}

@@ -1,10 +1,12 @@
 // The reference frame on the software device against SDL2's own software
-// renderer drawing the same frame in the same program: an opaque 800 x 600
-// background and 200 alpha-blended 64 x 64 sprites, presented to memory.
+// renderer and pixman drawing the same frame in the same program: an opaque
+// 800 x 600 background and 200 alpha-blended 64 x 64 sprites, presented to
+// memory.
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 #include "platform/softgpu/Runtime9.h"
 
+#include "PeerRatio.h"
 #include "ReferenceScene.h"
 
 #include <SDL.h>
@@ -98,7 +100,17 @@ void BM_SoftGpuFrame(benchmark::State& state) {
 BENCHMARK(BM_SoftGpuFrame)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
+#ifdef QUILL_HAVE_PIXMAN
+BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    peerratio::Reporter reporter;
+    reporter.compare("BM_SoftGpuFrame", "BM_Sdl2SoftwareFrame");
+#ifdef QUILL_HAVE_PIXMAN
+    reporter.compare("BM_SoftGpuFrame", "BM_PixmanFrame");
+#endif
+    return peerratio::run(argc, argv, reporter);
+}
