@@ -6,6 +6,7 @@
 // against the wall time. The main loop should sleep out the rest of each
 // frame and presenting should cost little (goal: at most 10% of one core on
 // both).
+#include "GameRun.h"
 #include "framework/app/QuillAppBase.h"
 #include "platform/system/Process.h"
 
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -45,12 +45,6 @@ public:
     long updates = 0;
 };
 
-// The game's folder, whose data/ holds the shipped settings.
-std::string GameFolder() {
-    const std::filesystem::path self = plat::programPath();
-    return (self.parent_path().parent_path() / "game").string();
-}
-
 struct Figures {
     double cpu = 0, wall = 0, updates = 0, fps = 0;
 };
@@ -58,7 +52,7 @@ struct Figures {
 // The child: runs the application on whatever display its environment
 // names and prints one line of figures.
 int RunChild() {
-    IdleApp app(GameFolder());
+    IdleApp app(benchgame::GameFolder());
     if (!app.Init()) {
         std::printf("idle: the application did not start\n");
         return 1;
@@ -139,21 +133,16 @@ BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 int main(int argc, char** argv) {
     if (std::getenv(kChildVariable))
         return RunChild();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Settings and log go to a folder of this run, never the user's own.
-    char pattern[] = "/tmp/quill-bench-idle-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home) {
+    // The children inherit the private folders and the headless sound.
+    const benchgame::PrivateRun run("idle");
+    if (run.empty()) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("XDG_RUNTIME_DIR", home, 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(home);
     return 0;
 }

@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libfreetype-dev libpng-dev zlib1g-dev libjpeg-dev
     libogg-dev libvorbis-dev libtheora-dev libmpg123-dev
     fonts-liberation2 fonts-dejavu-core
+    libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libespeak-ng-dev espeak-ng-data libmp3lame-dev
     libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libpixman-1-dev clang libclang-rt-14-dev xvfb xauth
 )
 

@@ -1,0 +1,49 @@
+#pragma once
+
+// Checks of a built data folder, run with the current folder set to the
+// program folder (the one that holds data/). Each check appends one line per
+// problem, naming the file or key at fault, so that a broken build says what
+// is wrong rather than only that something is.
+
+#include <string>
+#include <vector>
+
+namespace Quill {
+class ResourceManager;
+}
+
+namespace contentcheck {
+
+using Problems = std::vector<std::string>;
+
+// The manifest parses and its start-up groups load whole; every id the game
+// binds resolves.
+void checkManifest(Problems& problems, Quill::ResourceManager& manager);
+// Every key the game reads is in the string table with a text; texts use no
+// "%" and no character beyond ASCII that the fonts were not given.
+void checkStrings(Problems& problems);
+// Every bitmap font holds every character of every text.
+void checkFonts(Problems& problems);
+// Every XML file under data/ reads to its end.
+void checkXmlFiles(Problems& problems);
+// Every picture under data/ decodes; the pictures read by fixed path exist.
+void checkPictures(Problems& problems);
+
+// Every effect of the sound table is named in sound.xml, its file resolves
+// the way the game loads it and decodes as a short sound (a loop for the
+// cooking sounds); global.xml gives both music fade speeds above 0.
+void checkSounds(Problems& problems);
+// The heroine's lines and every customer type's voices: all named, found,
+// decoded, short; each customer file sorted into its own kind.
+void checkVoices(Problems& problems);
+// The music list's files decode to their composed length and are not silent.
+void checkMusic(Problems& problems, const std::string& contentFolder);
+
+// All of the above.
+// manager is a fresh resource manager with its caches set.
+Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder);
+
+// The keys of the string table (data/properties/default.xml) in file order.
+std::vector<std::wstring> stringKeys();
+
+} // namespace contentcheck

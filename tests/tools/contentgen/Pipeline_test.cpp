@@ -1,0 +1,136 @@
+#include "pipeline/Pipeline.h"
+
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+using contentgen::Output;
+using contentgen::Recipe;
+using contentgen::RunOptions;
+using contentgen::Task;
+using testsupport::TempFolder;
+
+namespace {
+
+void put(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    testsupport::writeFile(path, bytes);
+}
+
+// A workspace with a content folder, a data folder, the tool's module
+// sources and one recipe whose source, input and behaviour a test changes.
+struct Workspace {
+    TempFolder root;
+    RunOptions options;
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::vector<std::string>> makes = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<bool> fails = std::make_shared<bool>(false);
+
+    Workspace() {
+        options.contentFolder = root.file("content");
+        options.dataFolder = root.file("data");
+        options.stateFile = root.file("state");
+        options.toolSourceFolder = root.file("tool");
+        options.jobs = 2;
+        put(root.file("content/words/a.txt"), "apple");
+        put(root.file("content/other.txt"), "unrelated");
+        put(root.file("tool/art/Art.cpp"), "palette 1");
+        put(root.file("tool/sound/Synth.cpp"), "synth 1");
+        put(root.file("tool/recipes/Words.cpp"), "recipe 1");
+        *makes = {"words/one.txt", "words/two.txt"};
+    }
+
+    Recipe recipe() const {
+        Recipe r;
+        r.name = "words";
+        r.source = root.file("tool/recipes/Words.cpp");
+        r.modules = {"art"};
+        r.inputs = {"words"};
+        auto runs = this->runs;
+        auto makes = this->makes;
+        auto fails = this->fails;
+        r.tasks = [=](const Output&) {
+            std::vector<Task> tasks;
+            for (const std::string& file : *makes)
+                tasks.push_back({file, 1, [=](Output& out) {
+                                     ++*runs;
+                                     return out.write(file, std::string("made")) && !*fails;
+                                 }});
+            return tasks;
+        };
+        return r;
+    }
+
+    // Runs the recipe; the names of the recipes that were made.
+    std::vector<std::string> run(bool* ok = nullptr) {
+        const contentgen::RunReport report = contentgen::runRecipes({recipe()}, options);
+        if (ok)
+            *ok = report.ok;
+        return report.rebuilt;
+    }
+};
+
+const std::vector<std::string> kMade{"words"};
+const std::vector<std::string> kNothing{};
+
+} // namespace
+
+TEST(ContentPipeline, ARecipeRerunsOnlyWhenItsInputsSourceOrModulesChange) {
+    Workspace w;
+    EXPECT_EQ(w.run(), kMade);
+    EXPECT_EQ(*w.runs, 2);
+    EXPECT_TRUE(fs::exists(w.options.dataFolder + "/words/two.txt"));
+    EXPECT_EQ(w.run(), kNothing) << "nothing changed";
+
+    struct Change {
+        const char* file;
+        const char* bytes;
+        bool reruns;
+    };
+    const Change changes[] = {
+        {"content/other.txt", "not an input", false},
+        {"tool/sound/Synth.cpp", "a module the recipe does not use", false},
+        {"content/words/a.txt", "apricot", true},
+        {"content/words/b.txt", "a new input file", true},
+        {"tool/recipes/Words.cpp", "recipe 2", true},
+        {"tool/art/Art.cpp", "palette 2", true},
+    };
+    for (const Change& c : changes) {
+        put(w.root.file(c.file), c.bytes);
+        EXPECT_EQ(w.run(), c.reruns ? kMade : kNothing) << c.file;
+    }
+    fs::remove(w.root.file("content/words/b.txt"));
+    EXPECT_EQ(w.run(), kMade) << "a removed input";
+}
+
+TEST(ContentPipeline, AMissingOutputIsMadeAgainAndStaleOnesAreRemoved) {
+    Workspace w;
+    w.run();
+    fs::remove(w.options.dataFolder + "/words/one.txt");
+    EXPECT_EQ(w.run(), kMade);
+    EXPECT_TRUE(fs::exists(w.options.dataFolder + "/words/one.txt"));
+
+    // The recipe changes and no longer makes two.txt: the old file goes.
+    *w.makes = {"words/one.txt"};
+    put(w.root.file("tool/recipes/Words.cpp"), "recipe 2");
+    EXPECT_EQ(w.run(), kMade);
+    EXPECT_TRUE(fs::exists(w.options.dataFolder + "/words/one.txt"));
+    EXPECT_FALSE(fs::exists(w.options.dataFolder + "/words/two.txt"));
+}
+
+TEST(ContentPipeline, AFailedRecipeReportsFailureAndRunsAgain) {
+    Workspace w;
+    *w.fails = true;
+    bool ok = true;
+    EXPECT_EQ(w.run(&ok), kMade);
+    EXPECT_FALSE(ok);
+    *w.fails = false;
+    EXPECT_EQ(w.run(&ok), kMade) << "nothing changed, but the last run failed";
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(w.run(&ok), kNothing);
+}

@@ -1,0 +1,175 @@
+#include "art/Figure.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace art {
+
+Look taviLook() {
+    return Look{};
+}
+
+Pose walkPose(int frame) {
+    static const double swing[8] = {1.0, 0.6, 0.0, -0.6, -1.0, -0.6, 0.0, 0.6};
+    static const double bob[8] = {0, 2.5, 1, -1, 0, 2.5, 1, -1};
+    Pose p;
+    const int f = ((frame % 8) + 8) % 8;
+    p.leftLeg = swing[f];
+    p.rightLeg = -swing[f];
+    p.leftArm = -swing[f] * 0.8;
+    p.rightArm = swing[f] * 0.8;
+    p.bob = bob[f];
+    return p;
+}
+
+Pose idlePose(int frame, int frames) {
+    Pose p;
+    p.bob = std::sin(2 * M_PI * frame / std::max(1, frames)) * 1.0 + 0.5;
+    return p;
+}
+
+namespace {
+
+void hair(cairo_t* cr, double cx, double cy, double r, const Look& look, bool back) {
+    const Box box{cx - r * 1.1, cy - r * 1.15, r * 2.2, r * 1.4};
+    switch (look.hairStyle) {
+    case HairStyle::Ponytail:
+        if (back) {
+            // The ponytail swings out behind the head on the right.
+            cairo_move_to(cr, cx + r * 0.6, cy - r * 0.7);
+            cairo_curve_to(cr, cx + r * 1.7, cy - r * 0.9, cx + r * 1.7, cy + r * 0.5, cx + r * 1.15, cy + r * 0.9);
+            cairo_curve_to(cr, cx + r * 1.3, cy + r * 0.2, cx + r * 1.0, cy - r * 0.2, cx + r * 0.55, cy - r * 0.3);
+            cairo_close_path(cr);
+            shaded(cr, look.hair, {cx + r * 0.5, cy - r, r * 1.3, r * 1.9});
+            return;
+        }
+        [[fallthrough]];
+    case HairStyle::Bob:
+        if (back && look.hairStyle == HairStyle::Bob) {
+            roundedRect(cr, {cx - r * 1.08, cy - r * 0.6, r * 2.16, r * 1.4}, r * 0.5);
+            shaded(cr, look.hair, {cx - r * 1.1, cy - r * 0.6, r * 2.2, r * 1.4});
+            return;
+        }
+        if (back)
+            return;
+        // A fringe over the forehead, parted to one side.
+        cairo_move_to(cr, cx - r * 1.02, cy + r * 0.05);
+        cairo_curve_to(cr, cx - r * 1.15, cy - r * 1.2, cx + r * 1.15, cy - r * 1.25, cx + r * 1.02, cy + r * 0.05);
+        cairo_curve_to(cr, cx + r * 0.7, cy - r * 0.45, cx + r * 0.1, cy - r * 0.5, cx - r * 0.15, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.45, cy - r * 0.55, cx - r * 0.8, cy - r * 0.4, cx - r * 1.02, cy + r * 0.05);
+        cairo_close_path(cr);
+        shaded(cr, look.hair, box);
+        return;
+    case HairStyle::Short:
+        if (back)
+            return;
+        cairo_move_to(cr, cx - r * 1.0, cy - r * 0.1);
+        cairo_curve_to(cr, cx - r * 1.1, cy - r * 1.25, cx + r * 1.1, cy - r * 1.25, cx + r * 1.0, cy - r * 0.1);
+        cairo_curve_to(cr, cx + r * 0.6, cy - r * 0.55, cx - r * 0.6, cy - r * 0.55, cx - r * 1.0, cy - r * 0.1);
+        cairo_close_path(cr);
+        shaded(cr, look.hair, box);
+        return;
+    case HairStyle::Curly:
+        if (back) {
+            for (int i = 0; i < 9; ++i) {
+                const double a = M_PI * (1.05 + i * 0.11);
+                ellipse(cr, cx + std::cos(a) * r * 1.0, cy + std::sin(a) * r * 0.95 - r * 0.05, r * 0.36, r * 0.36);
+                shaded(cr, look.hair, {cx - r * 1.3, cy - r * 1.3, r * 2.6, r * 1.6});
+            }
+        }
+        return;
+    case HairStyle::Bald:
+        return;
+    }
+}
+
+void hat(cairo_t* cr, double cx, double cy, double r, const Look& look) {
+    switch (look.hat) {
+    case Hat::Cap:
+        cairo_move_to(cr, cx - r * 0.95, cy - r * 0.45);
+        cairo_curve_to(cr, cx - r * 0.95, cy - r * 1.35, cx + r * 0.95, cy - r * 1.35, cx + r * 0.95, cy - r * 0.45);
+        cairo_close_path(cr);
+        shaded(cr, look.shirt, {cx - r, cy - r * 1.3, r * 2, r});
+        roundedRect(cr, {cx - r * 0.2, cy - r * 0.58, r * 1.5, r * 0.2}, r * 0.1);
+        flat(cr, darker(look.shirt, 0.2));
+        return;
+    case Hat::Chef:
+        roundedRect(cr, {cx - r * 0.75, cy - r * 1.75, r * 1.5, r * 1.2}, r * 0.5);
+        shaded(cr, palette::white, {cx - r * 0.75, cy - r * 1.75, r * 1.5, r * 1.2});
+        roundedRect(cr, {cx - r * 0.8, cy - r * 0.85, r * 1.6, r * 0.35}, r * 0.12);
+        flat(cr, palette::white);
+        return;
+    case Hat::Bow:
+        for (int side : {-1, 1}) {
+            ellipse(cr, cx + r * 0.45 + side * r * 0.25, cy - r * 0.85, r * 0.25, r * 0.17);
+            flat(cr, palette::tomato);
+        }
+        ellipse(cr, cx + r * 0.45, cy - r * 0.85, r * 0.1, r * 0.1);
+        flat(cr, darker(palette::tomato, 0.15));
+        return;
+    case Hat::None:
+        return;
+    }
+}
+
+} // namespace
+
+void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose) {
+    const Proportions p{height};
+    const double headR = p.head() / 2;
+    const double hipY = feetY - p.legs() + pose.bob;
+    const double shoulderY = hipY - p.torso();
+    const double headY = shoulderY - headR * 0.85;
+    const double halfWidth = p.shoulders() / 2 * look.width;
+    const double limbW = height * 0.075 * std::sqrt(look.width);
+
+    floorShadow(cr, cx, feetY - 1, halfWidth * 1.3, height * 0.045);
+
+    // Legs with shoes; a forward swing lifts the foot a little.
+    for (int side : {-1, 1}) {
+        const double swing = side < 0 ? pose.leftLeg : pose.rightLeg;
+        const double hx = cx + side * halfWidth * 0.42;
+        const double fx = hx + swing * height * 0.06;
+        const double fy = feetY - height * 0.03 - std::max(0.0, swing) * height * 0.025;
+        limb(cr, hx, hipY - 2, fx, fy - limbW * 0.3, limbW, look.trousers);
+        ellipse(cr, fx + side * limbW * 0.25, fy, limbW * 0.75, limbW * 0.42);
+        shaded(cr, look.shoes, {fx - limbW, fy - limbW * 0.4, limbW * 2, limbW * 0.8});
+    }
+
+    // Torso: a rounded body, apron over the shirt.
+    const Box body{cx - halfWidth, shoulderY - 2, halfWidth * 2, hipY - shoulderY + limbW * 0.8};
+    hair(cr, cx, headY, headR, look, true);
+    roundedRect(cr, body, halfWidth * 0.55);
+    shaded(cr, look.shirt, body);
+    if (look.apron.a > 0) {
+        const Box apron{cx - halfWidth * 0.72, shoulderY + (hipY - shoulderY) * 0.28, halfWidth * 1.44,
+                        (hipY - shoulderY) * 0.95};
+        roundedRect(cr, apron, halfWidth * 0.25);
+        shaded(cr, look.apron, apron);
+        cairo_move_to(cr, apron.x + apron.w * 0.3, apron.y + apron.h * 0.55);
+        cairo_line_to(cr, apron.x + apron.w * 0.7, apron.y + apron.h * 0.55);
+        detail(cr);
+    }
+
+    // Arms swing opposite to the legs; raised arms cheer or carry.
+    for (int side : {-1, 1}) {
+        const double swing = side < 0 ? pose.leftArm : pose.rightArm;
+        const double sx = cx + side * (halfWidth - limbW * 0.35);
+        const double sy = shoulderY + limbW * 0.6;
+        double hx = sx + side * limbW * 0.5 + swing * height * 0.04, hy = sy + p.torso() * 0.85;
+        if (pose.armsUp) {
+            hx = sx + side * height * 0.10;
+            hy = sy - height * 0.13;
+        }
+        limb(cr, sx, sy, hx, hy, limbW * 0.85, look.shirt);
+        ellipse(cr, hx, hy, limbW * 0.5, limbW * 0.5);
+        flat(cr, look.skin);
+    }
+
+    face(cr, cx, headY, headR, look.skin, pose.mood);
+    hair(cr, cx, headY, headR, look, false);
+    hat(cr, cx, headY, headR, look);
+}
+
+} // namespace art

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "art/Art.h"
+
+namespace art {
+
+enum class HairStyle { Ponytail, Short, Bob, Bald, Curly };
+enum class Hat { None, Cap, Chef, Bow };
+
+// How one person looks: colours and silhouette choices.
+struct Look {
+    Colour skin = palette::skin;
+    Colour hair = palette::hairTavi;
+    HairStyle hairStyle = HairStyle::Ponytail;
+    Hat hat = Hat::None;
+    Colour shirt = palette::shirtCream;
+    Colour apron = palette::apronGreen; // alpha 0: no apron
+    Colour trousers = hex(0x5b6b8a);
+    Colour shoes = hex(0x4a3328);
+    double width = 1.0; // silhouette width factor (1 = average)
+};
+
+// Where the parts are in one frame: a walk or idle pose is a function of
+// the frame number that fills this.
+struct Pose {
+    double bob = 0;     // body raised (negative) or lowered, in px
+    double leftLeg = 0; // swing of each leg, -1..1 (forward positive)
+    double rightLeg = 0;
+    double leftArm = 0; // swing of each arm, -1..1
+    double rightArm = 0;
+    bool armsUp = false; // both hands raised (cheering, carrying a tray)
+    Mood mood = Mood::Joy;
+};
+
+// A person facing the viewer with the feet centred at (cx, feetY), height
+// from the soles to the top of the head. Draws the floor shadow too.
+void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose);
+
+// The standard walk cycle of 8 frames: contact, down, pass, up, for each leg,
+// bobbing 2-3 px.
+Pose walkPose(int frame);
+// Idle breathing loop of n frames, 1-2 px.
+Pose idlePose(int frame, int frames);
+
+// The heroine's look: red-orange ponytail, green apron over a cream shirt.
+Look taviLook();
+
+} // namespace art

@@ -1,0 +1,19 @@
+#include "recipes/Recipes.h"
+
+namespace contentgen {
+
+std::vector<Recipe> allRecipes() {
+    return {
+        contentCopyRecipe(), // data/properties and every other hand-written file
+        frameRecipe(),       // data/images/frame, data/main.ico
+        guiRecipe(),         // data/gui: cursors, buttons, edit field
+        fontsRecipe(),       // data/fonts
+        introRecipe(),       // data/intro
+        loadingRecipe(),     // data/loading
+        soundsRecipe(),      // data/sounds
+        voicesRecipe(),      // data/voices
+        musicRecipe(),       // data/music
+    };
+}
+
+} // namespace contentgen

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "pipeline/Pipeline.h"
+
+#include <vector>
+
+namespace contentgen {
+
+// Every recipe of the game's content, in one table (Recipes.cpp). A recipe
+// lives in its own file under recipes/ and is added here.
+std::vector<Recipe> allRecipes();
+
+Recipe contentCopyRecipe();
+Recipe frameRecipe();
+Recipe guiRecipe();
+Recipe fontsRecipe();
+Recipe introRecipe();
+Recipe loadingRecipe();
+Recipe soundsRecipe();
+Recipe voicesRecipe();
+Recipe musicRecipe();
+
+} // namespace contentgen
