@@ -6,6 +6,8 @@
 // against: SDL2's own software renderer, and pixman, the compositing library
 // a Linux program would draw such a frame with (benchmarks only).
 
+#include "PeerRatio.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #ifdef QUILL_HAVE_PIXMAN
@@ -133,5 +135,18 @@ inline void BM_PixmanFrame(benchmark::State& state) {
     pixman_image_unref(back);
 }
 #endif
+
+// The body of main: registers the peers after the program's own frame
+// benchmarks, runs them all and ends with `ours` as a multiple of each peer.
+inline int runWithPeers(int argc, char** argv, const char* ours) {
+    peerratio::Reporter reporter;
+    benchmark::RegisterBenchmark("BM_Sdl2SoftwareFrame", BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
+    reporter.compare(ours, "BM_Sdl2SoftwareFrame");
+#ifdef QUILL_HAVE_PIXMAN
+    benchmark::RegisterBenchmark("BM_PixmanFrame", BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
+    reporter.compare(ours, "BM_PixmanFrame");
+#endif
+    return peerratio::run(argc, argv, reporter);
+}
 
 } // namespace refscene

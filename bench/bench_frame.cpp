@@ -13,7 +13,6 @@
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 
-#include "PeerRatio.h"
 #include "ReferenceScene.h"
 
 #include <SDL.h>
@@ -58,18 +57,8 @@ void BM_KGraphicFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
-#ifdef QUILL_HAVE_PIXMAN
-BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
-    peerratio::Reporter reporter;
-    reporter.compare("BM_KGraphicFrame/renderer:3", "BM_Sdl2SoftwareFrame");
-#ifdef QUILL_HAVE_PIXMAN
-    reporter.compare("BM_KGraphicFrame/renderer:3", "BM_PixmanFrame");
-#endif
-    return peerratio::run(argc, argv, reporter);
+    return refscene::runWithPeers(argc, argv, "BM_KGraphicFrame/renderer:3");
 }

@@ -6,7 +6,6 @@
 #include "platform/softgpu/PresentTarget.h"
 #include "platform/softgpu/Runtime9.h"
 
-#include "PeerRatio.h"
 #include "ReferenceScene.h"
 
 #include <SDL.h>
@@ -99,18 +98,8 @@ void BM_SoftGpuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftGpuFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
-#ifdef QUILL_HAVE_PIXMAN
-BENCHMARK(BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
-    peerratio::Reporter reporter;
-    reporter.compare("BM_SoftGpuFrame", "BM_Sdl2SoftwareFrame");
-#ifdef QUILL_HAVE_PIXMAN
-    reporter.compare("BM_SoftGpuFrame", "BM_PixmanFrame");
-#endif
-    return peerratio::run(argc, argv, reporter);
+    return refscene::runWithPeers(argc, argv, "BM_SoftGpuFrame");
 }
