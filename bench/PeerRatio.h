@@ -1,8 +1,10 @@
 #pragma once
 
 // A console reporter that ends with each benchmark's time as a multiple of
-// its peer's in the same run: the figure the goals are stated in. With
-// repetitions the medians are compared, else the single runs.
+// its peer's in the same run: the figure the goals are stated in. The
+// processor time of the measuring thread is compared, which a busy machine
+// disturbs less than the time on the clock; with repetitions the medians,
+// else the single runs.
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +39,7 @@ public:
             const std::string name = run.run_name.str();
             // A median replaces the single repetitions; without one the last run counts.
             if (median || !m_hasMedian[name])
-                m_seconds[name] = run.real_accumulated_time / double(run.iterations);
+                m_seconds[name] = run.cpu_accumulated_time / double(run.iterations);
             m_hasMedian[name] = m_hasMedian[name] || median;
         }
     }
@@ -50,7 +52,7 @@ public:
                 continue;
             char ratio[32];
             std::snprintf(ratio, sizeof ratio, "%.2fx", a->second / b->second);
-            GetOutputStream() << "ratio " << ours << " / " << peer << ": " << ratio << std::endl;
+            GetOutputStream() << "ratio " << ours << " / " << peer << " (processor time): " << ratio << std::endl;
         }
     }
 
@@ -61,7 +63,21 @@ private:
 };
 
 // Runs the registered benchmarks with the reporter; the body of main.
+// Unless the command line says otherwise, each runs five times interleaved
+// with the others and the medians are compared, so that a change of load on
+// the machine during the run favours neither side.
 inline int run(int argc, char** argv, Reporter& reporter) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven)
+        args.insert(args.begin() + 1, {repetitions, interleaved, aggregates});
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -119,6 +119,11 @@ __attribute__((target("avx2"))) void blendSrcAlphaRowsAvx2(const RunRow* rows, i
         Argb* dst = rows[r].dst;
         const Argb* src = rows[r].src;
         const int n = rows[r].n;
+        // A sprite's rows lie a whole target row apart, too far for the
+        // processor to guess: the target row two ahead is asked for now.
+        if (r + 2 < count)
+            for (int k = 0; k < rows[r + 2].n; k += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(rows[r + 2].dst + k), _MM_HINT_T0);
         int i = 0;
         for (; i + 8 <= n; i += 8) {
             const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -547,6 +552,43 @@ void texelSpan(const Triangle& t, int x, int y, int n) {
                   t.level->pixels + size_t(ty) * t.level->width + tx, n);
 }
 
+// snapTexel((base + step * (y - origin)) * scale - shift) for the rows y =
+// first .. first + count - 1: the arithmetic texelSpan does for each row,
+// four rows at a time where the processor has AVX2 (positions beyond 32-bit
+// texel steps come out far outside any texture, as they do one by one).
+void snapRowsScalar(int first, int count, double base, double step, double origin, double scale, double shift,
+                    int64_t* out) {
+    for (int i = 0; i < count; ++i)
+        out[i] = snapTexel((base + step * (first + i - origin)) * scale - shift);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void snapRowsAvx2(int first, int count, double base, double step, double origin,
+                                                  double scale, double shift, int64_t* out) {
+    const __m256d b = _mm256_set1_pd(base), st = _mm256_set1_pd(step), o = _mm256_set1_pd(origin);
+    const __m256d sc = _mm256_set1_pd(scale), sh = _mm256_set1_pd(shift), steps = _mm256_set1_pd(256.0);
+    const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d y = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
+        const __m256d position =
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(b, _mm256_mul_pd(st, _mm256_sub_pd(y, o))), sc), sh);
+        const __m256d scaled = _mm256_mul_pd(position, steps);
+        const __m256d rounded = _mm256_add_pd(scaled, _mm256_or_pd(_mm256_and_pd(scaled, sign), half));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(rounded)));
+    }
+    snapRowsScalar(first + i, count - i, base, step, origin, scale, shift, out + i);
+}
+#endif
+
+void snapRows(int first, int count, double base, double step, double origin, double scale, double shift, int64_t* out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_useAvx2)
+        return snapRowsAvx2(first, count, base, step, origin, scale, shift, out);
+#endif
+    snapRowsScalar(first, count, base, step, origin, scale, shift, out);
+}
+
 // The rows of a rectangle drawn one texel per pixel, as texelSpan draws
 // each, with the column's share of the texture position worked out once.
 // Rows read straight from the texture are gathered and written a batch at a
@@ -559,44 +601,51 @@ void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
     const uint32_t forceAlpha = target.format == Format::X8R8G8B8 ? 0xFF000000u : 0;
     RunRow batch[kBatchRows];
     int count = 0;
-    auto flush = [&] {
+    const double s0 = columnBase(pl, kU0, x), t0 = columnBase(pl, kV0, x);
+    // A rectangle whose texture position does not move along x from row to
+    // row (the usual sprite) starts every row on one texel column, and only
+    // the texel row is worked out per row.
+    const bool sameColumn = pl.dy[kU0] == 0;
+    int64_t columnTx = 0;
+    const bool columnOk = sameColumn && texelIndex(t, s0 * t.level->width, columnTx) && columnsInside(t, columnTx, n);
+    int64_t snapped[kBatchRows];
+    for (int first = top; first < bottom; first += kBatchRows) {
+        const int rows = std::min(kBatchRows, bottom - first);
+        if (columnOk)
+            snapRows(first, rows, t0, pl.dy[kV0], pl.y0, t.level->height, t.linear ? 0.5 : 0.0, snapped);
+        for (int i = 0; i < rows; ++i) {
+            const int y = first + i;
+            ++g_stats.texelSpans;
+            int64_t tx = columnTx, ty = 0;
+            bool inside;
+            if (sameColumn) {
+                inside = columnOk && (!t.linear || (snapped[i] & 255) == 0);
+                ty = inside ? snapped[i] >> 8 : 0;
+                inside = inside && ty >= 0 && ty < t.level->height;
+            } else {
+                inside = texelRunStart(t, (s0 + pl.dy[kU0] * (y - pl.y0)) * t.level->width,
+                                       (t0 + pl.dy[kV0] * (y - pl.y0)) * t.level->height, n, tx, ty);
+            }
+            if (!inside) {
+                affineSpan(t, x, y, n);
+                continue;
+            }
+            Argb* row = target.pixels + size_t(y) * target.pitch + x;
+            const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
+            if (batched)
+                batch[count++] = RunRow{row, texels, n};
+            else
+                writeTexelRun(t, row, texels, n);
+        }
+        if (count == 0)
+            continue;
         if (t.copyTexels)
             for (int i = 0; i < count; ++i)
                 std::memcpy(batch[i].dst, batch[i].src, size_t(batch[i].n) * 4);
         else
             blendSrcAlphaRows(batch, count, forceAlpha);
         count = 0;
-    };
-    const double s0 = columnBase(pl, kU0, x), t0 = columnBase(pl, kV0, x);
-    // A rectangle whose texture position does not move along x from row to
-    // row (the usual sprite) starts every row on one texel column.
-    const bool sameColumn = pl.dy[kU0] == 0;
-    int64_t columnTx = 0;
-    const bool columnOk = sameColumn && texelIndex(t, s0 * t.level->width, columnTx) && columnsInside(t, columnTx, n);
-    for (int y = top; y < bottom; ++y) {
-        ++g_stats.texelSpans;
-        const double dy = y - pl.y0;
-        int64_t tx = columnTx, ty;
-        const bool inside = sameColumn ? columnOk && texelIndex(t, (t0 + pl.dy[kV0] * dy) * t.level->height, ty) &&
-                                             ty >= 0 && ty < t.level->height
-                                       : texelRunStart(t, (s0 + pl.dy[kU0] * dy) * t.level->width,
-                                                       (t0 + pl.dy[kV0] * dy) * t.level->height, n, tx, ty);
-        if (!inside) {
-            affineSpan(t, x, y, n);
-            continue;
-        }
-        Argb* row = target.pixels + size_t(y) * target.pitch + x;
-        const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
-        if (!batched) {
-            writeTexelRun(t, row, texels, n);
-            continue;
-        }
-        batch[count++] = RunRow{row, texels, n};
-        if (count == kBatchRows)
-            flush();
     }
-    if (count > 0)
-        flush();
 }
 
 // Flat colour, no perspective, any scale or rotation: steps the texel

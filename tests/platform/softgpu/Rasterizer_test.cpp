@@ -512,6 +512,7 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
         for (Format target : {Format::X8R8G8B8, Format::A8R8G8B8})
             for (bool blend : {false, true})
                 for (float top : {0.0f, -0.25f}) { // a quarter of the rows wraps round
+                    useWideVectors(texture == Format::A8R8G8B8);
                     std::vector<Argb> results[2];
                     for (int pass = 0; pass < 2; ++pass) {
                         TestDevice t(48, 48);
@@ -551,7 +552,9 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
                     EXPECT_EQ(results[0], results[1]) << "texture " << int(texture) << " target " << int(target)
                                                       << " blend " << blend << " top " << top;
                 }
+    useWideVectors(true);
 }
+
 TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
     TestDevice t(16, 16);
     t.clear(0);
