@@ -52,6 +52,9 @@ struct Figures {
 // The child: runs the application on whatever display its environment
 // names and prints one line of figures.
 int RunChild() {
+    // Settings of its own: what one run saves (its frame timing among
+    // them) must not steer the next.
+    const benchgame::PrivateRun run("idle-child", false);
     IdleApp app(benchgame::GameFolder());
     if (!app.Init()) {
         std::printf("idle: the application did not start\n");
@@ -133,7 +136,8 @@ BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 int main(int argc, char** argv) {
     if (std::getenv(kChildVariable))
         return RunChild();
-    // The children inherit the private folders and the headless sound.
+    // The children inherit the headless sound and, should they not make
+    // folders of their own, this run's private ones.
     const benchgame::PrivateRun run("idle");
     if (run.empty()) {
         std::fprintf(stderr, "no temporary folder\n");
