@@ -42,17 +42,20 @@ int ReadReports(int fd, int wanted, int32_t& last) {
     return got;
 }
 
-using ProfileKillTest = ProfileFolderTest;
+// A thousand kills in four runs of 250 with seeds of their own, so that
+// they share the cores: each kill costs a fork, which is slow for a process
+// under the address sanitizer.
+class ProfileKillTest : public ProfileFolderTest, public testing::WithParamInterface<uint32_t> {};
 
-TEST_F(ProfileKillTest, EverySaveSurvivesBeingKilledAtAnyPoint) {
+TEST_P(ProfileKillTest, EverySaveSurvivesBeingKilledAtAnyPoint) {
     {
         Profile setup(Folder());
         ASSERT_TRUE(setup.SelectUser(L"Player"));
     }
-    std::mt19937 random(4357);
+    std::mt19937 random(4357 + GetParam());
     auto store = std::make_unique<Profile>(Folder());
     ASSERT_TRUE(store->LoadUser(L"Player"));
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 250; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -86,5 +89,7 @@ TEST_F(ProfileKillTest, EverySaveSurvivesBeingKilledAtAnyPoint) {
             << "round " << round << ": counter " << counter << ", last reported " << last;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FourRuns, ProfileKillTest, testing::Values(0u, 1u, 2u, 3u));
 
 } // namespace
