@@ -137,7 +137,9 @@ void GameManager::OpenLoadingScreen() {
 void GameManager::OpenLevel() {
     if (SelectedLevel() != -1)
         SelectLevel(SelectedLevel());
-    DisposeGameWidget();
+    // The level's screen may still be running the call that ended it.
+    ScreenFactory::DeleteLater(mGameWidget);
+    mGameWidget = nullptr;
     mGameWidget = ScreenFactory::MakeGame();
     Push(L"Game", mGameWidget, true);
 }
@@ -325,21 +327,11 @@ void GameManager::SaveResults() {
 
 void GameManager::ReleaseLevel() {
     TResources::Get()->ReleaseGroup(kAllImages);
-    DisposeGameWidget();
+    // The level's screen may still be running the call that ended it.
+    ScreenFactory::DeleteLater(mGameWidget);
+    mGameWidget = nullptr;
     if (QuillAppBase* app = GetApp())
         app->GetImageManager()->PurgeImages(false);
-}
-
-// The level's screen may still be on the call stack (it ended itself): it
-// goes at the end of the pass.
-void GameManager::DisposeGameWidget() {
-    if (!mGameWidget)
-        return;
-    if (QuillAppBase* app = GetApp())
-        app->SafeDeleteWidget(mGameWidget);
-    else
-        delete mGameWidget;
-    mGameWidget = nullptr;
 }
 
 void GameManager::ReloadUpgrades() {

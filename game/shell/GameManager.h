@@ -63,7 +63,6 @@ private:
     void BookReplay(int32_t level);
     void OnLevelLeft(bool openMap);
     void OnComicsFinished();
-    void DisposeGameWidget();
 
     Widget* mMap = nullptr;        // deletes itself once it has left the screen
     Widget* mGameWidget = nullptr; // owned

@@ -1,5 +1,6 @@
 #include "game/shell/ScreenFactory.h"
 
+#include "framework/app/QuillAppBase.h"
 #include "game/floor/TGameWidget.h"
 #include "game/map/comics/Comics.h"
 #include "game/map/worldmap/Map.h"
@@ -23,6 +24,12 @@ Widget* MakeComics(int number) {
 
 Widget* MakeGame() {
     return new TGameWidget();
+}
+
+void DeleteLater(Widget* screen) {
+    QuillAppBase* app = GetApp();
+    if (screen && app)
+        app->SafeDeleteWidget(screen);
 }
 
 } // namespace Quill::ScreenFactory

@@ -20,6 +20,11 @@ Widget* MakeComics(int number);
 // "Game": the running level, whose scene it makes.
 Widget* MakeGame();
 
+// Deletes a screen that has left the stage at the end of the main loop's
+// pass: it may still be running the call that ended it. Screens live only
+// in a running application.
+void DeleteLater(Widget* screen);
+
 } // namespace ScreenFactory
 
 } // namespace Quill

@@ -18,15 +18,6 @@ namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kShowMainMenu = 0, kShowGame = 1;
 
-void DeleteLater(Widget* widget) {
-    if (!widget)
-        return;
-    if (QuillAppBase* app = GetApp())
-        app->SafeDeleteWidget(widget);
-    else
-        delete widget;
-}
-
 } // namespace
 
 TMainMenu_Parent::TMainMenu_Parent() {
@@ -80,7 +71,7 @@ void TMainMenu_Parent::Show(int which) {
     if (which == kShowMainMenu) {
         // A menu left from before has left the stack; it may still be
         // running the call that ended it.
-        DeleteLater(mMainMenu);
+        ScreenFactory::DeleteLater(mMainMenu);
         mMainMenu = ScreenFactory::MakeMainMenu(this);
         stage->Push(L"MainMenu", mMainMenu, this, true, 0);
     } else if (which == kShowGame) {
@@ -95,13 +86,13 @@ void TMainMenu_Parent::StageFinished(std::wstring name, int code) {
         GameTheater::Stage* stage = GameTheater::Stage::Get();
         if (stage->GetGameManager() == mGameManager)
             stage->SetGameManager(nullptr);
-        DeleteLater(mGameManager);
+        ScreenFactory::DeleteLater(mGameManager);
         mGameManager = nullptr;
     } else if (name == L"MainMenu") {
         if (code == GameScreens::MainMenu::kQuit) {
             GameTheater::Stage::Get()->Pop(0, 0);
         } else if (code == GameScreens::MainMenu::kPlay) {
-            DeleteLater(mMainMenu);
+            ScreenFactory::DeleteLater(mMainMenu);
             mMainMenu = nullptr;
             Show(kShowGame);
         }

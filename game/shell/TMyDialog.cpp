@@ -10,6 +10,7 @@
 #include "game/floor/TGame.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/ScreenArea.h"
+#include "game/shell/ScreenFactory.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TKeyframeAnimator.h"
@@ -102,8 +103,7 @@ void TMyDialog::AddedToManager(WidgetManager* manager) {
 
 void TMyDialog::RemovedFromManager(WidgetManager* manager) {
     Widget::RemovedFromManager(manager);
-    if (QuillAppBase* app = GetApp())
-        app->SafeDeleteWidget(this);
+    ScreenFactory::DeleteLater(this);
 }
 
 void TMyDialog::Update() {

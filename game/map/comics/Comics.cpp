@@ -5,6 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/ScreenArea.h"
 #include "game/shell/ScreenCard.h"
+#include "game/shell/ScreenFactory.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 
@@ -34,8 +35,7 @@ void Comics::AddedToManager(WidgetManager* manager) {
 
 void Comics::RemovedFromManager(WidgetManager* manager) {
     Widget::RemovedFromManager(manager);
-    if (QuillAppBase* app = GetApp())
-        app->SafeDeleteWidget(this);
+    ScreenFactory::DeleteLater(this);
 }
 
 void Comics::Update() {

@@ -1,11 +1,11 @@
 #include "game/map/worldmap/Map.h"
 
-#include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ScreenArea.h"
 #include "game/shell/ScreenCard.h"
+#include "game/shell/ScreenFactory.h"
 #include "game/shell/Stage.h"
 
 #include <string>
@@ -33,8 +33,7 @@ void Map::AddedToManager(WidgetManager* manager) {
 
 void Map::RemovedFromManager(WidgetManager* manager) {
     Widget::RemovedFromManager(manager);
-    if (QuillAppBase* app = GetApp())
-        app->SafeDeleteWidget(this);
+    ScreenFactory::DeleteLater(this);
 }
 
 void Map::Update() {
