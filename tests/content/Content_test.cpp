@@ -36,7 +36,7 @@ protected:
         Quill::FontManager fonts;
         Quill::ResourceManager manager;
         manager.SetManagers(&images, &sounds, &music, &fonts);
-        return contentcheck::checkAll(manager);
+        return contentcheck::checkAll(manager, QUILL_CONTENT);
     }
 
     static std::string joined(const contentcheck::Problems& problems) {
@@ -46,9 +46,11 @@ protected:
         return text;
     }
 
+    // Sounds are named without their extension, as the data files name them.
     static bool names(const contentcheck::Problems& problems, const std::string& file) {
+        const std::string stem = file.substr(0, file.rfind('.'));
         for (const std::string& p : problems)
-            if (p.find(file) != std::string::npos)
+            if (p.find(stem) != std::string::npos)
                 return true;
         return false;
     }
@@ -72,23 +74,22 @@ TEST_F(ContentTest, AMissingOrTruncatedFileIsNamed) {
         bool truncate; // else removed
     };
     const Break breaks[] = {
-        {"data/intro/logo_1.png", false},
-        {"data/fonts/arial_12_0.png", true},
-        {"data/gui/button_big_1.png", false},
-        {"data/properties/resources.xml", true},
+        {"data/intro/logo_1.png", false},      {"data/fonts/arial_12_0.png", true},
+        {"data/gui/button_big_1.png", false},  {"data/properties/tavyTalking.xml", true},
+        {"data/music/comics.mp3", true},       {"data/voices/client_4/order2.ogg", false},
+        {"data/sounds/stove_compl.ogg", true},
     };
+    // All broken in one copy: each check reads the whole folder once.
+    testsupport::TempFolder copy;
+    fs::copy(QUILL_GAME_DATA, copy.file("data"), fs::copy_options::recursive);
     for (const Break& b : breaks) {
-        testsupport::TempFolder copy;
-        fs::copy(QUILL_GAME_DATA, copy.file("data"), fs::copy_options::recursive);
         const std::string path = copy.file(b.file);
         if (b.truncate)
             fs::resize_file(path, fs::file_size(path) / 2);
         else
             fs::remove(path);
-        const contentcheck::Problems problems = checkIn(copy.path());
-        EXPECT_TRUE(names(problems, b.file) ||
-                    (std::string(b.file).find("button") != std::string::npos && names(problems, "IMAGE_BUTTON_BIG_1")))
-            << b.file << " broken, yet the checks said:\n"
-            << joined(problems);
     }
+    const contentcheck::Problems problems = checkIn(copy.path());
+    for (const Break& b : breaks)
+        EXPECT_TRUE(names(problems, b.file)) << b.file << " broken, yet the checks said:\n" << joined(problems);
 }

@@ -1,6 +1,7 @@
 #include "content/support/ContentChecks.h"
 
 #include "engine/image/KImage.h"
+#include "engine/sound/KSound.h"
 #include "engine/text/KTextFace.h"
 #include "framework/graphics/QuillFont.h"
 #include "framework/properties/QuillProperties.h"
@@ -9,11 +10,15 @@
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
+#include "music/Score.h"
+#include "platform/dsound/SoundDevice.h"
+#include "platform/mci/Mci.h"
 #include "support/ChildProcess.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -356,10 +361,30 @@ void checkXmlFiles(Problems& problems) {
 }
 
 void checkPictures(Problems& problems) {
-    for (const char* file : {"data/intro/logo_1.png", "data/intro/logo_2.png", "data/images/frame/left.png",
-                             "data/images/frame/right.png", "data/main.ico"})
+    for (const char* file :
+         {"data/intro/logo_1.png", "data/intro/logo_2.png", "data/images/frame/left.png", "data/images/frame/right.png",
+          "data/main.ico", "data/loading/scale.png", "data/loading/scale_forward.png", "data/loading/logo.png"})
         if (!fs::is_regular_file(file))
             problems.push_back(std::string(file) + ": missing");
+    for (int i = 1; i <= 8; ++i) {
+        const std::string file = format("data/loading/bg%d.png", i);
+        KImage image;
+        const std::string bytes = fs::is_regular_file(file) ? testsupport::readFile(file) : std::string();
+        if (!image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                               long(bytes.size())) ||
+            image.getWidth() != 800 || image.getHeight() != 600)
+            problems.push_back(file + ": not an 800x600 picture");
+    }
+    // Folders loaded whole by the preloader hold only pictures, and no name
+    // that it would skip unless it is an alpha companion.
+    for (const char* folder : {"data/loading", "data/intro"})
+        for (const std::string& file : filesUnder(folder)) {
+            const std::string name = fs::path(file).filename().string();
+            if (!endsWith(name, ".png") && !endsWith(name, ".jpg"))
+                problems.push_back(file + ": not a picture in a picture folder");
+            if (name[0] == '.' || (name[0] == '_' && !fs::exists(fs::path(file).parent_path() / name.substr(1))))
+                problems.push_back(file + ": a name the preloader skips");
+        }
     for (const std::string& file : filesUnder("data")) {
         if (!endsWith(file, ".png") && !endsWith(file, ".jpg"))
             continue;
@@ -372,14 +397,346 @@ void checkPictures(Problems& problems) {
     }
 }
 
-Problems checkAll(Quill::ResourceManager& manager) {
+Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder) {
     Problems problems;
     checkManifest(problems, manager);
+    checkSounds(problems);
+    checkVoices(problems);
+    checkMusic(problems, contentFolder);
     checkStrings(problems);
     checkFonts(problems);
     checkXmlFiles(problems);
     checkPictures(problems);
     return problems;
+}
+
+namespace {
+
+// The 58 effects of the game's sound table, by element name.
+const char* const kEffects[] = {
+    "Attract_star_add",
+    "Task_compl",
+    "Anti_smile",
+    "Button_Click",
+    "Button_Over",
+    "Burger_take",
+    "Burger_put",
+    "SimpleFood_take",
+    "SimpleFood_put",
+    "Level_complete",
+    "Level_start",
+    "Money_fly",
+    "Money_not_enough",
+    "Smile",
+    "Food_fly",
+    "Upgrade1",
+    "Upgrade2",
+    "Upgrade3",
+    "FoodUpg_process",
+    "FoodUpg_compl",
+    "Recycle",
+    "Stove_compl",
+    "Stove_process",
+    "SimpleFood_ice_process",
+    "SimpleFood_cake_process",
+    "SimpleFood_juice_process",
+    "SimpleFood_potato_process",
+    "SimpleFood_tea_process",
+    "SimpleFood_candyfloss_process",
+    "SimpleFood_cocktail_process",
+    "SimpleFood_lollipop_process",
+    "Mini_Bonus",
+    "SimpleFood_ice_done",
+    "SimpleFood_cake_done",
+    "SimpleFood_juice_done",
+    "SimpleFood_potato_done",
+    "SimpleFood_tea_done",
+    "SimpleFood_candyfloss_done",
+    "SimpleFood_cocktail_done",
+    "SimpleFood_lollipop_done",
+    "Bonus_coffee",
+    "Bonus_music",
+    "Bonus_candies",
+    "New_staff",
+    "Staff_deselect",
+    "Staff_error_put",
+    "Staff_select",
+    "Staff_2_deselect",
+    "Staff_2_error_put",
+    "Staff_2_select",
+    "Map_Bonus_take",
+    "Map_Line_up",
+    "Map_Score_up",
+    "Map_New_Stage",
+    "Stat_Silver_cup",
+    "Stat_Golden_cup",
+    "Stat_Smile",
+    "Stat_Score",
+};
+
+const char* const kTalkNames[] = {
+    "TALK_TASKS_DEFAULT",
+    "TALK_TASKS_ICE_CREAM",
+    "TALK_TASKS_DESSERT",
+    "TALK_TASKS_SODAS",
+    "TALK_TASKS_SPECIAL_FOOD",
+    "TALK_MEETING_WELCOME_1",
+    "TALK_MEETING_WELCOME_2",
+    "TALK_EQUIPMENT_1",
+    "TALK_EQUIPMENT_2",
+    "TALK_INTERIER_1",
+    "TALK_COMPLETE_TASK_1",
+    "TALK_COMPLETE_TASK_2",
+    "TALK_COMPLETE_TASK_3",
+    "TALK_SERVE_1",
+    "TALK_SERVE_2",
+    "TALK_SERVE_3",
+    "TALK_SERVE_4",
+    "TALK_SERVE_5",
+    "TALK_COMPLETE_LEVEL_GOLD",
+    "TALK_COMPLETE_LEVEL_SILVER",
+    "TALK_COMPLETE_LEVEL_NO_REWARD",
+    "TALK_DONATION_WIN",
+    "TALK_AWARD_KETCHUP",
+    "TALK_AWARD_CANDIES",
+    "TALK_AWARD_MICROWAVE",
+    "TALK_AWARD_COFFEE",
+    "TALK_AWARD_CLX4",
+    "TALK_AWARD_CLX5",
+    "TALK_AWARD_GRAMOPHONE",
+    "TALK_AWARD_TOPCHEF",
+    "TALK_AWARD_CLOWN",
+    "TALK_AWARD_SUPERBUTTON",
+    "TALK_AWARD_SUPERTABLE",
+    "TALK_AWARD_SUPERMENU",
+    "TALK_AWARD_STAFF1",
+    "TALK_AWARD_STAFF2",
+    "TALK_AWARD_RELAXMODE",
+    "TALK_AWARD_RELAXMODEAWARD",
+    "TALK_AWARD_SURVIVALMODE",
+    "TALK_AWARD_SURVIVALMODEAWARD",
+    "TALK_AWARD_EQUIPMENTBONUS",
+    "TALK_AWARD_EQUIPMENTTRADE",
+    "TALK_AWARD_RECHARGEBONUS",
+    "TALK_NEW_STAGE",
+    "TALK_GREET_CUSTOMERS_1",
+    "TALK_GREET_CUSTOMERS_2",
+    "TALK_GREET_CUSTOMERS_3",
+};
+
+// Start elements of a file with their section ("A/B") and attributes.
+struct Element {
+    std::string section, name;
+    std::map<std::string, std::string> attributes;
+};
+std::vector<Element> elementsOf(const std::string& file) {
+    std::vector<Element> out;
+    Quill::XMLParser parser;
+    if (!parser.OpenFile(file))
+        return out;
+    Quill::XMLElement e;
+    while (parser.NextElement(&e)) {
+        if (e.type != Quill::XMLElement::TYPE_START)
+            continue;
+        Element element{WideToNarrow(e.section), WideToNarrow(e.value), {}};
+        for (const auto& [name, value] : e.attributes)
+            element.attributes[WideToNarrow(name)] = WideToNarrow(value);
+        out.push_back(element);
+    }
+    return out;
+}
+
+// The file a sound path from a data file names, found as the sound manager
+// finds it (as written, then with ".ogg", then ".wav"), only inside the
+// program folder; empty when none.
+std::string resolveSound(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find("..") != std::string::npos)
+        return {};
+    for (const char* suffix : {"", ".ogg", ".wav"})
+        if (fs::is_regular_file(path + suffix))
+            return path + suffix;
+    return {};
+}
+
+// Decodes a sound through the engine's sound object; its length in seconds,
+// or -1 when it does not decode.
+double soundSeconds(const std::string& file) {
+    KSound sound;
+    if (!sound.loadSample(file.c_str(), 100, false, 1))
+        return -1;
+    const plat::SoundBuffer* voice = sound.getVoice(0);
+    if (!voice || voice->format().avgBytesPerSec == 0)
+        return -1;
+    return double(voice->sizeBytes()) / voice->format().avgBytesPerSec;
+}
+
+// An Ogg stream cut short still decodes as far as it goes; its last page
+// then is not the stream's end page, or is not whole.
+bool oggComplete(const std::string& file) {
+    const std::string bytes = testsupport::readFile(file);
+    const size_t last = bytes.rfind("OggS");
+    if (last == std::string::npos || last + 27 > bytes.size())
+        return false;
+    const auto byte = [&](size_t i) { return uint8_t(bytes[i]); };
+    const size_t segments = byte(last + 26);
+    if (last + 27 + segments > bytes.size())
+        return false;
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i)
+        body += byte(last + 27 + i);
+    return (byte(last + 5) & 0x04) != 0 && last + 27 + segments + body == bytes.size();
+}
+
+void checkSound(Problems& problems, const std::string& owner, const std::string& path, double shortest,
+                double longest) {
+    const std::string file = resolveSound(path);
+    if (file.empty()) {
+        problems.push_back(owner + ": the sound " + path + " is not found");
+        return;
+    }
+    if (endsWith(file, ".ogg") && !oggComplete(file)) {
+        problems.push_back(file + ": the Ogg stream is cut short");
+        return;
+    }
+    const double seconds = soundSeconds(file);
+    if (seconds < 0)
+        problems.push_back(file + ": does not decode");
+    else if (seconds < shortest || seconds > longest)
+        problems.push_back(file + ": lasts " + std::to_string(seconds) + " s");
+}
+
+// The game's filter: the first kind whose first occurrence in the name is not
+// followed by "_"; -1 when none takes it.
+int kindOf(const std::string& name, const std::vector<std::string>& kinds) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const size_t at = name.find(kinds[k]);
+        if (at != std::string::npos && (at + kinds[k].size() >= name.size() || name[at + kinds[k].size()] != '_'))
+            return int(k);
+    }
+    return -1;
+}
+
+} // namespace
+
+void checkSounds(Problems& problems) {
+    std::map<std::string, std::string> files;
+    for (Element e : elementsOf("data/properties/sound.xml"))
+        if (e.section == "Volumes/Sounds/Sfx")
+            files.emplace(e.name, e.attributes.count("file") ? e.attributes.at("file") : "");
+    for (const char* effect : kEffects) {
+        const auto it = files.find(effect);
+        if (it == files.end()) {
+            problems.push_back(std::string("sound.xml: no effect ") + effect);
+            continue;
+        }
+        const bool loop = std::string(effect).find("_process") != std::string::npos;
+        checkSound(problems, std::string("sound.xml ") + effect, it->second, loop ? 0.5 : 0.05, loop ? 1.5 : 1.5);
+    }
+    double in = 0, out = 0;
+    for (Element e : elementsOf("data/properties/global.xml"))
+        if (e.section == "Settings/Global" && e.name == "Music") {
+            in = std::atof(e.attributes["speed_in"].c_str());
+            out = std::atof(e.attributes["speed_out"].c_str());
+        }
+    if (in <= 0 || out <= 0)
+        problems.push_back("data/properties/global.xml: music fade speeds must be above 0");
+}
+
+void checkVoices(Problems& problems) {
+    std::set<std::string> talked;
+    for (Element e : elementsOf("data/properties/tavyTalking.xml")) {
+        if (e.name.find("Sound_") == std::string::npos)
+            continue;
+        const std::string name = e.attributes["name"];
+        talked.insert(name);
+        checkSound(problems, "tavyTalking.xml " + name, e.attributes["path"], 0.2, 2.5);
+    }
+    for (const char* name : kTalkNames)
+        if (!talked.count(name))
+            problems.push_back(std::string("tavyTalking.xml: no line ") + name);
+
+    std::vector<std::string> folders, kinds;
+    for (Element e : elementsOf("data/properties/sound.xml")) {
+        if (e.section != "Volumes/Sounds")
+            continue;
+        if (e.name == "ClientTypes")
+            for (int i = 1; i <= 10; ++i)
+                folders.push_back(e.attributes[format("Type_%d", i)]);
+        if (e.name == "Clients")
+            for (const char* kind :
+                 {"hello_str", "leave_str", "menu_str", "status_str", "succeed_str", "long_succeed_str"})
+                kinds.push_back(e.attributes[kind]);
+    }
+    if (folders.size() != 10 || kinds.size() != 6) {
+        problems.push_back("sound.xml: ten ClientTypes and six Clients kinds are needed");
+        return;
+    }
+    for (const std::string& folder : folders) {
+        if (folder.empty() || folder.find("..") != std::string::npos || !fs::is_directory(folder)) {
+            problems.push_back("sound.xml: the voice folder " + folder + " is missing");
+            continue;
+        }
+        // Our voices are named <kind><n>: the first two of every kind must be there.
+        for (const std::string& kind : kinds)
+            for (int n = 1; n <= 2; ++n)
+                if (resolveSound(folder + "/" + kind + std::to_string(n)).empty())
+                    problems.push_back(folder + "/" + kind + std::to_string(n) + ": missing");
+        std::vector<int> perKind(kinds.size(), 0);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.' || name[0] == '_')
+                continue;
+            const int kind = kindOf(name, kinds);
+            // Its own kind: the kind text that starts the name.
+            if (kind < 0 || name.rfind(kinds[size_t(kind)], 0) != 0) {
+                problems.push_back(entry.path().generic_string() + ": sorted into the wrong kind");
+                continue;
+            }
+            ++perKind[size_t(kind)];
+            checkSound(problems, folder, entry.path().generic_string(), 0.2, 2.5);
+        }
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (perKind[k] < 2)
+                problems.push_back(folder + ": fewer than two lines of kind " + kinds[k]);
+    }
+}
+
+void checkMusic(Problems& problems, const std::string& contentFolder) {
+    const char* const tracks[] = {"track_1", "track_2", "track_3",  "track_4",   "track_5", "track_6",
+                                  "track_7", "track_8", "mainmenu", "world_map", "comics"};
+    constexpr int kMp3Frame = 1152;
+    for (const char* track : tracks) {
+        const std::string file = std::string("data/music/") + track + ".mp3";
+        music::Score score;
+        std::string error;
+        if (!music::parseScore(testsupport::readFile(contentFolder + "/music/" + track + ".txt"), score, error)) {
+            problems.push_back(std::string("music score ") + track + ": " + error);
+            continue;
+        }
+        const double composed = score.seconds() * plat::kSoundOutputRate;
+        if (plat::mciSendString(("open " + file + " type mp3audio alias cm").c_str()) != plat::kMciOk) {
+            problems.push_back(file + ": does not open");
+            continue;
+        }
+        plat::mciSendString("play cm repeat from 0");
+        // Frames pass one MP3 frame at a time until the track wraps around.
+        uint64_t frames = 0;
+        int peak = 0;
+        std::vector<int16_t> chunk(kMp3Frame * 2);
+        while (plat::mciDeviceInfo("cm").loops == 0 && frames < uint64_t(composed) * 2) {
+            plat::renderSound(chunk.data(), kMp3Frame);
+            for (int16_t v : chunk)
+                peak = std::max(peak, std::abs(int(v)));
+            frames += kMp3Frame;
+        }
+        plat::mciSendString("unload cm");
+        const double decoded = double(frames) - kMp3Frame / 2.0;
+        if (std::abs(decoded - composed) > kMp3Frame)
+            problems.push_back(file + ": decodes to " + std::to_string(decoded) + " frames, composed " +
+                               std::to_string(composed));
+        if (peak < 3000)
+            problems.push_back(file + ": nearly silent");
+    }
 }
 
 } // namespace contentcheck

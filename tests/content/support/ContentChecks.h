@@ -29,9 +29,19 @@ void checkXmlFiles(Problems& problems);
 // Every picture under data/ decodes; the pictures read by fixed path exist.
 void checkPictures(Problems& problems);
 
+// Every effect of the sound table is named in sound.xml, its file resolves
+// the way the game loads it and decodes as a short sound (a loop for the
+// cooking sounds); global.xml gives both music fade speeds above 0.
+void checkSounds(Problems& problems);
+// The heroine's lines and every customer type's voices: all named, found,
+// decoded, short; each customer file sorted into its own kind.
+void checkVoices(Problems& problems);
+// The music list's files decode to their composed length and are not silent.
+void checkMusic(Problems& problems, const std::string& contentFolder);
+
 // All of the above.
 // manager is a fresh resource manager with its caches set.
-Problems checkAll(Quill::ResourceManager& manager);
+Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder);
 
 // The keys of the string table (data/properties/default.xml) in file order.
 std::vector<std::wstring> stringKeys();

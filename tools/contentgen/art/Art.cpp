@@ -60,7 +60,10 @@ void shaded(cairo_t* cr, Colour base, Box box, double outlineWidth) {
     cairo_fill(cr);
     // Highlight: a soft blob near the top left.
     ellipse(cr, box.x + box.w * 0.32, box.y + box.h * 0.24, box.w * 0.20, box.h * 0.11);
-    setColour(cr, withAlpha(highlightTone(base), 0.85 * base.a));
+    // Large shapes (walls, doors) get a fainter highlight: a bright blob
+    // across a whole wall reads as a stain, not as light.
+    const double strength = box.w > 120 || box.h > 120 ? 0.35 : 0.85;
+    setColour(cr, withAlpha(highlightTone(base), strength * base.a));
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_new_path(cr);

@@ -1,6 +1,7 @@
 #include "pipeline/Files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,12 @@ bool writeFile(const std::string& path, const void* data, size_t size) {
         return false;
     }
     return true;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::vector<std::string> listFiles(const std::string& folder) {

@@ -9,6 +9,10 @@ std::vector<Recipe> allRecipes() {
         guiRecipe(),         // data/gui: cursors, buttons, edit field
         fontsRecipe(),       // data/fonts
         introRecipe(),       // data/intro
+        loadingRecipe(),     // data/loading
+        soundsRecipe(),      // data/sounds
+        voicesRecipe(),      // data/voices
+        musicRecipe(),       // data/music
     };
 }
 

@@ -1,0 +1,257 @@
+// The sound effects, one Ogg file each under data/sounds/, named after the
+// effect in lower case (sound.xml lists them). Cooking loops ("_process")
+// are a second long and loop without a seam; the rest are short one-shots.
+#include "pipeline/Files.h"
+#include "recipes/Recipes.h"
+#include "sound/Effects.h"
+#include "sound/Fluid.h"
+#include "sound/SoundFile.h"
+
+#include <string>
+
+namespace contentgen {
+namespace {
+
+using namespace sound;
+
+// Effects peak at -3 dBFS, as the voices do.
+constexpr double kPeak = -3.0;
+
+// E major for money, C major for success.
+const std::vector<int> kCoin{76, 83};
+Signal coinChime() {
+    return arpeggio(kCoin, 0.06, chime, 0.35);
+}
+
+Signal bellDone(int note) {
+    Signal s = chime(noteHz(note), 0.45);
+    mixInto(s, chime(noteHz(note + 7), 0.35), 0.09, 0.7);
+    return s;
+}
+
+// A cooking loop: a bed of the given texture with its seam hidden.
+Signal cookingLoop(Signal bed) {
+    loopSeam(bed, 0.15);
+    return bed;
+}
+
+Signal hum(double hz, double seconds, double wobble) {
+    Signal s = tone(Wave::Saw, hz, hz, seconds, 0.4);
+    lowPass(s, hz * 3);
+    tremolo(s, wobble, 0.4);
+    return s;
+}
+
+Signal bubbles(double seconds, uint32_t seed, double pitch) {
+    Signal s = silence(seconds);
+    uint32_t x = seed;
+    for (double t = 0.0; t < seconds - 0.08; t += 0.045) {
+        x = x * 1664525u + 1013904223u;
+        const double f = pitch * (1 + double(x >> 24) / 255.0);
+        mixInto(s, pop(f, f * 1.8, 0.05), t, 0.5);
+    }
+    return s;
+}
+
+Signal staffPop(bool up, double pitch) {
+    return up ? pop(380 * pitch, 760 * pitch, 0.1) : pop(700 * pitch, 340 * pitch, 0.1);
+}
+
+struct Effect {
+    const char* element;
+    Signal (*make)();
+};
+
+// Every effect the game's sound table names, by its element name.
+const Effect kEffects[] = {
+    {"Attract_star_add",
+     [] {
+         return arpeggio({84, 88, 91, 96}, 0.045, chime, 0.3);
+     }},
+    {"Task_compl",
+     [] {
+         return arpeggio({72, 76, 79, 84}, 0.08, mallet, 0.4);
+     }},
+    {"Anti_smile", [] { return failure(330); }},
+    {"Button_Click", [] { return woodTick(1.0); }},
+    {"Button_Over", [] { return pop(520, 640, 0.06); }},
+    {"Burger_take",
+     [] {
+         return sequence({woodTick(0.8), pop(300, 420, 0.07)});
+     }},
+    {"Burger_put",
+     [] {
+         return sequence({pop(420, 260, 0.08), woodTick(0.7)});
+     }},
+    {"SimpleFood_take", [] { return pop(440, 620, 0.08); }},
+    {"SimpleFood_put", [] { return pop(600, 400, 0.08); }},
+    {"Level_complete",
+     [] {
+         Signal s = arpeggio({60, 64, 67, 72, 76, 79, 84}, 0.09, mallet, 0.5);
+         mixInto(s, arpeggio({84, 88, 91}, 0.05, chime, 0.5), 0.6, 0.6);
+         return s;
+     }},
+    {"Level_start",
+     [] {
+         return arpeggio({67, 72, 76, 79}, 0.07, mallet, 0.35);
+     }},
+    {"Money_fly", coinChime},
+    {"Money_not_enough", [] { return failure(260); }},
+    {"Smile",
+     [] {
+         return arpeggio({79, 84}, 0.06, mallet, 0.25);
+     }},
+    {"Food_fly", [] { return whoosh(0.3, true, 11); }},
+    {"Upgrade1",
+     [] {
+         return arpeggio({72, 76, 79}, 0.07, chime, 0.4);
+     }},
+    {"Upgrade2",
+     [] {
+         return arpeggio({72, 76, 79, 84}, 0.07, chime, 0.4);
+     }},
+    {"Upgrade3",
+     [] {
+         return arpeggio({72, 76, 79, 84, 88}, 0.07, chime, 0.45);
+     }},
+    {"FoodUpg_process", [] { return cookingLoop(hum(110, 1.15, 6)); }},
+    {"FoodUpg_compl", [] { return bellDone(81); }},
+    {"Recycle",
+     [] {
+         Signal s = noise(0.25, 31, 0.6);
+         bandPass(s, 900, 0.8);
+         decay(s, 0.005, 0.08);
+         mixInto(s, whoosh(0.3, false, 32), 0.08, 0.8);
+         return s;
+     }},
+    {"Stove_compl", [] { return bellDone(84); }},
+    {"Stove_process", [] { return cookingLoop(sizzle(1.15, 41)); }},
+    {"SimpleFood_ice_process",
+     [] {
+         Signal s = hum(70, 1.15, 3);
+         Signal crunch = sizzle(1.15, 51);
+         lowPass(crunch, 3000);
+         mixInto(s, crunch, 0, 0.5);
+         return cookingLoop(s);
+     }},
+    {"SimpleFood_cake_process", [] { return cookingLoop(hum(55, 1.15, 1.5)); }},
+    {"SimpleFood_juice_process", [] { return cookingLoop(bubbles(1.15, 61, 500)); }},
+    {"SimpleFood_potato_process",
+     [] {
+         Signal s = sizzle(1.15, 71);
+         lowPass(s, 5000);
+         return cookingLoop(s);
+     }},
+    {"SimpleFood_tea_process",
+     [] {
+         Signal s = noise(1.15, 81, 0.4);
+         bandPass(s, 1800, 6);
+         mixInto(s, bubbles(1.15, 82, 300), 0, 0.7);
+         return cookingLoop(s);
+     }},
+    {"SimpleFood_candyfloss_process", [] { return cookingLoop(hum(160, 1.15, 9)); }},
+    {"SimpleFood_cocktail_process",
+     [] {
+         Signal s = silence(1.15);
+         for (int i = 0; i < 8; ++i) {
+             Signal shake = noise(0.09, 90 + uint32_t(i), 0.8);
+             bandPass(shake, i % 2 ? 3500 : 2800, 1.5);
+             decay(shake, 0.004, 0.03);
+             mixInto(s, shake, i * 0.14);
+         }
+         return cookingLoop(s);
+     }},
+    {"SimpleFood_lollipop_process", [] { return cookingLoop(bubbles(1.15, 101, 260)); }},
+    {"Mini_Bonus",
+     [] {
+         return arpeggio({76, 80, 83}, 0.05, chime, 0.3);
+     }},
+    {"SimpleFood_ice_done", [] { return bellDone(88); }},
+    {"SimpleFood_cake_done", [] { return bellDone(79); }},
+    {"SimpleFood_juice_done", [] { return bellDone(86); }},
+    {"SimpleFood_potato_done", [] { return bellDone(77); }},
+    {"SimpleFood_tea_done", [] { return bellDone(81); }},
+    {"SimpleFood_candyfloss_done", [] { return bellDone(91); }},
+    {"SimpleFood_cocktail_done", [] { return bellDone(83); }},
+    {"SimpleFood_lollipop_done", [] { return bellDone(89); }},
+    {"Bonus_coffee",
+     [] {
+         Signal s = bubbles(0.3, 111, 350);
+         mixInto(s, arpeggio({72, 79}, 0.08, mallet, 0.3), 0.25);
+         return s;
+     }},
+    {"Bonus_music",
+     [] {
+         return arpeggio({72, 76, 79, 76, 84}, 0.1, mallet, 0.3);
+     }},
+    {"Bonus_candies",
+     [] {
+         Signal s = noise(0.18, 121, 0.5);
+         highPass(s, 3000);
+         tremolo(s, 30, 0.8);
+         mixInto(s, arpeggio({84, 91}, 0.06, chime, 0.3), 0.12);
+         return s;
+     }},
+    {"New_staff",
+     [] {
+         Signal s = staffPop(true, 1.0);
+         mixInto(s, arpeggio({67, 72, 76}, 0.07, mallet, 0.3), 0.08);
+         return s;
+     }},
+    {"Staff_deselect", [] { return staffPop(false, 1.0); }},
+    {"Staff_error_put", [] { return failure(220); }},
+    {"Staff_select", [] { return staffPop(true, 1.0); }},
+    {"Staff_2_deselect", [] { return staffPop(false, 1.3); }},
+    {"Staff_2_error_put", [] { return failure(280); }},
+    {"Staff_2_select", [] { return staffPop(true, 1.3); }},
+    {"Map_Bonus_take",
+     [] {
+         return arpeggio({76, 80, 83, 88}, 0.06, chime, 0.4);
+     }},
+    {"Map_Line_up", [] { return whoosh(0.35, true, 131); }},
+    {"Map_Score_up",
+     [] {
+         return arpeggio({79, 83, 86}, 0.05, mallet, 0.2);
+     }},
+    {"Map_New_Stage",
+     [] {
+         return arpeggio({60, 67, 72, 76, 79, 84}, 0.1, mallet, 0.5);
+     }},
+    {"Stat_Silver_cup",
+     [] {
+         return arpeggio({79, 84, 88}, 0.09, chime, 0.5);
+     }},
+    {"Stat_Golden_cup",
+     [] {
+         return arpeggio({72, 79, 84, 88, 91, 96}, 0.08, chime, 0.55);
+     }},
+    {"Stat_Smile",
+     [] {
+         return arpeggio({76, 81}, 0.06, mallet, 0.25);
+     }},
+    {"Stat_Score", [] { return woodTick(1.4); }},
+};
+
+} // namespace
+
+Recipe soundsRecipe() {
+    Recipe r;
+    r.name = "sounds";
+    r.source = __FILE__;
+    r.modules = {"sound"};
+    r.tasks = [](const Output&) {
+        std::vector<Task> tasks;
+        for (const Effect& e : kEffects)
+            tasks.push_back({e.element, 1, [e](Output& out) {
+                                 Signal s = e.make();
+                                 normalise(s, kPeak);
+                                 const std::string file = "sounds/" + lowerCase(e.element) + ".ogg";
+                                 const std::vector<uint8_t> ogg = encodeOgg(s, serialFor(file.c_str()));
+                                 return !ogg.empty() && out.write(file, ogg);
+                             }});
+        return tasks;
+    };
+    return r;
+}
+
+} // namespace contentgen
