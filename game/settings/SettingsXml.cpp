@@ -1,21 +1,13 @@
 #include "game/settings/SettingsXml.h"
 
 #include "engine/system/KMiscTools.h"
+#include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
 
 #include <cmath>
 
 namespace Quill::SettingsXml {
-
-namespace {
-
-const std::wstring* Find(const XMLElement& element, const std::wstring& name) {
-    const auto it = element.attributes.find(name);
-    return it == element.attributes.end() ? nullptr : &it->second;
-}
-
-} // namespace
 
 bool Open(XMLParser& parser, const char* path, const char* loader) {
     if (parser.OpenFile(std::string(path)) && !parser.HasFailed())
@@ -50,11 +42,20 @@ std::wstring Numbered(const char* format, int number) {
     return NarrowToWide(FormatString(format, number));
 }
 
-int32_t Int(const XMLElement& element, const std::wstring& name) {
+const std::wstring* Find(const XMLElement& element, const std::wstring& name) {
+    const auto it = element.attributes.find(name);
+    return it == element.attributes.end() ? nullptr : &it->second;
+}
+
+int32_t IntOf(const std::wstring& text) {
     int value = 0;
-    if (const std::wstring* text = Find(element, name))
-        StringToInt(*text, &value);
+    StringToInt(text, &value);
     return value;
+}
+
+int32_t Int(const XMLElement& element, const std::wstring& name) {
+    const std::wstring* text = Find(element, name);
+    return text ? IntOf(*text) : 0;
 }
 
 double Double(const XMLElement& element, const std::wstring& name) {
@@ -67,6 +68,16 @@ double Double(const XMLElement& element, const std::wstring& name) {
 std::wstring Text(const XMLElement& element, const std::wstring& name) {
     const std::wstring* text = Find(element, name);
     return text ? *text : std::wstring();
+}
+
+std::wstring PathText(const XMLElement& element, const std::wstring& name, const char* loader) {
+    std::wstring text = Text(element, name);
+    if (text.empty() || IsContainedDataPath(text))
+        return text;
+    KMiscTools::log("Quill::TXML_params::%s: WARNING : refusing the path \"%s\" of %s %s: it leaves the data folder",
+                    loader, WideToNarrow(text).c_str(), WideToNarrow(element.value).c_str(),
+                    WideToNarrow(name).c_str());
+    return std::wstring();
 }
 
 bool Flag(const XMLElement& element, const std::wstring& name) {

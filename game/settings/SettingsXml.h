@@ -17,6 +17,10 @@ class XMLParser;
 
 namespace SettingsXml {
 
+// The file of the in-game settings, read by the master load and by each of
+// the in-game loaders in its own walk.
+inline constexpr const char* kIngameSettingsFile = "data/properties/settings_ingame.xml";
+
 // Opens the file; on failure logs one line naming the loader and the file
 // and returns false.
 bool Open(XMLParser& parser, const char* path, const char* loader);
@@ -32,9 +36,18 @@ bool Contains(const std::wstring& text, const wchar_t* part);
 // The name built from a printf pattern with one number, such as "cost_%d".
 std::wstring Numbered(const char* format, int number);
 
+// The attribute's text, or null when the element does not have it.
+const std::wstring* Find(const XMLElement& element, const std::wstring& name);
+// The strict integer conversion of a text; 0 when malformed.
+int32_t IntOf(const std::wstring& text);
+
 int32_t Int(const XMLElement& element, const std::wstring& name);
 double Double(const XMLElement& element, const std::wstring& name);
 std::wstring Text(const XMLElement& element, const std::wstring& name);
+// A text that the game appends to a folder of data/ to make a picture path.
+// One that is absolute or climbs above its start would reach outside the
+// data folder: it is logged, naming the loader, and read as empty.
+std::wstring PathText(const XMLElement& element, const std::wstring& name, const char* loader);
 // A value that is exactly 1.
 bool Flag(const XMLElement& element, const std::wstring& name);
 

@@ -19,13 +19,17 @@ TXML_params::~TXML_params() {
 
 void TXML_params::Load() {
     LoadOwnSections();
-    // The in-game loaders of settings_ingame.xml run here, before the stages.
+    LoadFoods();
+    LoadUI();
+    LoadFurniture();
+    LoadClients();
     LoadStages();
     LoadComics();
     LoadMapTutorial();
     LoadStatisticTutorial();
     LoadBoxTutorial();
     LoadLevels();
+    ReportShortLists();
 }
 
 const sLevel& TXML_params::GetLevel(int level) const {

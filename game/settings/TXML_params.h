@@ -32,6 +32,22 @@ public:
     // level list last.
     void Load();
 
+    // The in-game loaders of settings_ingame.xml, each one walk of the file,
+    // called by Load in this order. Foods: prices and timings, stoves,
+    // centre table, shops, drinks tables and the interface layout.
+    void LoadFoods();
+    // The interface zones and task rows, the attraction meter and its
+    // smiles rules, cursor mode, level won, staff timings and the person
+    // animation tables.
+    void LoadUI();
+    // Cashier, recycler, progress gauge, customer tables and chairs, and the
+    // customer types.
+    void LoadFurniture();
+    // Customers' smiles, tax, the heroine, upgrade prices and buy window,
+    // interior, barrier, bonuses, passers-by, interior tables and the task
+    // and statistics layouts.
+    void LoadClients();
+
     // The story levels of levels.xml, in file order.
     void LoadLevels();
     // Turns the four texts of levelManagerCodes into the code lists of the
@@ -479,6 +495,29 @@ public:
     sPoint mMapTutorialArrowCentre, mStatisticTutorialArrowCentre, mBoxTutorialArrowCentre;
 
 private:
+    void ReadFoodsElement(const XMLElement& element);
+    void ReadStovesElement(const XMLElement& element);
+    void ReadCenterTableElement(const XMLElement& element);
+    void ReadProvisionsElement(const XMLElement& element);
+    void ReadStaffsElement(const XMLElement& element);
+    void ReadDrinksTableElement(const XMLElement& element);
+    void ReadInterfaceElement(const XMLElement& element);
+    void ReadInGameTimings(const XMLElement& element);
+    void ReadAttractElement(const XMLElement& element);
+    void ReadPersonnelElement(const XMLElement& element);
+    void ReadPersonElement(const XMLElement& element);
+    void ReadTablesElement(const XMLElement& element);
+    void ReadClientTypeElement(const XMLElement& element);
+    void ReadHeroElement(const XMLElement& element);
+    void ReadUpgradeElement(const XMLElement& element);
+    void ReadBuyWindowElement(const XMLElement& element);
+    void ReadInterierElement(const XMLElement& element);
+    void ReadBonusElement(const XMLElement& element);
+    static sPasserParams ReadPasser(const XMLElement& element);
+    void ReadStatisticElement(const XMLElement& element);
+    // Logs every list that holds fewer entries than its readers index.
+    void ReportShortLists() const;
+
     // Load's own sections of settings_ingame.xml: "Person", "Articles",
     // "Client_Articles", "FoodsUpgrades", "SimpleFoodMakers".
     void LoadOwnSections();

@@ -12,8 +12,6 @@ using namespace SettingsXml;
 
 namespace {
 
-constexpr const char* kIngameFile = "data/properties/settings_ingame.xml";
-
 // The numbered point attributes "<x>%d", "<y>%d" for 1..count, appended in order.
 void AppendPoints(const XMLElement& e, const char* xFormat, const char* yFormat, int count, std::vector<sPoint>& list) {
     for (int n = 1; n <= count; ++n)
@@ -66,7 +64,7 @@ void TXML_params::LoadOwnSections() {
 
     // Every rule of a section is its own test: an element that passes two
     // (an "Article_Zone_" is also an "Article_") is read by both.
-    WalkStartElements(kIngameFile, "Load", [&](const XMLElement& e) {
+    WalkStartElements(kIngameSettingsFile, "Load", [&](const XMLElement& e) {
         const std::wstring& name = e.value;
         if (e.section == person) {
             if (name == L"Hand")
