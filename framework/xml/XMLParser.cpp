@@ -161,6 +161,19 @@ void XMLParser::TakeOrdinaryRun(std::wstring& out, bool inQuotes) {
     }
 }
 
+// Element and attribute names likewise: a name runs up to white space, a
+// control character, a quote or a tag bracket, an attribute name also up to
+// its "=".
+void XMLParser::TakeNameRun(std::wstring& out, bool attribute) {
+    while (!m_unread.empty()) {
+        const wchar_t c = m_unread.back();
+        if (c <= 0x20 || c == L'"' || c == L'<' || c == L'>' || (attribute && c == L'='))
+            return;
+        out.push_back(c);
+        m_unread.pop_back();
+    }
+}
+
 void XMLParser::SkipWhiteRun() {
     while (!m_unread.empty() && isWhite(m_unread.back())) {
         if (m_unread.back() == L'\n')
@@ -332,6 +345,7 @@ bool XMLParser::NextElement(XMLElement* element) {
                 }
                 if (!attributesStarted) {
                     e.value.push_back(c);
+                    TakeNameRun(e.value, false);
                 } else if (inValue) {
                     attrValue.push_back(c);
                     if (inQuotes)
@@ -341,6 +355,7 @@ bool XMLParser::NextElement(XMLElement* element) {
                     quoteClosed = false;
                 } else {
                     attrName.push_back(c);
+                    TakeNameRun(attrName, true);
                 }
                 break;
             default: // end tag names and texts: runs of white space become one blank

@@ -77,6 +77,7 @@ private:
     bool TakeChar(wchar_t& c);
     void PutBackEndTag(const std::wstring& name);
     void TakeOrdinaryRun(std::wstring& out, bool inQuotes);
+    void TakeNameRun(std::wstring& out, bool attribute);
     void SkipWhiteRun();
 
     std::string m_fileName;

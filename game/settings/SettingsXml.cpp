@@ -34,16 +34,91 @@ bool WalkStartElements(const char* path, const char* loader, const std::function
     return !parser.HasFailed();
 }
 
-bool Contains(const std::wstring& text, const wchar_t* part) {
-    return text.find(part) != std::wstring::npos;
+StartElements::StartElements(const char* path) : m_path(path) {
+    XMLParser parser;
+    m_opened = parser.OpenFile(m_path) && !parser.HasFailed();
+    if (!m_opened)
+        return;
+    // Each start element is kept as the reader filled it: elements are
+    // handed over whole, never copied. A fresh element gets room for the
+    // attributes of a large settings element at once, rather than growing
+    // its list a few times over.
+    const auto fresh = [] {
+        auto element = std::make_unique<XMLElement>();
+        element->attributeOrder.reserve(32);
+        return element;
+    };
+    auto element = fresh();
+    while (parser.NextElement(element.get())) {
+        if (element->type == XMLElement::TYPE_START) {
+            m_elements.push_back(std::move(element));
+            element = fresh();
+        }
+    }
+    m_failed = parser.HasFailed();
+    m_failedLine = parser.GetCurrentLine();
+    m_error = parser.GetErrorText();
+}
+
+StartElements::~StartElements() = default;
+
+bool StartElements::Walk(const char* loader, const std::function<void(const XMLElement&)>& visit) const {
+    if (!m_opened) {
+        KMiscTools::log("Quill::TXML_params::%s: WARNING : cannot read %s", loader, m_path.c_str());
+        return false;
+    }
+    for (const std::unique_ptr<XMLElement>& element : m_elements)
+        visit(*element);
+    if (m_failed)
+        KMiscTools::log("Quill::TXML_params::%s: WARNING : %s stops at line %d: %ls", loader, m_path.c_str(),
+                        m_failedLine, m_error.c_str());
+    return !m_failed;
+}
+
+bool Contains(const std::wstring& text, std::wstring_view part) {
+    return text.find(part.data(), 0, part.size()) != std::wstring::npos;
 }
 
 std::wstring Numbered(const char* format, int number) {
-    return NarrowToWide(FormatString(format, number));
+    // The loaders build a few thousand names such as "cost_2": the one "%d"
+    // is replaced here directly rather than through the formatter.
+    std::wstring name;
+    for (const char* c = format; *c; ++c) {
+        if (c[0] == '%' && c[1] == 'd') {
+            wchar_t digits[12];
+            wchar_t* end = digits + 12;
+            wchar_t* first = end;
+            unsigned value = number < 0 ? 0u - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+            do {
+                *--first = static_cast<wchar_t>(L'0' + value % 10);
+                value /= 10;
+            } while (value);
+            if (number < 0)
+                *--first = L'-';
+            name.append(first, end);
+            ++c;
+        } else {
+            name.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+        }
+    }
+    return name;
 }
 
-const std::wstring* Find(const XMLElement& element, const std::wstring& name) {
-    const auto it = element.attributes.find(name);
+bool ContainsJoined(const std::wstring& text, std::wstring_view first, std::wstring_view second) {
+    for (size_t at = text.find(first.data(), 0, first.size()); at != std::wstring::npos;
+         at = text.find(first.data(), at + 1, first.size())) {
+        if (text.compare(at + first.size(), second.size(), second.data(), second.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
+const std::wstring* Find(const XMLElement& element, std::wstring_view name) {
+    // The map wants a string key; one per thread, reused, keeps the lookup
+    // free of allocations.
+    thread_local std::wstring key;
+    key.assign(name);
+    const auto it = element.attributes.find(key);
     return it == element.attributes.end() ? nullptr : &it->second;
 }
 
@@ -53,38 +128,40 @@ int32_t IntOf(const std::wstring& text) {
     return value;
 }
 
-int32_t Int(const XMLElement& element, const std::wstring& name) {
+int32_t Int(const XMLElement& element, std::wstring_view name) {
     const std::wstring* text = Find(element, name);
     return text ? IntOf(*text) : 0;
 }
 
-double Double(const XMLElement& element, const std::wstring& name) {
+double Double(const XMLElement& element, std::wstring_view name) {
     double value = 0.0;
     if (const std::wstring* text = Find(element, name))
         StringToDouble(*text, &value);
     return value;
 }
 
-std::wstring Text(const XMLElement& element, const std::wstring& name) {
+std::wstring Text(const XMLElement& element, std::wstring_view name) {
     const std::wstring* text = Find(element, name);
     return text ? *text : std::wstring();
 }
 
-std::wstring PathText(const XMLElement& element, const std::wstring& name, const char* loader) {
+std::wstring PathText(const XMLElement& element, std::wstring_view name, const char* loader) {
     std::wstring text = Text(element, name);
-    if (text.empty() || IsContainedDataPath(text))
+    // A plain file name (no separator, dot or drive colon) cannot leave its
+    // folder; anything else goes through the full check.
+    if (text.find_first_of(L"/\\.:") == std::wstring::npos || IsContainedDataPath(text))
         return text;
     KMiscTools::log("Quill::TXML_params::%s: WARNING : refusing the path \"%s\" of %s %s: it leaves the data folder",
                     loader, WideToNarrow(text).c_str(), WideToNarrow(element.value).c_str(),
-                    WideToNarrow(name).c_str());
+                    WideToNarrow(std::wstring(name)).c_str());
     return std::wstring();
 }
 
-bool Flag(const XMLElement& element, const std::wstring& name) {
+bool Flag(const XMLElement& element, std::wstring_view name) {
     return Int(element, name) == 1;
 }
 
-sPoint Point(const XMLElement& element, const std::wstring& xName, const std::wstring& yName) {
+sPoint Point(const XMLElement& element, std::wstring_view xName, std::wstring_view yName) {
     return {Int(element, xName), Int(element, yName)};
 }
 

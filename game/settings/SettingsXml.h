@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Quill {
 
@@ -32,26 +35,54 @@ void ReportFailure(const XMLParser& parser, const char* path, const char* loader
 // or did not parse to its end (both logged).
 bool WalkStartElements(const char* path, const char* loader, const std::function<void(const XMLElement&)>& visit);
 
-bool Contains(const std::wstring& text, const wchar_t* part);
-// The name built from a printf pattern with one number, such as "cost_%d".
+// The start elements of one settings file, read once, so that several
+// loaders can each walk the file without reading and parsing it again.
+class StartElements {
+public:
+    explicit StartElements(const char* path);
+    ~StartElements();
+    StartElements(const StartElements&) = delete;
+    StartElements& operator=(const StartElements&) = delete;
+
+    // As WalkStartElements, logging under the loader's name what the read
+    // met: a file that could not be opened, or the line where it broke off.
+    bool Walk(const char* loader, const std::function<void(const XMLElement&)>& visit) const;
+
+private:
+    std::string m_path;
+    bool m_opened = false;
+    bool m_failed = false;
+    int m_failedLine = 0;
+    std::wstring m_error;
+    std::vector<std::unique_ptr<XMLElement>> m_elements;
+};
+
+bool Contains(const std::wstring& text, std::wstring_view part);
+// Whether text contains first immediately followed by second, as the one
+// text first + second, without building it.
+bool ContainsJoined(const std::wstring& text, std::wstring_view first, std::wstring_view second);
+// The name built from a pattern with one "%d", such as "cost_%d".
 std::wstring Numbered(const char* format, int number);
 
+// Attribute names are views: the loaders ask for a few thousand attributes
+// by literal name, and a lookup makes no copy of the name.
+
 // The attribute's text, or null when the element does not have it.
-const std::wstring* Find(const XMLElement& element, const std::wstring& name);
+const std::wstring* Find(const XMLElement& element, std::wstring_view name);
 // The strict integer conversion of a text; 0 when malformed.
 int32_t IntOf(const std::wstring& text);
 
-int32_t Int(const XMLElement& element, const std::wstring& name);
-double Double(const XMLElement& element, const std::wstring& name);
-std::wstring Text(const XMLElement& element, const std::wstring& name);
+int32_t Int(const XMLElement& element, std::wstring_view name);
+double Double(const XMLElement& element, std::wstring_view name);
+std::wstring Text(const XMLElement& element, std::wstring_view name);
 // A text that the game appends to a folder of data/ to make a picture path.
 // One that is absolute or climbs above its start would reach outside the
 // data folder: it is logged, naming the loader, and read as empty.
-std::wstring PathText(const XMLElement& element, const std::wstring& name, const char* loader);
+std::wstring PathText(const XMLElement& element, std::wstring_view name, const char* loader);
 // A value that is exactly 1.
-bool Flag(const XMLElement& element, const std::wstring& name);
+bool Flag(const XMLElement& element, std::wstring_view name);
 
-sPoint Point(const XMLElement& element, const std::wstring& xName, const std::wstring& yName);
+sPoint Point(const XMLElement& element, std::wstring_view xName, std::wstring_view yName);
 // The fifteen place attributes: x, y, priority, the picture rectangle and
 // the stand points of the male, female and blonde staff and the heroine.
 sPlace Place(const XMLElement& element);

@@ -6,12 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Quill {
 
 class XMLElement;
+namespace SettingsXml {
+class StartElements;
+}
 
 // The one settings record of every tunable of the game. It registers itself
 // in the instance registry when built; the loaders fill it on the loading
@@ -495,6 +500,9 @@ public:
     sPoint mMapTutorialArrowCentre, mStatisticTutorialArrowCentre, mBoxTutorialArrowCentre;
 
 private:
+    // One walk of settings_ingame.xml: over the elements Load read once for
+    // all its walks, or, for a loader called on its own, over the file.
+    void WalkIngame(const char* loader, const std::function<void(const XMLElement&)>& visit) const;
     void ReadFoodsElement(const XMLElement& element);
     void ReadStovesElement(const XMLElement& element);
     void ReadCenterTableElement(const XMLElement& element);
@@ -526,6 +534,8 @@ private:
                       const std::wstring& arrowSection, std::vector<sTutorialStep>& steps, sPoint& okPos,
                       Rect& textRect, sPoint& arrowCentre);
 
+    // settings_ingame.xml while Load runs.
+    std::unique_ptr<SettingsXml::StartElements> m_ingame;
     // The record GetLevel hands out while the level list is empty.
     sLevel m_emptyLevel;
     mutable bool m_emptyLevelsLogged = false;

@@ -11,6 +11,7 @@
 namespace Quill {
 
 using namespace SettingsXml;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -82,16 +83,16 @@ void TXML_params::LoadClients() {
     const std::wstring taskDialog = L"Settings/InGame/Tasks/Task_dialog";
     const std::wstring statistic = L"Settings/InGame/Tasks/Statistic";
 
-    WalkStartElements(kIngameSettingsFile, kLoader, [&](const XMLElement& e) {
+    WalkIngame(kLoader, [&](const XMLElement& e) {
         const std::wstring& name = e.value;
         if (e.section == clients) {
-            if (name == L"Smiles")
+            if (name == L"Smiles"sv)
                 for (int n = 1; n <= 5; ++n)
                     clientSmilePoints.push_back(Point(e, Numbered("x%d", n), Numbered("y%d", n)));
-            else if (name == L"Num")
+            else if (name == L"Num"sv)
                 clientNum = Int(e, L"Num");
         } else if (e.section == tax) {
-            if (name == L"Tax2") {
+            if (name == L"Tax2"sv) {
                 taxTime = Int(e, L"time");
                 taxMoney = Int(e, L"money");
             }
@@ -102,10 +103,10 @@ void TXML_params::LoadClients() {
         } else if (e.section == buyWindowSection) {
             ReadBuyWindowElement(e);
         } else if (e.section == inGame) {
-            if (name == L"Interier") {
+            if (name == L"Interier"sv) {
                 interierNum = Int(e, L"num");
                 interierMaxPers = Int(e, L"max_pers");
-            } else if (name == L"Barrier") {
+            } else if (name == L"Barrier"sv) {
                 barrier = Point(e, L"x", L"y");
             }
         } else if (e.section == interier) {
@@ -113,10 +114,10 @@ void TXML_params::LoadClients() {
         } else if (e.section == bonus) {
             ReadBonusElement(e);
         } else if (e.section == passersSection) {
-            if (Contains(name, L"Passer_"))
+            if (Contains(name, L"Passer_"sv))
                 passers.push_back(ReadPasser(e));
         } else if (e.section == interierTable) {
-            if (Contains(name, L"Table_")) {
+            if (Contains(name, L"Table_"sv)) {
                 sPlace place;
                 place.x = Int(e, L"x");
                 place.y = Int(e, L"y");
@@ -130,17 +131,17 @@ void TXML_params::LoadClients() {
                 interierTableImages.push_back(PathText(e, L"img_path", kLoader));
             }
         } else if (e.section == tasks) {
-            if (name == L"Random_OrderGetFromTask_Probability")
+            if (name == L"Random_OrderGetFromTask_Probability"sv)
                 tasksOrderFromTaskProbability = Int(e, L"value");
-            else if (name == L"Tablo")
+            else if (name == L"Tablo"sv)
                 tasksTablo = {Int(e, L"bttn_x"), Int(e, L"bttn_y")};
-            else if (name == L"LastTaskParticle")
+            else if (name == L"LastTaskParticle"sv)
                 tasksLastTaskParticle = {Int(e, L"x_up"),   Int(e, L"y_up"),   Int(e, L"x_vert"),
                                          Int(e, L"y_vert"), Int(e, L"x_down"), Int(e, L"y_down")};
         } else if (e.section == taskDialog) {
-            if (name == L"Title_text")
+            if (name == L"Title_text"sv)
                 taskDialogTitleText = Point(e, L"x", L"y");
-            if (Contains(name, L"Task_")) {
+            if (Contains(name, L"Task_"sv)) {
                 taskDialogTaskPoints.push_back(Point(e, L"x", L"y"));
                 taskDialogCurrNumCentres.push_back(Point(e, L"curr_num_c_x", L"curr_num_c_y"));
                 taskDialogNumCentres.push_back(Point(e, L"num_c_x", L"num_c_y"));
@@ -159,7 +160,7 @@ void TXML_params::LoadClients() {
 void TXML_params::ReadHeroElement(const XMLElement& e) {
     const std::wstring& name = e.value;
     const auto bonusTime = [&] { heroBonusTimes.push_back(Truncate(Double(e, L"Time_Bonus") * 100.0)); };
-    if (name == L"Speed") {
+    if (name == L"Speed"sv) {
         for (int d = 0; d <= 3; ++d)
             heroSpeeds.push_back(Double(e, Numbered("speed_%d", d)));
         heroSpeedBonus = Double(e, L"speed_bonus");
@@ -168,16 +169,16 @@ void TXML_params::ReadHeroElement(const XMLElement& e) {
         for (int d = 1; d <= 3; ++d)
             heroFoodTakeTimes.push_back(Int(e, Numbered("food_take_time_%d", d)));
         heroFoodTakeTimeBonus = Int(e, L"food_take_time_bonus");
-    } else if (name == L"Stove") {
+    } else if (name == L"Stove"sv) {
         for (int d = 0; d <= 3; ++d)
             heroStoveTimes.push_back(TimesHundred(Int(e, Numbered("Time_%d", d))));
         bonusTime();
-    } else if (name == L"FoodUpgrades") {
+    } else if (name == L"FoodUpgrades"sv) {
         for (int d = 0; d <= 3; ++d)
             heroFoodUpgradeTimes.push_back(Double(e, Numbered("Time_%d", d)) * 100.0);
         heroFoodUpgradeProvision = Int(e, L"Provision_1");
         bonusTime();
-    } else if (name == L"SingleFoodMakers") {
+    } else if (name == L"SingleFoodMakers"sv) {
         for (int d = 0; d <= 3; ++d)
             heroSingleMakerTimes.push_back(TimesHundred(Int(e, Numbered("Time_%d", d))));
         heroSingleMakerProvision = Int(e, L"Provision_1");
@@ -187,27 +188,27 @@ void TXML_params::ReadHeroElement(const XMLElement& e) {
 
 void TXML_params::ReadUpgradeElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Article")
+    if (name == L"Article"sv)
         Append(upgradeArticleCosts, Costs(e, 0, 0));
-    else if (name == L"FoodUpg")
+    else if (name == L"FoodUpg"sv)
         Append(upgradeFoodUpgCosts, Costs(e, 0, 3));
-    else if (name == L"FoodFinalUpg")
+    else if (name == L"FoodFinalUpg"sv)
         Append(upgradeFoodFinalUpgCosts, Costs(e, 0, 3));
-    else if (name == L"SingleFoodMakers")
+    else if (name == L"SingleFoodMakers"sv)
         Append(upgradeSingleMakerCosts, Costs(e, 0, 3));
-    else if (name == L"Stove")
+    else if (name == L"Stove"sv)
         Append(upgradeStoveCosts, Costs(e, 0, 3));
-    else if (name == L"Staff") // entry n - 1 holds cost_n: there is no cost_0
+    else if (name == L"Staff"sv) // entry n - 1 holds cost_n: there is no cost_0
         Append(upgradeStaffCosts, Costs(e, 1, 3));
-    else if (name == L"Tab")
+    else if (name == L"Tab"sv)
         upgradeTabPic = PicRect(e);
-    else if (name == L"Tab_floor")
+    else if (name == L"Tab_floor"sv)
         upgradeTabFloorPic = PicRect(e);
-    else if (name == L"Tab_staff")
+    else if (name == L"Tab_staff"sv)
         upgradeTabStaffPic = PicRect(e);
-    else if (name == L"Tab_walls")
+    else if (name == L"Tab_walls"sv)
         upgradeTabWallsPic = PicRect(e);
-    else if (name == L"Buy_window")
+    else if (name == L"Buy_window"sv)
         buyWindow = {Int(e, L"x"),    Int(e, L"y"),        Int(e, L"ok_x"),
                      Int(e, L"ok_y"), Int(e, L"cancel_x"), Int(e, L"cancel_y")};
 }
@@ -218,15 +219,15 @@ void TXML_params::ReadBuyWindowElement(const XMLElement& e) {
         list.push_back(Point(e, L"x_1", L"y_1"));
         list.push_back(Point(e, L"x_2", L"y_2"));
     };
-    if (name == L"Money_ico") {
+    if (name == L"Money_ico"sv) {
         twoPoints(buyWindowMoneyIcons);
-    } else if (name == L"Upg_cost") {
+    } else if (name == L"Upg_cost"sv) {
         twoPoints(buyWindowCostPoints);
-    } else if (name == L"Text_Effects") {
+    } else if (name == L"Text_Effects"sv) {
         buyWindowEffectPoints.push_back(Point(e, L"x_1", L"y_1"));
         buyWindowEffectPoints.push_back(Point(e, L"x_2_1", L"y_2_1"));
         buyWindowEffectPoints.push_back(Point(e, L"x_2_2", L"y_2_2"));
-    } else if (name == L"Text_Rect") {
+    } else if (name == L"Text_Rect"sv) {
         buyWindowTextRects.push_back(Rectangle(e, L"x_1", L"y_1", L"wid_1", L"hei_1"));
         buyWindowTextRects.push_back(Rectangle(e, L"x_2", L"y_2", L"wid_2", L"hei_2"));
     }
@@ -237,20 +238,20 @@ void TXML_params::ReadBuyWindowElement(const XMLElement& e) {
 void TXML_params::ReadInterierElement(const XMLElement& e) {
     const std::wstring& name = e.value;
     const auto button = [&] { interierButtons.push_back(Point(e, L"bttn_x", L"bttn_y")); };
-    if (name == L"Upgrade_cost") {
+    if (name == L"Upgrade_cost"sv) {
         interierCostCentre = Point(e, L"value_c_x", L"value_c_y");
-    } else if (name == L"Floor" || name == L"Wall" || name == L"Window" || name == L"Door" || name == L"ClientFloor" ||
-               name == L"StaffUpgrade") {
+    } else if (name == L"Floor"sv || name == L"Wall"sv || name == L"Window"sv || name == L"Door"sv ||
+               name == L"ClientFloor"sv || name == L"StaffUpgrade"sv) {
         button();
-    } else if (name == L"Street") {
+    } else if (name == L"Street"sv) {
         button();
         interierOutsideFront = Point(e, L"outside_front_x", L"outside_front_y");
-    } else if (name == L"Unique") {
+    } else if (name == L"Unique"sv) {
         interierUnique = Point(e, L"x", L"y");
         button();
-    } else if (name == L"Upgrade") {
+    } else if (name == L"Upgrade"sv) {
         interierUpgradeTextPic = Rectangle(e, L"text_pic_x", L"text_pic_y", L"text_pic_wid", L"text_pic_hei");
-    } else if (name == L"ComeLevels") {
+    } else if (name == L"ComeLevels"sv) {
         // As long as upg_1, upg_2, ... exist: a gap ends the list.
         for (int n = 1;; ++n) {
             const std::wstring* level = Find(e, Numbered("upg_%d", n));
@@ -258,7 +259,7 @@ void TXML_params::ReadInterierElement(const XMLElement& e) {
                 break;
             interierComeLevels.push_back(IntOf(*level));
         }
-    } else if (name == L"UpgradeWindow") {
+    } else if (name == L"UpgradeWindow"sv) {
         interierWindow = Point(e, L"window_x", L"window_y");
         for (int n = 1; n <= 3; ++n)
             interierWindowUpgPoints.push_back(Point(e, Numbered("upg_%d_x", n), Numbered("upg_%d_y", n)));
@@ -267,23 +268,23 @@ void TXML_params::ReadInterierElement(const XMLElement& e) {
 
 void TXML_params::ReadBonusElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Personnel_speed") {
+    if (name == L"Personnel_speed"sv) {
         bonusPersonnelSpeed = BonusTiming(e);
-    } else if (name == L"Personnel_speed_upg") {
+    } else if (name == L"Personnel_speed_upg"sv) {
         bonusPersonnelSpeedUpg = BonusTiming(e);
-    } else if (name == L"Music") {
+    } else if (name == L"Music"sv) {
         bonusMusic = BonusTiming(e);
-    } else if (name == L"Music_upg") {
+    } else if (name == L"Music_upg"sv) {
         bonusMusicUpg = BonusTiming(e);
-    } else if (name == L"Clown") {
+    } else if (name == L"Clown"sv) {
         bonusClown = {Int(e, L"delta_time_min"), Int(e, L"delta_time_max")};
-    } else if (name == L"Sauce") {
+    } else if (name == L"Sauce"sv) {
         bonusSauce = BonusDevice(e);
-    } else if (name == L"SuperMenu") {
+    } else if (name == L"SuperMenu"sv) {
         bonusSuperMenu = {Int(e, L"thinktime_min"), Int(e, L"thinktime_max")};
-    } else if (name == L"Microwave") {
+    } else if (name == L"Microwave"sv) {
         bonusMicrowave = BonusDevice(e);
-    } else if (name == L"Advertisement") {
+    } else if (name == L"Advertisement"sv) {
         // Only the draw priority and the picture: the board places it.
         sPlace place;
         place.priority = Int(e, L"priority");
@@ -324,12 +325,12 @@ sPasserParams TXML_params::ReadPasser(const XMLElement& e) {
 
 void TXML_params::ReadStatisticElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (Contains(name, L"Task_")) {
+    if (Contains(name, L"Task_"sv)) {
         statisticTaskPoints.push_back(Point(e, L"x", L"y"));
         statisticTaskNumPoints.push_back(Point(e, L"num_x", L"num_y"));
         statisticTaskTextRects.push_back(Rectangle(e, L"text_x", L"text_y", L"text_wid", L"text_hei"));
     }
-    if (name == L"Title") {
+    if (name == L"Title"sv) {
         statisticTitle.scores_text_x = Int(e, L"scores_text_x");
         statisticTitle.scores_text_y = Int(e, L"scores_text_y");
         statisticTitle.task_text_x = Int(e, L"task_text_x");
@@ -338,19 +339,19 @@ void TXML_params::ReadStatisticElement(const XMLElement& e) {
         statisticTitle.text_y = Int(e, L"text_y");
         statisticTitle.num_c_x = Int(e, L"num_c_x");
         statisticTitle.num_c_y = Int(e, L"num_c_y");
-    } else if (name == L"Gold") {
+    } else if (name == L"Gold"sv) {
         statisticGoldTime = Point(e, L"time_x", L"time_y");
         statisticGoldBrand = Point(e, L"brand_x", L"brand_y");
-    } else if (name == L"Silver") {
+    } else if (name == L"Silver"sv) {
         statisticSilverTime = Point(e, L"time_x", L"time_y");
         statisticSilverBrand = Point(e, L"brand_x", L"brand_y");
-    } else if (name == L"ScPerSec") {
+    } else if (name == L"ScPerSec"sv) {
         statisticScPerSec = BonusScore(e);
-    } else if (name == L"Level_score") {
+    } else if (name == L"Level_score"sv) {
         statisticLevelScore = {Int(e, L"text_c_x"), Int(e, L"text_c_y"), Int(e, L"brand_x"), Int(e, L"brand_y")};
-    } else if (name == L"Smile_score") {
+    } else if (name == L"Smile_score"sv) {
         statisticSmileScore = BonusScore(e);
-    } else if (name == L"BestTime") {
+    } else if (name == L"BestTime"sv) {
         statisticBestTime = {Int(e, L"title_x"), Int(e, L"title_y"), Int(e, L"name_x"),
                              Int(e, L"name_y"),  Int(e, L"value_x"), Int(e, L"value_y")};
     }

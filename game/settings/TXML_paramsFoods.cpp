@@ -9,6 +9,7 @@
 namespace Quill {
 
 using namespace SettingsXml;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -53,7 +54,7 @@ void TXML_params::LoadFoods() {
 
     // Only whole section paths match: the sub-sections of the interface
     // ("UI/Zones", "UI/Task_ui") belong to another loader.
-    WalkStartElements(kIngameSettingsFile, "LoadFoods", [&](const XMLElement& e) {
+    WalkIngame("LoadFoods", [&](const XMLElement& e) {
         if (e.section == foods)
             ReadFoodsElement(e);
         else if (e.section == stoves)
@@ -66,7 +67,7 @@ void TXML_params::LoadFoods() {
             ReadStaffsElement(e);
         else if (e.section == drinks)
             ReadDrinksTableElement(e);
-        else if (e.section == inGame && e.value == L"UI") {
+        else if (e.section == inGame && e.value == L"UI"sv) {
             mUIPanelX = Int(e, L"x");
             mUIPanelY = Int(e, L"y");
             mUIPanelWidth = Int(e, L"wid");
@@ -81,18 +82,18 @@ void TXML_params::LoadFoods() {
 // the file lists the three dishes first.
 void TXML_params::ReadFoodsElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Food_dY")
+    if (name == L"Food_dY"sv)
         mFoodLayerHeight = Int(e, L"dY");
-    if (name == L"Food_rec")
+    if (name == L"Food_rec"sv)
         mRecycleFee = Int(e, L"value");
-    if (Contains(name, L"FoodCost_")) {
+    if (Contains(name, L"FoodCost_"sv)) {
         mFoodPrices.push_back(Int(e, L"meat_cost"));
         mFoodEffectOffsets.push_back(Point(e, L"flare_dx", L"flare_dy"));
         mFoodEffectTimes.push_back(Int(e, L"flare_time"));
     }
-    if (Contains(name, L"Upgrade_"))
+    if (Contains(name, L"Upgrade_"sv))
         mFoodUpgradePrices.push_back(Int(e, L"upg_cost"));
-    if (Contains(name, L"Simple_Food_")) {
+    if (Contains(name, L"Simple_Food_"sv)) {
         std::vector<int32_t> prices;
         for (int d = 0; d <= 3; ++d)
             prices.push_back(Int(e, Numbered("cost_%d", d)));
@@ -100,30 +101,30 @@ void TXML_params::ReadFoodsElement(const XMLElement& e) {
         mFoodEffectOffsets.push_back(Point(e, L"flare_dx", L"flare_dy"));
         mFoodEffectTimes.push_back(Int(e, L"flare_time"));
     }
-    if (name == L"Sauce_cost")
+    if (name == L"Sauce_cost"sv)
         mSaucePrice = Int(e, L"inc_cost");
-    if (name == L"Hotmeat_cost")
+    if (name == L"Hotmeat_cost"sv)
         mHotMeatPrice = Int(e, L"inc_cost");
-    if (name == L"Wall_cost")
+    if (name == L"Wall_cost"sv)
         mWallPrice = Int(e, L"inc_cost");
-    if (name == L"BurgerLife") {
+    if (name == L"BurgerLife"sv) {
         mDishHotTime = Int(e, L"hot");
         mDishPerishTime = Int(e, L"perish");
     }
-    if (name == L"Foods_xy")
+    if (name == L"Foods_xy"sv)
         for (int n = 1; n <= 6; ++n)
             mDeviceItemPoints.push_back(Point(e, Numbered("x%d", n), Numbered("y%d", n)));
-    if (name == L"Additive_alpha")
+    if (name == L"Additive_alpha"sv)
         mAdditiveAlpha = Int(e, L"a");
-    if (name == L"Anim") {
+    if (name == L"Anim"sv) {
         mFoodAnimDelay = Int(e, L"dtime");
         mFoodAnimSpeed = static_cast<float>(Double(e, L"speed"));
     }
-    if (name == L"Cursor") {
+    if (name == L"Cursor"sv) {
         mHeldItemOffsetX = Int(e, L"c_x");
         mHeldItemOffsetY = Int(e, L"c_y");
     }
-    if (name == L"FlyFood") {
+    if (name == L"FlyFood"sv) {
         mDropStep = Double(e, L"dY");
         mDropLimit = Int(e, L"dY_limit");
         mMoverMinSpeed = Double(e, L"vel_min");
@@ -144,53 +145,53 @@ void TXML_params::ReadStovesElement(const XMLElement& e) {
             mStoveItemPoints.push_back(Point(e, L"item_x", L"item_y"));
         }
     }
-    if (Contains(name, L"Stove_Zone_bottom_"))
+    if (Contains(name, L"Stove_Zone_bottom_"sv))
         mStoveZonesBottom.push_back(Zone(e));
-    if (Contains(name, L"Stove_Zone_left_"))
+    if (Contains(name, L"Stove_Zone_left_"sv))
         mStoveZonesLeft.push_back(Zone(e));
-    if (Contains(name, L"Stove_Zone_right_"))
+    if (Contains(name, L"Stove_Zone_right_"sv))
         mStoveZonesRight.push_back(Zone(e));
     // One shared list: its readers take entry 0 for a left row, 1 for a
     // bottom row and 2 for a right row, whatever the names say.
     for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
         if (Contains(name, inOut))
             mStoveStepOffsets.push_back(Point(e, L"dx", L"dy"));
-    if (name == L"Upgrade_cost") {
+    if (name == L"Upgrade_cost"sv) {
         mStoveUpgradePriceX = Int(e, L"value_c_x");
         mStoveUpgradePriceY = Int(e, L"value_c_y");
         mStoveUpgradeButtonX = Int(e, L"bttn_x");
         mStoveUpgradeButtonY = Int(e, L"bttn_y");
     }
-    if (name == L"Food") {
+    if (name == L"Food"sv) {
         mStoveCapacity = Int(e, L"Num");
         for (int d = 1; d <= 3; ++d)
             mStoveItemSlots.push_back(Point(e, Numbered("c_x_%d", d), Numbered("c_y_%d", d)));
         mStoveFoodRect = Rect(Int(e, L"pic_x"), Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei"));
     }
-    if (name == L"Scale") {
+    if (name == L"Scale"sv) {
         mStoveGaugeDX = Int(e, L"dx");
         mStoveGaugeDY = Int(e, L"dy");
     }
-    if (name == L"Icon") {
+    if (name == L"Icon"sv) {
         mStoveIconX = Int(e, L"x");
         mStoveIconY = Int(e, L"y");
     }
-    if (name == L"Tick") {
+    if (name == L"Tick"sv) {
         mStoveTicketX = Int(e, L"x");
         mStoveTicketY = Int(e, L"y");
     }
-    if (name == L"Flare") {
+    if (name == L"Flare"sv) {
         mStoveEffectX = Int(e, L"dx");
         mStoveEffectY = Int(e, L"dy");
     }
-    if (Contains(name, L"Device_"))
+    if (Contains(name, L"Device_"sv))
         mDeviceAnims.push_back(DeviceAnim(e));
 }
 
 void TXML_params::ReadCenterTableElement(const XMLElement& e) {
-    if (e.value == L"CTable")
+    if (e.value == L"CTable"sv)
         mCenterTablePlace = Zone(e);
-    if (e.value == L"Food") {
+    if (e.value == L"Food"sv) {
         mCenterTableFoodX = Int(e, L"c_x");
         mCenterTableFoodY = Int(e, L"c_y");
     }
@@ -198,16 +199,16 @@ void TXML_params::ReadCenterTableElement(const XMLElement& e) {
 
 void TXML_params::ReadProvisionsElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (Contains(name, L"Provision_"))
+    if (Contains(name, L"Provision_"sv))
         mProvisionPlaces.push_back(Zone(e));
-    if (Contains(name, L"Box_"))
+    if (Contains(name, L"Box_"sv))
         ReadShopBox(e, {&mProvisionBoxes, &mProvisionBoxPrices, &mProvisionBoxCounts, &mProvisionBoxPricePoints,
                         &mProvisionBoxCountPoints});
-    if (name == L"NoMoney") {
+    if (name == L"NoMoney"sv) {
         mProvisionNoMoneyX = Int(e, L"x");
         mProvisionNoMoneyY = Int(e, L"y");
     }
-    if (name == L"Twink") {
+    if (name == L"Twink"sv) {
         mTwinkAlphaStep = Int(e, L"delta_alpha");
         mTwinkDelay = Int(e, L"dtime");
         mTwinkCount = Int(e, L"num");
@@ -216,17 +217,17 @@ void TXML_params::ReadProvisionsElement(const XMLElement& e) {
 
 void TXML_params::ReadStaffsElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (Contains(name, L"Box_"))
+    if (Contains(name, L"Box_"sv))
         ReadShopBox(e,
                     {&mStaffBoxes, &mStaffBoxPrices, &mStaffBoxCounts, &mStaffBoxPricePoints, &mStaffBoxCountPoints});
-    if (name == L"NoMoney") {
+    if (name == L"NoMoney"sv) {
         mStaffNoMoneyX = Int(e, L"x");
         mStaffNoMoneyY = Int(e, L"y");
     }
     // Unlike every other list, the hire prices run only as far as the
     // unbroken run staff_1, staff_2, ...: a gap ends the list, and every
     // hire past its end is free.
-    if (name == L"Costs") {
+    if (name == L"Costs"sv) {
         for (int d = 1;; ++d) {
             const std::wstring* price = Find(e, Numbered("staff_%d", d));
             if (!price)
@@ -237,7 +238,7 @@ void TXML_params::ReadStaffsElement(const XMLElement& e) {
 }
 
 void TXML_params::ReadDrinksTableElement(const XMLElement& e) {
-    if (Contains(e.value, L"DrinksTable_")) {
+    if (Contains(e.value, L"DrinksTable_"sv)) {
         mDrinksTablePlaces.push_back(Zone(e));
         mDrinksTablePrices.push_back(Int(e, L"cost"));
         mDrinksTableStaffPoints.push_back(Point(e, L"personal_x", L"personal_y"));
@@ -248,7 +249,7 @@ void TXML_params::ReadDrinksTableElement(const XMLElement& e) {
 // is the task board, not the sub-section of the same name.
 void TXML_params::ReadInterfaceElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Attract_smile") {
+    if (name == L"Attract_smile"sv) {
         mAttractSmileX4 = Int(e, L"x_4");
         mAttractSmileY4 = Int(e, L"y_4");
         mAttractSmileX5 = Int(e, L"x_5");
@@ -261,21 +262,21 @@ void TXML_params::ReadInterfaceElement(const XMLElement& e) {
         mSmilesLimitY = Int(e, L"smiles_num_limit_y");
         mSmileEffectX = Int(e, L"flare_smile_x");
         mSmileEffectY = Int(e, L"flare_smile_y");
-    } else if (name == L"Task_ui") {
+    } else if (name == L"Task_ui"sv) {
         mTaskBoard = PicPlace(e);
-    } else if (name == L"TUpgrade") {
+    } else if (name == L"TUpgrade"sv) {
         mUpgradePanel = PicPlace(e);
-    } else if (name == L"Smile") {
+    } else if (name == L"Smile"sv) {
         mSmileMeterX = Int(e, L"x");
         mSmileMeterY = Int(e, L"y");
-    } else if (name == L"Money") {
+    } else if (name == L"Money"sv) {
         mMoneyX = Int(e, L"x");
         mMoneyY = Int(e, L"y");
         mMoneyValueX = Int(e, L"value_x");
         mMoneyValueY = Int(e, L"value_y");
         mMoneyEffectX = Int(e, L"flare_money_x");
         mMoneyEffectY = Int(e, L"flare_money_y");
-    } else if (name == L"Timer") {
+    } else if (name == L"Timer"sv) {
         mTimerX = Int(e, L"x");
         mTimerY = Int(e, L"y");
         mTimerCurrentX = Int(e, L"curr_time_x");
@@ -284,7 +285,7 @@ void TXML_params::ReadInterfaceElement(const XMLElement& e) {
         mTimerLimitY = Int(e, L"limit_time_y");
         for (const wchar_t* colour : {L"time_color_r", L"time_color_g", L"time_color_b"})
             mTimerColor.push_back(Int(e, colour));
-    } else if (name == L"Trophy") {
+    } else if (name == L"Trophy"sv) {
         mTrophyX = Int(e, L"x");
         mTrophyY = Int(e, L"y");
         mTrophyBackX = Int(e, L"bg_x");
@@ -293,37 +294,37 @@ void TXML_params::ReadInterfaceElement(const XMLElement& e) {
         mTrophyGoldY = Int(e, L"gold_y");
         mTrophySilverX = Int(e, L"silver_x");
         mTrophySilverY = Int(e, L"silver_y");
-    } else if (name == L"Menu_button") {
+    } else if (name == L"Menu_button"sv) {
         mMenuButtonX = Int(e, L"x");
         mMenuButtonY = Int(e, L"y");
-    } else if (name == L"Surv_Relax") {
+    } else if (name == L"Surv_Relax"sv) {
         mEndlessTimeBackX = Int(e, L"time_bg_x");
         mEndlessTimeBackY = Int(e, L"time_bg_y");
         mEndlessTimeCentreX = Int(e, L"curr_time_c_x");
         mEndlessTimeCentreY = Int(e, L"curr_time_c_y");
-    } else if (name == L"Texts") {
+    } else if (name == L"Texts"sv) {
         mTimeTextX = Int(e, L"Time_x");
         mTimeTextY = Int(e, L"Time_y");
         mTaskTextX = Int(e, L"Task_x");
         mTaskTextY = Int(e, L"Task_y");
-    } else if (name == L"UI_bttn") {
+    } else if (name == L"UI_bttn"sv) {
         mButtonPriceX = Int(e, L"cost_c_x");
         mButtonPriceY = Int(e, L"cost_c_y");
         mButtonGaugeRect =
             Rect(Int(e, L"scale_pic_x"), Int(e, L"scale_pic_y"), Int(e, L"scale_pic_wid"), Int(e, L"scale_pic_hei"));
-    } else if (name == L"Staff_bttn") {
+    } else if (name == L"Staff_bttn"sv) {
         mStaffButton = BarButton(e);
-    } else if (name == L"StaffUpgrade_bttn") {
+    } else if (name == L"StaffUpgrade_bttn"sv) {
         mStaffUpgradeButton = BarButton(e);
-    } else if (name == L"Stove_bttn") {
+    } else if (name == L"Stove_bttn"sv) {
         mStoveButton = BarButton(e);
-    } else if (name == L"FoodUpgrade_bttn") {
+    } else if (name == L"FoodUpgrade_bttn"sv) {
         mFoodUpgradeButton = BarButton(e);
-    } else if (name == L"SimpleFood_bttn") {
+    } else if (name == L"SimpleFood_bttn"sv) {
         mSingleFoodButton = BarButton(e);
-    } else if (name == L"Inter_UI") {
+    } else if (name == L"Inter_UI"sv) {
         mInteriorPanelDelay = Int(e, L"delta_time");
-    } else if (name == L"Box") {
+    } else if (name == L"Box"sv) {
         mBoxX = Int(e, L"x");
         mBoxY = Int(e, L"y");
         mBoxSpeed = Int(e, L"speed");

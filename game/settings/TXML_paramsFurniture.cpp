@@ -10,6 +10,7 @@
 namespace Quill {
 
 using namespace SettingsXml;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -27,13 +28,13 @@ enum AnimField : unsigned {
 };
 
 struct ClientAnimElement {
-    const wchar_t* name;
+    std::wstring_view name;
     unsigned fields;
 };
 
 // In the order of ClientAnim. The walking elements other than walk_S take
 // their frame grid from walk_S.
-const ClientAnimElement kClientAnims[ClientAnim::Count] = {
+constexpr ClientAnimElement kClientAnims[ClientAnim::Count] = {
     {L"eating_1", Image | HandImage | Delay | Grid | Box | HandGrid},
     {L"eating_2", Image | Box},
     {L"eating_3", Image | HandImage | Box},
@@ -89,29 +90,29 @@ void TXML_params::LoadFurniture() {
     const std::wstring tables = L"Settings/InGame/Tables";
     const std::wstring chairs = L"Settings/InGame/Chairs";
 
-    WalkStartElements(kIngameSettingsFile, kLoader, [&](const XMLElement& e) {
+    WalkIngame(kLoader, [&](const XMLElement& e) {
         const std::wstring& name = e.value;
         if (e.section == inGame) {
-            if (name == L"Cashier")
+            if (name == L"Cashier"sv)
                 mCashierPlace = Zone(e);
-            if (name == L"Recycler")
+            if (name == L"Recycler"sv)
                 mRecyclerPlace = Zone(e);
-            if (name == L"Device") {
+            if (name == L"Device"sv) {
                 mProgressRows = Int(e, L"progress_scale_row");
                 mProgressCols = Int(e, L"progress_scale_col");
             }
         } else if (e.section == tables) {
             ReadTablesElement(e);
         } else if (e.section == chairs) {
-            if (Contains(name, L"Chair_")) {
+            if (Contains(name, L"Chair_"sv)) {
                 mChairPos1.push_back(Point(e, L"x1", L"y1"));
                 mChairPos2.push_back(Point(e, L"x2", L"y2"));
                 mChairRects.push_back(Rect(Int(e, L"pic_x"), Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei")));
             }
-        } else if (e.section == settings && name == L"Clients") {
+        } else if (e.section == settings && name == L"Clients"sv) {
             mClientTypeChoice = Int(e, L"rand");
             mClientVoiceLimit = Int(e, L"voices_num");
-        } else if (Contains(e.section, L"Settings/Clients/Type_")) {
+        } else if (Contains(e.section, L"Settings/Clients/Type_"sv)) {
             ReadClientTypeElement(e);
         }
     });
@@ -122,37 +123,37 @@ void TXML_params::LoadFurniture() {
 // before the four zones in the file.
 void TXML_params::ReadTablesElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (Contains(name, L"Table_")) {
+    if (Contains(name, L"Table_"sv)) {
         mTablePlaces.push_back(Zone(e));
         mTableDelays.push_back(Int(e, L"delay"));
     }
-    if (Contains(name, L"Table_Zone_"))
+    if (Contains(name, L"Table_Zone_"sv))
         mTableZones.push_back(Zone(e));
-    if (name == L"Places")
+    if (name == L"Places"sv)
         for (int d = 1; d <= 3; ++d)
             mTableDishPlaces.push_back(Point(e, Numbered("x%d", d), Numbered("y%d", d)));
-    if (name == L"Smiles") {
+    if (name == L"Smiles"sv) {
         mTableDownSmile = Int(e, L"down_smile");
         mTableSmileDelay = Int(e, L"delta_time");
     }
-    if (name == L"Scale") {
+    if (name == L"Scale"sv) {
         mTableGaugeDX = Int(e, L"x");
         mTableGaugeDY = Int(e, L"y");
     }
-    if (name == L"Foods") {
+    if (name == L"Foods"sv) {
         mTableFoodX = Int(e, L"c_x");
         mTableFoodY = Int(e, L"c_y");
     }
-    if (name == L"Cost")
+    if (name == L"Cost"sv)
         mTableCost = Int(e, L"cost");
-    if (name == L"Tips") {
+    if (name == L"Tips"sv) {
         mTipValue = Int(e, L"value");
         for (int n = 1; n <= 3; ++n)
             mTipUpgradeValues[size_t(n - 1)] = Int(e, Numbered("value_upg_%d", n));
         mTipClownValue = Int(e, L"value_clown");
         mTipTablesValue = Int(e, L"value_tables");
     }
-    if (name == L"MiniBonus") {
+    if (name == L"MiniBonus"sv) {
         mTipCoinAnimDelay = Int(e, L"anim_delay");
         mTipCoinDelay = Int(e, L"delay");
         mTipCoinTwinkles = Int(e, L"twink_num");
@@ -173,7 +174,7 @@ void TXML_params::ReadClientTypeElement(const XMLElement& e) {
     }
     // The four table poses of a type gather in the working lists and reach
     // the record only with "Table_4", so the four stand in the order 1 to 4.
-    static const wchar_t* const kTables[] = {L"Table_1", L"Table_2", L"Table_3", L"Table_4"};
+    static constexpr std::wstring_view kTables[] = {L"Table_1", L"Table_2", L"Table_3", L"Table_4"};
     for (int table = 0; table < 4; ++table) {
         if (name != kTables[table])
             continue;
@@ -192,28 +193,28 @@ void TXML_params::ReadClientTypeElement(const XMLElement& e) {
         }
         return;
     }
-    if (name == L"Chair") {
+    if (name == L"Chair"sv) {
         mClientChairSeat1.push_back(Point(e, L"x_1", L"y_1"));
         mClientChairSeat3.push_back(Point(e, L"x_3", L"y_3"));
-    } else if (name == L"Stand_anim") {
+    } else if (name == L"Stand_anim"sv) {
         mClientFreezeDelays.push_back(Int(e, L"freeze_delay"));
-    } else if (name == L"Move") {
+    } else if (name == L"Move"sv) {
         mClientSpeeds.push_back(static_cast<float>(Double(e, L"Speed")));
-    } else if (name == L"Scale") {
+    } else if (name == L"Scale"sv) {
         mClientHungryValues.push_back(Int(e, L"Hungry_value"));
-    } else if (name == L"Heart") {
+    } else if (name == L"Heart"sv) {
         mClientHeartCounts.push_back(Int(e, L"Num"));
         std::vector<int32_t> deltas;
         for (int d = 1; d <= 4; ++d)
             deltas.push_back(Int(e, Numbered("Delta_%d", d)));
         mClientHeartDeltas.push_back(std::move(deltas));
-    } else if (name == L"EatingTime") {
+    } else if (name == L"EatingTime"sv) {
         mClientEatingTimeMin.push_back(Int(e, L"Min"));
         mClientEatingTimeMax.push_back(Int(e, L"Max"));
-    } else if (name == L"ThinkTime") {
+    } else if (name == L"ThinkTime"sv) {
         mClientThinkTimeMin.push_back(Int(e, L"Min"));
         mClientThinkTimeMax.push_back(Int(e, L"Max"));
-    } else if (name == L"Stages") {
+    } else if (name == L"Stages"sv) {
         // A folder suffix per stage: the pictures load from "client_<n>_"
         // followed by it, so a suffix that climbs out is refused.
         std::vector<std::string> folders;

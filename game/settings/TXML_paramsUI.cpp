@@ -11,36 +11,37 @@
 namespace Quill {
 
 using namespace SettingsXml;
+using namespace std::string_view_literals;
 
 namespace {
 
 // The animation elements of a person section, in the order of PersonAnim.
-const wchar_t* const kPersonAnimNames[PersonAnim::Count] = {L"Stand",
-                                                            L"Stand_B",
-                                                            L"Stand_F",
-                                                            L"Walk_S",
-                                                            L"Walk_N",
-                                                            L"Walk_E",
-                                                            L"Walk_W",
-                                                            L"Work_N",
-                                                            L"Work2_N",
-                                                            L"Work_E",
-                                                            L"Work_W",
-                                                            L"Work_S",
-                                                            L"Work_SimpleFoodDevice",
-                                                            L"Greet",
-                                                            L"JoyWin"};
+constexpr std::wstring_view kPersonAnimNames[PersonAnim::Count] = {L"Stand",
+                                                                   L"Stand_B",
+                                                                   L"Stand_F",
+                                                                   L"Walk_S",
+                                                                   L"Walk_N",
+                                                                   L"Walk_E",
+                                                                   L"Walk_W",
+                                                                   L"Work_N",
+                                                                   L"Work2_N",
+                                                                   L"Work_E",
+                                                                   L"Work_W",
+                                                                   L"Work_S",
+                                                                   L"Work_SimpleFoodDevice",
+                                                                   L"Greet",
+                                                                   L"JoyWin"};
 
 // The device elements of a person section, in the order of InOutDevice.
-const wchar_t* const kInOutNames[InOutDevice::Count] = {L"InOut_stove", L"InOut_foodupgade", L"InOut_articles",
-                                                        L"InOut_client_articles", L"InOut_simplefood"};
+constexpr std::wstring_view kInOutNames[InOutDevice::Count] = {L"InOut_stove", L"InOut_foodupgade", L"InOut_articles",
+                                                               L"InOut_client_articles", L"InOut_simplefood"};
 
-const wchar_t* const kHandNames[HandDirection::Count] = {L"Hand_food_S", L"Hand_food_N", L"Hand_food_E",
-                                                         L"Hand_food_W"};
+constexpr std::wstring_view kHandNames[HandDirection::Count] = {L"Hand_food_S", L"Hand_food_N", L"Hand_food_E",
+                                                                L"Hand_food_W"};
 
 bool IsPersonSection(const std::wstring& section) {
-    return section == L"Settings/InGame/Personnel/Male" || section == L"Settings/InGame/Personnel/Female" ||
-           section == L"Settings/InGame/Personnel/Blonde" || section == L"Settings/InGame/Personnel/Hero";
+    return section == L"Settings/InGame/Personnel/Male"sv || section == L"Settings/InGame/Personnel/Female"sv ||
+           section == L"Settings/InGame/Personnel/Blonde"sv || section == L"Settings/InGame/Personnel/Hero"sv;
 }
 
 sPlace PictureOnly(const XMLElement& e) {
@@ -61,12 +62,12 @@ void TXML_params::LoadUI() {
     const std::wstring attract = L"Settings/InGame/Attract";
     const std::wstring personnel = L"Settings/InGame/Personnel";
 
-    WalkStartElements(kIngameSettingsFile, "LoadUI", [&](const XMLElement& e) {
+    WalkIngame("LoadUI", [&](const XMLElement& e) {
         const std::wstring& name = e.value;
-        if (e.section == zones && Contains(name, L"Zone_")) {
+        if (e.section == zones && Contains(name, L"Zone_"sv)) {
             mUIZones.push_back({Int(e, L"x"), Int(e, L"y"), Int(e, L"wid"), Int(e, L"hei"), Int(e, L"id"),
                                 Int(e, L"wind_x"), Int(e, L"wind_y")});
-        } else if (e.section == taskRows && Contains(name, L"Task_")) {
+        } else if (e.section == taskRows && Contains(name, L"Task_"sv)) {
             // The three lists keep one length: row n of the board is the
             // n-th task element of the file.
             mTaskIconPoints.push_back(Point(e, L"x", L"y"));
@@ -86,22 +87,22 @@ void TXML_params::LoadUI() {
 
 void TXML_params::ReadInGameTimings(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Attract") {
+    if (name == L"Attract"sv) {
         mAttractScaleX = Int(e, L"scale_x");
         mAttractScaleY = Int(e, L"scale_y");
         mAttractPicX = Int(e, L"scale_pic_x");
         mAttractPicY = Int(e, L"scale_pic_y");
         mAttractPicWid = Int(e, L"scale_pic_wid");
         mAttractPicHei = Int(e, L"scale_pic_hei");
-    } else if (name == L"Cursor_mode") {
+    } else if (name == L"Cursor_mode"sv) {
         mCursorModeDelay = Int(e, L"delay");
-    } else if (name == L"Win_process") {
+    } else if (name == L"Win_process"sv) {
         mWinDelay = Int(e, L"delay");
         mWinFreezeTime = Int(e, L"xlop_freeze_time");
         mWinDa = Int(e, L"da");
         mWinStartY = Int(e, L"Start_Y");
         mWinDY = Int(e, L"dY");
-    } else if (name == L"Personnel") {
+    } else if (name == L"Personnel"sv) {
         mArticleActionDelay = Int(e, L"Article_action_delay");
         mArticleActionBonusDelay = Int(e, L"Article_action_bonus_delay");
         mPersonnelScale = Double(e, L"scale");
@@ -110,15 +111,15 @@ void TXML_params::ReadInGameTimings(const XMLElement& e) {
 
 void TXML_params::ReadAttractElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Clients_enter_delay") {
+    if (name == L"Clients_enter_delay"sv) {
         for (int d = 0; d <= 5; ++d)
             mClientsEnterDelays.push_back(Int(e, Numbered("level_%d", d)));
-    } else if (name == L"Hearts_num") {
+    } else if (name == L"Hearts_num"sv) {
         for (int level = 0; level <= 4; ++level)
             mSmileThresholds.push_back(Int(e, NarrowToWide(FormatString("level_%d_%d", level, level + 1))));
         // Keeps the top level from ever rising further.
         mSmileThresholds.push_back(999999);
-    } else if (name == L"FullSmilesIsCollected") {
+    } else if (name == L"FullSmilesIsCollected"sv) {
         for (int n = 1; n <= 3; ++n) {
             mSurvivalMoneySteps.push_back(Int(e, Numbered("surv_money_%d", n)));
             mRelaxMoneySteps.push_back(Int(e, Numbered("relax_money_%d", n)));
@@ -127,12 +128,12 @@ void TXML_params::ReadAttractElement(const XMLElement& e) {
         mSurvivalSmileLimit = Int(e, L"surv_smile_limit");
         mRelaxSmileLimit = Int(e, L"relax_smile_limit");
         mRelaxFullSmilesMoney = Int(e, L"relax_money");
-    } else if (name == L"Smiles") {
+    } else if (name == L"Smiles"sv) {
         mSmileEyeX = Int(e, L"eye_x");
         mSmileEyeY = Int(e, L"eye_y");
         mSmileMouthX = Int(e, L"mouth_x");
         mSmileMouthY = Int(e, L"mouth_y");
-    } else if (name == L"Stars") {
+    } else if (name == L"Stars"sv) {
         for (int n = 1; n <= 5; ++n)
             mSmileStarPoints.push_back(Point(e, Numbered("x%d", n), Numbered("y%d", n)));
     }
@@ -140,7 +141,7 @@ void TXML_params::ReadAttractElement(const XMLElement& e) {
 
 void TXML_params::ReadPersonnelElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    if (name == L"Speed") {
+    if (name == L"Speed"sv) {
         for (int d = 0; d <= 3; ++d)
             mStaffSpeeds.push_back(Double(e, Numbered("speed_%d", d)));
         mStaffBonusSpeed = Double(e, L"speed_bonus");
@@ -149,9 +150,9 @@ void TXML_params::ReadPersonnelElement(const XMLElement& e) {
         for (int d = 1; d <= 3; ++d)
             mFoodTakeTimes.push_back(Int(e, Numbered("food_take_time_%d", d)));
         mFoodTakeBonusTime = Int(e, L"food_take_time_bonus");
-    } else if (name == L"Additive_alpha") {
+    } else if (name == L"Additive_alpha"sv) {
         mPersonnelAdditiveAlpha = Int(e, L"a");
-    } else if (name == L"Food_box") {
+    } else if (name == L"Food_box"sv) {
         mFoodBoxDX = Int(e, L"dx");
         mFoodBoxDY = Int(e, L"dy");
     }
@@ -189,7 +190,7 @@ void TXML_params::ReadPersonElement(const XMLElement& e) {
         }
         return;
     }
-    if (name == L"Cursor")
+    if (name == L"Cursor"sv)
         mPersonCursorPoints.push_back(Point(e, L"c_x", L"c_y"));
 }
 
