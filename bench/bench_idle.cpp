@@ -3,15 +3,13 @@
 // of real time. Reports the process's CPU time against the wall time; the
 // main loop should sleep out the rest of each frame (goal: at most 10% of
 // one core).
+#include "GameRun.h"
 #include "framework/app/QuillAppBase.h"
-#include "platform/system/Process.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,27 +35,15 @@ public:
     long updates = 0;
 };
 
-// The game's folder, whose data/ holds the shipped settings.
-std::string GameFolder() {
-    const std::filesystem::path self = plat::programPath();
-    return (self.parent_path().parent_path() / "game").string();
-}
-
 void BM_IdleApplication(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Settings and log go to a folder of this run, never the user's own.
-    char pattern[] = "/tmp/quill-bench-idle-XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home) {
+    const benchgame::PrivateRun run("idle");
+    if (run.empty()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    setenv("XDG_DATA_HOME", home, 1);
-    setenv("XDG_RUNTIME_DIR", home, 1);
 
     for (auto _ : state) {
-        IdleApp app(GameFolder());
+        IdleApp app(benchgame::GameFolder());
         if (!app.Init()) {
             state.SkipWithError("the application did not start");
             break;
@@ -74,7 +60,6 @@ void BM_IdleApplication(benchmark::State& state) {
         state.counters["updates_per_second"] = double(app.updates) / wall;
         state.counters["frames_per_second"] = app.GetFPS();
     }
-    std::filesystem::remove_all(home);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/window/KWindow.h"
 #include "framework/graphics/FontManager.h"
 #include "framework/graphics/ImageManager.h"
+#include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/graphics/Rect.h"
 #include "framework/properties/QuillProperties.h"
@@ -120,6 +121,8 @@ bool QuillAppBase::Init() {
     m_fontManager = new FontManager();
     m_soundManager = new SoundManager();
     m_resourceManager->SetManagers(m_imageManager, m_soundManager, m_musicManager, m_fontManager);
+    // Bitmap fonts load their glyph pages through the shared images.
+    QuillFont::SetImageManager(m_imageManager);
     m_resourceManager->SetShutdownHandler([this] { Shutdown(); });
     m_graphics = new Graphics(m_screenImage);
     m_widgetManager = new WidgetManager(this);

@@ -185,7 +185,11 @@ protected:
     void SetUpScreenImage();
     void SetUpGlyphSet();
 
-    // Main loop (QuillAppLoop.cpp).
+    // Main loop (QuillAppLoop.cpp). Run is BeginRun, RunPass while
+    // IsLoopRunning, then RunShutdownSequence; a program that steps the loop
+    // itself (the game tests) calls the same parts.
+    bool BeginRun();
+    bool IsLoopRunning() const;
     struct LoopState {
         double lag = 0.0;
         int lastPresentTime = 0;

@@ -74,20 +74,26 @@ int QuillAppBase::GetClock() {
 }
 
 void QuillAppBase::Run() {
-    if (m_shutdown)
+    if (!BeginRun())
         return;
+    LoopState loop;
+    while (IsLoopRunning())
+        RunPass(loop);
+    RunShutdownSequence();
+}
+
+bool QuillAppBase::BeginRun() {
+    if (m_shutdown)
+        return false;
     KMiscTools::setCrashHandler(&QuillAppBase::WriteCrashReport);
     if (m_autoStartLoadingThread)
         StartLoadingThread();
     m_running = true;
+    return true;
+}
 
-    LoopState loop;
-    while (m_window && !m_window->isQuit() && !m_shutdown) {
-        RunPass(loop);
-        if (m_shutdown)
-            break;
-    }
-    RunShutdownSequence();
+bool QuillAppBase::IsLoopRunning() const {
+    return m_window && !m_window->isQuit() && !m_shutdown;
 }
 
 void QuillAppBase::RunPass(LoopState& loop) {

@@ -5,6 +5,7 @@
 #include "engine/window/KWindow.h"
 #include "framework/graphics/FontManager.h"
 #include "framework/graphics/ImageManager.h"
+#include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/properties/QuillPropertiesParser.h"
@@ -341,6 +342,8 @@ QuillAppBase::~QuillAppBase() {
     DeleteAndForget(m_resourceManager);
     DeleteAndForget(m_fontManager);
     if (m_imageManager) {
+        if (QuillFont::GetImageManager() == m_imageManager)
+            QuillFont::SetImageManager(nullptr);
         m_imageManager->PurgeImages(true);
         DeleteAndForget(m_imageManager);
     }

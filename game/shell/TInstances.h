@@ -20,6 +20,9 @@ class TGameCenter;
 class TInstances {
 public:
     static TInstances* Get();
+    // Back to the values of program start, for a new game in the same
+    // process (the game tests start many).
+    void Reset() { *this = TInstances(); }
 
     void SetComics(Comics* comics) { mComics = comics; }
     void ClearComics() { mComics = nullptr; }

@@ -1,6 +1,7 @@
 #include "engine/graphics/KGraphic.h"
 #include "engine/image/KImage.h"
 #include "framework/app/QuillAppBase.h"
+#include "framework/graphics/QuillFont.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/AppTestSupport.h"
@@ -32,6 +33,8 @@ TEST_F(AppTest, StartsUpInOrderWithTheWindowAndTheManagers) {
     EXPECT_EQ(a.GetWidgetManager()->screenArea.width, 800);
     EXPECT_EQ(a.GetWidgetManager()->screenArea.height, 600);
     EXPECT_EQ(a.GetStrings()->GetString(L"IDS_STR_LIST", L""), L"abc");
+    // Bitmap fonts find their glyph pages through the application's images.
+    EXPECT_EQ(Quill::QuillFont::GetImageManager(), a.GetImageManager());
 
     // Log first, then the user settings (absent on a first run), sound
     // before the window.
@@ -124,7 +127,8 @@ TEST_F(AppTest, WhenBothDirect3DFacesFailTheOpenGLWindowTakesOverAndDraws) {
     ASSERT_TRUE(a.GetWindow()->saveBackBuffer(shots.file("frame.png").c_str(), K_IMAGE_PNG));
     const std::string bytes = testsupport::readFile(shots.file("frame.png"));
     KImage frame;
-    ASSERT_TRUE(frame.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())));
+    ASSERT_TRUE(
+        frame.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())));
     ASSERT_GT(frame.getWidth(), 132);
     ASSERT_GT(frame.getHeight(), 132);
     // Solid interior of the picture, as drawn at the game size.

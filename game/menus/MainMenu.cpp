@@ -1,0 +1,44 @@
+#include "game/menus/MainMenu.h"
+
+#include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/shell/BoundResources.h"
+#include "game/shell/ScreenArea.h"
+#include "game/shell/Stage.h"
+
+namespace GameScreens {
+
+namespace {
+constexpr int kKeyEscape = 24;
+constexpr int kTitleY = 280;
+} // namespace
+
+MainMenu::MainMenu(Quill::TMainMenu_Parent* parent) : mParent(parent) {}
+
+void MainMenu::AddedToManager(Quill::WidgetManager* manager) {
+    Widget::AddedToManager(manager);
+    Resize(Quill::ApplicationArea());
+    manager->SetFocus(this);
+}
+
+void MainMenu::Draw(Quill::Graphics* g) {
+    g->SetColor(Quill::Color(0, 0, 0));
+    g->FillRect(0, 0, width, height);
+    Quill::QuillAppBase* app = Quill::GetApp();
+    if (!Quill::FONT_ARIAL_20 || !app)
+        return;
+    // Text takes the font's own colour; the context gives only its alpha.
+    g->SetFont(Quill::FONT_ARIAL_20);
+    g->SetColor(Quill::Color::White);
+    g->WriteString(app->GetTitle(), 0, kTitleY, width, 0);
+}
+
+void MainMenu::KeyDown(int keyCode) {
+    if (keyCode == kKeyEscape)
+        GameTheater::Stage::Get()->Pop(kQuit, 0);
+    else
+        Widget::KeyDown(keyCode);
+}
+
+} // namespace GameScreens

@@ -1,0 +1,169 @@
+#include "game/shell/GameApp.h"
+
+#include "engine/system/KMiscTools.h"
+#include "engine/window/KWindow.h"
+#include "framework/properties/QuillProperties.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/util/FrameworkGlobals.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/map/comics/Comics.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/BoundResources.h"
+#include "game/shell/GameIdentity.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TMainMenu_Parent.h"
+#include "game/shell/TitleScreen.h"
+#include "platform/system/MessageBox.h"
+
+#include <exception>
+
+namespace Quill {
+
+namespace {
+
+// Cursor kinds of the framework.
+constexpr int kCursorArrow = 0, kCursorHand = 1, kCursorDrag = 2, kCursorText = 3, kCursorPressed = 4;
+
+} // namespace
+
+GameApp::GameApp() {
+    m_companyName = kGameCompanyName;
+    m_version = L"0.x.xx";
+    m_width = 800;
+    m_height = 600;
+    m_colorDepth = 32;
+    // The user settings read during initialisation decide.
+    m_waitForVSync = false;
+    m_customCursors = true;
+    // The boot sequence starts the loading thread once the logos are over.
+    m_autoStartLoadingThread = false;
+    mSettings = std::make_unique<TXML_params>();
+}
+
+bool GameApp::Init() {
+    // A running copy was brought to the front: leave before touching any
+    // game file.
+    if (!QuillAppBase::Init())
+        return false;
+    LoadLogos();
+    if (!IsWindowed())
+        KMiscTools::setMousePosition(m_width / 2, m_height / 2);
+    LoadStrings();
+
+    const std::wstring title = m_strings->GetString(L"IDS_GAME_TITLE");
+    if (!title.empty()) {
+        SetTitle(title);
+        if (m_window)
+            m_window->setTitle(WideToNarrow(title).c_str());
+    }
+    mHomePage = WideToNarrow(m_strings->GetString(L"IDS_URL"));
+
+    m_resourceManager->ParseResourcesFile(kGameResourceManifestPath);
+    if (!m_resourceManager->LoadResources(L"Init") || !ExtractInitResources(m_resourceManager))
+        return FailStart();
+    SetupCursors();
+    m_loadingTaskTotal = m_resourceManager->GetNumResources(L"GUI") + m_resourceManager->GetNumResources(L"MainMenu");
+    m_widgetManager->AddWidget(GameTheater::Stage::Get());
+    StageFinished(L"", 0);
+    return true;
+}
+
+// Without its fonts and cursors the game cannot show a single screen: the
+// error is shown and the program ends without running its loop.
+bool GameApp::FailStart() {
+    m_loadFailed = true;
+    m_resourceManager->ShowResourceError(true);
+    mExitStatus = 1;
+    return false;
+}
+
+void GameApp::SetupCursors() {
+    SetCursorImage(kCursorHand, IMAGE_GFX_CUSTOM_DRAGGING);
+    SetCursorImage(kCursorArrow, IMAGE_GFX_CUSTOM_POINTER);
+    SetCursorImage(kCursorPressed, IMAGE_GFX_CUSTOM_POINTER_DOWN);
+    SetCursorImage(kCursorDrag, IMAGE_GFX_CUSTOM_DRAGGING);
+    SetCursorImage(kCursorText, IMAGE_GFX_CUSTOM_TEXT);
+}
+
+void GameApp::RestartLoadingThread() {
+    m_loadingStarted = false;
+    m_loadingProcReturned = false;
+    m_loadingCompleted = false;
+    m_loadingTasksDone = 0;
+    m_loadingTaskTotal = 0;
+    StartLoadingThread();
+}
+
+// ---------------------------------------------------------------------------
+// Focus: the game falls silent while another window has the focus.
+
+void GameApp::LostFocus() {
+    DebugPrintf(L"LostFocus\n");
+    mSavedMusicVolume = GetMusicVolume();
+    SetMusicVolume(0);
+    KMiscTools::setMp3Volume(0);
+    if (Comics* comics = TInstances::Get()->GetComics())
+        comics->PauseSound();
+    Mute(true);
+}
+
+void GameApp::GotFocus() {
+    DebugPrintf(L"GotFocus\n");
+    if (Comics* comics = TInstances::Get()->GetComics())
+        comics->ResumeSound();
+    Unmute(true);
+    // The window is also activated when it first opens: with no volume
+    // saved by a focus loss the player's volume stays as it is.
+    if (mSavedMusicVolume < 0)
+        return;
+    SetMusicVolume(mSavedMusicVolume);
+    KMiscTools::setMp3Volume(mSavedMusicVolume);
+}
+
+// ---------------------------------------------------------------------------
+// Settings and shutdown
+
+void GameApp::WriteSettings() {
+    SaveSettings();
+}
+
+void GameApp::SaveSettings() {
+    QuillAppBase::WriteSettings();
+}
+
+GameApp::~GameApp() {
+    // Ending the stack tells every screen still on it that the game ends
+    // (code -2). A start refused as a second copy made no widget manager.
+    if (m_widgetManager) {
+        m_widgetManager->RemoveWidget(GameTheater::Stage::Get());
+        m_widgetManager->RemoveAllWidgets(false);
+    }
+    mSettings.reset();
+    ProcessSafeDeleteList();
+    if (m_resourceManager)
+        m_resourceManager->DeleteResources(L"");
+    UnbindResources();
+    delete mTitleScreen;
+    mTitleScreen = nullptr;
+    delete mMainMenuParent;
+    mMainMenuParent = nullptr;
+}
+
+int GameMain(GameApp* app) {
+    int status = 0;
+    try {
+        if (app->Init())
+            app->Run();
+        status = app->GetExitStatus();
+    } catch (const std::exception& error) {
+        // Only start-up can throw: no private user folder for the log and
+        // the settings.
+        plat::showMessageBox(WideToNarrow(kGameTitle), error.what());
+        status = 1;
+    }
+    delete app;
+    return status;
+}
+
+} // namespace Quill

@@ -1,0 +1,176 @@
+// The game's start and end around the boot sequence: a start without its
+// fonts, a second copy, a window closed while loading, focus and the full
+// screen start.
+#include "engine/system/KMiscTools.h"
+#include "engine/window/KWindow.h"
+#include "framework/resources/ResourceManager.h"
+#include "game/shell/BoundResources.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Stage.h"
+#include "platform/desktop/Window.h"
+#include "platform/mci/Mci.h"
+#include "platform/mci/Mp3Fixture.h"
+#include "support/ChildProcess.h"
+#include "support/game/GameFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+
+namespace {
+
+TEST(GameStart, WithoutAFontOfTheInitGroupTheGameEndsBeforeItsLoopWithStatusOne) {
+    GameDriver game;
+    game.WriteDataFile("data/properties/resources.xml", gametest::ManifestWithout(game, "FONT_ARIAL_18"));
+    EXPECT_FALSE(game.Start());
+    EXPECT_FALSE(game.Running());
+
+    // The fonts before it in the table are bound, the rest not.
+    EXPECT_NE(Quill::FONT_ARIAL_11, nullptr);
+    EXPECT_NE(Quill::FONT_ARIAL_12, nullptr);
+    EXPECT_EQ(Quill::FONT_ARIAL_18, nullptr);
+    EXPECT_EQ(Quill::FONT_ARIAL_20, nullptr);
+    EXPECT_EQ(Quill::FONT_GOLD_NUM, nullptr);
+    EXPECT_EQ(Quill::IMAGE_GFX_CUSTOM_POINTER, nullptr);
+    EXPECT_TRUE(game.Records().empty());
+
+    EXPECT_EQ(game.ExitStatus(), 1);
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("Quill::ResourceManager::GetFontThrow : ERROR : Font resource not found: FONT_ARIAL_18"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("System: message box \"ResourceManager Error\""), std::string::npos);
+    EXPECT_EQ(game.Tick(), 0);
+    EXPECT_EQ(Quill::FONT_ARIAL_11, nullptr); // cleared with the resources
+}
+
+// Watches files for being opened.
+class OpenWatch {
+public:
+    OpenWatch() : mFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { close(mFd); }
+    void Add(const std::string& path) { inotify_add_watch(mFd, path.c_str(), IN_OPEN | IN_ACCESS); }
+    int Events() const {
+        alignas(inotify_event) char buffer[4096];
+        int count = 0;
+        for (ssize_t n; (n = read(mFd, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;
+                 at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                ++count;
+        return count;
+    }
+
+private:
+    int mFd;
+};
+
+TEST(GameStart, ASecondCopyRaisesTheFirstAndLeavesWithoutReadingItsFiles) {
+    GameDriver game;
+    // Copies of their own, not links to the build's files that other tests read.
+    for (const char* file : {"data/properties/settings.xml", "data/properties/resources.xml"})
+        game.WriteDataFile(file, game.ReadDataFile(file));
+    ASSERT_TRUE(game.Start());
+    const KWindowHandle window = game.App()->GetWindow()->getWindowHandle();
+    game.App()->GetWindow()->minimize();
+    ASSERT_TRUE(plat::desktop::isMinimized(window));
+
+    OpenWatch watch;
+    watch.Add(game.ProgramFolder() + "/data/properties/settings.xml");
+    watch.Add(game.ProgramFolder() + "/data/properties/resources.xml");
+    const testsupport::ChildResult second = testsupport::runHelper("game_second_copy", {game.ProgramFolder()});
+    EXPECT_EQ(second.signal, 0);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(watch.Events(), 0);
+    game.ReadDataFile("data/properties/resources.xml");
+    EXPECT_GT(watch.Events(), 0); // the watch does see a reader
+
+    // The next pass of the first copy's loop brings it forward.
+    game.Ticks(1);
+    EXPECT_FALSE(plat::desktop::isMinimized(window));
+    EXPECT_EQ(plat::desktop::foregroundWindow(), window);
+    EXPECT_EQ(game.Top(), L"DevPubLogo");
+}
+
+TEST(GameStart, ClosingTheWindowWhileTheStartUpJobLoadsEndsTheJobAndEveryScreen) {
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    game.HoldLoadingAfter(L"MainMenu", 1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.LoadingHeld(); }, 600));
+    EXPECT_EQ(game.Top(), L"TitleScreen");
+
+    game.CloseWindow();
+    ASSERT_TRUE(game.RunUntilExit(10));
+    EXPECT_EQ(game.ExitStatus(), 0);
+
+    // The job stopped after the resource in hand: nothing of the rest was
+    // read or bound, and no boot step ran after the title.
+    const std::string log = game.Log();
+    EXPECT_EQ(log.find("Start MusicInit init"), std::string::npos);
+    EXPECT_FALSE(Quill::gMainMenuResourcesBound);
+    EXPECT_FALSE(Quill::gGUIResourcesBound);
+    EXPECT_EQ(game.Find(StageRecord::HandOff, L""), nullptr);
+    EXPECT_EQ(game.Find(StageRecord::Push, L"MainMenuParent"), nullptr);
+    const StageRecord* titleEnd = game.Find(StageRecord::Finish, L"TitleScreen");
+    ASSERT_NE(titleEnd, nullptr);
+    EXPECT_EQ(titleEnd->code, -2);
+    EXPECT_NE(log.find("End log"), std::string::npos);
+}
+
+TEST(GameStart, AGroupThatFailsOnTheLoadingThreadLeavesTheTitleUpAndTheLoopRunning) {
+    GameDriver game;
+    game.RemoveDataFile("data/gui/edit_bg.png");
+    ASSERT_TRUE(game.Start()) << game.Log();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::HandOff, L"") != nullptr; }, 600));
+    game.Ticks(300);
+    EXPECT_TRUE(game.Running());
+    EXPECT_EQ(game.Top(), L"TitleScreen");
+    EXPECT_EQ(game.Find(StageRecord::Pop, L"TitleScreen"), nullptr);
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("Failed to load image: data/gui/edit_bg.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("System: message box \"ResourceManager Error\""), std::string::npos);
+    EXPECT_EQ(log.find("Start MusicInit init"), std::string::npos);
+
+    game.CloseWindow();
+    ASSERT_TRUE(game.RunUntilExit(10));
+    EXPECT_EQ(game.ExitStatus(), 0);
+}
+
+TEST(GameStart, LosingTheFocusSilencesTheMusicUntilItComesBack) {
+    GameDriver game;
+    game.WriteDataFile("data/music/tune.mp3", testsupport::makeMp3(40));
+    game.WriteUserFile("settings_reg.xml", "<Properties><Integer id=\"MusicVolume\">40</Integer></Properties>");
+    ASSERT_TRUE(game.Start());
+    game.Ticks(5);
+    ASSERT_EQ(game.App()->GetMusicVolume(), 40);
+    KMiscTools::playMp3("data/music/tune.mp3", 40);
+    ASSERT_EQ(plat::mciDeviceInfo("data/music/tune.mp3").volume, 400);
+
+    game.LoseFocus();
+    game.Ticks(1);
+    EXPECT_EQ(game.App()->GetMusicVolume(), 0);
+    EXPECT_EQ(plat::mciDeviceInfo("data/music/tune.mp3").volume, 0);
+    EXPECT_TRUE(game.App()->IsMuted());
+
+    game.GainFocus();
+    game.Ticks(1);
+    EXPECT_EQ(game.App()->GetMusicVolume(), 40);
+    EXPECT_EQ(plat::mciDeviceInfo("data/music/tune.mp3").volume, 400);
+    EXPECT_FALSE(game.App()->IsMuted());
+    KMiscTools::stopMp3();
+}
+
+TEST(GameStart, FullScreenPutsThePointerInTheMiddleOfTheGame) {
+    GameDriver game;
+    game.WriteUserFile("settings_reg.xml", "<Properties><Boolean id=\"IsWindowed\">false</Boolean></Properties>");
+    ASSERT_TRUE(game.Start());
+    EXPECT_FALSE(game.App()->IsWindowed());
+    EXPECT_EQ(KMiscTools::getMouseX(), 400);
+    EXPECT_EQ(KMiscTools::getMouseY(), 300);
+}
+
+} // namespace

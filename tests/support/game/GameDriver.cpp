@@ -1,0 +1,581 @@
+#include "support/game/GameDriver.h"
+
+#include "engine/image/KImage.h"
+#include "engine/system/KMiscTools.h"
+#include "engine/window/KWindow.h"
+#include "framework/util/MersenneTwister.h"
+#include "framework/util/PathUtil.h"
+#include "framework/util/Rand.h"
+#include "framework/util/StringUtil.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "platform/desktop/Display.h"
+#include "platform/desktop/Input.h"
+#include "platform/desktop/Window.h"
+#include "platform/softgpu/Adapter.h"
+#include "platform/softgpu/PresentTarget.h"
+#include "platform/system/Clock.h"
+#include "platform/system/SingleInstance.h"
+#include "support/ChildProcess.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace fs = std::filesystem;
+namespace desk = plat::desktop;
+
+namespace gametest {
+
+namespace {
+
+constexpr uint32_t kGameSeed = 4357;
+// A pass that runs no update is a draw or an input drain: a tick never
+// takes more than a few. Beyond this many the loop is stuck.
+constexpr int kMaxPassesPerTick = 50;
+
+// The user and runtime folders are fixed for the life of the process (the
+// framework remembers the user folder): they are set up before any test
+// runs, in a temporary folder of this process.
+struct ProcessFolders {
+    testsupport::TempFolder root;
+    std::string user, runtime;
+    ProcessFolders() : user(root.path() + "/user"), runtime(root.path() + "/runtime") {
+        mkdir(user.c_str(), 0700);
+        mkdir(runtime.c_str(), 0700);
+        setenv("XDG_DATA_HOME", user.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+};
+const ProcessFolders& Folders() {
+    static ProcessFolders folders;
+    return folders;
+}
+// Set at program start, before a test can make the framework look up its folder.
+const bool kFoldersReady = (Folders(), true);
+
+std::string UserFolder() {
+    return Quill::WideToNarrow(Quill::GetAppDataFolder());
+}
+
+// Empties the game's user folder; refuses any folder but this process's own.
+void ClearUserFolder() {
+    const std::string folder = UserFolder();
+    if (folder.rfind(Folders().user, 0) != 0) {
+        ADD_FAILURE() << "the user folder " << folder << " is not the test's own; it is left alone";
+        return;
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        fs::remove_all(entry.path(), ec);
+}
+
+uint32_t ToRgb(uint32_t argb) {
+    return argb & 0xFFFFFFu;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The game application with the driver's hooks: it counts updates and
+// presents, records the loading hand-off and holds the start-up job at the
+// gate.
+
+class DrivenApp : public Quill::GameApp {
+public:
+    DrivenApp(GameDriver& driver, const std::string& programFolder) : mDriver(driver) {
+        m_programFolder = programFolder;
+    }
+
+    using QuillAppBase::BeginRun;
+    using QuillAppBase::IsLoopRunning;
+    using QuillAppBase::RunShutdownSequence;
+
+    void Pass() { RunPass(mLoop); }
+
+    // The loading thread is working (neither finished nor at the gate).
+    bool LoaderBusy() const { return m_loadingStarted.load() && !m_loadingProcReturned.load() && !mParked.load(); }
+
+    void Update() override {
+        ++ticks;
+        GameApp::Update();
+    }
+    // The loop keeps its own time: an update every 10 ms with a draw after
+    // it, so that no pass runs two updates and a wait ends on its tick.
+    void ReadSettings() override {
+        GameApp::ReadSettings();
+        m_waitForVSync = false;
+    }
+    void PresentFrame(int& lastPresentTime, double& lag) override {
+        ++presents;
+        GameApp::PresentFrame(lastPresentTime, lag);
+    }
+    void LoadingThreadCompleted() override {
+        mDriver.Record(StageRecord::HandOff, L"", 0);
+        GameApp::LoadingThreadCompleted();
+    }
+
+    void Hold(const std::wstring& group, int after) {
+        std::lock_guard<std::mutex> guard(mGateLock);
+        mGateGroup = group;
+        mGateAfter = after;
+        mReleased = false;
+    }
+    void Release() {
+        mReleased = true;
+        // The main loop goes on only once the loader works again.
+        while (mParked.load())
+            plat::yieldMilliseconds(1);
+    }
+    bool Parked() const { return mParked.load(); }
+
+    int ticks = 0;
+    int presents = 0;
+
+protected:
+    void StartupResourceLoaded(const std::wstring& group) override {
+        bool stop = false;
+        {
+            std::lock_guard<std::mutex> guard(mGateLock);
+            stop = group == mGateGroup && ++mLoaded[group] == mGateAfter;
+        }
+        if (!stop)
+            return;
+        mParked = true;
+        while (!mReleased.load() && !IsShuttingDown())
+            plat::yieldMilliseconds(1);
+        mParked = false;
+    }
+
+private:
+    GameDriver& mDriver;
+    LoopState mLoop;
+    std::mutex mGateLock;
+    std::wstring mGateGroup;
+    int mGateAfter = 0;
+    std::map<std::wstring, int> mLoaded;
+    std::atomic<bool> mReleased{false};
+    std::atomic<bool> mParked{false};
+};
+
+class StageRecorder : public GameTheater::StageObserver {
+public:
+    explicit StageRecorder(GameDriver& driver) : mDriver(driver) {}
+    void StageEvent(Event event, const std::wstring& name, int code) override {
+        static const StageRecord::Kind kKinds[] = {StageRecord::Push,   StageRecord::Pop,    StageRecord::PopUntil,
+                                                   StageRecord::Start,  StageRecord::Finish, StageRecord::Cover,
+                                                   StageRecord::Uncover};
+        mDriver.Record(kKinds[event], name, code);
+    }
+
+private:
+    GameDriver& mDriver;
+};
+
+// ---------------------------------------------------------------------------
+// Set-up and the end
+
+GameDriver::GameDriver() : mStartFolder(fs::current_path().string()) {
+    (void)kFoldersReady;
+    ClearUserFolder();
+    static int runs = 0;
+    mProgramFolder = Folders().root.path() + "/program" + std::to_string(++runs);
+    fs::create_directories(mProgramFolder + "/data");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(QUILL_GAME_DATA, ec))
+        fs::create_symlink(entry.path(), fs::path(mProgramFolder) / "data" / entry.path().filename(), ec);
+
+    desk::resetDesktop();
+    desk::clearTestOverrides();
+    desk::setTestDesktopSize(1024, 768);
+    desk::setTestRefreshRate(60);
+    desk::setTestDpi(96);
+    desk::clearKeyState();
+    plat::softgpu::resetAdapter();
+    plat::softgpu::memoryPresentTarget().reset();
+    plat::useVirtualClock(true);
+}
+
+GameDriver::~GameDriver() {
+    ExitStatus();
+    plat::SingleInstance::release();
+    plat::softgpu::resetAdapter();
+    desk::resetDesktop();
+    desk::clearTestOverrides();
+    desk::clearKeyState();
+    plat::useVirtualClock(false);
+    std::error_code ec;
+    fs::current_path(mStartFolder, ec);
+    fs::remove_all(mProgramFolder, ec);
+}
+
+bool GameDriver::Start() {
+    // A fresh process: the singletons as at program start.
+    Quill::TInstances::Get()->Reset();
+    GameTheater::Stage& stage = Stage();
+    stage.selectedLevel = 0;
+    stage.SetGameManager(nullptr);
+    stage.SetColor(Quill::Color(0, 0, 0, 255));
+    Quill::GlobalRandom().SetSeed(kGameSeed);
+    mRecorder = std::make_unique<StageRecorder>(*this);
+    stage.SetObserver(mRecorder.get());
+
+    mApp = std::make_unique<DrivenApp>(*this, mProgramFolder);
+    if (!mApp->Init())
+        return false;
+    mLoopRunning = mApp->BeginRun();
+    return mLoopRunning;
+}
+
+int GameDriver::ExitStatus() {
+    if (mExited || !mApp)
+        return mExitStatus;
+    if (mLoopRunning) {
+        mApp->Shutdown();
+        EndLoop();
+    }
+    mExitStatus = mApp->GetExitStatus();
+    mLastTick = mApp->ticks;
+    mApp.reset();
+    // What the process's exit does: the log's last line.
+    KMiscTools::closeLogAtExit();
+    Stage().SetObserver(nullptr);
+    mExited = true;
+    return mExitStatus;
+}
+
+void GameDriver::EndLoop() {
+    mLoopRunning = false;
+    mApp->RunShutdownSequence();
+}
+
+// ---------------------------------------------------------------------------
+// Program and user files
+
+void GameDriver::Materialize(const std::string& relativeFolder) {
+    fs::path at(mProgramFolder);
+    for (const fs::path& part : fs::path(relativeFolder)) {
+        at /= part;
+        std::error_code ec;
+        if (!fs::is_symlink(at, ec)) {
+            fs::create_directories(at, ec);
+            continue;
+        }
+        // A linked folder becomes a real one holding links to its entries.
+        const fs::path target = fs::read_symlink(at, ec);
+        fs::remove(at, ec);
+        fs::create_directory(at, ec);
+        for (const auto& entry : fs::directory_iterator(target, ec))
+            fs::create_symlink(entry.path(), at / entry.path().filename(), ec);
+    }
+}
+
+void GameDriver::WriteDataFile(const std::string& relative, const std::string& bytes) {
+    Materialize(fs::path(relative).parent_path().string());
+    std::error_code ec;
+    fs::remove(fs::path(mProgramFolder) / relative, ec);
+    testsupport::writeFile((fs::path(mProgramFolder) / relative).string(), bytes);
+}
+
+void GameDriver::RemoveDataFile(const std::string& relative) {
+    Materialize(fs::path(relative).parent_path().string());
+    std::error_code ec;
+    fs::remove(fs::path(mProgramFolder) / relative, ec);
+}
+
+std::string GameDriver::ReadDataFile(const std::string& relative) const {
+    return testsupport::readFile((fs::path(mProgramFolder) / relative).string());
+}
+
+std::string GameDriver::ProgramFolder() const {
+    return mProgramFolder;
+}
+
+void GameDriver::WriteUserFile(const std::string& name, const std::string& bytes) {
+    testsupport::writeFile(UserFilePath(name), bytes);
+}
+
+std::string GameDriver::UserFilePath(const std::string& name) const {
+    return UserFolder() + name;
+}
+
+std::string GameDriver::ReadUserFile(const std::string& name) const {
+    return testsupport::readFile(UserFilePath(name));
+}
+
+std::string GameDriver::Log() const {
+    return ReadUserFile("log.txt");
+}
+
+// ---------------------------------------------------------------------------
+// Stepping the main loop
+
+int GameDriver::Tick() const {
+    return mApp ? mApp->ticks : mLastTick;
+}
+
+int GameDriver::Presents() const {
+    return mApp ? mApp->presents : 0;
+}
+
+void GameDriver::WaitForLoader() const {
+    while (mApp->LoaderBusy())
+        plat::yieldMilliseconds(1);
+}
+
+bool GameDriver::Pump() {
+    if (!mLoopRunning)
+        return false;
+    WaitForLoader();
+    if (mApp->IsLoopRunning())
+        mApp->Pass();
+    if (!mApp->IsLoopRunning()) {
+        EndLoop();
+        return false;
+    }
+    return true;
+}
+
+void GameDriver::Ticks(int count) {
+    const int target = Tick() + count;
+    for (int passes = 0; Tick() < target && passes < count * kMaxPassesPerTick + kMaxPassesPerTick; ++passes)
+        if (!Pump())
+            return;
+}
+
+void GameDriver::Frames(int count) {
+    const int target = Presents() + count;
+    for (int passes = 0; Presents() < target && passes < count * kMaxPassesPerTick + kMaxPassesPerTick; ++passes)
+        if (!Pump())
+            return;
+}
+
+bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks) {
+    const int limit = Tick() + maxTicks;
+    for (int passes = 0; !done() && Tick() < limit && passes < (maxTicks + 1) * kMaxPassesPerTick; ++passes)
+        if (!Pump())
+            break;
+    return done();
+}
+
+bool GameDriver::RunUntilExit(int maxTicks) {
+    return RunUntil([this] { return !mLoopRunning; }, maxTicks);
+}
+
+// ---------------------------------------------------------------------------
+// Input through the desktop, as the player's own
+
+namespace {
+
+desk::InputEvent EventFor(Quill::GameApp* app, desk::InputEvent::Kind kind) {
+    desk::InputEvent event;
+    event.kind = kind;
+    if (app && app->GetWindow())
+        event.window = app->GetWindow()->getWindowHandle();
+    return event;
+}
+
+} // namespace
+
+void GameDriver::QueueMouse(int kind, int x, int y, int button) {
+    // The engine's own mapping puts the pointer where game pixel (x, y) is
+    // shown, windowed or full screen.
+    KMiscTools::setMousePosition(x, y);
+    desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
+    desk::cursorClientPosition(event.x, event.y);
+    event.button = button;
+    desk::injectInput(event);
+}
+
+void GameDriver::MouseMove(int x, int y) {
+    QueueMouse(desk::InputEvent::MouseMove, x, y, 1);
+}
+
+void GameDriver::MouseDown(int x, int y, int button) {
+    QueueMouse(desk::InputEvent::ButtonDown, x, y, button);
+}
+
+void GameDriver::MouseUp(int x, int y, int button) {
+    QueueMouse(desk::InputEvent::ButtonUp, x, y, button);
+}
+
+void GameDriver::Click(int x, int y, int button) {
+    MouseDown(x, y, button);
+    MouseUp(x, y, button);
+}
+
+void GameDriver::QueueKey(int kind, int key) {
+    desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
+    event.virtualKey = KMiscTools::keyToVirtualKey(key);
+    desk::injectInput(event);
+}
+
+void GameDriver::KeyDown(int key) {
+    QueueKey(desk::InputEvent::KeyDown, key);
+}
+
+void GameDriver::KeyUp(int key) {
+    QueueKey(desk::InputEvent::KeyUp, key);
+}
+
+void GameDriver::Key(int key) {
+    KeyDown(key);
+    KeyUp(key);
+}
+
+void GameDriver::Type(const std::wstring& text) {
+    for (wchar_t c : text) {
+        desk::InputEvent event = EventFor(App(), desk::InputEvent::Text);
+        event.character = char32_t(c);
+        desk::injectInput(event);
+    }
+}
+
+void GameDriver::CloseWindow() {
+    desk::injectInput(EventFor(App(), desk::InputEvent::CloseRequest));
+}
+
+void GameDriver::LoseFocus() {
+    desk::injectInput(EventFor(App(), desk::InputEvent::FocusLost));
+}
+
+void GameDriver::GainFocus() {
+    desk::injectInput(EventFor(App(), desk::InputEvent::FocusGained));
+}
+
+// ---------------------------------------------------------------------------
+// The loading gate
+
+void GameDriver::HoldLoadingAfter(const std::wstring& group, int resources) {
+    if (mApp)
+        mApp->Hold(group, resources);
+}
+
+void GameDriver::ReleaseLoading() {
+    if (mApp)
+        mApp->Release();
+}
+
+bool GameDriver::LoadingHeld() const {
+    return mApp && mApp->Parked();
+}
+
+// ---------------------------------------------------------------------------
+// State
+
+void GameDriver::Record(StageRecord::Kind kind, const std::wstring& name, int code) {
+    mRecords.push_back(StageRecord{kind, name, code, Tick()});
+}
+
+Quill::GameApp* GameDriver::App() const {
+    return mApp.get();
+}
+
+GameTheater::Stage& GameDriver::Stage() const {
+    return *GameTheater::Stage::Get();
+}
+
+Quill::TInstances& GameDriver::Registry() const {
+    return *Quill::TInstances::Get();
+}
+
+std::vector<std::wstring> GameDriver::Stack() const {
+    std::vector<std::wstring> names;
+    for (const auto& actor : Stage().GetActors())
+        names.push_back(actor.GetName());
+    return names;
+}
+
+std::wstring GameDriver::Top() const {
+    const auto& actors = Stage().GetActors();
+    return actors.empty() ? std::wstring() : actors.back().GetName();
+}
+
+const StageRecord* GameDriver::Find(StageRecord::Kind kind, const std::wstring& name, int nth) const {
+    for (const StageRecord& record : mRecords)
+        if (record.kind == kind && record.name == name && nth-- == 0)
+            return &record;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+Screenshot GameDriver::TakeScreenshot() const {
+    const auto& target = plat::softgpu::memoryPresentTarget();
+    Screenshot shot;
+    shot.width = target.width();
+    shot.height = target.height();
+    shot.pixels.reserve(target.pixels().size());
+    for (uint32_t p : target.pixels())
+        shot.pixels.push_back(ToRgb(p));
+    return shot;
+}
+
+std::string GameDriver::EncodePng(const Screenshot& picture) {
+    // The image's pixels are bytes red, green, blue, alpha.
+    auto* pixels = new uint32_t[picture.pixels.size()];
+    for (size_t i = 0; i < picture.pixels.size(); ++i) {
+        const uint32_t p = picture.pixels[i];
+        pixels[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+    }
+    KImage image;
+    image.setPixels(picture.width, picture.height, false, pixels);
+    unsigned char* data = nullptr;
+    long size = 0;
+    if (!image.encodeImage(KImage::detectFormat("picture.png"), data, size))
+        return {};
+    std::string bytes(reinterpret_cast<const char*>(data), size_t(size));
+    delete[] data;
+    return bytes;
+}
+
+bool GameDriver::SavePng(const Screenshot& shot, const std::string& path) {
+    const std::string bytes = EncodePng(shot);
+    if (bytes.empty())
+        return false;
+    testsupport::writeFile(path, bytes);
+    return testsupport::readFile(path).size() == bytes.size();
+}
+
+::testing::AssertionResult GameDriver::MatchesGolden(const std::string& name) const {
+    const std::string path = (fs::path(QUILL_FIXTURES).parent_path() / "golden" / (name + ".png")).string();
+    const Screenshot shot = TakeScreenshot();
+    if (shot.pixels.empty())
+        return ::testing::AssertionFailure() << "no frame was presented";
+    if (std::getenv("QUILL_UPDATE_GOLDEN")) {
+        if (!SavePng(shot, path))
+            return ::testing::AssertionFailure() << "cannot write " << path;
+        return ::testing::AssertionSuccess() << "wrote " << path;
+    }
+    const std::string bytes = testsupport::readFile(path);
+    KImage golden;
+    if (bytes.empty() || !golden.decodeImage(KImage::detectFormat(path.c_str()),
+                                             reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())))
+        return ::testing::AssertionFailure() << "no golden picture " << path;
+    if (golden.getWidth() != shot.width || golden.getHeight() != shot.height)
+        return ::testing::AssertionFailure() << "the frame is " << shot.width << "x" << shot.height << ", the golden "
+                                             << golden.getWidth() << "x" << golden.getHeight();
+    int different = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t g = golden.getPixels()[size_t(y) * size_t(shot.width) + size_t(x)];
+            const uint32_t rgb = (g & 0xFF) << 16 | (g & 0xFF00) | (g >> 16 & 0xFF);
+            if (rgb != shot.At(x, y) && different++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+        }
+    if (different == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << different << " pixels differ from " << path << ", the first at (" << firstX
+                                         << ", " << firstY << ")";
+}
+
+} // namespace gametest

@@ -1,0 +1,178 @@
+#pragma once
+
+// The whole-game driver: the real Quill::GameApp started in this process,
+// headless on the software device, on the virtual clock, with the random
+// generator seeded 4357 and its own user, runtime and program folders. The
+// program folder holds a copy of the built data/ folder made of links, over
+// which a test may write or remove files before the start.
+//
+// The test steps the main loop itself: input is queued through the desktop
+// as a player's would be and reaches the game at the next pass; waits are
+// counted in updates (ticks of 10 ms) or presented frames. The loop keeps
+// its own clock (vertical sync off): one update every 10 ms of virtual time,
+// a real draw after each, so a wait ends exactly on its tick and what
+// changes in a draw changes here too. The user settings therefore come back
+// with "WaitForVSync" false.
+//
+// The loading thread runs for real; the driver lets it work while the main
+// loop waits, so the number of updates a load takes does not depend on the
+// machine. A test may also hold it at a gate after a given resource.
+//
+// The driver records every change of the screen stack (push, pop, start,
+// finish, cover, uncover) and the loading hand-off, with the tick at which
+// it happened, and reads back the log, the user files and the screen.
+//
+// One driver at a time: making one empties the user folder. The game ends
+// when the driver goes (its screens hear -2), so widgets a test pushes
+// itself must outlive the driver. GameFixtures.h has pictures made on the
+// spot and edits of the shipped files.
+//
+//     GameDriver game;
+//     game.WriteDataFile("data/properties/settings.xml", "<Settings/>");
+//     ASSERT_TRUE(game.Start());
+//     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000));
+//     game.Key(24); // Escape
+//     ASSERT_TRUE(game.RunUntilExit(100));
+//     EXPECT_EQ(game.ExitStatus(), 0);
+//     EXPECT_NE(game.Log().find("End log"), std::string::npos);
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GameTheater {
+class Stage;
+}
+namespace Quill {
+class GameApp;
+class TInstances;
+} // namespace Quill
+
+namespace gametest {
+
+class DrivenApp;
+class StageRecorder;
+
+struct StageRecord {
+    enum Kind { Push, Pop, PopUntil, Start, Finish, Cover, Uncover, HandOff };
+    Kind kind;
+    std::wstring name; // for Pop the top screen, for PopUntil its target; empty for HandOff
+    int code;          // finish or pop code; the transition of a push
+    int tick;          // the update during which it happened (0: during start-up)
+};
+
+// A picture, such as a presented frame: 0xRRGGBB values, top row first.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class GameDriver {
+public:
+    GameDriver();
+    // Ends a game still running, as closing the program would.
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // --- before the start ---
+    // Paths relative to the program folder, such as "data/intro/a.png".
+    void WriteDataFile(const std::string& relative, const std::string& bytes);
+    void RemoveDataFile(const std::string& relative);
+    std::string ReadDataFile(const std::string& relative) const;
+    std::string ProgramFolder() const;
+    // Files of the user folder (settings, profiles, the log).
+    void WriteUserFile(const std::string& name, const std::string& bytes);
+    std::string UserFilePath(const std::string& name) const;
+    std::string ReadUserFile(const std::string& name) const;
+
+    // --- running ---
+    // The game's initialisation; true when the main loop runs.
+    bool Start();
+    bool Running() const { return mLoopRunning; }
+    int Tick() const;
+    // Run passes until that many more updates (or presented frames) have
+    // run, or the game ends.
+    void Ticks(int count);
+    void Frames(int count);
+    // Runs until done() holds, checked between passes; false when it still
+    // does not after maxTicks updates (or the game ended first).
+    bool RunUntil(const std::function<bool()>& done, int maxTicks);
+    bool RunUntilExit(int maxTicks);
+
+    // --- input, delivered at the next pass ---
+    void MouseMove(int x, int y);
+    // button: 1 left, 2 right, 3 middle; game coordinates.
+    void MouseDown(int x, int y, int button = 1);
+    void MouseUp(int x, int y, int button = 1);
+    void Click(int x, int y, int button = 1);
+    // Engine key codes (24 Escape, 7 Return, 25-50 A-Z ...).
+    void KeyDown(int key);
+    void KeyUp(int key);
+    void Key(int key);
+    void Type(const std::wstring& text);
+    void CloseWindow();
+    void LoseFocus();
+    void GainFocus();
+
+    // --- the loading thread ---
+    // Holds the start-up job after its n-th resource of the group (1 for
+    // the first) until ReleaseLoading or the game's shutdown.
+    void HoldLoadingAfter(const std::wstring& group, int resources);
+    void ReleaseLoading();
+    bool LoadingHeld() const;
+
+    // --- what the game shows and keeps ---
+    Quill::GameApp* App() const;
+    GameTheater::Stage& Stage() const;
+    Quill::TInstances& Registry() const;
+    // Screen names on the stack, bottom first.
+    std::vector<std::wstring> Stack() const;
+    std::wstring Top() const;
+    const std::vector<StageRecord>& Records() const { return mRecords; }
+    // The nth (0 first) record of that kind and name, or null.
+    const StageRecord* Find(StageRecord::Kind kind, const std::wstring& name, int nth = 0) const;
+    std::string Log() const;
+    int Presents() const;
+    Screenshot TakeScreenshot() const;
+    static bool SavePng(const Screenshot& shot, const std::string& path);
+    // The picture as PNG bytes (empty when it cannot be encoded).
+    static std::string EncodePng(const Screenshot& picture);
+    // Compares the last presented frame with tests/golden/<name>.png (exact
+    // pixels); with QUILL_UPDATE_GOLDEN set, writes the file instead.
+    ::testing::AssertionResult MatchesGolden(const std::string& name) const;
+
+    // --- the end ---
+    // Ends the process as the program's entry does (deleting the game and
+    // closing the log) and returns its exit status.
+    int ExitStatus();
+    bool Exited() const { return mExited; }
+
+private:
+    friend class DrivenApp;
+    friend class StageRecorder;
+    void Record(StageRecord::Kind kind, const std::wstring& name, int code);
+    bool Pump();
+    void EndLoop();
+    void WaitForLoader() const;
+    void Materialize(const std::string& relativeFolder);
+    void QueueMouse(int kind, int x, int y, int button);
+    void QueueKey(int kind, int key);
+
+    std::string mProgramFolder;
+    std::string mStartFolder;
+    std::unique_ptr<DrivenApp> mApp;
+    std::unique_ptr<StageRecorder> mRecorder;
+    std::vector<StageRecord> mRecords;
+    bool mLoopRunning = false;
+    bool mExited = false;
+    int mLastTick = 0;
+    int mExitStatus = 0;
+};
+
+} // namespace gametest

@@ -1,0 +1,47 @@
+#pragma once
+
+// Small content for the game tests: pictures made on the spot and changes
+// to the shipped files.
+
+#include "support/game/GameDriver.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace gametest {
+
+// A PNG of the picture's colours (0xRRGGBB by position), opaque.
+inline std::string PicturePng(int width, int height, const std::function<uint32_t(int x, int y)>& colour) {
+    Screenshot picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.pixels.push_back(colour(x, y));
+    return GameDriver::EncodePng(picture);
+}
+
+inline std::string SolidPng(int width, int height, uint32_t rgb) {
+    return PicturePng(width, height, [rgb](int, int) { return rgb; });
+}
+
+// The shipped manifest without the element of that id.
+inline std::string ManifestWithout(const GameDriver& game, const std::string& id) {
+    std::string manifest = game.ReadDataFile("data/properties/resources.xml");
+    const size_t at = manifest.find("id=\"" + id + "\"");
+    if (at == std::string::npos)
+        return manifest;
+    const size_t begin = manifest.rfind('<', at), end = manifest.find('>', at);
+    return manifest.erase(begin, end + 1 - begin);
+}
+
+// Two logos of one colour each, in place of the shipped ones: a red
+// 200 x 100 "logo_1" and a green 100 x 50 "logo_2".
+constexpr uint32_t kLogo1Colour = 0xE25B45, kLogo2Colour = 0x5CC15C;
+inline void PlainLogos(GameDriver& game) {
+    game.WriteDataFile("data/intro/logo_1.png", SolidPng(200, 100, kLogo1Colour));
+    game.WriteDataFile("data/intro/logo_2.png", SolidPng(100, 50, kLogo2Colour));
+}
+
+} // namespace gametest
