@@ -179,10 +179,15 @@ sPlace Place(const XMLElement& e) {
 }
 
 sPlace Zone(const XMLElement& e) {
-    sPlace place;
+    sPlace place = PicturePlace(e);
     place.x = Int(e, L"x");
     place.y = Int(e, L"y");
     place.priority = Int(e, L"priority");
+    return place;
+}
+
+sPlace PicturePlace(const XMLElement& e) {
+    sPlace place;
     place.pic_x = Int(e, L"pic_x");
     place.pic_y = Int(e, L"pic_y");
     place.pic_wid = Int(e, L"pic_wid");
@@ -212,6 +217,21 @@ sDeviceAnim DeviceAnim(const XMLElement& e) {
     readFour(anim.rows, L"rows");
     readFour(anim.cycle_frame, L"cycle_frame");
     return anim;
+}
+
+void ReadSpeed(const XMLElement& e, const SpeedTargets& to) {
+    for (int d = 0; d <= 3; ++d)
+        to.speeds.push_back(Double(e, Numbered("speed_%d", d)));
+    to.bonusSpeed = Double(e, L"speed_bonus");
+    to.bringMin = Int(e, L"order_bring_a");
+    to.bringMax = Int(e, L"order_bring_b");
+    for (int d = 1; d <= 3; ++d)
+        to.takeTimes.push_back(Int(e, Numbered("food_take_time_%d", d)));
+    to.takeBonusTime = Int(e, L"food_take_time_bonus");
+}
+
+int32_t TruncatedTicks(const XMLElement& e, std::wstring_view name) {
+    return Truncate(Double(e, name) * 100.0);
 }
 
 int32_t TimesHundred(int32_t value) {

@@ -88,11 +88,29 @@ sPoint Point(const XMLElement& element, std::wstring_view xName, std::wstring_vi
 sPlace Place(const XMLElement& element);
 // The first seven of them; the stand points stay 0.
 sPlace Zone(const XMLElement& element);
+// Only the picture rectangle, in a placement whose other fields stay 0.
+sPlace PicturePlace(const XMLElement& element);
 // "pic_x", "pic_y", "pic_wid", "pic_hei"; the small picture stays 0.
 sPicRect PicRect(const XMLElement& element);
 // The twenty "Male_", "FeMale_", "Blonde_", "Hero_" attributes, "dx" first.
 sDeviceAnim DeviceAnim(const XMLElement& element);
 
+// The "Speed" element of the staff and of the heroine: walking speeds by
+// staff level, the coffee speed, the bounds of an order's bring time and
+// the order tables' working times by staff level and under the coffee.
+struct SpeedTargets {
+    std::vector<double>& speeds;
+    double& bonusSpeed;
+    int32_t& bringMin;
+    int32_t& bringMax;
+    std::vector<int32_t>& takeTimes;
+    int32_t& takeBonusTime;
+};
+void ReadSpeed(const XMLElement& element, const SpeedTargets& to);
+
+// A time in seconds, read as a decimal, in ticks truncated toward zero
+// (the coffee times: 2.999 s is 299 ticks).
+int32_t TruncatedTicks(const XMLElement& element, std::wstring_view name);
 // value x 100 as the 32-bit value it wraps to (seconds to ticks).
 int32_t TimesHundred(int32_t value);
 // Toward zero, saturated to the 32-bit range; NaN gives 0.

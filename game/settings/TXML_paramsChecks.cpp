@@ -33,29 +33,9 @@ template <class List> void Need(const std::string& name, const List& list, size_
                         static_cast<int>(list.size()), static_cast<int>(needed));
 }
 
-const char* const kPersonAnimNames[PersonAnim::Count] = {"Stand",
-                                                         "Stand_B",
-                                                         "Stand_F",
-                                                         "Walk_S",
-                                                         "Walk_N",
-                                                         "Walk_E",
-                                                         "Walk_W",
-                                                         "Work_N",
-                                                         "Work2_N",
-                                                         "Work_E",
-                                                         "Work_W",
-                                                         "Work_S",
-                                                         "Work_SimpleFoodDevice",
-                                                         "Greet",
-                                                         "JoyWin"};
-const char* const kInOutNames[InOutDevice::Count] = {"InOut_stove", "InOut_foodupgade", "InOut_articles",
-                                                     "InOut_client_articles", "InOut_simplefood"};
-const char* const kHandNames[HandDirection::Count] = {"Hand_food_S", "Hand_food_N", "Hand_food_E", "Hand_food_W"};
-const char* const kClientAnimNames[ClientAnim::Count] = {
-    "eating_1",    "eating_2",    "eating_3",    "stand",       "stand_tray",  "stand_thinking",
-    "walk_S",      "walk_N",      "walk_E",      "walk_W",      "walk_tray_S", "walk_tray_N",
-    "walk_tray_E", "walk_tray_W", "walk_food_S", "walk_food_N", "walk_food_E", "walk_food_W",
-    "fury",        "middle",      "joy",         "dance"};
+std::string Name(std::wstring_view name) {
+    return WideToNarrow(std::wstring(name));
+}
 
 } // namespace
 
@@ -123,18 +103,22 @@ void TXML_params::ReportShortLists() const {
 
     // Person tables: one entry per person type.
     for (int anim = 0; anim < PersonAnim::Count; ++anim) {
-        Need(FormatString("Personnel %s pictures", kPersonAnimNames[anim]), mAnimPictures[anim], kPersons);
+        Need(FormatString("Personnel %s pictures", Name(PersonAnim::kNames[anim]).c_str()), mAnimPictures[anim],
+             kPersons);
         if (anim != PersonAnim::Work2_N)
-            Need(FormatString("Personnel %s grids", kPersonAnimNames[anim]), mAnimFrameGrids[anim], kPersons);
+            Need(FormatString("Personnel %s grids", Name(PersonAnim::kNames[anim]).c_str()), mAnimFrameGrids[anim],
+                 kPersons);
     }
     for (int device = 0; device < InOutDevice::Count; ++device)
         for (int way = 0; way < 2; ++way)
             for (int variant = 0; variant < 3; ++variant)
-                Need(FormatString("Personnel %s %s_%d", kInOutNames[device], way == 0 ? "in" : "out", variant + 1),
+                Need(FormatString("Personnel %s %s_%d", Name(InOutDevice::kNames[device]).c_str(),
+                                  way == 0 ? "in" : "out", variant + 1),
                      mInOutFrameGrids[device][way][variant], kPersons);
     for (int hand = 0; hand < HandDirection::Count; ++hand) {
-        Need(FormatString("Personnel %s", kHandNames[hand]), mHandFoodPoints[hand], kPersons);
-        Need(FormatString("Personnel %s single food", kHandNames[hand]), mHandSingleFoodPoints[hand], kPersons);
+        Need(FormatString("Personnel %s", Name(HandDirection::kNames[hand]).c_str()), mHandFoodPoints[hand], kPersons);
+        Need(FormatString("Personnel %s single food", Name(HandDirection::kNames[hand]).c_str()),
+             mHandSingleFoodPoints[hand], kPersons);
     }
     Need("Personnel Cursor", mPersonCursorPoints, kPersons);
 
@@ -150,7 +134,7 @@ void TXML_params::ReportShortLists() const {
     // picture and frame box of every animation, covers every type.
     for (int anim = 0; anim < ClientAnim::Count; ++anim) {
         const sClientAnimLists& lists = mClientAnims[anim];
-        const std::string name = FormatString("Clients %s ", kClientAnimNames[anim]);
+        const std::string name = FormatString("Clients %s ", Name(ClientAnim::kNames[anim]).c_str());
         Need(name + "img", lists.image, kClientTypes);
         Need(name + "box", lists.rect, kClientTypes);
         const auto given = [&name](const auto& list, const char* field) {

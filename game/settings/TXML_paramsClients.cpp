@@ -118,13 +118,9 @@ void TXML_params::LoadClients() {
                 passers.push_back(ReadPasser(e));
         } else if (e.section == interierTable) {
             if (Contains(name, L"Table_"sv)) {
-                sPlace place;
+                sPlace place = PicturePlace(e); // no draw priority
                 place.x = Int(e, L"x");
                 place.y = Int(e, L"y");
-                place.pic_x = Int(e, L"pic_x");
-                place.pic_y = Int(e, L"pic_y");
-                place.pic_wid = Int(e, L"pic_wid");
-                place.pic_hei = Int(e, L"pic_hei");
                 interierTablePlaces.push_back(place);
                 // A grid needs a row and a column; only 0 is replaced.
                 interierTableGrids.push_back({AtLeastOne(Int(e, L"num_rows")), AtLeastOne(Int(e, L"num_cols"))});
@@ -159,16 +155,10 @@ void TXML_params::LoadClients() {
 // that order.
 void TXML_params::ReadHeroElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    const auto bonusTime = [&] { heroBonusTimes.push_back(Truncate(Double(e, L"Time_Bonus") * 100.0)); };
+    const auto bonusTime = [&] { heroBonusTimes.push_back(TruncatedTicks(e, L"Time_Bonus")); };
     if (name == L"Speed"sv) {
-        for (int d = 0; d <= 3; ++d)
-            heroSpeeds.push_back(Double(e, Numbered("speed_%d", d)));
-        heroSpeedBonus = Double(e, L"speed_bonus");
-        heroOrderBringA = Int(e, L"order_bring_a");
-        heroOrderBringB = Int(e, L"order_bring_b");
-        for (int d = 1; d <= 3; ++d)
-            heroFoodTakeTimes.push_back(Int(e, Numbered("food_take_time_%d", d)));
-        heroFoodTakeTimeBonus = Int(e, L"food_take_time_bonus");
+        ReadSpeed(e, {heroSpeeds, heroSpeedBonus, heroOrderBringA, heroOrderBringB, heroFoodTakeTimes,
+                      heroFoodTakeTimeBonus});
     } else if (name == L"Stove"sv) {
         for (int d = 0; d <= 3; ++d)
             heroStoveTimes.push_back(TimesHundred(Int(e, Numbered("Time_%d", d))));
@@ -286,12 +276,8 @@ void TXML_params::ReadBonusElement(const XMLElement& e) {
         bonusMicrowave = BonusDevice(e);
     } else if (name == L"Advertisement"sv) {
         // Only the draw priority and the picture: the board places it.
-        sPlace place;
+        sPlace place = PicturePlace(e);
         place.priority = Int(e, L"priority");
-        place.pic_x = Int(e, L"pic_x");
-        place.pic_y = Int(e, L"pic_y");
-        place.pic_wid = Int(e, L"pic_wid");
-        place.pic_hei = Int(e, L"pic_hei");
         bonusAdvertisement = {
             place, Int(e, L"left_x"), Int(e, L"left_y"), Int(e, L"right_x"), Int(e, L"right_y"), Int(e, L"chance")};
     }

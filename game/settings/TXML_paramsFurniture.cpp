@@ -27,36 +27,31 @@ enum AnimField : unsigned {
     FreezeFrame = 1u << 6,
 };
 
-struct ClientAnimElement {
-    std::wstring_view name;
-    unsigned fields;
-};
-
-// In the order of ClientAnim. The walking elements other than walk_S take
-// their frame grid from walk_S.
-constexpr ClientAnimElement kClientAnims[ClientAnim::Count] = {
-    {L"eating_1", Image | HandImage | Delay | Grid | Box | HandGrid},
-    {L"eating_2", Image | Box},
-    {L"eating_3", Image | HandImage | Box},
-    {L"stand", Image | Delay | Grid | Box},
-    {L"stand_tray", Image | Delay | Grid | Box},
-    {L"stand_thinking", Image | Delay | Grid | Box | FreezeFrame},
-    {L"walk_S", Image | Delay | Grid | Box},
-    {L"walk_N", Image | Delay | Box},
-    {L"walk_E", Image | Delay | Box},
-    {L"walk_W", Image | Delay | Box},
-    {L"walk_tray_S", Image | Delay | Box},
-    {L"walk_tray_N", Image | Delay | Box},
-    {L"walk_tray_E", Image | Delay | Box},
-    {L"walk_tray_W", Image | Delay | Box},
-    {L"walk_food_S", Image | Delay | Box},
-    {L"walk_food_N", Image | Delay | Box},
-    {L"walk_food_E", Image | Delay | Box},
-    {L"walk_food_W", Image | Delay | Box},
-    {L"fury", Image | Grid | Delay | Box},
-    {L"middle", Image | Box},
-    {L"joy", Image | Grid | Delay | Box},
-    {L"dance", Image | Grid | Delay | Box},
+// The fields each animation element gives, in the order of ClientAnim. The
+// walking elements other than walk_S take their frame grid from walk_S.
+constexpr unsigned kClientAnimFields[ClientAnim::Count] = {
+    Image | HandImage | Delay | Grid | Box | HandGrid, // eating_1
+    Image | Box,                                       // eating_2
+    Image | HandImage | Box,                           // eating_3
+    Image | Delay | Grid | Box,                        // stand
+    Image | Delay | Grid | Box,                        // stand_tray
+    Image | Delay | Grid | Box | FreezeFrame,          // stand_thinking
+    Image | Delay | Grid | Box,                        // walk_S
+    Image | Delay | Box,                               // walk_N
+    Image | Delay | Box,                               // walk_E
+    Image | Delay | Box,                               // walk_W
+    Image | Delay | Box,                               // walk_tray_S
+    Image | Delay | Box,                               // walk_tray_N
+    Image | Delay | Box,                               // walk_tray_E
+    Image | Delay | Box,                               // walk_tray_W
+    Image | Delay | Box,                               // walk_food_S
+    Image | Delay | Box,                               // walk_food_N
+    Image | Delay | Box,                               // walk_food_E
+    Image | Delay | Box,                               // walk_food_W
+    Image | Grid | Delay | Box,                        // fury
+    Image | Box,                                       // middle
+    Image | Grid | Delay | Box,                        // joy
+    Image | Grid | Delay | Box,                        // dance
 };
 
 void AppendAnim(const XMLElement& e, unsigned fields, sClientAnimLists& lists) {
@@ -167,8 +162,8 @@ void TXML_params::ReadTablesElement(const XMLElement& e) {
 void TXML_params::ReadClientTypeElement(const XMLElement& e) {
     const std::wstring& name = e.value;
     for (int anim = 0; anim < ClientAnim::Count; ++anim) {
-        if (name == kClientAnims[anim].name) {
-            AppendAnim(e, kClientAnims[anim].fields, mClientAnims[anim]);
+        if (name == ClientAnim::kNames[anim]) {
+            AppendAnim(e, kClientAnimFields[anim], mClientAnims[anim]);
             return;
         }
     }

@@ -15,42 +15,9 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// The animation elements of a person section, in the order of PersonAnim.
-constexpr std::wstring_view kPersonAnimNames[PersonAnim::Count] = {L"Stand",
-                                                                   L"Stand_B",
-                                                                   L"Stand_F",
-                                                                   L"Walk_S",
-                                                                   L"Walk_N",
-                                                                   L"Walk_E",
-                                                                   L"Walk_W",
-                                                                   L"Work_N",
-                                                                   L"Work2_N",
-                                                                   L"Work_E",
-                                                                   L"Work_W",
-                                                                   L"Work_S",
-                                                                   L"Work_SimpleFoodDevice",
-                                                                   L"Greet",
-                                                                   L"JoyWin"};
-
-// The device elements of a person section, in the order of InOutDevice.
-constexpr std::wstring_view kInOutNames[InOutDevice::Count] = {L"InOut_stove", L"InOut_foodupgade", L"InOut_articles",
-                                                               L"InOut_client_articles", L"InOut_simplefood"};
-
-constexpr std::wstring_view kHandNames[HandDirection::Count] = {L"Hand_food_S", L"Hand_food_N", L"Hand_food_E",
-                                                                L"Hand_food_W"};
-
 bool IsPersonSection(const std::wstring& section) {
     return section == L"Settings/InGame/Personnel/Male"sv || section == L"Settings/InGame/Personnel/Female"sv ||
            section == L"Settings/InGame/Personnel/Blonde"sv || section == L"Settings/InGame/Personnel/Hero"sv;
-}
-
-sPlace PictureOnly(const XMLElement& e) {
-    sPlace place;
-    place.pic_x = Int(e, L"pic_x");
-    place.pic_y = Int(e, L"pic_y");
-    place.pic_wid = Int(e, L"pic_wid");
-    place.pic_hei = Int(e, L"pic_hei");
-    return place;
 }
 
 } // namespace
@@ -142,14 +109,8 @@ void TXML_params::ReadAttractElement(const XMLElement& e) {
 void TXML_params::ReadPersonnelElement(const XMLElement& e) {
     const std::wstring& name = e.value;
     if (name == L"Speed"sv) {
-        for (int d = 0; d <= 3; ++d)
-            mStaffSpeeds.push_back(Double(e, Numbered("speed_%d", d)));
-        mStaffBonusSpeed = Double(e, L"speed_bonus");
-        mOrderBringMin = Int(e, L"order_bring_a");
-        mOrderBringMax = Int(e, L"order_bring_b");
-        for (int d = 1; d <= 3; ++d)
-            mFoodTakeTimes.push_back(Int(e, Numbered("food_take_time_%d", d)));
-        mFoodTakeBonusTime = Int(e, L"food_take_time_bonus");
+        ReadSpeed(e,
+                  {mStaffSpeeds, mStaffBonusSpeed, mOrderBringMin, mOrderBringMax, mFoodTakeTimes, mFoodTakeBonusTime});
     } else if (name == L"Additive_alpha"sv) {
         mPersonnelAdditiveAlpha = Int(e, L"a");
     } else if (name == L"Food_box"sv) {
@@ -164,23 +125,23 @@ void TXML_params::ReadPersonnelElement(const XMLElement& e) {
 void TXML_params::ReadPersonElement(const XMLElement& e) {
     const std::wstring& name = e.value;
     for (int anim = 0; anim < PersonAnim::Count; ++anim) {
-        if (name != kPersonAnimNames[anim])
+        if (name != PersonAnim::kNames[anim])
             continue;
-        mAnimPictures[anim].push_back(PictureOnly(e));
+        mAnimPictures[anim].push_back(PicturePlace(e));
         if (anim != PersonAnim::Work2_N) // the second north work has no frame grid
             mAnimFrameGrids[anim].push_back({Int(e, L"row"), Int(e, L"col")});
         mAnimDelays[anim].push_back(Int(e, L"delay"));
         return;
     }
     for (int hand = 0; hand < HandDirection::Count; ++hand) {
-        if (name == kHandNames[hand]) {
+        if (name == HandDirection::kNames[hand]) {
             mHandFoodPoints[hand].push_back(Point(e, L"x", L"y"));
             mHandSingleFoodPoints[hand].push_back(Point(e, L"sfood_x", L"sfood_y"));
             return;
         }
     }
     for (int device = 0; device < InOutDevice::Count; ++device) {
-        if (name != kInOutNames[device])
+        if (name != InOutDevice::kNames[device])
             continue;
         for (int variant = 1; variant <= 3; ++variant) {
             mInOutFrameGrids[device][0][variant - 1].push_back(

@@ -147,28 +147,9 @@ private:
     std::ostringstream m_out;
 };
 
-const char* const kPersonAnims[PersonAnim::Count] = {"Stand",
-                                                     "Stand_B",
-                                                     "Stand_F",
-                                                     "Walk_S",
-                                                     "Walk_N",
-                                                     "Walk_E",
-                                                     "Walk_W",
-                                                     "Work_N",
-                                                     "Work2_N",
-                                                     "Work_E",
-                                                     "Work_W",
-                                                     "Work_S",
-                                                     "Work_SimpleFoodDevice",
-                                                     "Greet",
-                                                     "JoyWin"};
-const char* const kInOut[InOutDevice::Count] = {"stove", "foodupgade", "articles", "client_articles", "simplefood"};
-const char* const kHands[HandDirection::Count] = {"S", "N", "E", "W"};
-const char* const kClientAnims[ClientAnim::Count] = {
-    "eating_1",    "eating_2",    "eating_3",    "stand",       "stand_tray",  "stand_thinking",
-    "walk_S",      "walk_N",      "walk_E",      "walk_W",      "walk_tray_S", "walk_tray_N",
-    "walk_tray_E", "walk_tray_W", "walk_food_S", "walk_food_N", "walk_food_E", "walk_food_W",
-    "fury",        "middle",      "joy",         "dance"};
+std::string Name(std::wstring_view name) {
+    return WideToNarrow(std::wstring(name));
+}
 
 void DumpPassers(Dumper& d, const std::vector<sPasserParams>& passers) {
     d.Field("passers.size", static_cast<int32_t>(passers.size()));
@@ -228,7 +209,7 @@ void DumpLevels(Dumper& d, const std::vector<sLevel>& levels) {
 
 void DumpPersonTables(Dumper& d, const TXML_params& r) {
     for (int a = 0; a < PersonAnim::Count; ++a) {
-        const std::string n = std::string("[") + kPersonAnims[a] + "]";
+        const std::string n = "[" + Name(PersonAnim::kNames[a]) + "]";
         d.List("mAnimPictures" + n, r.mAnimPictures[a]);
         d.List("mAnimFrameGrids" + n, r.mAnimFrameGrids[a]);
         d.Field("mAnimDelays" + n, r.mAnimDelays[a]);
@@ -236,11 +217,12 @@ void DumpPersonTables(Dumper& d, const TXML_params& r) {
     for (int dev = 0; dev < InOutDevice::Count; ++dev)
         for (int way = 0; way < 2; ++way)
             for (int v = 0; v < 3; ++v)
-                d.Field(FormatString("mInOutFrameGrids[%s][%s][%d]", kInOut[dev], way ? "out" : "in", v + 1),
+                d.Field(FormatString("mInOutFrameGrids[%s][%s][%d]", Name(InOutDevice::kNames[dev]).c_str(),
+                                     way ? "out" : "in", v + 1),
                         r.mInOutFrameGrids[dev][way][v]);
     for (int h = 0; h < HandDirection::Count; ++h) {
-        d.Field(std::string("mHandFoodPoints[") + kHands[h] + "]", r.mHandFoodPoints[h]);
-        d.Field(std::string("mHandSingleFoodPoints[") + kHands[h] + "]", r.mHandSingleFoodPoints[h]);
+        d.Field("mHandFoodPoints[" + Name(HandDirection::kNames[h]) + "]", r.mHandFoodPoints[h]);
+        d.Field("mHandSingleFoodPoints[" + Name(HandDirection::kNames[h]) + "]", r.mHandSingleFoodPoints[h]);
     }
     d.Field("mPersonCursorPoints", r.mPersonCursorPoints);
 }
@@ -248,7 +230,7 @@ void DumpPersonTables(Dumper& d, const TXML_params& r) {
 void DumpClientAnims(Dumper& d, const TXML_params& r) {
     for (int a = 0; a < ClientAnim::Count; ++a) {
         const sClientAnimLists& l = r.mClientAnims[a];
-        const std::string n = std::string("mClientAnims[") + kClientAnims[a] + "]";
+        const std::string n = "mClientAnims[" + Name(ClientAnim::kNames[a]) + "]";
         d.Field(n + ".image", l.image);
         d.Field(n + ".handImage", l.handImage);
         d.Field(n + ".delay", l.delay);
