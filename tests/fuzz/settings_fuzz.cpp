@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               passer.wheel2Points.size() == 2);
     for (const auto& folders : r.mClientStageFolders)
         Check(folders.size() == 8);
+    // A type's table poses run as its Table_ elements stand, four or not;
+    // a reader of table 3 still stays inside.
     for (const auto& hands : r.mClientTableHands1)
-        Check(hands.size() == 4);
+        Check(Quill::SettingAt(hands, 3) == (hands.size() > 3 ? hands[3] : Quill::sPoint{}));
     for (const Quill::sDeviceAnim& anim : r.mDeviceAnims)
         Check(anim.dx.size() == 4 && anim.cycle_frame.size() == 4);
     // Readers index by fixed counts; past a short list they read zeros.
