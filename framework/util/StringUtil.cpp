@@ -1,6 +1,8 @@
 #include "framework/util/StringUtil.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -208,6 +210,26 @@ bool StringToDouble(const std::wstring& text, double* value) {
     return true;
 }
 
+int ClampToInt(long long value, bool* outOfRange) {
+    const bool over = value > INT_MAX || value < INT_MIN;
+    if (outOfRange)
+        *outOfRange = over;
+    return over ? (value < 0 ? INT_MIN : INT_MAX) : int(value);
+}
+
+bool ReadLenientInt(const std::wstring& text, int* value, bool* outOfRange) {
+    const wchar_t* start = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long wide = std::wcstoll(start, &end, 10);
+    // Beyond even 64 bits the reading itself has pinned the value.
+    const bool overflowed = errno == ERANGE;
+    *value = ClampToInt(wide, outOfRange);
+    if (outOfRange)
+        *outOfRange = *outOfRange || overflowed;
+    return end != start;
+}
+
 std::string FormatStringV(const char* format, va_list args) {
     return formatGrowing(format, args, printNarrow);
 }
@@ -249,13 +271,17 @@ std::wstring ToLowerCase(const std::wstring& text) {
 std::wstring XMLDecodeString(const std::wstring& text) {
     std::wstring out;
     out.reserve(text.size());
+    // Once no ";" follows, every later "&" stays as it is: the search is not
+    // repeated for each of them.
+    bool semicolonAhead = true;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != L'&') {
             out.push_back(text[i]);
             continue;
         }
-        const size_t end = text.find(L';', i + 1);
+        const size_t end = semicolonAhead ? text.find(L';', i + 1) : std::wstring::npos;
         if (end == std::wstring::npos) {
+            semicolonAhead = false;
             out.push_back(L'&');
             continue;
         }

@@ -555,7 +555,7 @@ std::vector<Element> elementsOf(const std::string& file) {
     while (parser.NextElement(&e)) {
         if (e.type != Quill::XMLElement::TYPE_START)
             continue;
-        Element element{WideToNarrow(e.section), WideToNarrow(e.value), {}};
+        Element element{WideToNarrow(std::wstring(e.section)), WideToNarrow(e.value), {}};
         for (const auto& [name, value] : e.attributes)
             element.attributes[WideToNarrow(name)] = WideToNarrow(value);
         out.push_back(element);
