@@ -7,6 +7,7 @@
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
 #include "game/shell/TInstances.h"
 
 #include <algorithm>
@@ -64,10 +65,11 @@ std::wstring ClientFolder(int type, const std::string& stageString) {
 // The staff look of the level: the third set with the top staff bonus, the
 // second with the one below it, else the first.
 int StaffSet() {
+    using GamePlay::ProfileKeys::TwoDigitKey;
     const GamePlay::Profile* profile = GamePlay::Profile::Get();
-    if (profile->GetLevelValue(NarrowToWide(FormatString("Bonus_%0*d", 2, 14)), false) == 1)
+    if (profile->GetLevelValue(TwoDigitKey(GamePlay::ProfileKeys::kBonusPrefix, 14), false) == 1)
         return 3;
-    if (profile->GetLevelValue(NarrowToWide(FormatString("Bonus_%0*d", 2, 13)), false) == 1)
+    if (profile->GetLevelValue(TwoDigitKey(GamePlay::ProfileKeys::kBonusPrefix, 13), false) == 1)
         return 2;
     return 1;
 }

@@ -150,6 +150,8 @@ TEST(LoadThread, CountsTheLevelRunsItsJobOnTheLoadingThreadAndPopsItselfWhenLoad
         game.WriteDataFile(path, gametest::SolidPng(4, 4, kGreen));
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000));
+    // The menu's first update makes the first player, with a fresh store.
+    game.Ticks(2);
     game.Registry().settings->mClientStageFolders = StageStrings();
     // The top staff bonus bought for the level brings the third staff set.
     GamePlay::Profile::Get()->SetLevelValue(L"Bonus_14", 1);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using gametest::GameDriver;
 using gametest::MciCommand;
@@ -47,15 +48,20 @@ TEST(Music, TheMenuTrackFadesInAfterTheHandOffAndFadesOutAtItsSpeed) {
     EXPECT_EQ(open[2].volume, 0);
     const size_t start = size_t(open - commands.begin()) + 3;
 
-    // The fade-in climbs by 0.5 an update: 25 at its 50th step, held there.
+    // The fade-in climbs by 0.5 an update from the next one: 25 at its 50th
+    // step, held there. The music runs before the screens in an update, so
+    // its step is the first volume of each; the menu's first update also
+    // sets the new player's volumes.
     game.Ticks(60);
-    const std::vector<MciCommand> fadeIn = From(game.MciCommands(), start);
-    ASSERT_EQ(fadeIn.size(), 51u);
-    for (size_t step = 0; step < 50; ++step) {
-        EXPECT_EQ(fadeIn[step].volume, int(step + 1) / 2) << step;
-        EXPECT_EQ(fadeIn[step].tick, fadeIn[0].tick + int(step));
-    }
-    EXPECT_EQ(fadeIn[50].volume, 25);
+    std::map<int, int> steps;
+    for (const MciCommand& c : From(game.MciCommands(), start))
+        if (c.text.rfind("setaudio ", 0) == 0)
+            steps.try_emplace(c.tick, c.volume);
+    const int first = open->tick + 1;
+    for (int step = 1; step <= 50; ++step)
+        EXPECT_EQ(steps[first + step - 1], step / 2) << step;
+    EXPECT_EQ(steps[first + 50], 25);
+    EXPECT_EQ(steps.count(first + 51), 0u) << "the fade is over";
     Quill::TSoundPlayer* player = game.App()->GetSoundPlayer();
     EXPECT_DOUBLE_EQ(player->GetLastMusicVolume(), 0.25);
     EXPECT_EQ(player->GetMusicVolume(), 25);
