@@ -262,6 +262,26 @@ void panel(cairo_t* cr, Box b, bool goldTrim) {
     detail(cr, 1.5);
 }
 
+void darkPanel(cairo_t* cr, Box b, bool goldTrim) {
+    const double radius = std::clamp(std::min(b.w, b.h) * 0.12, 10.0, 14.0);
+    roundedRect(cr, b, radius);
+    verticalGradient(cr, b, highlightTone(palette::woodWarm), palette::woodWarm);
+    roundedRect(cr, b, radius);
+    outline(cr, kOutline);
+    if (goldTrim) {
+        roundedRect(cr, {b.x + 3, b.y + 3, b.w - 6, b.h - 6}, radius - 2);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    const double inset = std::min(8.0, std::min(b.w, b.h) * 0.1);
+    const Box inner{b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset};
+    roundedRect(cr, inner, radius - 3);
+    verticalGradient(cr, inner, highlightTone(palette::panel), palette::panel);
+    roundedRect(cr, inner, radius - 3);
+    detail(cr, 1.5);
+}
+
 void button(cairo_t* cr, Box b, ButtonState state, Colour base) {
     Colour face = base;
     if (state == ButtonState::Hover)
