@@ -134,6 +134,13 @@ public:
     bool IsInfoWindowFar() const;
     int32_t PointPageOffset(int32_t i) const;
     void DrawInfoContents(Graphics* g);
+    // The info window's title of point n: the table's text followed by
+    // "stage - level of the stage".
+    std::wstring PointTitle(int32_t n) const;
+    // The hovered point's time as "mm:ss"; "    -" for the current level
+    // while it is not played yet.
+    std::wstring PointTimeText() const;
+    bool HoveredLevelNotPlayed() const;
     void DrawInfoArrow(Graphics* g);
     void OpenBonusInfo(int32_t i);
     void OpenBonusInfoNotWon(int32_t i);

@@ -258,26 +258,15 @@ void Map::DrawInfoContents(Graphics* g) {
         g->SetColorizeImages(false);
     } else {
         const int n = mHoverPoint;
-        // Stage a, level b of the stage. The table's text is shown as it
-        // stands, whatever characters it holds.
-        int a = n / 8 + 1, b = n % 8;
-        if (b == 0) {
-            b = 8;
-            --a;
-        }
-        const wchar_t* title =
-            levels->IsStory() ? L"IDS_MAP_Info_window_Title_Level" : L"IDS_MAP_Info_window_Title_Stage";
-        centred(String(title) + FormatWideString(L" %d - %d", a, b), layout[0], layout[1]);
+        centred(PointTitle(n), layout[0], layout[1]);
         if (!levels->IsStory()) {
             const wchar_t* text = levels->IsRelax() ? L"IDS_MAP_Info_window_Point_Text_Relax"
                                                     : L"IDS_MAP_Info_window_Point_Text_Survival";
             centred(String(text), layout[24], layout[25]);
         } else {
-            const bool notPlayed = n == mCurrentLevel && mCurrentLevel != mGameCompleteLevel;
+            const bool notPlayed = HoveredLevelNotPlayed();
             centred(label(L"IDS_MAP_Info_window_Point_Time"), layout[2], layout[3]);
-            const int seconds = mHoverTime / 100, minutes = seconds / 60;
-            from(notPlayed ? L"    -" : FormatWideString(L"%0*d:%0*d", 2, minutes, 2, seconds - 60 * minutes),
-                 layout[4], layout[5]);
+            from(PointTimeText(), layout[4], layout[5]);
             centred(label(L"IDS_MAP_Info_window_Point_Level"), layout[6], layout[7]);
             g->DrawImage(mStarImage.Get(), x0 + layout[8] - 50, y0 + layout[9] - 4);
             centred(notPlayed ? L"-" : FormatWideString(L"%d", mHoverServed), layout[8], layout[9]);
@@ -295,6 +284,29 @@ void Map::DrawInfoContents(Graphics* g) {
         }
     }
     g->PopState();
+}
+
+// The table's text is shown as it stands, whatever characters it holds.
+std::wstring Map::PointTitle(int32_t n) const {
+    int a = n / 8 + 1, b = n % 8;
+    if (b == 0) {
+        b = 8;
+        --a;
+    }
+    const wchar_t* title =
+        Levels_Manager::Get()->IsStory() ? L"IDS_MAP_Info_window_Title_Level" : L"IDS_MAP_Info_window_Title_Stage";
+    return String(title) + FormatWideString(L" %d - %d", a, b);
+}
+
+bool Map::HoveredLevelNotPlayed() const {
+    return mHoverPoint == mCurrentLevel && mCurrentLevel != mGameCompleteLevel;
+}
+
+std::wstring Map::PointTimeText() const {
+    if (HoveredLevelNotPlayed())
+        return L"    -";
+    const int seconds = mHoverTime / 100, minutes = seconds / 60;
+    return FormatWideString(L"%0*d:%0*d", 2, minutes, 2, seconds - 60 * minutes);
 }
 
 void Map::DrawInfoArrow(Graphics* g) {

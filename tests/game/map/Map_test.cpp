@@ -1,0 +1,348 @@
+// The world map through the whole game: opened by the game manager after
+// the menu's Play, driven by clicks, keys and updates, drawn for real.
+#include "framework/app/QuillAppBase.h"
+#include "framework/properties/QuillProperties.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/map/worldmap/Map.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TParticleManager.h"
+#include "game/shell/TavyTalkingSystem.h"
+#include "support/game/GameFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using gametest::GameDriver;
+using gametest::PlayedSound;
+using gametest::StageRecord;
+using Quill::Map;
+
+namespace {
+
+constexpr int kKeyReturn = 7, kKeyEscape = 24;
+
+GamePlay::Profile& Player() {
+    return *GamePlay::Profile::Get();
+}
+
+bool RunTo(GameDriver& game, const wchar_t* screen, int ticks = 1000) {
+    return game.RunUntil([&] { return game.Top() == screen; }, ticks);
+}
+
+// To the main menu with the default player, these values set on him, the
+// map tutorial done and every comics seen.
+void StartPlayer(GameDriver& game, std::initializer_list<std::pair<const wchar_t*, int>> values = {}) {
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
+        Player().SetInt(L"Comics_" + std::to_wstring(level), 1);
+    for (const auto& [key, value] : values)
+        Player().SetInt(key, value);
+}
+
+Map* OpenMap(GameDriver& game) {
+    game.Key(kKeyReturn); // the menu's Play
+    if (!RunTo(game, L"Map"))
+        return nullptr;
+    // Past the fade that brings it in, which holds the mouse.
+    game.Ticks(60);
+    return dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
+}
+
+// The point's centre on the screen.
+std::pair<int, int> PointOnScreen(const Map& map, int index) {
+    const Map::sPoint& p = map.mMapPoints[size_t(index)];
+    return {int(p.mX) + map.PointPageOffset(index), int(p.mY)};
+}
+
+int CountSounds(const GameDriver& game, PlayedSound::Kind kind, int id, int fromTick = 0) {
+    int count = 0;
+    for (const PlayedSound& s : game.Sounds())
+        count += s.kind == kind && s.id == id && s.tick >= fromTick;
+    return count;
+}
+
+bool MusicStarted(const GameDriver& game, const std::string& track) {
+    for (const gametest::MciCommand& c : game.MciCommands())
+        if (c.text.rfind("play ", 0) == 0 && c.text.find(track) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(WorldMap, OpensAfterTheComicsWithItsMusicOnThePageOfTheCurrentStage) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(MusicStarted(game, "world_map"));
+    EXPECT_EQ(map->mRoomState, 0);
+    EXPECT_EQ(map->mScrollX, 800.0f);
+    EXPECT_EQ(map->mMapPoints.size(), 64u);
+    EXPECT_EQ(map->mComps.size(), 20u) << "19 cafés and the player";
+    EXPECT_NE(game.Log().find("Map constructor tutorial init complete"), std::string::npos);
+
+    // A level of stage 5 opens the second page.
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    Player().SetInt(L"Level", 33);
+    map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mRoomState, 1);
+    EXPECT_EQ(map->mScrollX, 0.0f);
+    EXPECT_EQ(map->PointPageOffset(32), 0);
+}
+
+TEST(WorldMap, ShowsTheReachedStageWithMedalsAndNothingOfLaterStages) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 10}, {L"Time_03", 4600}, {L"Time_04", 4601}, {L"Time_05", 99999}});
+    Quill::TXML_params* settings = game.Registry().settings;
+    settings->levels[2].goldTime = 4500;
+    settings->levels[3].goldTime = 4500;
+    settings->levels[3].silverTime = 6000;
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mMapPoints[2].mMedal, 2) << "4600 - 100 is within the gold time";
+    EXPECT_EQ(map->mMapPoints[3].mMedal, 1);
+    EXPECT_EQ(map->mMapPoints[4].mMedal, 0);
+    EXPECT_EQ(map->mMapPoints[5].mMedal, 0) << "never finished";
+    const int expected[17] = {2, 2, 4, 3, 2, 2, 2, 2, 2, 1, 0, 0, 0, 0, 0, 0, -1};
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(map->mMapPoints[size_t(i)].mState, expected[i]) << "point " << i;
+    for (size_t i = 16; i < 64; ++i)
+        EXPECT_EQ(map->mMapPoints[i].mState, -1) << "stage 3 on is not drawn: " << i;
+}
+
+TEST(WorldMap, AClickOnAPointStartsItsLevelWithItsRival) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 4}, {L"ServedBran_01", 640}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    const Map::sPoint second = map->mMapPoints[1];
+    const std::wstring cafe =
+        game.App()->GetStrings()->GetString(L"IDS_MAP_STORY_NAME_" + std::to_wstring(second.mCpuIndex));
+    EXPECT_EQ(second.mRivalName, cafe) << "nobody has played level 2";
+    EXPECT_EQ(map->mMapPoints[0].mRivalValue, 640) << "the player holds level 1";
+
+    const auto [x, y] = PointOnScreen(*map, 1);
+    game.MouseMove(x, y);
+    game.Ticks(1);
+    EXPECT_TRUE(map->mMapPoints[1].mLit);
+    game.Click(x, y);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 10));
+    EXPECT_EQ(game.Find(StageRecord::Pop, L"Map")->code, 3);
+    EXPECT_EQ(game.Stage().selectedLevel, 2);
+    Quill::GameManager* manager = game.Stage().GetGameManager();
+    EXPECT_EQ(manager->levelCaption, cafe);
+    EXPECT_EQ(manager->levelNumber, second.mRivalValue);
+    ASSERT_TRUE(RunTo(game, L"Game", 2000));
+    EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
+}
+
+TEST(WorldMap, PlayInSurvivalWithoutAStageStartsTheFirst) {
+    GameDriver game;
+    StartPlayer(game);
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mMapPoints.size(), 8u);
+    EXPECT_EQ(game.Stage().selectedLevel, -10);
+    map->ButtonDepress(Map::kPlayId);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 3));
+    EXPECT_EQ(game.Stage().selectedLevel, 1);
+}
+
+// The count-up is hurried to 20 steps; the level starts the update after.
+TEST(WorldMap, PlayDuringTheCountUpWaitsForItsEnd) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    map->mBrandStart = 0;
+    map->mBrandTotal = 5000;
+    map->mBrandShown = 0;
+    map->mBrandShownF = 0;
+    map->mBrandCounting = true;
+    map->mBrandTicks = 0;
+    map->mBrandFreezeTime = 1000;
+    game.Click(map->mPlayButton->x + 10, map->mPlayButton->y + 10);
+    const int clicked = game.Tick();
+    int shown = 0; // read while the map lives: it goes once popped
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (game.Find(StageRecord::Pop, L"Map"))
+                return true;
+            shown = map->mBrandShown;
+            return false;
+        },
+        30));
+    const int popped = game.Find(StageRecord::Pop, L"Map")->tick;
+    EXPECT_LE(popped - clicked, 22);
+    // The update that starts the level takes the count-up's last step.
+    EXPECT_EQ(shown, 5000 - 5000 / 20);
+}
+
+// Each listed player takes part, the current one with his values of now;
+// on a tie the later one in the list holds the level. Building the map
+// leaves the current player's unsaved values alone.
+TEST(WorldMap, TheRivalIsTheBestOfAllPlayersAndTheCurrentOneKeepsHisValues) {
+    GameDriver game;
+    StartPlayer(game);
+    ASSERT_TRUE(Player().SaveUser());
+    ASSERT_TRUE(Player().SelectUser(L"Ann"));
+    Player().SetInt(L"ServedBran_01", 900);
+    Player().SetInt(L"ServedBran_02", 300);
+    ASSERT_TRUE(Player().SaveUser());
+    ASSERT_TRUE(Player().LoadUser(L"Player"));
+    for (const auto& [key, value] : {std::pair{L"Level", 3}, std::pair{L"ServedBran_01", 900},
+                                     std::pair{L"ServedBran_02", 250}, std::pair{L"Unsaved", 7}})
+        Player().SetInt(key, value);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(Player().GetUserName(), L"Player");
+    EXPECT_EQ(Player().GetInt(L"Unsaved", -1), 7);
+    EXPECT_EQ(map->mUserNames, (std::vector<std::wstring>{L"Ann", L"Player"}));
+    EXPECT_EQ(map->mMapPoints[0].mRivalName, L"Player") << "a tie goes to the later player";
+    EXPECT_EQ(map->mMapPoints[0].mRivalValue, 900);
+    EXPECT_EQ(map->mMapPoints[1].mRivalName, L"Ann");
+    EXPECT_EQ(map->mMapPoints[1].mRivalValue, 300);
+}
+
+TEST(WorldMap, ThePlayersRowCountsUpAndClimbsPastTies) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(200); // any first count-up is over
+    auto player = [&] {
+        for (size_t i = 0; i < map->mComps.size(); ++i)
+            if (map->mComps[i].mIsPlayer)
+                return i;
+        return size_t(99);
+    };
+    const size_t start = player();
+    ASSERT_GE(start, 2u);
+    map->mComps[start - 1].mScore = 200; // a tie on the way up
+    map->mComps[start - 2].mScore = 1000;
+    map->mBrandStart = 100;
+    map->mBrandTotal = 400;
+    map->mBrandShownF = 100;
+    map->mBrandCalcTime = 30;
+    map->mBrandTicks = 0;
+    map->mBrandFreezeTime = 0;
+    map->mBrandCounting = true;
+    map->mCompMoveSoundDone = false;
+    const int from = game.Tick();
+    for (int step = 1; step <= 30; ++step) {
+        game.Ticks(1);
+        EXPECT_EQ(map->mBrandShown, 100 + 10 * step) << step;
+    }
+    EXPECT_FALSE(map->mBrandCounting);
+    EXPECT_EQ(player(), start - 1) << "passed the row of 200, not the one of 1000";
+    EXPECT_EQ(map->mPlayerPlace, int(start));
+    game.Ticks(100);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_Line_up, from), 1);
+
+    // Leaving mutes it.
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_Line_up, from), 1);
+}
+
+TEST(WorldMap, TheInfoWindowTextsOfAPoint) {
+    GameDriver game;
+    // A table text with format characters is shown as it stands.
+    std::string strings = game.ReadDataFile("data/properties/default.xml");
+    const std::string title = "<String id=\"IDS_MAP_Info_window_Title_Level\">Level</String>";
+    ASSERT_NE(strings.find(title), std::string::npos);
+    strings.replace(strings.find(title), title.size(),
+                    "<String id=\"IDS_MAP_Info_window_Title_Level\">Lv %s 100%</String>");
+    game.WriteDataFile("data/properties/default.xml", strings);
+    StartPlayer(game, {{L"Level", 10}, {L"Time_08", 6534}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->PointTitle(8), L"Lv %s 100% 1 - 8");
+    EXPECT_EQ(map->PointTitle(9), L"Lv %s 100% 2 - 1");
+    EXPECT_EQ(map->PointTitle(16), L"Lv %s 100% 2 - 8");
+
+    const auto [x, y] = PointOnScreen(*map, 7);
+    game.MouseMove(x, y);
+    game.Frames(2);
+    EXPECT_EQ(map->mHoverPoint, 8);
+    EXPECT_EQ(map->PointTimeText(), L"01:05");
+    EXPECT_TRUE(map->mInfoWanted);
+    const auto [cx, cy] = PointOnScreen(*map, 9);
+    game.MouseMove(cx, cy);
+    game.Frames(2);
+    EXPECT_EQ(map->mHoverPoint, 10);
+    EXPECT_EQ(map->PointTimeText(), L"    -") << "the current level is not played yet";
+}
+
+TEST(WorldMap, EscapeReturnsToANewMainMenuWithTheClick) {
+    GameDriver game;
+    StartPlayer(game);
+    const Quill::Widget* menu = game.Stage().GetActors().back().GetWidget();
+    ASSERT_NE(OpenMap(game), nullptr);
+    const int from = game.Tick();
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    const StageRecord* back = game.Find(StageRecord::PopUntil, L"MainMenu");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->code, 0);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Button_Click, from), 1);
+    EXPECT_NE(game.Stage().GetActors().back().GetWidget(), menu);
+}
+
+TEST(WorldMap, ANewStageSetsOffFireworksOnce) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 9}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mFireworksStarted; }, 200));
+    const int started = game.Tick();
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_New_Stage), 1);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Line, Quill::TavyTalkingSystem::TALK_NEW_STAGE), 1);
+    EXPECT_EQ(map->mParticles->GetLiveCount(), 1) << "the burst";
+    // Rocket i goes up once dt x 100 updates have passed since the burst.
+    const double firstDelay = map->mSmallFlareDelays[0];
+    ASSERT_GT(firstDelay, 0.0);
+    game.RunUntil([&] { return map->mSmallFlareDelays[0] == -1.0; }, 300);
+    EXPECT_NEAR(game.Tick() - started, firstDelay * 100.0, 1.0);
+    game.Ticks(300);
+    for (double delay : map->mSmallFlareDelays)
+        EXPECT_EQ(delay, -1.0);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_New_Stage), 1);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Line, Quill::TavyTalkingSystem::TALK_NEW_STAGE), 1);
+}
+
+TEST(WorldMap, LooksMidCampaignWithTheInfoWindow) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 13}, {L"Time_02", 1000}, {L"Time_05", 20000}, {L"ServedBran_05", 820}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(300);
+    const auto [x, y] = PointOnScreen(*map, 4);
+    game.MouseMove(x, y);
+    game.Frames(60);
+    EXPECT_TRUE(game.MatchesGolden("map_story_info"));
+}
+
+TEST(WorldMap, LooksInSurvival) {
+    GameDriver game;
+    StartPlayer(game, {{L"SMoney", 3000}});
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    ASSERT_NE(OpenMap(game), nullptr);
+    game.Ticks(300);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_survival"));
+}
