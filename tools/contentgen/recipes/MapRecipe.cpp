@@ -9,9 +9,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,21 +35,27 @@ struct MapLayout {
     std::vector<Spot> souvenirs;
 };
 
-std::vector<Spot> readSpots(const std::string& xml, const std::string& section, const std::string& element, double dx,
-                            double dy) {
+// The integer of the attribute in the tag, or 0.
+double attribute(const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + name.size() + 3);
+}
+
+std::vector<Spot> readSpots(const std::string& xml, const std::string& section, const std::string& element,
+                            double dx, double dy) {
     std::vector<Spot> spots;
     // The section's start tag may carry attributes.
-    const std::regex start("<" + section + "[ >]");
-    std::smatch found;
-    if (!std::regex_search(xml, found, start))
-        return spots;
-    const size_t begin = size_t(found.position(0)), end = xml.find("</" + section + ">");
+    size_t begin = xml.find("<" + section + " ");
+    if (begin == std::string::npos)
+        begin = xml.find("<" + section + ">");
+    const size_t end = xml.find("</" + section + ">");
     if (begin == std::string::npos || end == std::string::npos)
         return spots;
-    const std::string body = xml.substr(begin, end - begin);
-    const std::regex tag("<" + element + "[0-9]+ [^>]*?\\bx=\"(-?[0-9]+)\" y=\"(-?[0-9]+)\"");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), tag); it != std::sregex_iterator(); ++it)
-        spots.push_back({std::stod((*it)[1]) + dx, std::stod((*it)[2]) + dy});
+    for (size_t at = xml.find("<" + element, begin); at != std::string::npos && at < end;
+         at = xml.find("<" + element, at + 1)) {
+        const std::string tag = xml.substr(at, xml.find('>', at) - at);
+        spots.push_back({attribute(tag, "x") + dx, attribute(tag, "y") + dy});
+    }
     return spots;
 }
 
