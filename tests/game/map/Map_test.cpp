@@ -2,6 +2,7 @@
 // the menu's Play, driven by clicks, keys and updates, drawn for real.
 #include "framework/app/QuillAppBase.h"
 #include "framework/properties/QuillProperties.h"
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/map/worldmap/Map.h"
 #include "game/settings/TXML_params.h"
@@ -12,6 +13,7 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TavyTalkingSystem.h"
 #include "support/game/GameFixtures.h"
@@ -345,4 +347,76 @@ TEST(WorldMap, LooksInSurvival) {
     game.Ticks(300);
     game.Frames(1);
     EXPECT_TRUE(game.MatchesGolden("map_survival"));
+}
+
+// Data the map cannot trust: short point or café lists, a list whose rows
+// share one y, a stage without a souvenir spot. Each gives a sound result
+// instead of reading past a list or dividing by zero.
+TEST(WorldMap, ShortOrFlatDataGivesSoundResults) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 4}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+
+    // A café index naming no row: the rival has no name.
+    map->mMapPoints[0].mCpuIndex = 99;
+    map->mBestOtherValue.assign(1, -1);
+    map->LoadPointResults();
+    EXPECT_EQ(map->mMapPoints[0].mRivalName, L"");
+
+    // The arrow of a point beyond the arrow list starts at the window's
+    // right anchor.
+    map->mArrowCentresStory.resize(2);
+    map->mInfoKind = 'P';
+    map->mInfoIndex = 3;
+    map->mArrowSide = 1;
+    map->DrawInfoArrow(nullptr);
+    EXPECT_EQ(map->mArrowAnchor.x, map->mInfoAnimator->baseX + map->mArrowLayout[2]);
+
+    // Rows at one y: the window stays at y_1.
+    for (Quill::Rect& zone : map->mCompZones)
+        zone.y = map->mCompZones.front().y;
+    const Quill::Rect zone = map->mCompZones.front();
+    map->HoverComps(zone.x + 1, zone.y + 1);
+    EXPECT_EQ(map->mInfoKind, 'L');
+    EXPECT_EQ(map->mInfoTargetY, map->mInfoMoving[1]);
+
+    // No souvenir spot for the stage: no fireworks.
+    map->mSouvenirPos.clear();
+    map->mFireworksOn = true;
+    game.Ticks(5);
+    EXPECT_FALSE(map->mFireworksStarted);
+    EXPECT_EQ(map->mParticles->GetLiveCount(), 0);
+
+    // Play with fewer points than the level: no rival, the level starts.
+    map->mMapPoints.resize(2);
+    map->mBrandCounting = false;
+    map->ButtonDepress(Map::kPlayId);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 3));
+    EXPECT_EQ(game.Stage().selectedLevel, 4);
+    EXPECT_EQ(game.Stage().GetGameManager()->levelNumber, -1);
+    EXPECT_EQ(game.Stage().GetGameManager()->levelCaption, L"");
+    EXPECT_TRUE(RunTo(game, L"Game", 2000));
+}
+
+// Another player's file that fails its check is left out, and left as it
+// is on the disk.
+TEST(WorldMap, AnUnreadablePlayerIsSkippedAndNeverWritten) {
+    GameDriver game;
+    StartPlayer(game);
+    ASSERT_TRUE(Player().SaveUser());
+    ASSERT_TRUE(Player().SelectUser(L"Ann"));
+    Player().SetInt(L"ServedBran_01", 900);
+    ASSERT_TRUE(Player().SaveUser());
+    const std::string file = Quill::WideToNarrow(Player().GetFileName(L"Ann")) + ".xml";
+    ASSERT_TRUE(Player().LoadUser(L"Player"));
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    Player().SetInt(L"Level", 2);
+    const std::string broken = game.ReadUserFile(file) + " ";
+    game.WriteUserFile(file, broken);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mUserNames, std::vector<std::wstring>{L"Player"});
+    EXPECT_NE(map->mMapPoints[0].mRivalValue, 900);
+    EXPECT_EQ(game.ReadUserFile(file), broken);
 }
