@@ -147,6 +147,7 @@ Map::Map() {
         mRoomState = 1;
         mScrollX = 0;
         mScrollDir = -1;
+        ShowPageButton(1);
     }
     mPlayerPlace = int32_t(mComps.size());
 
@@ -436,7 +437,13 @@ void Map::UpdatePageScroll(float dt) {
         return;
     mScrollX = mScrollDir > 0 ? mPageWidth : 0;
     mPageScrolling = false;
-    const size_t view = size_t(std::clamp(mRoomState, 0, 1));
+    ShowPageButton(mRoomState);
+}
+
+// The page button stands where its page's layout puts it and points to the
+// other page.
+void Map::ShowPageButton(int32_t page) {
+    const size_t view = size_t(std::clamp(page, 0, 1));
     const size_t look = view * 3;
     mPageButton->buttonImage = mPageButton->downImage = mPointerImages[look + 1].Get();
     mPageButton->overImage = mPointerImages[look].Get();

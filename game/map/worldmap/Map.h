@@ -160,6 +160,7 @@ public:
     bool IsBonusExpecting() const { return false; }
     void PressAwards() { mAwardsPending = false; }
     void UpdatePageScroll(float dt);
+    void ShowPageButton(int32_t page);
 
     // Set by the game manager before the push: every story level is won.
     bool campaignFinished = false;

@@ -302,6 +302,9 @@ void Map::MapTutorialDone() {
     mTutorialChecked = true;
     Profile()->SetInt(Keys::kMapTutorEnabled, 1);
     Profile()->SaveUser();
+    // The click the player made while the tutorial waited, if any.
+    if (mTutorClickX < 0 || mTutorClickY < 0)
+        return;
     MouseMove(mTutorClickX, mTutorClickY);
     MouseDown(mTutorClickX, mTutorClickY, 1);
 }

@@ -15,11 +15,13 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TParticleManager.h"
+#include "game/shell/TResources.h"
 #include "game/shell/TavyTalkingSystem.h"
 #include "support/game/GameFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using gametest::GameDriver;
@@ -84,6 +86,8 @@ bool MusicStarted(const GameDriver& game, const std::string& track) {
 
 TEST(WorldMap, OpensAfterTheComicsWithItsMusicOnThePageOfTheCurrentStage) {
     GameDriver game;
+    // The map preloads its buttons folder under a name of another case.
+    game.WriteDataFile("data/map/gui/map/buttons/button_9.png", gametest::SolidPng(4, 4, 0x5CC15C));
     StartPlayer(game);
     Map* map = OpenMap(game);
     ASSERT_NE(map, nullptr);
@@ -93,6 +97,10 @@ TEST(WorldMap, OpensAfterTheComicsWithItsMusicOnThePageOfTheCurrentStage) {
     EXPECT_EQ(map->mMapPoints.size(), 64u);
     EXPECT_EQ(map->mComps.size(), 20u) << "19 cafés and the player";
     EXPECT_NE(game.Log().find("Map constructor tutorial init complete"), std::string::npos);
+    const auto& loaded = Quill::TResources::Get()->GetLoadedKeys();
+    const auto button = std::find(loaded.begin(), loaded.end(), L"data/map/gui/Map/Buttons/button_9");
+    ASSERT_NE(button, loaded.end());
+    EXPECT_TRUE(Quill::TResources::Get()->GetKeptImages()[size_t(button - loaded.begin())]);
 
     // A level of stage 5 opens the second page.
     game.Key(kKeyEscape);
