@@ -428,3 +428,60 @@ TEST(WorldMap, AnUnreadablePlayerIsSkippedAndNeverWritten) {
     EXPECT_NE(map->mMapPoints[0].mRivalValue, 900);
     EXPECT_EQ(game.ReadUserFile(file), broken);
 }
+
+// The layout file as written: points in file order put in level order (the
+// arrow list keeps file order), every panel, a souvenir with no text positions still holding nine.
+TEST(WorldMap, ReadsTheLayoutInFileOrder) {
+    GameDriver game;
+    std::string settings = game.ReadDataFile("data/properties/settings.xml");
+    auto tag = [&](const std::string& name) {
+        const size_t at = settings.find("<" + name + " ");
+        return std::pair{at, settings.find("/>", at) + 2 - at};
+    };
+    // Swap the first two points' elements and rename the third panel.
+    const auto [first, firstLength] = tag("Point_1");
+    const std::string one = settings.substr(first, firstLength);
+    const auto [second, secondLength] = tag("Point_2");
+    std::string two = settings.substr(second, secondLength);
+    two.replace(two.find("arrow_c_y=\""), 14, "arrow_c_y=\"77\"");
+    settings.replace(second, secondLength, one);
+    settings.replace(first, firstLength, two);
+    const auto [souvenir, souvenirLength] = tag("S_0");
+    settings.replace(souvenir, souvenirLength, "<S_0 img=\"a\" x=\"5\" y=\"6\"/>");
+    game.WriteDataFile("data/properties/settings.xml", settings);
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mMapPointsStory[0].mLevelIndex, 2);
+    EXPECT_EQ(map->mMapPoints[0].mLevelIndex, 1);
+    EXPECT_EQ(map->mMapPoints[1].mLevelIndex, 2);
+    auto attribute = [](const std::string& element, const std::string& name) {
+        return std::stoi(element.substr(element.find(" " + name + "=\"") + name.size() + 3));
+    };
+    EXPECT_EQ(map->mArrowCentresStory[0].x, attribute(two, "arrow_c_x")) << "arrows stay in file order";
+    EXPECT_EQ(map->mArrowCentresStory[0].y, attribute(two, "arrow_c_y"));
+    EXPECT_EQ(map->mMapPoints[0].mWindY, attribute(one, "wind_y"));
+    ASSERT_EQ(map->mBonuses.size(), 19u);
+    EXPECT_EQ(map->mBonuses[2]->mTop, 17);
+    EXPECT_EQ(map->mSouvenirTextPos[0].size(), 9u);
+    EXPECT_EQ(map->mSouvenirTextPos[0][8].x, 0.0f);
+    EXPECT_EQ(map->mSouvenirPos[0].x, 5.0f);
+    EXPECT_EQ(map->mGameCompleteLevel, 64);
+}
+
+// The page button slides the other page in and points back.
+TEST(WorldMap, ThePageButtonSwitchesPages) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Click(map->mPageButton->x + 32, map->mPageButton->y + 32);
+    game.Ticks(2);
+    EXPECT_TRUE(map->mPageScrolling);
+    EXPECT_FALSE(map->mPageButton->visible);
+    ASSERT_TRUE(game.RunUntil([&] { return !map->mPageScrolling; }, 400));
+    EXPECT_EQ(map->mRoomState, 1);
+    EXPECT_EQ(map->mScrollX, 0.0f);
+    EXPECT_TRUE(map->mPageButton->visible);
+    EXPECT_EQ(map->mPageButton->x, map->mPageButtonPos[1].x);
+}
