@@ -33,6 +33,16 @@ std::wstring Text(const XMLElement& e, const wchar_t* name) {
     return it == e.attributes.end() ? std::wstring() : it->second;
 }
 
+// A point's place and where its info window stands.
+Map::sPoint ReadPoint(const XMLElement& e, int dx, int dy) {
+    Map::sPoint point;
+    point.mX = float(Int(e, L"x") + dx);
+    point.mY = float(Int(e, L"y") + dy);
+    point.mWindX = Int(e, L"wind_x");
+    point.mWindY = Int(e, L"wind_y");
+    return point;
+}
+
 Rect PicRect(const XMLElement& e) {
     return Rect(Int(e, L"pic_x"), Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei"));
 }
@@ -187,22 +197,14 @@ void Map::ReadMapElement(const XMLElement& e) {
         }
         mSouvenirTextPos.push_back(texts);
     } else if (s == L"Settings/Map/Points" && NameHas(n, L"Point_")) {
-        sPoint point;
-        point.mX = float(Int(e, L"x") + 18);
-        point.mY = float(Int(e, L"y") + 21);
-        point.mWindX = Int(e, L"wind_x");
-        point.mWindY = Int(e, L"wind_y");
+        // A story point's x, y is the top left of its picture.
+        sPoint point = ReadPoint(e, 18, 21);
         point.mCpuIndex = Int(e, L"cpu_index");
         point.mLevelIndex = Int(e, L"level_index");
         mMapPointsStory.push_back(point);
         mArrowCentresStory.push_back({Int(e, L"arrow_c_x"), Int(e, L"arrow_c_y")});
     } else if (s == L"Settings/Map/Points_Surv_Relax" && NameHas(n, L"Point_")) {
-        sPoint point;
-        point.mX = Float(e, L"x");
-        point.mY = Float(e, L"y");
-        point.mWindX = Int(e, L"wind_x");
-        point.mWindY = Int(e, L"wind_y");
-        mMapPointsSurvRelax.push_back(point);
+        mMapPointsSurvRelax.push_back(ReadPoint(e, 0, 0));
         mArrowCentresSurvRelax.push_back({Int(e, L"arrow_c_x"), Int(e, L"arrow_c_y")});
     } else if (s == L"Settings/Map/Point_params") {
         static const wchar_t* const kNames[5] = {L"Complete_point", L"Curr_point", L"Incomplete_point",

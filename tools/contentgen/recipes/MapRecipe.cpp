@@ -41,8 +41,8 @@ double attribute(const std::string& tag, const std::string& name) {
     return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + name.size() + 3);
 }
 
-std::vector<Spot> readSpots(const std::string& xml, const std::string& section, const std::string& element,
-                            double dx, double dy) {
+std::vector<Spot> readSpots(const std::string& xml, const std::string& section, const std::string& element, double dx,
+                            double dy) {
     std::vector<Spot> spots;
     // The section's start tag may carry attributes.
     size_t begin = xml.find("<" + section + " ");
@@ -228,18 +228,23 @@ void infoWindow(Picture& p) {
     darkPanel(p.cr(), {2, 2, double(p.width()) - 4, double(p.height()) - 4}, true);
 }
 
+// The path of a closed outline through the points.
+void polygon(cairo_t* cr, std::initializer_list<Spot> points) {
+    bool first = true;
+    for (const Spot& s : points) {
+        if (first)
+            cairo_move_to(cr, s.x, s.y);
+        else
+            cairo_line_to(cr, s.x, s.y);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
 // Points straight up; its base's middle (16, 44) is the turning point.
 void direction(Picture& p) {
-    cairo_t* cr = p.cr();
-    cairo_move_to(cr, 16, 2);
-    cairo_line_to(cr, 30, 20);
-    cairo_line_to(cr, 21, 20);
-    cairo_line_to(cr, 21, 44);
-    cairo_line_to(cr, 11, 44);
-    cairo_line_to(cr, 11, 20);
-    cairo_line_to(cr, 2, 20);
-    cairo_close_path(cr);
-    shaded(cr, palette::gold, {2, 2, 28, 42}, 2.0);
+    polygon(p.cr(), {{16, 2}, {30, 20}, {21, 20}, {21, 44}, {11, 44}, {11, 20}, {2, 20}});
+    shaded(p.cr(), palette::gold, {2, 2, 28, 42}, 2.0);
 }
 
 void starIcon(Picture& p) {
@@ -338,14 +343,7 @@ void pageArrow(Picture& p, bool right, int state) {
         cairo_translate(cr, 64, 0);
         cairo_scale(cr, -1, 1);
     }
-    cairo_move_to(cr, 6, 22);
-    cairo_line_to(cr, 36, 22);
-    cairo_line_to(cr, 36, 10);
-    cairo_line_to(cr, 60, 32);
-    cairo_line_to(cr, 36, 54);
-    cairo_line_to(cr, 36, 42);
-    cairo_line_to(cr, 6, 42);
-    cairo_close_path(cr);
+    polygon(cr, {{6, 22}, {36, 22}, {36, 10}, {60, 32}, {36, 54}, {36, 42}, {6, 42}});
     cairo_restore(cr);
     shaded(cr, base, {6, 10, 54, 44});
 }
