@@ -87,6 +87,11 @@ bool XMLHasAttribute(const XMLElement* element, const std::wstring& name) {
     return element && element->attributes.count(name) != 0;
 }
 
+std::wstring XMLGetAttribute(const XMLElement& element, const std::wstring& name) {
+    const auto it = element.attributes.find(name);
+    return it == element.attributes.end() ? std::wstring() : it->second;
+}
+
 void XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value) {
     auto [it, inserted] = element->attributes.try_emplace(name, value);
     if (!inserted)

@@ -45,6 +45,8 @@ public:
 };
 
 bool XMLHasAttribute(const XMLElement* element, const std::wstring& name);
+// The attribute's value; empty when the element lacks it.
+std::wstring XMLGetAttribute(const XMLElement& element, const std::wstring& name);
 
 // A small, forgiving reader: the whole file is loaded into memory at open,
 // then handed out node by node with the section path of each. No

@@ -26,6 +26,14 @@ inline std::string SolidPng(int width, int height, uint32_t rgb) {
     return PicturePng(width, height, [rgb](int, int) { return rgb; });
 }
 
+// How many times the part occurs in the text, such as a line in the log.
+inline int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The shipped manifest without the element of that id.
 inline std::string ManifestWithout(const GameDriver& game, const std::string& id) {
     std::string manifest = game.ReadDataFile("data/properties/resources.xml");
@@ -42,6 +50,25 @@ constexpr uint32_t kLogo1Colour = 0xE25B45, kLogo2Colour = 0x5CC15C;
 inline void PlainLogos(GameDriver& game) {
     game.WriteDataFile("data/intro/logo_1.png", SolidPng(200, 100, kLogo1Colour));
     game.WriteDataFile("data/intro/logo_2.png", SolidPng(100, 50, kLogo2Colour));
+}
+
+// The shipped layout settings without the start-up logos: the game reaches
+// its main menu some five seconds of play sooner.
+inline void SkipLogos(GameDriver& game) {
+    std::string settings = game.ReadDataFile("data/properties/settings.xml");
+    for (size_t at; (at = settings.find("<Logo_")) != std::string::npos;)
+        settings.erase(at, settings.find('>', at) + 1 - at);
+    game.WriteDataFile("data/properties/settings.xml", settings);
+}
+
+// Starts the game without its logos and runs it to the main menu.
+inline ::testing::AssertionResult StartToMainMenu(GameDriver& game) {
+    SkipLogos(game);
+    if (!game.Start())
+        return ::testing::AssertionFailure() << "the game did not start";
+    if (!game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000))
+        return ::testing::AssertionFailure() << "no main menu";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace gametest
