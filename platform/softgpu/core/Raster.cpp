@@ -239,16 +239,31 @@ QUILL_AVX2 inline __m256i addedAvx2(__m256i s16, __m256i d16) {
     return _mm256_add_epi16(d16, mulDiv255Avx2(s16, a));
 }
 
+QUILL_AVX2 inline void addEightAvx2(Argb* dst, const Argb* src, __m256i force) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i* out = reinterpret_cast<__m256i*>(dst);
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    _mm256_storeu_si256(out, _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+}
+
+// The whole run: a last group of fewer than eight goes through a copy, as
+// short spans (small sprites) are mostly such groups.
 QUILL_AVX2 int blendAddSrcAlphaAvx2(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
-    const __m256i zero = _mm256_setzero_si256(), force = _mm256_set1_epi32(int(forceAlpha));
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        const __m256i d = _mm256_loadu_si256(out);
-        const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-        const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-        _mm256_storeu_si256(out, _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+    for (; i + 8 <= n; i += 8)
+        addEightAvx2(dst + i, src + i, force);
+    if (i < n) {
+        alignas(32) Argb s[8] = {}, d[8] = {};
+        const size_t bytes = size_t(n - i) * sizeof(Argb);
+        std::memcpy(s, src + i, bytes);
+        std::memcpy(d, dst + i, bytes);
+        addEightAvx2(d, s, force);
+        std::memcpy(dst + i, d, bytes);
+        i = n;
     }
     return i;
 }
