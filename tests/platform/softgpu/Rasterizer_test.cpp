@@ -462,7 +462,7 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
         {45.0f, 0.75f, 0.1f, Filter::Linear, Address::Wrap, 0xFFFFFFFFu, true, Blend::One, 12},
         {20.0f, 1.3f, 0.2f, Filter::Linear, Address::Clamp, 0x40FFFFFFu, true, Blend::One},
         {-50.0f, 0.5f, 0.0f, Filter::Linear, Address::Mirror, 0xC080FF80u, true, Blend::One, 12},
-        {10.0f, 2.5f, 0.35f, Filter::Linear, Address::Wrap, 0xFFFFFFFFu, false},
+        {10.0f, 2.0f, 0.3f, Filter::Linear, Address::Wrap, 0xFFFFFFFFu, false},
         {80.0f, 0.4f, 0.45f, Filter::Linear, Address::Clamp, 0xFFFFFFFFu, true, Blend::One, 32},
     };
     std::mt19937 rng(3);
