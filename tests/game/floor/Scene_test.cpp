@@ -9,6 +9,7 @@
 #include "game/floor/TBody.h"
 #include "game/floor/TDevice.h"
 #include "game/shell/Levels_Manager.h"
+#include "game/shell/SoundEffects.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,58 @@ TEST(Scene, EachDeviceStringFillsThePositionsItNamesAndLogsTheRest) {
         level.reset();
         EXPECT_EQ(game.Registry().game, nullptr);
     }
+
+    // A start item for a stove the kitchen does not have is left out.
+    settings.levels[0].deviceLocation = L"102";
+    settings.levelManagerCodes[0] = L"1111110" L"1100001";
+    const size_t logBefore = game.Log().size();
+    Quill::TGameWidget level;
+    EXPECT_TRUE(level.GetGame()->items.empty());
+    EXPECT_NE(game.Log().find("start item 1 of row 0 names a device", logBefore), std::string::npos);
+}
+
+int Plays(const GameDriver& game, int effect) {
+    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
+        return s.kind == gametest::PlayedSound::Effect && s.id == effect;
+    }));
+}
+
+TEST(Scene, SmilesStopAtTheLimitWithOneSoundAndALostSurvivalLevelStops) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    scene->smiles = 9;
+    scene->smileLimit = 10;
+    scene->AddSmiles(5);
+    EXPECT_EQ(scene->smiles, 10);
+    EXPECT_TRUE(scene->smileLimitReached);
+    EXPECT_EQ(scene->smileChangeLetter, 'u');
+    EXPECT_EQ(Plays(game, Quill::SFX_Attract_star_add), 1);
+    scene->AddSmiles(1);
+    EXPECT_EQ(scene->smiles, 10);
+    EXPECT_EQ(Plays(game, Quill::SFX_Attract_star_add), 1) << "the limit sounds once in a story level";
+
+    scene->smiles = 0;
+    scene->smileChangeActive = false;
+    scene->RemoveSmiles(1);
+    EXPECT_EQ(scene->smiles, 0);
+    EXPECT_FALSE(scene->smileChangeActive) << "no smile to lose, no change shown";
+
+    scene->AddMoney(25);
+    EXPECT_EQ(scene->money, 25);
+    EXPECT_EQ(scene->reachedMoney, 0) << "a story level counts no session total";
+
+    Quill::Levels_Manager::Get()->SetMode(1); // survival
+    scene->AddMoney(5);
+    EXPECT_EQ(scene->reachedMoney, 5);
+    scene->stopped = false;
+    scene->smiles = 2;
+    scene->RemoveSmiles(3);
+    EXPECT_EQ(scene->smiles, 0);
+    EXPECT_TRUE(scene->stopped);
+    EXPECT_EQ(scene->resultState, 'l');
+    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"S_Difficult_Level", -1), 0);
+    Quill::Levels_Manager::Get()->SetMode(0);
 }
 
 TEST(Scene, WhileStoppedOnlyTheServicesAroundTheLevelAdvanceThenTheManagersRunInTheirOrder) {
