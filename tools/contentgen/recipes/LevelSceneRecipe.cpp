@@ -84,7 +84,7 @@ void levelComplete(Picture& p) {
         shaded(cr, palette::gold, {x - 30, h / 2 - 30, 60, 60});
     }
     TextStyle t;
-    t.size = 44;
+    t.size = 36;
     t.fill = palette::gold;
     t.outlineWidth = 3;
     t.align = Align::Centre;
