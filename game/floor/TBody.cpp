@@ -77,11 +77,20 @@ bool TBody::UpdateApproach(float step) {
         PopFront(approachValues);
         onApproach = false;
         switch (approachMode) {
-        case 29: approachMode = 30; break;
-        case 31: approachMode = 28; break;
-        case 33: approachMode = 34; break;
-        case 35: approachMode = 32; break;
-        default: break;
+        case 29:
+            approachMode = 30;
+            break;
+        case 31:
+            approachMode = 28;
+            break;
+        case 33:
+            approachMode = 34;
+            break;
+        case 35:
+            approachMode = 32;
+            break;
+        default:
+            break;
         }
         animFrame = animTicks = 0;
         return true;
@@ -115,15 +124,32 @@ void TBody::FaceToward(float tx, float ty) {
         sum += 2;
     const bool mostlyVertical = std::fabs(ty - y) > std::fabs(tx - x);
     switch (sum) {
-    case 1: facing = kRight; break;
-    case 2: facing = kUp; break;
-    case 4: facing = kLeft; break;
-    case 7: facing = kDown; break;
-    case 3: facing = mostlyVertical ? kUp : kRight; break;
-    case 6: facing = mostlyVertical ? kUp : kLeft; break;
-    case 8: facing = mostlyVertical ? kDown : kRight; break;
-    case 11: facing = mostlyVertical ? kDown : kLeft; break;
-    default: break;
+    case 1:
+        facing = kRight;
+        break;
+    case 2:
+        facing = kUp;
+        break;
+    case 4:
+        facing = kLeft;
+        break;
+    case 7:
+        facing = kDown;
+        break;
+    case 3:
+        facing = mostlyVertical ? kUp : kRight;
+        break;
+    case 6:
+        facing = mostlyVertical ? kUp : kLeft;
+        break;
+    case 8:
+        facing = mostlyVertical ? kDown : kRight;
+        break;
+    case 11:
+        facing = mostlyVertical ? kDown : kLeft;
+        break;
+    default:
+        break;
     }
 }
 

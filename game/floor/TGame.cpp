@@ -218,9 +218,15 @@ Device_manager* TGame::CreateKitchenManager(size_t character, int position) {
     const wchar_t kind = character < kinds.size() ? kinds[character] : L'\0';
     int type;
     switch (kind) {
-    case L'0': type = Device_manager::kStoves; break;
-    case L'1': type = Device_manager::kFoodUpgrades; break;
-    case L'2': type = Device_manager::kSingleFoodMakers; break;
+    case L'0':
+        type = Device_manager::kStoves;
+        break;
+    case L'1':
+        type = Device_manager::kFoodUpgrades;
+        break;
+    case L'2':
+        type = Device_manager::kSingleFoodMakers;
+        break;
     default:
         KMiscTools::log("TGame::CreateKitchen: WARNING : device string \"%ls\" has no kind for position %d; it stays "
                         "empty",
@@ -347,7 +353,10 @@ void TGame::PlaceStartItems() {
             if (!target || missingUpgrade) {
                 KMiscTools::log("TGame::PlaceStartItems: WARNING : start item %zu of row %zu names a %s this level "
                                 "lacks; it is left out",
-                                k + 1, row, !manager ? "row" : !target ? "device" : "upgrade");
+                                k + 1, row,
+                                !manager  ? "row"
+                                : !target ? "device"
+                                          : "upgrade");
                 continue;
             }
             auto* item = new HandObject();

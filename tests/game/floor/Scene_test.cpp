@@ -142,7 +142,8 @@ TEST(Scene, EachDeviceStringFillsThePositionsItNamesAndLogsTheRest) {
 
     // A start item for a stove the kitchen does not have is left out.
     settings.levels[0].deviceLocation = L"102";
-    settings.levelManagerCodes[0] = L"1111110" L"1100001";
+    settings.levelManagerCodes[0] = L"1111110"
+                                    L"1100001";
     const size_t logBefore = game.Log().size();
     Quill::TGameWidget level;
     EXPECT_TRUE(level.GetGame()->items.empty());
