@@ -29,50 +29,64 @@ public:
     KWindow* Window() const { return m_window; }
 };
 
-void BM_LevelFrame(benchmark::State& state) {
-    const benchgame::PrivateRun run("level");
-    if (run.empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    auto app = std::make_unique<LevelApp>(benchgame::GameFolder());
-    if (!app->Init()) {
-        state.SkipWithError("the game did not start on the shipped data");
-        app.reset();
-        plat::SingleInstance::release();
-        return;
-    }
-    app->LoadingThreadProc();
-    plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
-    Quill::Levels_Manager::Get()->SetMode(0);
-    Quill::Levels_Manager::Get()->SetReachedLevel(1);
-    auto level = std::make_unique<Quill::TGameWidget>();
-    TGame* scene = level->GetGame();
-    scene->stopped = false; // play has started
-    Quill::Graphics* g = app->Screen();
-    constexpr float kTicksPerFrame = 100.0f / 60.0f;
+// The game started on level 1, its first frames drawn (they make the
+// pictures' textures, which a running level has).
+struct LevelRun {
+    benchgame::PrivateRun folders{"level"};
+    std::unique_ptr<LevelApp> app;
+    std::unique_ptr<Quill::TGameWidget> level;
     float due = 0;
-    auto frame = [&] {
+
+    bool Start() {
+        if (folders.empty())
+            return false;
+        app = std::make_unique<LevelApp>(benchgame::GameFolder());
+        if (!app->Init())
+            return false;
+        app->LoadingThreadProc();
+        plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
+        Quill::Levels_Manager::Get()->SetMode(0);
+        Quill::Levels_Manager::Get()->SetReachedLevel(1);
+        level = std::make_unique<Quill::TGameWidget>();
+        level->GetGame()->stopped = false; // play has started
+        for (int warm = 0; warm < 3; ++warm)
+            Frame();
+        return true;
+    }
+    void Frame() {
+        constexpr float kTicksPerFrame = 100.0f / 60.0f;
         for (due += kTicksPerFrame; due >= 1.0f; due -= 1.0f)
             level->Update();
         level->UpdateF(kTicksPerFrame);
+        Quill::Graphics* g = app->Screen();
         g->PrepareTarget();
         level->Draw(g);
         level->DrawOverlay(g);
         app->Window()->flipBackBuffer(false);
         benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
-    };
-    // The first frames make the pictures' textures; a running level has them.
-    for (int warm = 0; warm < 3; ++warm)
-        frame();
+    }
+    ~LevelRun() {
+        level.reset();
+        app.reset();
+        plat::SingleInstance::release();
+    }
+};
+
+// The game window and the reference frame's window cannot be open at once,
+// so each run starts the game anew; a fixed count of frames keeps that to
+// one start per run.
+void BM_LevelFrame(benchmark::State& state) {
+    LevelRun run;
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return;
+    }
     for (auto _ : state)
-        frame();
-    level.reset();
-    app.reset();
-    plat::SingleInstance::release();
+        run.Frame();
 }
 
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +95,6 @@ int main(int argc, char** argv) {
         ->Arg(3)
         ->Unit(benchmark::kMicrosecond);
     peerratio::Reporter reporter;
-    reporter.compare("BM_LevelFrame", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
     return peerratio::run(argc, argv, reporter);
 }
