@@ -159,19 +159,25 @@ void customersFloor(Picture& p, const Room& r) {
     }
 }
 
+// The edge between the customers' floor and the kitchen, left to right:
+// the two work columns reach up to screen y 230, the counter's band to 340
+// (picture y 0 is screen y 216).
+void kitchenEdge(cairo_t* cr, double width) {
+    cairo_move_to(cr, 0, 14);
+    cairo_line_to(cr, 140, 14);
+    cairo_line_to(cr, 140, 124);
+    cairo_line_to(cr, 660, 124);
+    cairo_line_to(cr, 660, 14);
+    cairo_line_to(cr, width, 14);
+}
+
 // The kitchen floor: tiles in the stage's two colours under the left and
 // right work columns and behind the counter; the rest stays clear so that
 // the customers' floor shows.
 void staffFloor(Picture& p, const Room& r) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    // Picture y 0 is screen y 216.
-    cairo_move_to(cr, 0, 14);
-    cairo_line_to(cr, 140, 14);
-    cairo_line_to(cr, 140, 124);
-    cairo_line_to(cr, 660, 124);
-    cairo_line_to(cr, 660, 14);
-    cairo_line_to(cr, w, 14);
+    kitchenEdge(cr, w);
     cairo_line_to(cr, w, h);
     cairo_line_to(cr, 0, h);
     cairo_close_path(cr);
@@ -188,12 +194,7 @@ void staffFloor(Picture& p, const Room& r) {
                 cairo_fill(cr);
             }
     cairo_restore(cr);
-    cairo_move_to(cr, 0, 14);
-    cairo_line_to(cr, 140, 14);
-    cairo_line_to(cr, 140, 124);
-    cairo_line_to(cr, 660, 124);
-    cairo_line_to(cr, 660, 14);
-    cairo_line_to(cr, w, 14);
+    kitchenEdge(cr, w);
     outline(cr, 3);
 }
 
