@@ -32,6 +32,7 @@ public:
     void Update() override { mCalls.push_back(mName + " tick"); }
     void UpdateF(float) override { mCalls.push_back(mName + " frame"); }
     void Draw(Quill::Graphics*) override { mCalls.push_back(mName + " draw"); }
+    void CollectDevices(std::vector<Quill::Object*>&, bool) override { mCalls.push_back(mName + " collect"); }
 
 private:
     std::string mName;
@@ -86,6 +87,10 @@ TEST(Scene, StoryLevelOneBuildsItsKitchenFromTheDeviceStringAndWaitsForItsStart)
     EXPECT_EQ(scene->heldItemId, -1);
     EXPECT_EQ(scene->lastObjectId + 1, 0) << "the first item gets id 0";
     EXPECT_TRUE(scene->items.empty()) << "level 1 places no start item";
+    EXPECT_EQ(scene->coinSilverImage.Get(), nullptr) << "the session total's pictures are not a story level's";
+    EXPECT_EQ(scene->totalUiImage.Get(), nullptr);
+    EXPECT_NE(scene->closedImage.Get(), nullptr);
+    EXPECT_EQ(scene->glowImages.size(), 4u);
 
     // "102": the first character at position 0, the second at 2, the third at 1.
     EXPECT_EQ(TypeAt(scene->managerPos0), Quill::Device_manager::kFoodUpgrades);
@@ -218,6 +223,7 @@ TEST(Scene, WhileStoppedOnlyTheServicesAroundTheLevelAdvanceThenTheManagersRunIn
     EXPECT_EQ(OfKind(calls, "tick"), (Calls{"articles", "pos0", "pos2", "articles", "pos1"}));
     EXPECT_EQ(OfKind(calls, "frame"), (Calls{"pos2", "pos0", "pos1", "articles"}));
     EXPECT_EQ(OfKind(calls, "draw"), (Calls{"articles", "articles", "pos1", "pos2", "pos0"}));
+    EXPECT_EQ(OfKind(calls, "collect"), (Calls{"articles", "pos0", "pos2", "pos1"}));
     EXPECT_GT(scene->smilePopup.y, 76.0f);
     EXPECT_EQ(scene->cursorDelayCounter, 1);
 }
