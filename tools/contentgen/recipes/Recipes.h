@@ -19,5 +19,7 @@ Recipe loadingRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
+Recipe stageRoomRecipe();
+Recipe levelSceneRecipe();
 
 } // namespace contentgen
