@@ -20,5 +20,7 @@ Recipe mapRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
+Recipe stageRoomRecipe();
+Recipe levelSceneRecipe();
 
 } // namespace contentgen
