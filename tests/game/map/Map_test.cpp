@@ -170,6 +170,7 @@ TEST(WorldMap, PlayInSurvivalWithoutAStageStartsTheFirst) {
     map->ButtonDepress(Map::kPlayId);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 3));
     EXPECT_EQ(game.Stage().selectedLevel, 1);
+    EXPECT_TRUE(RunTo(game, L"Game", 2000)); // the game ends only once the level has loaded
 }
 
 // The count-up is hurried to 20 steps; the level starts the update after.
@@ -200,6 +201,7 @@ TEST(WorldMap, PlayDuringTheCountUpWaitsForItsEnd) {
     EXPECT_LE(popped - clicked, 22);
     // The update that starts the level takes the count-up's last step.
     EXPECT_EQ(shown, 5000 - 5000 / 20);
+    EXPECT_TRUE(RunTo(game, L"Game", 2000)); // the game ends only once the level has loaded
 }
 
 // Each listed player takes part, the current one with his values of now;
