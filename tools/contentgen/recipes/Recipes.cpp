@@ -13,6 +13,7 @@ std::vector<Recipe> allRecipes() {
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music
+        comicsRecipe(),      // data/comics: bars, portraits, scenes, cast, things, sounds
     };
 }
 

@@ -19,5 +19,6 @@ Recipe loadingRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
+Recipe comicsRecipe();
 
 } // namespace contentgen
