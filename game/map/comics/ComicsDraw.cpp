@@ -58,13 +58,15 @@ void Comics::Draw(Graphics* g) {
 
 // The background and everything on it are scaled and shifted together: the
 // scale fits a larger background to the screen at magnification 1, and the
-// view origin lands on the screen's top-left corner.
+// view origin lands on the screen's top-left corner. In the window's form of
+// the transform the translation comes before the scale and moves drawing
+// against its sign, so the origin goes in as it is, in background pixels.
 void Comics::SetViewTransform(Graphics* g) {
     const sScene& scene = *CurrentScene();
     const float scaleX = mZoom - (1.0f - scene.scaleX), scaleY = mZoom - (1.0f - scene.scaleY);
     mViewTransform.Reset();
     mViewTransform.Scale(scaleX, scaleY);
-    mViewTransform.Translate(-float(mViewX) * scaleX, -float(mViewY) * scaleY);
+    mViewTransform.Translate(float(mViewX), float(mViewY));
     g->SetTransform(mViewTransform);
 }
 

@@ -472,7 +472,7 @@ void room(Picture& p, const Room& r) {
     chalk.fill = withAlpha(palette::white, r.dusty ? 0.4 : 0.9);
     chalk.align = Align::Centre;
     text(cr, "MENU", board.cx(), board.y + 30, chalk);
-    chalk.size = 14;
+    chalk.size = 13;
     chalk.bold = false;
     text(cr, r.dusty ? "closed" : "burgers  2", board.cx(), board.y + 56, chalk);
     text(cr, r.dusty ? "" : "specials  3", board.cx(), board.y + 78, chalk);
@@ -575,7 +575,7 @@ void stall(cairo_t* cr, double x, double ground, Colour awning, int fruit) {
 void market(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    gradientRect(cr, {0, 0, w, 300}, calm(hex(0x8fcdf0)), calm(palette::sky));
+    gradientRect(cr, {0, 0, w, 340}, calm(hex(0x8fcdf0)), calm(palette::sky));
     clouds(cr, w, 120, Time::Day, 5);
     // Town houses behind the square.
     for (int i = 0; i < 6; ++i) {

@@ -101,17 +101,19 @@ struct ButtonPicture {
     int width, height;
     ButtonState state;
     Box face; // where the face is; the rest is room for the hover glow
+    Colour base = palette::gold;
 };
 
 // Big buttons have normal, hover and pressed faces; medium and small ones
 // normal and hover. Screens show a medium button through the rectangle
-// (6, 12, 116, 40) of its pictures, so its face fills exactly that.
+// (6, 12, 116, 40) of its pictures, so its face fills exactly that; its
+// labels are written in the gold font, so its face is dark wood.
 const ButtonPicture kButtons[] = {
     {"button_big_0", 220, 60, ButtonState::Normal, {4, 4, 212, 52}},
     {"button_big_1", 220, 60, ButtonState::Hover, {4, 4, 212, 52}},
     {"button_big_2", 220, 60, ButtonState::Pressed, {4, 4, 212, 52}},
-    {"button_medium_0", 128, 64, ButtonState::Normal, {6, 12, 116, 40}},
-    {"button_medium_1", 128, 64, ButtonState::Hover, {6, 12, 116, 40}},
+    {"button_medium_0", 128, 64, ButtonState::Normal, {6, 12, 116, 40}, palette::woodDark},
+    {"button_medium_1", 128, 64, ButtonState::Hover, {6, 12, 116, 40}, palette::woodDark},
     {"button_small_0", 110, 38, ButtonState::Normal, {4, 4, 102, 30}},
     {"button_small_1", 110, 38, ButtonState::Hover, {4, 4, 102, 30}},
 };
@@ -141,7 +143,7 @@ Recipe guiRecipe() {
             tasks.push_back({b.file, 1, [b](Output& out) {
                                  // Room for the hover glow around the face.
                                  Picture p(b.width, b.height);
-                                 button(p.cr(), b.face, b.state);
+                                 button(p.cr(), b.face, b.state, b.base);
                                  return p.save(out, std::string("gui/") + b.file + ".png");
                              }});
         return tasks;

@@ -214,4 +214,32 @@ TEST_F(ComicsAnimation, AZoomClampsItsViewToTheBackgroundAndComesBack) {
     }
 }
 
+TEST_F(ComicsAnimation, TheZoomedViewShowsTheBackgroundAndItsPicturesTogether) {
+    // A background twice the screen's size in quarters of four colours,
+    // fitted to the screen at magnification 1.
+    const uint32_t quarters[4] = {comicstest::kSky, comicstest::kGrass, 0x8A5530, 0x9A6CC4};
+    game.WriteDataFile("data/comics/test/big.png", gametest::PicturePng(1600, 1200, [&](int x, int y) {
+                           return quarters[(y >= 600 ? 2 : 0) + (x >= 800 ? 1 : 0)];
+                       }));
+    Start();
+    Quill::Comics* comics = Play(R"(<Scene_1><Background image="comics/test/big" end="1000"/>
+                <Object_1 image="comics/test/box" x="1500" y="1100"/>
+                <Zoom_1 x="1600" y="1200" start_time="0" end_time="100" speed="100" zoom="2" zoomoutspeed="1"/>
+            </Scene_1>)");
+    Frame();
+    ASSERT_FLOAT_EQ(comics->GetZoom(), 2.0f);
+    // The view is 533 x 400 background pixels, kept inside the corner.
+    EXPECT_NEAR(comics->GetViewX(), 1600 - 800 / 1.5, 1e-3);
+    EXPECT_NEAR(comics->GetViewY(), 1200 - 600 / 1.5, 1e-3);
+    const gametest::Screenshot shot = game.TakeScreenshot();
+    EXPECT_EQ(shot.At(100, 150), quarters[3]);
+    EXPECT_EQ(shot.At(790, 470), quarters[3]);
+    // The box is scaled by 1.5 with the background: (1500, 1100) is on
+    // screen at 1.5 x (433.3, 300).
+    EXPECT_EQ(shot.At(652, 452), comicstest::kRed);
+    EXPECT_EQ(shot.At(708, 508), comicstest::kRed);
+    EXPECT_EQ(shot.At(646, 480), quarters[3]);
+    EXPECT_EQ(shot.At(680, 514), quarters[3]);
+}
+
 } // namespace
