@@ -617,15 +617,16 @@ void terrace(Picture& p) {
     ellipse(cr, 620, 300, 60, 60);
     flat(cr, calm(palette::juice), 0);
     farShore(cr, w, 300, Time::Night);
-    sea(cr, w, 300, 400, hex(0x4a5c8a));
-    // The terrace deck with a rail, tables under the string of lanterns.
-    pier(cr, w, 400, h, Time::Day);
+    sea(cr, w, 300, 430, hex(0x4a5c8a));
+    // The terrace deck with a low rail (boats pass above it on the water),
+    // tables under the string of lanterns.
+    pier(cr, w, 430, h, Time::Day);
     for (int i = 0; i < 9; ++i) {
         const double x = i * 100 + 10;
-        roundedRect(cr, {x, 330, 14, 80}, 4);
+        roundedRect(cr, {x, 412, 14, 40}, 4);
         flat(cr, calm(palette::woodDark), 2);
     }
-    line(cr, 0, 340, w, 340, 7, calm(palette::woodDark));
+    line(cr, 0, 418, w, 418, 7, calm(palette::woodDark));
     for (int t = 0; t < 2; ++t) {
         const double tx = 180 + t * 420;
         ellipse(cr, tx, 470, 80, 20);
@@ -709,19 +710,19 @@ void thanks(Picture& p) {
     const double w = p.width(), h = p.height();
     gradientRect(cr, {0, 0, w, h}, calm(hex(0x1d2147)), calm(hex(0x54407a)));
     stars(cr, w, h * 0.5);
-    dinerFront(cr, 120, 520, 1.0, Diner::Tavis, Time::Night);
-    fillRect(cr, {0, 520, w, h - 520}, darker(palette::woodWarm, 0.45));
-    line(cr, 0, 520, w, 520, 4, palette::outline);
+    dinerFront(cr, 120, 545, 1.0, Diner::Tavis, Time::Night);
+    fillRect(cr, {0, 545, w, h - 545}, darker(palette::woodWarm, 0.45));
+    line(cr, 0, 545, w, 545, 4, palette::outline);
     TextStyle t;
-    t.size = 46;
+    t.size = 44;
     t.fill = palette::gold;
     t.outlineWidth = 3;
     t.align = Align::Centre;
-    text(cr, "Thank you for playing!", w / 2, 90, t);
+    text(cr, "Thank you for playing!", w / 2, 58, t);
     t.size = 24;
     t.fill = palette::paper;
     t.outlineWidth = 2;
-    text(cr, "Tavi's Diner is open every day. Come back hungry!", w / 2, 580, t);
+    text(cr, "Tavi's Diner is open every day. Come back hungry!", w / 2, 584, t);
 }
 
 } // namespace
