@@ -2,8 +2,15 @@
 
 // The reference frame every drawing benchmark draws: an opaque 800 x 600
 // background, 200 alpha-blended 64 x 64 sprites at fixed places and 20 lines
-// of text; and the same frame through SDL2's own software renderer, the
-// peer the benchmarks compare against.
+// of text; the frame without text through KGraphic on a game window; and the
+// same frame through SDL2's own software renderer, the peer the benchmarks
+// compare against.
+
+#include "engine/graphics/KGraphic.h"
+#include "engine/system/KMiscTools.h"
+#include "engine/window/KWindow.h"
+#include "platform/softgpu/Adapter.h"
+#include "platform/softgpu/PresentTarget.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +66,39 @@ inline std::vector<uint32_t> toImageLayout(const std::vector<uint32_t>& argb) {
     for (size_t i = 0; i < argb.size(); ++i)
         out[i] = (argb[i] & 0xFF00FF00u) | (argb[i] & 0xFFu) << 16 | ((argb[i] >> 16) & 0xFFu);
     return out;
+}
+
+// The frame without text drawn the way the game draws it, through KGraphic
+// on a game window, flipped and presented: on the Direct3D 9 window over the
+// software device (argument 3, presented to memory) or on the OpenGL window
+// (argument 1, Mesa).
+inline void BM_KGraphicFrame(benchmark::State& state) {
+    plat::softgpu::resetAdapter();
+    const Scene& s = scene();
+    const int renderer = int(state.range(0));
+    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(renderer, 0));
+    if (!window || !window->createGameWindow(kWidth, kHeight, 32, true, "frame benchmark")) {
+        state.SkipWithError(renderer == 1 ? "the OpenGL window did not open" : "the Direct3D 9 window did not open");
+        return;
+    }
+    plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
+    const std::vector<uint32_t> backgroundPixels = toImageLayout(s.background);
+    const std::vector<uint32_t> spritePixels = toImageLayout(s.sprite);
+    std::unique_ptr<KGraphic> background(KMiscTools::createKGraphic());
+    std::unique_ptr<KGraphic> sprite(KMiscTools::createKGraphic());
+    background->makePictureFromArray(backgroundPixels.data(), kWidth, kHeight, true, false);
+    sprite->makePictureFromArray(spritePixels.data(), kSprite, kSprite, true, true);
+    sprite->setAlphaMode(1);
+    for (auto _ : state) {
+        background->blitRect(0, 0, kWidth, kHeight, 0, 0);
+        for (int k = 0; k < kSprites; ++k)
+            sprite->blitAlphaRect(0, 0, kSprite, kSprite, short(s.x[k]), short(s.y[k]));
+        window->flipBackBuffer(false);
+        benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
+    }
+    sprite.reset();
+    background.reset();
+    window.reset();
 }
 
 // The frame without text through SDL2's software renderer, copied out of

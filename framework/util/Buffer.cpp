@@ -7,6 +7,7 @@
 #include "platform/system/Files.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Quill {
 
@@ -169,15 +170,55 @@ size_t DecodeUTF8Char(const uint8_t* bytes, size_t available, wchar_t& out) {
     return extra + 1;
 }
 
-bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer) {
+namespace {
+
+// The file layer's form of a path: narrow, "/" separators; empty when the
+// text cannot be converted.
+std::string FileSystemPath(const std::wstring& path) {
+    std::string target = WideToNarrow(path);
+    std::replace(target.begin(), target.end(), '\\', '/');
+    return target;
+}
+
+// As FileSystemPath, making the path's folders on the way.
+std::string PrepareWritePath(const std::wstring& path) {
     const std::wstring folder = GetPathDirectory(path, false);
     if (!folder.empty())
         MakeDirectories(folder);
-    std::string target = WideToNarrow(path);
-    if (target.empty())
+    return FileSystemPath(path);
+}
+
+} // namespace
+
+bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer) {
+    const std::string target = PrepareWritePath(path);
+    return !target.empty() && plat::writeFileAtomic(target, buffer.GetDataPtr(), buffer.GetDataLen());
+}
+
+bool WriteBufferPairToFiles(const std::wstring& path, const Buffer& buffer, const std::wstring& companionPath,
+                            const Buffer& companion) {
+    const std::string target = PrepareWritePath(path);
+    const std::string second = PrepareWritePath(companionPath);
+    if (target.empty() || second.empty() || !plat::writeTempFile(target, buffer.GetDataPtr(), buffer.GetDataLen()))
         return false;
-    std::replace(target.begin(), target.end(), '\\', '/');
-    return plat::writeFileAtomic(target, buffer.GetDataPtr(), buffer.GetDataLen());
+    if (!plat::writeTempFile(second, companion.GetDataPtr(), companion.GetDataLen()) || !plat::commitTempFile(target)) {
+        // Nothing was renamed yet: the old pair stays as it was.
+        std::remove(plat::tempPathFor(target).c_str());
+        std::remove(plat::tempPathFor(second).c_str());
+        return false;
+    }
+    // From here a crash leaves the new file beside the old companion and the
+    // new companion's finished temporary file, which CommitTempFile completes.
+    return plat::commitTempFile(second);
+}
+
+std::wstring GetTempFilePath(const std::wstring& path) {
+    return path + L".tmp";
+}
+
+bool CommitTempFile(const std::wstring& path) {
+    const std::string target = FileSystemPath(path);
+    return !target.empty() && plat::commitTempFile(target);
 }
 
 bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer) {

@@ -50,6 +50,20 @@ private:
 // beside it, flushes it and renames it over the old file (owner-only
 // access). False, with the old file untouched, when any step fails.
 bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer);
+// Saves a file and its companion (a checksum of the file) so that a crash at
+// any point leaves either a pair that belongs together or the new file beside
+// the new companion's finished temporary file: both temporary files are
+// written and flushed, then the file is renamed over the old one, then the
+// companion. A reader that finds the companion not matching checks the
+// companion's temporary file (GetTempFilePath) and, when that one matches,
+// completes the write with CommitTempFile. False when a step fails; the old
+// pair is untouched unless the last rename was the one that failed.
+bool WriteBufferPairToFiles(const std::wstring& path, const Buffer& buffer, const std::wstring& companionPath,
+                            const Buffer& companion);
+// The temporary file a whole-file write fills beside path before renaming it.
+std::wstring GetTempFilePath(const std::wstring& path);
+// Renames path's temporary file over path; false when there is none.
+bool CommitTempFile(const std::wstring& path);
 // Loads the whole file through the engine's resource layer; false leaves the
 // buffer unchanged.
 bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer);

@@ -140,15 +140,22 @@ bool XMLWriter::WriteElementText(const std::wstring& text) {
     return true;
 }
 
-bool XMLWriter::CloseFile() {
+const Buffer& XMLWriter::CloseInMemory() {
     if (m_closed)
-        return true;
+        return m_output;
     m_closed = true;
     // After a failure StopElement refuses to run; the elements still open are
     // then left unclosed rather than retried for ever.
     while (!m_elements.empty() && StopElement()) {
     }
     FlushPending();
+    return m_output;
+}
+
+bool XMLWriter::CloseFile() {
+    if (m_closed)
+        return true;
+    CloseInMemory();
     if (m_path.empty())
         return Fail(L"File not Open");
     return WriteBufferToFile(m_path, m_output);

@@ -32,6 +32,10 @@ public:
     void WriteText(const std::string& text);
     // Closes what is still open and saves; true when the file was written.
     bool CloseFile();
+    // Closes what is still open like CloseFile but saves nothing: the bytes
+    // stay here for a caller that writes them together with other files.
+    // A later CloseFile does nothing.
+    const Buffer& CloseInMemory();
 
     bool HasFailed() const { return m_failed; }
     const std::wstring& GetErrorText() const { return m_errorText; }

@@ -1,11 +1,15 @@
 #include "game/menus/MainMenu.h"
 
+#include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/BoundResources.h"
+#include "game/shell/Profile.h"
 #include "game/shell/ScreenArea.h"
 #include "game/shell/Stage.h"
+#include "game/shell/TGameCenter.h"
+#include "game/shell/TInstances.h"
 
 namespace GameScreens {
 
@@ -20,6 +24,21 @@ void MainMenu::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
     Resize(Quill::ApplicationArea());
     manager->SetFocus(this);
+}
+
+void MainMenu::Update() {
+    Widget::Update();
+    if (Quill::TGameCenter* center = Quill::TInstances::Get()->gameCenter)
+        center->Update();
+    // The finished menu tells the player in its notice; until then the
+    // notice is a log line.
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    if (profile->mUserCorrupted || profile->mUsersCorrupted) {
+        KMiscTools::log("GameScreens::MainMenu: a damaged player profile was set aside (%s)",
+                        profile->mUsersCorrupted ? "the users list" : "a player's file");
+        profile->mUserCorrupted = false;
+        profile->mUsersCorrupted = false;
+    }
 }
 
 void MainMenu::Draw(Quill::Graphics* g) {

@@ -19,6 +19,9 @@ public:
     explicit MainMenu(Quill::TMainMenu_Parent* parent);
 
     void AddedToManager(Quill::WidgetManager* manager) override;
+    // Lets the account link apply the default player, and takes note of a
+    // damaged profile the store found.
+    void Update() override;
     void Draw(Quill::Graphics* g) override;
     void KeyDown(int keyCode) override;
 

@@ -11,6 +11,9 @@
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/GameIdentity.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/TGameCenter.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TMainMenu_Parent.h"
 #include "game/shell/TitleScreen.h"
@@ -66,6 +69,8 @@ bool GameApp::Init() {
     m_loadingTaskTotal = m_resourceManager->GetNumResources(L"GUI") + m_resourceManager->GetNumResources(L"MainMenu");
     m_widgetManager->AddWidget(GameTheater::Stage::Get());
     StageFinished(L"", 0);
+    TInstances::Get()->gameCenter = new TGameCenter();
+    mStarted = true;
     return true;
 }
 
@@ -130,10 +135,33 @@ void GameApp::WriteSettings() {
 }
 
 void GameApp::SaveSettings() {
+    // The player's files are not touched by a start that never ran: it may
+    // be a second copy beside a running game.
+    if (mStarted) {
+        GamePlay::Profile* profile = GamePlay::Profile::Get();
+        profile->SaveUser();
+        std::wstring name = profile->GetUserName();
+        if (name.empty())
+            name = profile->GetLastUser();
+        if (m_registry)
+            m_registry->SetString(L"Last_User", name);
+        profile->SaveUser();
+    }
     QuillAppBase::WriteSettings();
 }
 
+int GameApp::GetProfileMusicVolume() {
+    if (!mStarted)
+        return GamePlay::ProfileKeys::kDefaultMusicVolume;
+    return GamePlay::Profile::Get()->GetInt(GamePlay::ProfileKeys::kMusicVolume,
+                                            GamePlay::ProfileKeys::kDefaultMusicVolume);
+}
+
 GameApp::~GameApp() {
+    // The store is made before anything that may still save through it goes
+    // (singletons go at exit in reverse order of making).
+    if (mStarted)
+        GamePlay::Profile::Get();
     // Ending the stack tells every screen still on it that the game ends
     // (code -2). A start refused as a second copy made no widget manager.
     if (m_widgetManager) {
@@ -149,6 +177,8 @@ GameApp::~GameApp() {
     mTitleScreen = nullptr;
     delete mMainMenuParent;
     mMainMenuParent = nullptr;
+    delete TInstances::Get()->gameCenter;
+    TInstances::Get()->gameCenter = nullptr;
 }
 
 int GameMain(GameApp* app) {

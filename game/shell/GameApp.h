@@ -58,6 +58,9 @@ public:
     // resources, 0 otherwise (a second copy included).
     int GetExitStatus() const { return mExitStatus; }
 
+    // The current player's music volume, for the music fades.
+    int GetProfileMusicVolume() override;
+
 protected:
     // Called on the loading thread after each resource the start-up job
     // has loaded, before it checks for a shutdown; a derived application
@@ -86,6 +89,8 @@ private:
     int mSavedMusicVolume = -1; // none saved yet
     int mBootStep = 0;
     int mExitStatus = 0;
+    // Initialisation got through: the game may read and write its players.
+    bool mStarted = false;
     // Set by the start-up job when a group failed; the hand-off then shows
     // the error and goes no further.
     std::atomic<bool> mStartupJobFailed{false};

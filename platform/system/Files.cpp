@@ -9,15 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <vector>
 
 namespace plat {
 namespace {
 
 bool exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0;
 }
 
@@ -112,7 +112,7 @@ std::string resolveReadPath(const std::string& path) {
 std::FILE* openForReading(const std::string& path) {
     std::FILE* f = std::fopen(resolveReadPath(path).c_str(), "rb");
     // A folder opens for reading here but has no bytes to give.
-    struct stat st{};
+    struct stat st {};
     if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
         std::fclose(f);
         return nullptr;
@@ -138,7 +138,7 @@ bool isContainedDataPath(const std::string& path) {
 }
 
 bool fileStatus(const std::string& path, FileStatus& out) {
-    struct stat st{};
+    struct stat st {};
     if (stat(resolveReadPath(path).c_str(), &st) != 0)
         return false;
     out.isFolder = S_ISDIR(st.st_mode);
@@ -157,30 +157,48 @@ std::FILE* openPrivateForWriting(const std::string& path) {
     return f;
 }
 
-bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
-    const std::string temp = path + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+std::string tempPathFor(const std::string& path) {
+    return path + ".tmp";
+}
+
+bool writeTempFile(const std::string& path, const void* data, size_t size) {
+    const std::string temp = tempPathFor(path);
+    // A temporary file left by a write that was cut short may have another
+    // owner's mode, or be a link planted to redirect the write: it goes.
+    unlink(temp.c_str());
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const char* bytes = static_cast<const char*>(data);
     size_t done = 0;
-    while (done < size) {
+    bool ok = fchmod(fd, 0600) == 0;
+    while (ok && done < size) {
         const ssize_t n = write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
     }
-    const bool synced = fsync(fd) == 0;
-    if (close(fd) != 0 || !synced || rename(temp.c_str(), path.c_str()) != 0) {
+    ok = ok && fsync(fd) == 0;
+    if (close(fd) != 0 || !ok) {
         unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+bool commitTempFile(const std::string& path) {
+    return rename(tempPathFor(path).c_str(), path.c_str()) == 0;
+}
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    if (!writeTempFile(path, data, size))
+        return false;
+    if (commitTempFile(path))
+        return true;
+    unlink(tempPathFor(path).c_str());
+    return false;
 }
 
 } // namespace plat

@@ -37,4 +37,16 @@ std::FILE* openPrivateForWriting(const std::string& path);
 // disk and renames it over path, so readers never see a torn or empty file.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
+// The two halves of writeFileAtomic, for callers that replace several files
+// together and order the renames themselves.
+// The temporary file beside path: path + ".tmp".
+std::string tempPathFor(const std::string& path);
+// Fills path's temporary file and flushes it to disk. The file is created
+// fresh with mode 0600: a stale one, or a symlink in its place, is removed
+// first, never followed. False (with nothing left behind) when a step fails.
+bool writeTempFile(const std::string& path, const void* data, size_t size);
+// Renames path's temporary file over path. A symlink at path is replaced,
+// not followed. On failure the temporary file stays.
+bool commitTempFile(const std::string& path);
+
 } // namespace plat

@@ -160,7 +160,18 @@ void blendSrcAlphaRun(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
     }
 }
 
-enum class BlendKind { Copy, SrcAlpha, Generic };
+// Added light (source weighted by its alpha plus the target), as particles
+// and glows draw; exact to the generic formula, since (s * a + d * 255 + 127)
+// / 255 is d + (s * a + 127) / 255 in whole numbers.
+inline Argb blendAddSrcAlpha(Argb s, Argb d) {
+    const uint32_t a = s >> 24;
+    Argb out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<uint32_t>(255, ch(d, shift) + mulDiv255(ch(s, shift) * a)) << shift;
+    return out;
+}
+
+enum class BlendKind { Copy, SrcAlpha, AddSrcAlpha, Generic };
 
 BlendKind blendKind(const PixelPipeline& p) {
     if (!is32Bit(p.target->format))
@@ -169,6 +180,8 @@ BlendKind blendKind(const PixelPipeline& p) {
         return BlendKind::Copy;
     if (p.src == Blend::SrcAlpha && p.dst == Blend::InvSrcAlpha)
         return BlendKind::SrcAlpha;
+    if (p.src == Blend::SrcAlpha && p.dst == Blend::One)
+        return BlendKind::AddSrcAlpha;
     return BlendKind::Generic;
 }
 
@@ -198,6 +211,10 @@ void writeRun(const PixelPipeline& p, BlendKind kind, Argb* dst, const Argb* src
         break;
     case BlendKind::SrcAlpha:
         blendSrcAlphaRun(dst, src, n, forceAlpha);
+        break;
+    case BlendKind::AddSrcAlpha:
+        for (int i = 0; i < n; ++i)
+            dst[i] = (src[i] >> 24 ? blendAddSrcAlpha(src[i], dst[i]) : dst[i]) | forceAlpha;
         break;
     case BlendKind::Generic:
         for (int i = 0; i < n; ++i)

@@ -185,4 +185,56 @@ TEST(BufferFiles, WriteFailuresAreReported) {
     fs::remove_all(root);
 }
 
+TEST(BufferFiles, PairWritesReplaceBothFilesOrNeither) {
+    const fs::path root = fs::path(testing::TempDir()) / "quill_buffer_pair";
+    fs::remove_all(root);
+    const std::wstring doc = NarrowToWide((root / "sub" / "1.xml").string());
+    const std::wstring crc = doc + L".crc";
+    Buffer a, b;
+    a.WriteBytes("document", 8);
+    b.WriteBytes("123", 3);
+    ASSERT_TRUE(WriteBufferPairToFiles(doc, a, crc, b));
+    Buffer back;
+    ASSERT_TRUE(ReadBufferFromFile(crc, back));
+    EXPECT_EQ(bytesOf(back), bytesOf(b));
+    struct stat st {};
+    ASSERT_EQ(stat(WideToNarrow(crc).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(WideToNarrow(GetTempFilePath(doc))));
+    EXPECT_FALSE(fs::exists(WideToNarrow(GetTempFilePath(crc))));
+
+    // A companion that cannot be replaced (a folder stands there) stops the
+    // write before anything is renamed.
+    fs::remove(WideToNarrow(crc));
+    fs::create_directories(WideToNarrow(GetTempFilePath(crc)) + "/x");
+    Buffer other;
+    other.WriteBytes("changed", 7);
+    EXPECT_FALSE(WriteBufferPairToFiles(doc, other, crc, b));
+    ASSERT_TRUE(ReadBufferFromFile(doc, back));
+    EXPECT_EQ(bytesOf(back), bytesOf(a));
+    EXPECT_FALSE(fs::exists(WideToNarrow(GetTempFilePath(doc))));
+    fs::remove_all(root);
+}
+
+TEST(BufferFiles, AStaleTemporaryLinkIsReplacedNotFollowed) {
+    const fs::path root = fs::path(testing::TempDir()) / "quill_buffer_link";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "target") << "keep";
+    fs::create_symlink(root / "target", root / "a.xml.tmp");
+    std::ofstream(root / "a.xml.crc.tmp") << "stale";
+    Buffer a, b;
+    a.WriteBytes("new", 3);
+    b.WriteBytes("1", 1);
+    ASSERT_TRUE(WriteBufferPairToFiles(NarrowToWide((root / "a.xml").string()), a,
+                                       NarrowToWide((root / "a.xml.crc").string()), b));
+    std::ifstream in(root / "target");
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+    EXPECT_FALSE(fs::is_symlink(root / "a.xml"));
+    EXPECT_FALSE(CommitTempFile(NarrowToWide((root / "a.xml").string()))); // nothing left to complete
+    fs::remove_all(root);
+}
+
 } // namespace

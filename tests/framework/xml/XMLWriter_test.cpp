@@ -144,6 +144,19 @@ TEST_F(XMLWriterTest, UnwritableFileIsReportedByClose) {
     EXPECT_FALSE(w.HasFailed());
 }
 
+TEST_F(XMLWriterTest, ClosingInMemoryKeepsTheBytesAndSavesNothing) {
+    XMLWriter w;
+    w.OpenFile(path());
+    w.StartElement(L"Profile");
+    w.StartElement(L"Integer");
+    const Buffer& bytes = w.CloseInMemory();
+    const std::string text(reinterpret_cast<const char*>(bytes.GetDataPtr()), bytes.GetDataLen());
+    EXPECT_EQ(text, kBom + "<Profile>\n\t<Integer/>\n</Profile>\n");
+    EXPECT_EQ(w.GetCRC(), UpdateCRC32(text.size(), 0, text.data()));
+    EXPECT_TRUE(w.CloseFile());
+    EXPECT_FALSE(fs::exists(m_dir / "out.xml"));
+}
+
 TEST_F(XMLWriterTest, LongOutputCrossesThePendingBlock) {
     const std::wstring big(1000, L'\u20ac'); // 3000 bytes of text
     XMLWriter w;

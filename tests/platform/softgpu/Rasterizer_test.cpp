@@ -224,38 +224,42 @@ TEST(SoftGpuRaster, EveryBlendFactorPairFollowsTheBlendEquation) {
     target->release();
 }
 
-TEST(SoftGpuRaster, AlphaBlendedBlitMatchesTheBlendEquationOnEveryPixel) {
-    // The sprite path of the game: point sampling, source alpha blending;
-    // with the widest vector loops and without them.
-    for (bool wide : {true, false}) {
-        useWideVectors(wide);
-        TestDevice t(64, 64);
-        std::mt19937 rng(7);
-        std::vector<Argb> back(64 * 64), sprite(32 * 32);
-        for (auto& p : back)
-            p = rng() | 0xFF000000u;
-        for (auto& p : sprite)
-            p = rng();
-        for (int i = 0; i < 32; ++i) // fully transparent and fully opaque texels too
-            sprite[i] = (i % 2) ? (sprite[i] | 0xFF000000u) : (sprite[i] & 0x00FFFFFFu);
-        Texture9* background = t.makeTexture(64, 64, back);
-        Texture9* texture = t.makeTexture(32, 32, sprite);
-        t.setSampling(Filter::Point, Address::Clamp);
-        t.blit(background, 0, 0, 64, 64, 0, 0);
-        t.setBlend(true);
-        t.blit(texture, 0, 0, 32, 32, 20, 9);
-        const auto px = t.readBack();
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const Argb s = sprite[y * 32 + x], d = back[(y + 9) * 64 + x + 20];
-                Argb expected = 0xFF000000u;
-                for (int c = 0; c < 24; c += 8)
-                    expected |= ((ch(s, c) * (s >> 24) + ch(d, c) * (255 - (s >> 24)) + 127) / 255) << c;
-                ASSERT_EQ(px[(y + 9) * 64 + x + 20], expected) << x << "," << y << (wide ? " wide" : " narrow");
-            }
-        background->release();
-        texture->release();
-    }
+TEST(SoftGpuRaster, BlendedBlitsMatchTheBlendEquationOnEveryPixel) {
+    // The sprite path of the game (point sampling, source alpha blending)
+    // and the particles' added light; with the widest vector loops and
+    // without them.
+    for (Blend destination : {Blend::InvSrcAlpha, Blend::One})
+        for (bool wide : {true, false}) {
+            useWideVectors(wide);
+            TestDevice t(64, 64);
+            std::mt19937 rng(7);
+            std::vector<Argb> back(64 * 64), sprite(32 * 32);
+            for (auto& p : back)
+                p = rng() | 0xFF000000u;
+            for (auto& p : sprite)
+                p = rng();
+            for (int i = 0; i < 32; ++i) // fully transparent and fully opaque texels too
+                sprite[i] = (i % 2) ? (sprite[i] | 0xFF000000u) : (sprite[i] & 0x00FFFFFFu);
+            Texture9* background = t.makeTexture(64, 64, back);
+            Texture9* texture = t.makeTexture(32, 32, sprite);
+            t.setSampling(Filter::Point, Address::Clamp);
+            t.blit(background, 0, 0, 64, 64, 0, 0);
+            t.setBlend(true, Blend::SrcAlpha, destination);
+            t.blit(texture, 0, 0, 32, 32, 20, 9);
+            const auto px = t.readBack();
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const Argb s = sprite[y * 32 + x], d = back[(y + 9) * 64 + x + 20];
+                    const uint32_t a = s >> 24, keep = destination == Blend::One ? 255 : 255 - a;
+                    Argb expected = 0xFF000000u;
+                    for (int c = 0; c < 24; c += 8)
+                        expected |= std::min(255u, (ch(s, c) * a + ch(d, c) * keep + 127) / 255) << c;
+                    ASSERT_EQ(px[(y + 9) * 64 + x + 20], expected)
+                        << x << "," << y << (wide ? " wide" : " narrow") << " destination " << int(destination);
+                }
+            background->release();
+            texture->release();
+        }
     useWideVectors(true);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/util/Rand.h"
 #include "framework/util/StringUtil.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "platform/desktop/Display.h"
@@ -218,6 +219,7 @@ GameDriver::~GameDriver() {
 bool GameDriver::Start() {
     // A fresh process: the singletons as at program start.
     Quill::TInstances::Get()->Reset();
+    GamePlay::Profile::Reset();
     GameTheater::Stage& stage = Stage();
     stage.selectedLevel = 0;
     stage.SetGameManager(nullptr);

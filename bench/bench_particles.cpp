@@ -1,0 +1,103 @@
+// Particles per frame as the game runs them: 2,000 live particles of one
+// emitter spread over an 800 x 600 Direct3D 9 window on the software device,
+// advanced by one fixed step, moved, drawn through the game's particle device
+// (one tinted quad blit each, added) and presented to memory. Beside it, in
+// the same program, the reference frame of bench_frame; the run ends with
+// the ratio of the two.
+#include "ReferenceScene.h"
+
+#include "engine/window/KWindow.h"
+#include "game/shell/CGraphics_Engine.h"
+#include "platform/flare/FlareParticles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace refscene;
+
+// 2,000 a second living one second, capped at 2,000: a full screen of
+// glints of the sizes the game's effects use.
+const char* kEffect = R"(<Flare version="1"><Emitter id="1">
+  <Layer sprite="twinkle" blend="add" rate="2000" loop="1" life="1" cap="2000" area="rect" width="760" height="560"
+         speed="20..60" gravity="30" size="8..16" rotation="0..90" spin="-90..90" colors="ffd34a fff2b0"
+         alphaCurve="0@0 1@0.2 0@1"/>
+</Emitter></Flare>)";
+
+void BM_ParticleFrame(benchmark::State& state) {
+    plat::softgpu::resetAdapter();
+    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
+    if (!window || !window->createGameWindow(kWidth, kHeight, 32, true, "particle benchmark")) {
+        state.SkipWithError("the Direct3D 9 window did not open");
+        return;
+    }
+    plat::softgpu::setPresentTarget(nullptr);
+    FlareParticles::SetLogHandler([](const char*) {});
+    auto device = std::make_unique<FlareParticles::CGraphics_Engine>(window.get());
+    auto* library = FlareParticles::CreateParticleLibrary(FlareParticles::kLibraryVersion, nullptr);
+    library->Initialize(device.get());
+    auto* file = library->LoadFileFromMemory(kEffect, std::string(kEffect).size(), "bench.flare");
+    file->Prepare();
+    auto* instance = file->NewInstance(file->GetEmitter(1)->GetHandle());
+
+    float clock = 0;
+    auto step = [&] {
+        instance->Advance(clock, 0.01f);
+        instance->Move(clock, 0.01f, -1000.0f, -1000.0f, 0.0f, 1);
+        clock += 0.01f;
+        instance->Move(clock, 0.01f, kWidth / 2.0f, kHeight / 2.0f, 0.0f, 1);
+    };
+    // Past the first life, the layer holds its full count.
+    while (clock < 1.2f)
+        step();
+    for (auto _ : state) {
+        step();
+        window->setWorldView(0, 0, 0, 1, true);
+        instance->Draw();
+        window->flipBackBuffer(false);
+        benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
+    }
+
+    instance->Delete(1);
+    file->Unprepare();
+    file->Delete(1);
+    device.reset();
+    library->Shutdown();
+    FlareParticles::DestroyParticleLibrary(library);
+    FlareParticles::SetLogHandler(nullptr);
+    window.reset();
+}
+
+BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table and remembers each run's time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto particles = reporter.times.find("BM_ParticleFrame");
+    const auto reference = reporter.times.find("BM_KGraphicFrame/renderer:3");
+    if (particles != reporter.times.end() && reference != reporter.times.end() && reference->second > 0)
+        std::printf("particle frame / reference frame: %.2f\n", particles->second / reference->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,207 @@
+// The master load's own sections of settings_ingame.xml: the hand, the order
+// tables and orders, the food-upgrade stations and the single food makers
+// with their button layouts.
+#include "game/settings/SettingsXml.h"
+#include "game/settings/TXML_params.h"
+
+#include "framework/xml/XMLParser.h"
+
+namespace Quill {
+
+using namespace SettingsXml;
+
+namespace {
+
+constexpr const char* kIngameFile = "data/properties/settings_ingame.xml";
+
+// The numbered point attributes "<x>%d", "<y>%d" for 1..count, appended in order.
+void AppendPoints(const XMLElement& e, const char* xFormat, const char* yFormat, int count, std::vector<sPoint>& list) {
+    for (int n = 1; n <= count; ++n)
+        list.push_back(Point(e, Numbered(xFormat, n), Numbered(yFormat, n)));
+}
+
+sPoint Offset(const XMLElement& e) {
+    return Point(e, L"dx", L"dy");
+}
+
+// The lists of one kind of kitchen device, for each of the three places a
+// row of them can take.
+struct DeviceRow {
+    const wchar_t* place; // the element name before "left_", "right_", "bottom_"
+    const wchar_t* zone;
+    std::vector<sPlace>* places[3]; // left, right, bottom
+    std::vector<sPlace>* zones[3];
+    std::vector<sPoint>* inOut;
+    sCostLabel* cost;
+    std::vector<sDeviceAnim>* anims;
+};
+
+void ReadDeviceRow(const XMLElement& e, const DeviceRow& row) {
+    static const wchar_t* const kSides[] = {L"left_", L"right_", L"bottom_"};
+    for (int side = 0; side < 3; ++side) {
+        if (Contains(e.value, (std::wstring(row.place) + kSides[side]).c_str()))
+            row.places[side]->push_back(Place(e));
+        if (Contains(e.value, (std::wstring(row.zone) + kSides[side]).c_str()))
+            row.zones[side]->push_back(Zone(e));
+    }
+    // One shared list: its entries follow the file order of the three.
+    for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
+        if (Contains(e.value, inOut))
+            row.inOut->push_back(Offset(e));
+    if (e.value == L"Upgrade_cost")
+        *row.cost = {Int(e, L"value_c_x"), Int(e, L"value_c_y"), Int(e, L"bttn_x"), Int(e, L"bttn_y")};
+    if (Contains(e.value, L"Device_"))
+        row.anims->push_back(DeviceAnim(e));
+}
+
+} // namespace
+
+void TXML_params::LoadOwnSections() {
+    const std::wstring person = L"Settings/InGame/Person";
+    const std::wstring articles = L"Settings/InGame/Articles";
+    const std::wstring clientArticles = L"Settings/InGame/Client_Articles";
+    const std::wstring stars = L"Settings/InGame/Articles/Stars";
+    const std::wstring foodsUpgrades = L"Settings/InGame/FoodsUpgrades";
+    const std::wstring makers = L"Settings/InGame/SimpleFoodMakers";
+
+    // Every rule of a section is its own test: an element that passes two
+    // (an "Article_Zone_" is also an "Article_") is read by both.
+    WalkStartElements(kIngameFile, "Load", [&](const XMLElement& e) {
+        const std::wstring& name = e.value;
+        if (e.section == person) {
+            if (name == L"Hand")
+                handFoodsNum = Int(e, L"Foods_num");
+        } else if (e.section == articles) {
+            if (Contains(name, L"Article_"))
+                articlePlaces.push_back(Place(e));
+            if (Contains(name, L"Article_Zone_"))
+                articleZones.push_back(Zone(e));
+            if (name == L"FoodLine") {
+                const int32_t y = Int(e, L"y");
+                foodLine.push_back({Int(e, L"x1"), y});
+                foodLine.push_back({Int(e, L"x2"), -1});
+            }
+            if (name == L"Upgrade_cost")
+                articleUpgradeCost = Point(e, L"x", L"y");
+            if (name == L"Food")
+                AppendPoints(e, "c_x_%d", "c_y_%d", 4, articleFoodCells);
+            if (name == L"Foods_Cost") {
+                for (int n = 1; n <= 4; ++n) {
+                    foodsCostPoints.push_back(Point(e, Numbered("x_%d", n), Numbered("y_%d", n)));
+                    foodsCostValuePoints.push_back(Point(e, Numbered("value_x_%d", n), Numbered("value_y_%d", n)));
+                }
+            }
+            if (name == L"Food_box")
+                foodBoxOffset = Offset(e);
+            if (name == L"TurnList")
+                AppendPoints(e, "x%d", "y%d", 3, turnList);
+        } else if (e.section == clientArticles) {
+            if (Contains(name, L"Client_Article_"))
+                clientArticlePlaces.push_back(Place(e));
+            if (name == L"Orders")
+                ordersBalloon = Point(e, L"balloon_x", L"balloon_y");
+            if (name == L"Thinking")
+                thinking = Point(e, L"x", L"y");
+            if (name == L"Thinking_menu_book") {
+                thinkingMenuBook.x = Int(e, L"x");
+                thinkingMenuBook.y = Int(e, L"y");
+                thinkingMenuBook.delay = Int(e, L"delay");
+            }
+            if (name == L"Burger_Food") {
+                burgerFood.x_1 = Int(e, L"x_1");
+                burgerFood.y_1 = Int(e, L"y_1");
+                burgerFood.xs_1 = Int(e, L"xs_1");
+                burgerFood.ys_1 = Int(e, L"ys_1");
+            }
+            if (name == L"Simple_Food_num_1") {
+                AppendPoints(e, "x_%d", "y_%d", 1, simpleFood1Points);
+                AppendPoints(e, "xs_%d", "ys_%d", 1, simpleFood1SmallPoints);
+            }
+            if (name == L"Simple_Food_num_2") {
+                for (int n = 1; n <= 2; ++n) {
+                    simpleFood2Points.push_back(Point(e, Numbered("x_%d", n), Numbered("y_%d", n)));
+                    simpleFood2SmallPoints.push_back(Point(e, Numbered("xs_%d", n), Numbered("ys_%d", n)));
+                }
+            }
+            if (name == L"Simple_Food_num_3")
+                AppendPoints(e, "x_%d", "y_%d", 3, simpleFood3Points);
+            if (name == L"Simple_Food_num_4")
+                AppendPoints(e, "x_%d", "y_%d", 4, simpleFood4Points);
+        } else if (e.section == stars) {
+            if (Contains(name, L"Star_")) {
+                starNums.push_back(Int(e, L"Num"));
+                starIncs.push_back(Int(e, L"Inc"));
+            }
+        } else if (e.section == foodsUpgrades) {
+            ReadDeviceRow(e, {L"FoodsUpgrade_",
+                              L"FoodsUpgradeZone_",
+                              {&foodsUpgradePlacesLeft, &foodsUpgradePlacesRight, &foodsUpgradePlacesBottom},
+                              {&foodsUpgradeZonesLeft, &foodsUpgradeZonesRight, &foodsUpgradeZonesBottom},
+                              &foodsUpgradeInOut,
+                              &foodsUpgradeCost,
+                              &foodsUpgradeAnims});
+            if (name == L"Food")
+                foodsUpgradeFood = Point(e, L"c_x", L"c_y");
+            if (name == L"Scale")
+                foodsUpgradeScale = Offset(e);
+            if (name == L"Flare")
+                foodsUpgradeFlare = Offset(e);
+        } else if (e.section == makers) {
+            ReadDeviceRow(e, {L"SimpleFoodMaker_",
+                              L"SimpleFoodMakerZone_",
+                              {&simpleMakerPlacesLeft, &simpleMakerPlacesRight, &simpleMakerPlacesBottom},
+                              {&simpleMakerZonesLeft, &simpleMakerZonesRight, &simpleMakerZonesBottom},
+                              &simpleMakerInOut,
+                              &simpleMakerCost,
+                              &simpleMakerAnims});
+            if (name == L"Food")
+                AppendPoints(e, "c_x_%d", "c_y_%d", 3, simpleMakerFoodCells);
+            std::vector<sPicRect>* foodPics[] = {&simpleMakerFoodPics1, &simpleMakerFoodPics2, &simpleMakerFoodPics3,
+                                                 &simpleMakerFoodPics4, &simpleMakerFoodPics5};
+            for (int n = 1; n <= 5; ++n) {
+                if (Contains(name, Numbered("Food_%d_", n).c_str())) {
+                    sPicRect rect = PicRect(e);
+                    rect.picS_x = Int(e, L"picS_x");
+                    rect.picS_wid = Int(e, L"picS_wid");
+                    foodPics[n - 1]->push_back(rect);
+                }
+            }
+            if (name == L"Scale")
+                AppendPoints(e, "dx_%d", "dy_%d", 3, simpleMakerScales);
+            if (name == L"Flare")
+                simpleMakerFlare = Offset(e);
+        }
+        ReadButtonSection(e);
+    });
+}
+
+// The button sections of the makers, "SimpleFoodMaker_buttons_1" to "_9":
+// the number only admits the section; each complete run of Button_1 to
+// Button_3 appends one list of three to the two lists of lists, in file
+// order.
+void TXML_params::ReadButtonSection(const XMLElement& e) {
+    const std::wstring prefix = L"Settings/InGame/SimpleFoodMakers/SimpleFoodMaker_buttons_";
+    if (e.section.size() != prefix.size() + 1 || e.section.compare(0, prefix.size(), prefix) != 0)
+        return;
+    const wchar_t number = e.section.back();
+    if (number < L'1' || number > L'9')
+        return;
+    const sPoint point = Point(e, L"x", L"y");
+    const sPicRect pic = PicRect(e);
+    if (e.value == L"Button_1") {
+        buttonPointsScratch.clear();
+        buttonPointsScratch.push_back(point);
+        buttonPicsScratch.clear();
+        buttonPicsScratch.push_back(pic);
+    } else if (e.value == L"Button_2") {
+        buttonPointsScratch.push_back(point);
+        buttonPicsScratch.push_back(pic);
+    } else if (e.value == L"Button_3") {
+        buttonPointsScratch.push_back(point);
+        simpleMakerButtonPoints.push_back(buttonPointsScratch);
+        buttonPicsScratch.push_back(pic);
+        simpleMakerButtonPics.push_back(buttonPicsScratch);
+    }
+}
+
+} // namespace Quill

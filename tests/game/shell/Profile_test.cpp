@@ -1,0 +1,410 @@
+#include "game/shell/Profile.h"
+
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/ProfileTestSupport.h"
+#include "support/LogCapture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+using GamePlay::Profile;
+namespace fs = std::filesystem;
+namespace keys = GamePlay::ProfileKeys;
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+using ProfileDocumentTest = ProfileFolderTest;
+using ProfileUsersTest = ProfileFolderTest;
+using ProfileRecoveryTest = ProfileFolderTest;
+
+TEST_F(ProfileDocumentTest, SavesIntegersFloatsStringsThenBoolsInKeyOrder) {
+    Profile store(Folder());
+    store.SetBool(L"CUSTOM_CURSOR", true);
+    store.SetInt(L"Money_00", 250);
+    store.SetInt(L"Level", 3);
+    ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
+    const std::string expected = kBom + "<Profile>\n"
+                                        "\t<Integer id=\"Level\" value=\"3\"/>\n"
+                                        "\t<Integer id=\"Money_00\" value=\"250\"/>\n"
+                                        "\t<Bool id=\"CUSTOM_CURSOR\" value=\"1\"/>\n"
+                                        "</Profile>\n";
+    EXPECT_EQ(Read("1.xml"), expected);
+    EXPECT_EQ(Read("1.xml.crc"), CompanionFor(expected));
+    for (const char* name : {"1.xml", "1.xml.crc"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(File(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+
+    Profile other(Folder());
+    other.SetBool(L"b", false);
+    other.SetString(L"s", L"Tavi & co");
+    other.SetFloat(L"f", 0.1);
+    other.SetInt(L"i", -1);
+    ASSERT_TRUE(other.Save(Folder() + L"2.xml"));
+    EXPECT_EQ(Read("2.xml"), kBom + "<Profile>\n"
+                                    "\t<Integer id=\"i\" value=\"-1\"/>\n"
+                                    "\t<Float id=\"f\" value=\"0.100000\"/>\n"
+                                    "\t<String id=\"s\" value=\"Tavi &amp; co\"/>\n"
+                                    "\t<Bool id=\"b\" value=\"0\"/>\n"
+                                    "</Profile>\n");
+
+    Profile empty(Folder());
+    ASSERT_TRUE(empty.Save(Folder() + L"3.xml"));
+    EXPECT_EQ(Read("3.xml"), kBom + "<Profile/>\n");
+}
+
+TEST_F(ProfileDocumentTest, ReadsValuesByTheirConversionsAndKeepsTheFirstOfTwoKeys) {
+    WriteDocument("1.xml", "\t<Bool id=\"True\" value=\"True\"/>\n"
+                           "\t<Bool id=\"on\" value=\"on\"/>\n"
+                           "\t<Bool id=\"yes\" value=\"yes\"/>\n"
+                           "\t<Bool id=\"YES\" value=\"YES\"/>\n"
+                           "\t<Integer id=\"twice\" value=\"5\"/>\n"
+                           "\t<Integer id=\"twice\" value=\"6\"/>\n"
+                           "\t<Integer id=\"lenient\" value=\"  -12abc\"/>\n"
+                           "\t<Integer id=\"none\" value=\"abc\"/>\n"
+                           "\t<Integer id=\"huge\" value=\"99999999999\"/>\n"
+                           "\t<Group>\n\t\t<Float id=\"deep\" value=\"2.5\"/>\n\t</Group>\n"
+                           "\t<Integer value=\"7\"/>\n"
+                           "\t<Other id=\"other\" value=\"1\"/>\n"
+                           "\t<String id=\"twice\" value=\"a&nbsp;&nbsp;b\"/>\n");
+    Profile store(Folder());
+    ASSERT_TRUE(store.Load(Folder() + L"1.xml"));
+    EXPECT_FALSE(store.mUserCorrupted);
+    EXPECT_FALSE(store.GetBool(L"True", true));
+    EXPECT_FALSE(store.GetBool(L"on", true));
+    EXPECT_TRUE(store.GetBool(L"yes", false));
+    EXPECT_TRUE(store.GetBool(L"YES", false));
+    EXPECT_EQ(store.GetInt(L"twice", 0), 5);
+    EXPECT_EQ(store.GetInt(L"lenient", 0), -12);
+    EXPECT_EQ(store.GetInt(L"none", 9), 0);
+    EXPECT_EQ(store.GetInt(L"huge", 0), INT32_MAX);
+    EXPECT_EQ(store.GetFloat(L"deep", 0), 2.5);
+    EXPECT_EQ(store.GetInt(L"other", -1), -1);
+    EXPECT_EQ(store.GetString(L"twice", L""), L"a  b"); // the same key in another map
+}
+
+TEST_F(ProfileDocumentTest, ACompanionThatDoesNotMatchMakesTheDocumentCorruptAndMovesItAside) {
+    const std::string body = "\t<Integer id=\"Level\" value=\"3\"/>\n";
+    const std::string bytes = kBom + "<Profile>\n" + body + "</Profile>\n";
+    const std::string good = CompanionFor(bytes);
+    const std::string digits = good.substr(kBom.size());
+    const struct {
+        const char* what;
+        std::string companion; // empty: no companion file
+    } cases[] = {
+        {"trailing line feed", good + "\n"},
+        {"leading zero", kBom + "0" + digits},
+        {"blank", kBom + " " + digits},
+        {"other number", kBom + "1"},
+        {"missing", ""},
+    };
+    for (const auto& c : cases) {
+        testsupport::writeFile(File("1.xml"), bytes);
+        fs::remove(File("1.xml.crc"));
+        if (!c.companion.empty())
+            testsupport::writeFile(File("1.xml.crc"), c.companion);
+        Profile store(Folder());
+        EXPECT_TRUE(store.Load(Folder() + L"1.xml")) << c.what;
+        EXPECT_TRUE(store.mUserCorrupted) << c.what;
+        EXPECT_EQ(store.GetInt(L"Level", -1), -1) << c.what;
+        EXPECT_FALSE(Exists("1.xml")) << c.what;
+        EXPECT_EQ(Read("1.xml.bak"), bytes) << c.what;
+        EXPECT_EQ(Exists("1.xml.crc.bak"), !c.companion.empty()) << c.what;
+        fs::remove(File("1.xml.crc.bak"));
+    }
+
+    // Nothing readable: no document, or one without any text.
+    Profile store(Folder());
+    EXPECT_FALSE(store.Load(Folder() + L"2.xml"));
+    testsupport::writeFile(File("2.xml"), "");
+    EXPECT_FALSE(store.Load(Folder() + L"2.xml"));
+    EXPECT_FALSE(store.mUserCorrupted);
+}
+
+TEST_F(ProfileDocumentTest, ASaveCutShortBetweenItsRenamesIsCompletedByTheNextCheck) {
+    Profile store(Folder());
+    store.SetInt(L"Counter", 1);
+    ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
+    // The second save got as far as renaming the document.
+    const std::string newer = kBom + "<Profile>\n\t<Integer id=\"Counter\" value=\"2\"/>\n</Profile>\n";
+    testsupport::writeFile(File("1.xml"), newer);
+    testsupport::writeFile(File("1.xml.crc.tmp"), CompanionFor(newer));
+
+    Profile fresh(Folder());
+    ASSERT_TRUE(fresh.Load(Folder() + L"1.xml"));
+    EXPECT_FALSE(fresh.mUserCorrupted);
+    EXPECT_EQ(fresh.GetInt(L"Counter", 0), 2);
+    EXPECT_EQ(Read("1.xml.crc"), CompanionFor(newer));
+    EXPECT_FALSE(Exists("1.xml.crc.tmp"));
+
+    // A leftover temporary companion of other bytes proves nothing.
+    testsupport::writeFile(File("1.xml"), newer + " ");
+    testsupport::writeFile(File("1.xml.crc.tmp"), CompanionFor(newer));
+    ASSERT_TRUE(fresh.Load(Folder() + L"1.xml"));
+    EXPECT_TRUE(fresh.mUserCorrupted);
+}
+
+TEST_F(ProfileDocumentTest, LinksPlantedAtTheTemporaryFilesAreNotFollowed) {
+    testsupport::writeFile(m_dir.file("victim"), "keep");
+    fs::create_symlink(m_dir.file("victim"), File("1.xml.tmp"));
+    fs::create_symlink(m_dir.file("victim"), File("1.xml.crc.tmp"));
+    fs::create_symlink(m_dir.file("victim"), File("1.xml"));
+    Profile store(Folder());
+    store.SetInt(L"Level", 2);
+    ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
+    EXPECT_EQ(testsupport::readFile(m_dir.file("victim")), "keep");
+    EXPECT_FALSE(fs::is_symlink(File("1.xml")));
+    ASSERT_TRUE(store.Load(Folder() + L"1.xml"));
+    EXPECT_EQ(store.GetInt(L"Level", 0), 2);
+}
+
+TEST(ProfileKeys, NumberedKeysUseTheirThreeSpellings) {
+    const struct {
+        std::wstring key, expected;
+    } cases[] = {
+        {keys::TwoDigitKey(keys::kBonusPrefix, 7), L"Bonus_07"},
+        {keys::TwoDigitKey(keys::kBonusPrefix, 16), L"Bonus_16"},
+        {keys::NumberedKey(keys::kComicsPrefix, 7), L"Comics_7"},
+        {keys::ZeroNumberKey(keys::kFloorUpgLevel, 7), L"StoryBg_Floor_Upg_Lvl_07"},
+        {keys::ZeroNumberKey(keys::kFloorUpgLevel, 10), L"StoryBg_Floor_Upg_Lvl_010"},
+        {keys::LevelKey(keys::kBrand, 1), L"Brand_00"},
+        {keys::LevelKey(keys::kMoney, 12), L"Money_11"},
+        {keys::LevelKey(keys::kMoney, INT32_MIN), L"Money_-2147483649"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.key, c.expected);
+}
+
+TEST_F(ProfileDocumentTest, TheTemporaryStoreSeedsFromTheGreatestKeyAndMovesToTheLevel) {
+    Profile store(Folder());
+    store.SetInt(L"Money_06", 10);
+    store.SetInt(L"Money_07", 20);
+    store.SetInt(L"Bonus_tutorial_3", 1);
+    store.SetTempValue(L"stale", 5);
+    store.FillTempValues();
+    EXPECT_EQ(store.GetLevelValue(L"Money", false), 20);
+    EXPECT_EQ(store.GetTempValue(L"Bonus_tutorial_3", 0), 1);
+    EXPECT_EQ(store.GetTempValue(L"stale", -1), -1);
+    EXPECT_EQ(store.GetTempValue(L"Time", -1), -1);
+    store.SetInt(L"SMoney", 900); // sorts after every Money_NN
+    store.FillTempValues();
+    EXPECT_EQ(store.GetLevelValue(L"Money", false), 900);
+    ASSERT_NE(store.FindIntKey(L"Money"), nullptr);
+    EXPECT_EQ(store.FindIntKey(L"Money")->first, L"SMoney");
+    EXPECT_EQ(store.FindIntKey(L"Bonus_Survival_"), nullptr);
+
+    const struct {
+        int level;
+        const wchar_t* key;
+    } levels[] = {{1, L"Brand_00"}, {12, L"Brand_11"}};
+    for (const auto& c : levels) {
+        store.SetInt(L"Level", c.level);
+        store.SetLevelValue(L"Brand", 33);
+        store.MoveTempValuesToLevel();
+        EXPECT_EQ(store.GetInt(c.key, 0), 33) << c.level;
+        EXPECT_EQ(store.GetLevelValue(L"Brand", false), 0);
+    }
+}
+
+TEST_F(ProfileUsersTest, AddUserHandsOutTheFirstFreeNumberThenOneMoreThanTheLargest) {
+    Profile store(Folder());
+    store.SetString(L"Ann", L"1");
+    store.SetString(L"Bob", L"2");
+    store.SetString(L"Cid", L"4");
+    store.SetString(keys::kLastUser, L"3");
+    EXPECT_EQ(store.AddUser(), L"3");
+    // A file without a listed player keeps its number.
+    testsupport::writeFile(File("3.xml"), "orphan");
+    EXPECT_EQ(store.AddUser(), L"5");
+    for (int i = 1; i <= 20; ++i)
+        store.SetString(L"P" + std::to_wstring(i), std::to_wstring(i));
+    store.SetString(L"Zed", L"37");
+    store.SetString(L"Hand-edited", L"0400");
+    EXPECT_EQ(store.AddUser(), L"38");
+}
+
+TEST_F(ProfileUsersTest, SelectingAPlayerListsItWithNoValues) {
+    {
+        Profile store(Folder());
+        ASSERT_TRUE(store.SelectUser(L"Tavi"));
+        EXPECT_EQ(store.GetUserName(), L"Tavi");
+        store.SetInt(L"Level", 4);
+        ASSERT_TRUE(store.SaveUser());
+        EXPECT_EQ(store.GetLastUser(), L"Tavi");
+        ASSERT_TRUE(store.LoadUser(L"Users"));
+        EXPECT_EQ(store.GetUserList(), std::vector<std::wstring>{L"Tavi"});
+        EXPECT_EQ(store.GetString(L"Tavi", L""), L"1");
+        EXPECT_EQ(store.GetString(keys::kLastUser, L""), L"Tavi");
+    }
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    ASSERT_TRUE(store.LoadUser(L"Tavi"));
+    EXPECT_EQ(store.GetInt(L"Level", 0), 4);
+    ASSERT_TRUE(store.SelectUser(L"Tavi"));
+    EXPECT_EQ(store.GetInt(L"Level", 0), 0);
+    EXPECT_EQ(Read("1.xml"), kBom + "<Profile/>\n");
+    ASSERT_TRUE(store.SelectUser(L"Mo"));
+    EXPECT_TRUE(Exists("2.xml"));
+    EXPECT_TRUE(store.UserExists(L"Mo"));
+    EXPECT_EQ(store.GetFileName(L"Nobody"), L"No in list");
+}
+
+TEST_F(ProfileUsersTest, ADeletedPlayerNoLongerLoads) {
+    Profile store(Folder());
+    ASSERT_TRUE(store.SelectUser(L"Tavi"));
+    EXPECT_TRUE(store.DeleteUser(L"Tavi"));
+    EXPECT_FALSE(Exists("1.xml"));
+    EXPECT_FALSE(Exists("1.xml.crc"));
+    EXPECT_FALSE(store.DeleteUser(L"Tavi"));
+    EXPECT_FALSE(store.DeleteUser(L""));
+    EXPECT_FALSE(store.LoadUser(L"Tavi"));
+    EXPECT_EQ(store.GetUserName(), L"File no exist");
+    EXPECT_FALSE(store.LoadUser(L"Stranger")); // not listed
+    EXPECT_EQ(store.GetUserName(), L"");
+}
+
+TEST_F(ProfileUsersTest, TheStoresOwnNamesAreNeverPlayers) {
+    WriteDocument("Users.xml", "\t<String id=\"Tavi\" value=\"1\"/>\n"
+                               "\t<String id=\"Users\" value=\"2\"/>\n"
+                               "\t<String id=\"File no exist\" value=\"3\"/>\n"
+                               "\t<String id=\"No in list\" value=\"4\"/>\n"
+                               "\t<String id=\"_1_2_LastUser_3_4_5_6_7_8_9_10\" value=\"Tavi\"/>\n");
+    for (const char* file : {"1.xml", "2.xml", "3.xml", "4.xml"})
+        WriteDocument(file, "\t<Integer id=\"Level\" value=\"5\"/>\n");
+    Profile store(Folder());
+    ASSERT_TRUE(store.LoadUser(L"Users"));
+    EXPECT_EQ(store.GetUserName(), L"Users");
+    EXPECT_EQ(store.GetUserList(), std::vector<std::wstring>{L"Tavi"});
+    EXPECT_EQ(store.AddUser(), L"5"); // 2 to 4 have files
+    for (const wchar_t* name : {L"File no exist", L"No in list", keys::kLastUser}) {
+        EXPECT_FALSE(store.LoadUser(name));
+        EXPECT_FALSE(store.SelectUser(name));
+    }
+    EXPECT_EQ(store.GetUserName(), L"Users");
+    for (const char* file : {"2.xml", "3.xml", "4.xml"})
+        EXPECT_NE(Read(file).find("Level"), std::string::npos) << file;
+}
+
+// Users lists edited by hand may name any file; only 1 to 9999 become paths.
+TEST_F(ProfileUsersTest, HostileFileNamesTouchNoFile) {
+    const std::wstring hostile[] = {L"../x", L"/tmp/x", L"1/../../x",  L"01",
+                                    L"-1",   L"",       L"No in list", std::wstring(300, L'7')};
+    testsupport::writeFile(m_dir.file("x.xml"), "sentinel");
+    testsupport::writeFile(m_dir.file("x.xml.crc"), "sentinel");
+    const auto snapshot = [&] {
+        std::set<std::string> entries;
+        for (const auto& e : fs::recursive_directory_iterator(m_dir.path()))
+            entries.insert(e.path().string() + "=" + (e.is_regular_file() ? testsupport::readFile(e.path()) : ""));
+        return entries;
+    };
+    for (const std::wstring& fileName : hostile) {
+        const std::string label = Quill::WideToNarrow(fileName);
+        WriteDocument("Users.xml", "\t<String id=\"Eve\" value=\"" + label + "\"/>\n");
+        const auto before = snapshot();
+        const testsupport::LogCapture log;
+        Profile store(Folder());
+        EXPECT_FALSE(store.LoadUser(L"Eve")) << label;
+        store.SetUserName(L"Eve");
+        store.SetInt(L"Level", 9);
+        EXPECT_FALSE(store.SaveUser()) << label;
+        EXPECT_FALSE(store.DeleteUser(L"Eve")) << label;
+        store.CheckUserFile(L"Eve", fileName);
+        EXPECT_EQ(snapshot(), before) << label;
+        EXPECT_FALSE(store.mUserCorrupted) << label;
+        EXPECT_GE(log.count("GamePlay::Profile"), 4u) << label;
+    }
+}
+
+TEST_F(ProfileRecoveryTest, AMissingUsersListKeepsEveryFileAndRaisesTheFlag) {
+    testsupport::writeFile(File("settings_reg.xml"), "settings");
+    testsupport::writeFile(File("log.txt"), "log");
+    WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+    Profile store(Folder());
+    EXPECT_TRUE(store.mUsersCorrupted);
+    EXPECT_FALSE(store.mUserCorrupted);
+    for (const char* kept : {"settings_reg.xml", "log.txt", "1.xml", "1.xml.crc"})
+        EXPECT_TRUE(Exists(kept)) << kept;
+    // The orphaned file keeps its number from a new player.
+    ASSERT_TRUE(store.SelectUser(L"New"));
+    EXPECT_TRUE(Exists("2.xml"));
+    EXPECT_NE(Read("1.xml").find("Level"), std::string::npos);
+}
+
+TEST_F(ProfileRecoveryTest, ACorruptUsersListIsMovedAsideWithItsCompanion) {
+    WriteDocument("Users.xml", "\t<String id=\"Tavi\" value=\"1\"/>\n");
+    testsupport::writeFile(File("Users.xml.crc"), kBom + "12345");
+    WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+    const std::string list = Read("Users.xml");
+    Profile store(Folder());
+    EXPECT_TRUE(store.mUsersCorrupted);
+    EXPECT_FALSE(Exists("Users.xml"));
+    EXPECT_EQ(Read("Users.xml.bak"), list);
+    EXPECT_EQ(Read("Users.xml.crc.bak"), kBom + "12345");
+    EXPECT_TRUE(Exists("1.xml"));
+}
+
+TEST_F(ProfileRecoveryTest, AFirstStartIsNoRecovery) {
+    testsupport::writeFile(File("log.txt"), "log");
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    EXPECT_FALSE(store.mUserCorrupted);
+}
+
+TEST_F(ProfileRecoveryTest, ACorruptPlayerFileIsMovedAsideAndStartsEmpty) {
+    WriteDocument("Users.xml", "\t<String id=\"Ann\" value=\"1\"/>\n\t<String id=\"Tavi\" value=\"3\"/>\n");
+    WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");
+    WriteDocument("3.xml", "\t<Integer id=\"Level\" value=\"7\"/>\n");
+    testsupport::writeFile(File("3.xml"), Read("3.xml") + "\n");
+    const std::string damaged = Read("3.xml");
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    ASSERT_TRUE(store.LoadUser(L"Users"));
+    EXPECT_TRUE(store.mUserCorrupted);
+    EXPECT_EQ(Read("3.xml.bak"), damaged);
+    EXPECT_EQ(Read("3.xml"), kBom + "<Profile/>\n");
+    EXPECT_EQ(Read("3.xml.crc"), CompanionFor(kBom + "<Profile/>\n"));
+    // The check leaves the users list loaded for the caller.
+    EXPECT_EQ(store.GetUserList(), (std::vector<std::wstring>{L"Ann", L"Tavi"}));
+    ASSERT_TRUE(store.LoadUser(L"Ann"));
+    EXPECT_EQ(store.GetInt(L"Level", 0), 2);
+}
+
+TEST_F(ProfileRecoveryTest, AFailingWriteReturnsFalseAndLeavesTheOldPairLoadable) {
+    Profile store(Folder());
+    ASSERT_TRUE(store.SelectUser(L"Tavi"));
+    store.SetInt(L"Level", 2);
+    ASSERT_TRUE(store.SaveUser());
+    // Modes do not bind the superuser; a folder in the temporary file's
+    // place fails the write the same way for it.
+    if (geteuid() == 0)
+        fs::create_directories(File("1.xml.tmp/blocked"));
+    else
+        fs::permissions(m_dir.file("user"), fs::perms::owner_read | fs::perms::owner_exec);
+    store.SetInt(L"Level", 3);
+    EXPECT_FALSE(store.SaveUser());
+    EXPECT_EQ(store.GetInt(L"Level", 0), 3); // still in memory for the next save
+    fs::permissions(m_dir.file("user"), fs::perms::owner_all);
+
+    Profile fresh(Folder());
+    ASSERT_TRUE(fresh.LoadUser(L"Tavi"));
+    EXPECT_FALSE(fresh.mUserCorrupted);
+    EXPECT_EQ(fresh.GetInt(L"Level", 0), 2);
+}
+
+TEST(ProfileWithoutFolder, ReadsAndWritesNothing) {
+    Profile store(L"");
+    EXPECT_FALSE(store.mUsersCorrupted);
+    EXPECT_EQ(store.GetUsersFileName(L"Users"), L"");
+    EXPECT_FALSE(store.SelectUser(L"Tavi"));
+    EXPECT_FALSE(store.LoadUser(L"Tavi"));
+    EXPECT_FALSE(fs::exists("Users.xml"));
+    EXPECT_FALSE(fs::exists("1.xml"));
+}
+
+} // namespace
