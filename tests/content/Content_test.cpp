@@ -113,13 +113,12 @@ TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {
     </Comics_9></Comicses>)");
     const contentcheck::Problems problems = checkIn(copy.path());
     const std::string all = joined(problems);
-    for (const char* said : {"comics_9.xml Object_1: stands before its scene's Background",
-                             "comics_9.xml Background: fadespeed below 1",
-                             "comics_9.xml Background: a scene out of its order",
-                             "comics_9.xml Text_1: no speaker 1 to 4", "comics_9.xml Text_1 onEnd: no action 2",
-                             "comics_9.xml Walk_1: a walk needs", "comics_9.xml LayerWlk_1: a walk needs",
-                             "comics_9.xml Sound_1: a sound path not under data/", "comics_9.xml Zoom_1: a zoom needs",
-                             "comics: the texts are not numbered 1 to"})
+    for (const char* said :
+         {"comics_9.xml Object_1: stands before its scene's Background", "comics_9.xml Background: fadespeed below 1",
+          "comics_9.xml Background: a scene out of its order", "comics_9.xml Text_1: no speaker 1 to 4",
+          "comics_9.xml Text_1 onEnd: no action 2", "comics_9.xml Walk_1: a walk needs",
+          "comics_9.xml LayerWlk_1: a walk needs", "comics_9.xml Sound_1: a sound path not under data/",
+          "comics_9.xml Zoom_1: a zoom needs", "comics: the texts are not numbered 1 to"})
         EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
     // The action the object names exists.
     EXPECT_EQ(all.find("Object_2 onStart"), std::string::npos) << all;

@@ -797,9 +797,9 @@ void checkScript(Problems& problems, int comics, std::vector<int>& textIds) {
             if (number(e.attributes, "speed") < 1 || number(e.attributes, "dur") <= 0)
                 problems.push_back(where + ": a walk needs a speed of 1 or more and a dur above 0");
         }
-        if (hasPart(e.name, "Zoom_") && (number(e.attributes, "speed") <= 0 ||
-                                          number(e.attributes, "zoomoutspeed") <= 0 ||
-                                          number(e.attributes, "end_time") <= number(e.attributes, "start_time")))
+        if (hasPart(e.name, "Zoom_") &&
+            (number(e.attributes, "speed") <= 0 || number(e.attributes, "zoomoutspeed") <= 0 ||
+             number(e.attributes, "end_time") <= number(e.attributes, "start_time")))
             problems.push_back(where + ": a zoom needs both speeds and an end after its start");
         if (hasPart(e.name, "Sound_")) {
             const std::string path = e.attributes.count("path") ? e.attributes.at("path") : "";
