@@ -1,26 +1,21 @@
 #include "game/map/comics/ComicsScript.h"
 
-#include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
+#include "game/settings/SettingsXml.h"
 
 #include <cfloat>
-#include <climits>
-#include <cmath>
 
 namespace Quill {
 
 namespace {
 
+using SettingsXml::Contains;
+using SettingsXml::Flag;
+using SettingsXml::Int;
+using SettingsXml::Text;
+
 // Script values may be any size: they are brought into the range of their
 // field rather than converted out of it.
-int TruncateToInt(double value) {
-    if (!(value > double(INT_MIN)))
-        return value != value ? 0 : INT_MIN;
-    if (value >= double(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
-}
-
 float ToFloat(double value) {
     if (value > double(FLT_MAX))
         return FLT_MAX;
@@ -29,36 +24,13 @@ float ToFloat(double value) {
     return static_cast<float>(value);
 }
 
-const std::wstring& Attribute(const XMLElement& e, const wchar_t* name) {
-    static const std::wstring kNone;
-    const auto it = e.attributes.find(name);
-    return it == e.attributes.end() ? kNone : it->second;
+float Real(const XMLElement& e, const wchar_t* name) {
+    return ToFloat(SettingsXml::Double(e, name));
 }
 
-double Real(const XMLElement& e, const wchar_t* name) {
-    double value = 0;
-    if (!StringToDouble(Attribute(e, name), &value))
-        return 0;
-    return value;
-}
-
-float RealF(const XMLElement& e, const wchar_t* name) {
-    return ToFloat(Real(e, name));
-}
-
+// A decimal in the file, truncated to a whole number.
 int RealInt(const XMLElement& e, const wchar_t* name) {
-    return TruncateToInt(Real(e, name));
-}
-
-int Integer(const XMLElement& e, const wchar_t* name) {
-    int value = 0;
-    if (!StringToInt(Attribute(e, name), &value))
-        return 0;
-    return value;
-}
-
-bool Contains(const std::wstring& name, const wchar_t* part) {
-    return name.find(part) != std::wstring::npos;
+    return SettingsXml::Truncate(SettingsXml::Double(e, name));
 }
 
 // The name parts in the order they are looked for; a name holding several
@@ -70,6 +42,19 @@ const wchar_t* const kParts[] = {
 };
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
+
+// The times every animation element carries.
+struct Times {
+    float start, layerStart, end;
+};
+
+template <class Element> Element Timed(const Times& times) {
+    Element element;
+    element.start = times.start;
+    element.layerStart = times.layerStart;
+    element.end = times.end;
+    return element;
+}
 
 // Each animation list comes twice: the working list and the list as read.
 template <class Element>
@@ -90,7 +75,7 @@ void ComicsScript::Read(XMLParser& parser) {
 void ComicsScript::ReadElement(const XMLElement& e) {
     const std::wstring comics = L"Comics_" + std::to_wstring(mNumber);
     if (e.section == L"Comicses" && e.value == comics) {
-        sound = Attribute(e, L"sound");
+        sound = Text(e, L"sound");
         return;
     }
     if (e.value == L"Background" &&
@@ -104,10 +89,10 @@ void ComicsScript::ReadElement(const XMLElement& e) {
 void ComicsScript::StartScene(const XMLElement& e) {
     Comics::sScene scene;
     scene.background = Picture(e, L"image");
-    scene.end = RealF(e, L"end");
+    scene.end = Real(e, L"end");
     const int fadeSpeed = RealInt(e, L"fadespeed");
     scene.fadeSpeed = fadeSpeed == 0 ? 1 : fadeSpeed;
-    scene.dontDrawLayer = Real(e, L"dontdrawlayer") != 0;
+    scene.dontDrawLayer = SettingsXml::Double(e, L"dontdrawlayer") != 0;
     if (QuillImage* picture = scene.background.Get()) {
         if (picture->GetWidth() > kScreenWidth)
             scene.scaleX = float(kScreenWidth) / float(picture->GetWidth());
@@ -160,17 +145,17 @@ Comics::sObject* ComicsScript::LastObject(bool layer) {
 Comics::sObject ComicsScript::ReadObject(const XMLElement& e, bool layer) {
     Comics::sObject o;
     o.image = Picture(e, L"image");
-    o.x = RealF(e, L"x");
-    o.y = RealF(e, L"y");
-    o.start = RealF(e, L"start");
+    o.x = Real(e, L"x");
+    o.y = Real(e, L"y");
+    o.start = Real(e, L"start");
     if (!layer) {
         o.onStart = RealInt(e, L"onStart");
         o.onEnd = RealInt(e, L"onEnd");
     }
-    o.repeat = Integer(e, L"repeat") == 1;
+    o.repeat = Flag(e, L"repeat");
     o.id = RealInt(e, L"id");
     if (layer)
-        o.layerStart = RealF(e, L"layerstrt");
+        o.layerStart = Real(e, L"layerstrt");
     return o;
 }
 
@@ -179,64 +164,57 @@ void ComicsScript::AddAnimation(const std::wstring& kind, const XMLElement& e, b
     Comics::sObject* o = LastObject(layer);
     if (!o)
         return;
-    const float start = RealF(e, L"start"), end = RealF(e, L"end");
-    const float layerStart = layer ? RealF(e, L"layerstrt") : 0.0f;
+    const Times times{Real(e, L"start"), layer ? Real(e, L"layerstrt") : 0.0f, Real(e, L"end")};
     if (kind == L"Move_" || kind == L"Mv_") {
-        Comics::sMove m;
-        m.start = start, m.layerStart = layerStart, m.end = end;
-        m.targetX = Integer(e, L"x");
-        m.targetY = Integer(e, L"y");
-        m.speed = RealF(e, L"speed");
+        auto m = Timed<Comics::sMove>(times);
+        m.targetX = Int(e, L"x");
+        m.targetY = Int(e, L"y");
+        m.speed = Real(e, L"speed");
         AddBoth(o->moves, o->movesPristine, m);
     } else if (kind == L"Fade_" || kind == L"Fd_") {
-        Comics::sFade f;
-        f.start = start, f.layerStart = layerStart, f.end = end;
-        f.speed = RealF(e, L"speed");
-        f.targetAlpha = Integer(e, L"alpha");
+        auto f = Timed<Comics::sFade>(times);
+        f.speed = Real(e, L"speed");
+        f.targetAlpha = Int(e, L"alpha");
         AddBoth(o->fades, o->fadesPristine, f);
     } else if (kind == L"Walk_" || kind == L"Wlk_") {
-        Comics::sWalk w;
-        w.start = start, w.layerStart = layerStart, w.end = end;
-        w.amplitude = RealF(e, L"amp");
-        w.period = RealF(e, L"dur");
-        w.stepTicks = Integer(e, L"speed");
+        auto w = Timed<Comics::sWalk>(times);
+        w.amplitude = Real(e, L"amp");
+        w.period = Real(e, L"dur");
+        w.stepTicks = Int(e, L"speed");
         AddBoth(o->walks, o->walksPristine, w);
     } else if (kind == L"Scale_" || kind == L"Scl_") {
-        Comics::sScale s;
-        s.start = start, s.layerStart = layerStart, s.end = end;
-        s.targetScale = RealF(e, L"scale");
-        s.speed = RealF(e, L"speed");
+        auto s = Timed<Comics::sScale>(times);
+        s.targetScale = Real(e, L"scale");
+        s.speed = Real(e, L"speed");
         AddBoth(o->scales, o->scalesPristine, s);
     } else if (kind == L"Image_" || kind == L"Img_") {
-        Comics::sImageSwap p;
-        p.start = start, p.layerStart = layerStart, p.end = end;
-        p.x = Integer(e, L"x");
-        p.y = Integer(e, L"y");
+        auto p = Timed<Comics::sImageSwap>(times);
+        p.x = Int(e, L"x");
+        p.y = Int(e, L"y");
         p.image = Picture(e, L"image");
-        p.keepPlace = Integer(e, L"dontChangeCoords") == 1;
+        p.keepPlace = Flag(e, L"dontChangeCoords");
         AddBoth(o->pictureChanges, o->pictureChangesPristine, p);
     } else if (kind == L"Rotate_" || kind == L"Rtt_") {
-        Comics::sRotate r;
-        r.x = Integer(e, L"x");
-        r.y = Integer(e, L"y");
-        r.start = start, r.layerStart = layerStart, r.end = end;
-        r.speed = RealF(e, L"speed");
-        r.clockwise = Real(e, L"dest") == 0;
+        auto r = Timed<Comics::sRotate>(times);
+        r.x = Int(e, L"x");
+        r.y = Int(e, L"y");
+        r.speed = Real(e, L"speed");
+        r.clockwise = SettingsXml::Double(e, L"dest") == 0;
         AddBoth(o->rotations, o->rotationsPristine, r);
     }
 }
 
 Comics::sText ComicsScript::ReadText(const XMLElement& e) {
     Comics::sText t;
-    t.startTime = RealF(e, L"start_time");
-    t.endTime = RealF(e, L"end_time");
-    t.speed = RealF(e, L"speed");
+    t.startTime = Real(e, L"start_time");
+    t.endTime = Real(e, L"end_time");
+    t.speed = Real(e, L"speed");
     t.text = mHost.GetText(L"IDS_COMICS_TEXT_" + std::to_wstring(RealInt(e, L"textid")));
     t.onStart = RealInt(e, L"onStart");
     t.onEnd = RealInt(e, L"onEnd");
-    t.avatar = Integer(e, L"avatar");
-    t.dontStopScene = Integer(e, L"dontstopscene") == 1;
-    const std::wstring& sample = Attribute(e, L"sound");
+    t.avatar = Int(e, L"avatar");
+    t.dontStopScene = Flag(e, L"dontstopscene");
+    const std::wstring& sample = Text(e, L"sound");
     if (!sample.empty()) {
         t.sound.path = sample;
         t.sound.sampleId = mHost.LoadSample(sample);
@@ -246,23 +224,23 @@ Comics::sText ComicsScript::ReadText(const XMLElement& e) {
 
 Comics::sZoom ComicsScript::ReadZoom(const XMLElement& e) const {
     Comics::sZoom z;
-    z.x = float(Integer(e, L"x"));
-    z.y = float(Integer(e, L"y"));
-    z.startTime = RealF(e, L"start_time");
-    z.endTime = RealF(e, L"end_time");
-    z.speed = RealF(e, L"speed");
-    z.zoom = RealF(e, L"zoom");
-    z.zoomOutSpeed = RealF(e, L"zoomoutspeed");
+    z.x = float(Int(e, L"x"));
+    z.y = float(Int(e, L"y"));
+    z.startTime = Real(e, L"start_time");
+    z.endTime = Real(e, L"end_time");
+    z.speed = Real(e, L"speed");
+    z.zoom = Real(e, L"zoom");
+    z.zoomOutSpeed = Real(e, L"zoomoutspeed");
     return z;
 }
 
 Comics::sSound ComicsScript::ReadSound(const XMLElement& e) {
     Comics::sSound s;
-    s.start = RealF(e, L"start");
-    s.end = RealF(e, L"end");
+    s.start = Real(e, L"start");
+    s.end = Real(e, L"end");
     s.id = RealInt(e, L"id");
-    s.path = Attribute(e, L"path");
-    s.repeat = Integer(e, L"repeat") == 1;
+    s.path = Text(e, L"path");
+    s.repeat = Flag(e, L"repeat");
     s.volume = RealInt(e, L"volume");
     s.sampleId = mHost.LoadSample(s.path);
     return s;
@@ -270,7 +248,7 @@ Comics::sSound ComicsScript::ReadSound(const XMLElement& e) {
 
 ImageRef ComicsScript::Picture(const XMLElement& e, const wchar_t* name) {
     // An element without a picture draws nothing; no file is asked for.
-    const std::wstring& picture = Attribute(e, name);
+    const std::wstring& picture = Text(e, name);
     return picture.empty() ? ImageRef() : mHost.LoadPicture(L"data/" + picture);
 }
 
@@ -278,7 +256,7 @@ int ComicsScript::ReadTextAreaPercent(XMLParser& parser, int percent) {
     XMLElement e;
     while (parser.NextElement(&e))
         if (e.type == XMLElement::TYPE_START && e.section == L"Settings/Options" && e.value == L"TextArea")
-            percent = Integer(e, L"size");
+            percent = Int(e, L"size");
     return percent;
 }
 
