@@ -348,6 +348,7 @@ void KMiscTools::log(const char* format, ...) {
 }
 
 void KMiscTools::openLogFile(const char* path, const char* first, const char* second) {
+    bool replacedLink = false;
     {
         std::lock_guard<std::mutex> guard(g_log.lock);
         if (g_log.file) {
@@ -356,7 +357,7 @@ void KMiscTools::openLogFile(const char* path, const char* first, const char* se
             g_log.file = nullptr;
             g_log.fd = -1;
         }
-        std::FILE* f = plat::openPrivateForWriting(path ? path : "");
+        std::FILE* f = plat::openPrivateForWriting(path ? path : "", &replacedLink);
         if (!f)
             return; // lines keep collecting in the pre-open buffer
         g_log.file = f;
@@ -364,17 +365,22 @@ void KMiscTools::openLogFile(const char* path, const char* first, const char* se
         g_log.ownerPid = plat::processId();
     }
     log("Start log: %s %s", first ? first : "", second ? second : "");
-    std::lock_guard<std::mutex> guard(g_log.lock);
-    if (g_log.file && g_log.fill > 0) {
-        std::fwrite(g_log.preOpen, 1, g_log.fill, g_log.file);
-        std::fflush(g_log.file);
+    {
+        std::lock_guard<std::mutex> guard(g_log.lock);
+        if (g_log.file && g_log.fill > 0) {
+            std::fwrite(g_log.preOpen, 1, g_log.fill, g_log.file);
+            std::fflush(g_log.file);
+        }
+        g_log.fill = 0;
+        g_log.preOpenFull = false;
+        if (!g_log.exitRegistered) {
+            g_log.exitRegistered = true;
+            std::atexit(&KMiscTools::closeLogAtExit);
+        }
     }
-    g_log.fill = 0;
-    g_log.preOpenFull = false;
-    if (!g_log.exitRegistered) {
-        g_log.exitRegistered = true;
-        std::atexit(&KMiscTools::closeLogAtExit);
-    }
+    // After the lines written before the open, which follow the first line.
+    if (replacedLink)
+        log("System: the log file was a symbolic link; a new file replaced it");
 }
 
 void KMiscTools::closeLogAtExit() {

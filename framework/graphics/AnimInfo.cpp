@@ -1,12 +1,14 @@
 #include "framework/graphics/AnimInfo.h"
 
+#include "framework/util/StringUtil.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace Quill {
 
 void AnimInfo::Compute(int count, int beginDelay, int endDelay) {
-    numFrames = std::max(count, 1);
+    numFrames = std::clamp(count, 1, kMaxFrames);
     frameDelay = std::max(frameDelay, 1);
 
     if (type == kPingPong && numFrames > 1) {
@@ -31,14 +33,16 @@ void AnimInfo::Compute(int count, int beginDelay, int endDelay) {
         perFrameDelays.back() = endDelay;
     }
 
+    // Long cycles are pinned to the largest time an int holds rather than
+    // wrapping into a negative total.
     if (perFrameDelays.empty()) {
-        totalTime = numFrames * frameDelay;
+        totalTime = ClampToInt(static_cast<long long>(numFrames) * frameDelay);
     } else {
         perFrameDelays.resize(size_t(numFrames), 0);
         for (int& delay : perFrameDelays)
             if (delay < 1)
                 delay = frameDelay;
-        totalTime = std::accumulate(perFrameDelays.begin(), perFrameDelays.end(), 0);
+        totalTime = ClampToInt(std::accumulate(perFrameDelays.begin(), perFrameDelays.end(), 0LL));
     }
 
     if (!frameMap.empty())
@@ -53,7 +57,7 @@ int AnimInfo::GetCel(int time) const {
     if (totalTime <= 0 || numFrames <= 0)
         return CelOfFrame(0);
     // Times before the start wrap into the cycle like any other.
-    const int t = ((time % totalTime) + totalTime) % totalTime;
+    const int t = int(((static_cast<long long>(time) % totalTime) + totalTime) % totalTime);
     const int frame = perFrameDelays.empty() ? (t / std::max(frameDelay, 1)) % numFrames : GetPerFrameCel(t);
     return CelOfFrame(frame);
 }

@@ -10,6 +10,10 @@ namespace Quill {
 class AnimInfo {
 public:
     enum Type { kNone = 0, kOnce = 1, kPingPong = 2, kLoop = 3 };
+    // Most frames an animation has: the ping-pong map and the per-frame
+    // delays hold an entry per frame, so a frame count read from a file
+    // must not claim gigabytes. Eleven minutes at ten milliseconds a frame.
+    static constexpr int kMaxFrames = 65536;
 
     int type = kNone;
     int frameDelay = 1; // time units per cel
@@ -18,8 +22,8 @@ public:
     std::vector<int> frameMap;       // frame index to cel; empty: the same
     int totalTime = 0;               // one cycle
 
-    // Settles the record: frame count, ping-pong frame map, begin and end
-    // delays, per-frame delays and the cycle's length.
+    // Settles the record: frame count (1 to kMaxFrames), ping-pong frame
+    // map, begin and end delays, per-frame delays and the cycle's length.
     void Compute(int count, int beginDelay = 0, int endDelay = 0);
     // The cel to show at the time. A "once" animation stays on its last cel
     // after one cycle; every other type cycles.

@@ -22,12 +22,30 @@ const std::wstring* Attribute(const XMLElement& e, const wchar_t* name) {
     return it == e.attributes.end() ? nullptr : &it->second;
 }
 
+// A number that does not fit is pinned to the nearest 32-bit limit, so no
+// metric of a hostile file can overflow the arithmetic that follows.
+void LogPinned(const wchar_t* name, int pinned) {
+    KMiscTools::log("Quill::QuillFont::ParseXMLFile : WARNING : \"%s\" is out of range; %d is used",
+                    WideToNarrow(name).c_str(), pinned);
+}
+
+int Pinned(long long value, const wchar_t* name) {
+    bool outOfRange = false;
+    const int pinned = ClampToInt(value, &outOfRange);
+    if (outOfRange)
+        LogPinned(name, pinned);
+    return pinned;
+}
+
 // "%d": leading blanks, a sign and digits; nothing stored without digits.
 bool ReadInt(const XMLElement& e, const wchar_t* name, int& out) {
     const std::wstring* v = Attribute(e, name);
     int value = 0;
-    if (!v || std::swscanf(v->c_str(), L"%d", &value) != 1)
+    bool outOfRange = false;
+    if (!v || !ReadLenientInt(*v, &value, &outOfRange))
         return false;
+    if (outOfRange)
+        LogPinned(name, value);
     out = value;
     return true;
 }
@@ -76,14 +94,14 @@ bool QuillFont::ParseXMLFile(const std::wstring& path) {
             continue;
         if (e.value == L"BitmapFont") {
             if (ReadInt(e, L"ascent", m_ascent))
-                m_ascent += 2;
+                m_ascent = Pinned(m_ascent + 2LL, L"ascent");
             ReadInt(e, L"descent", m_descent);
             ReadInt(e, L"kerning", m_kerning);
             ReadInt(e, L"size", m_pointSize);
             ReadText(e, L"style", m_style);
             ReadText(e, L"name", m_name);
             ReadInt(e, L"height", m_height);
-            m_leading = m_height - m_descent - m_ascent;
+            m_leading = Pinned(static_cast<long long>(m_height) - m_descent - m_ascent, L"leading");
         } else if (e.value == L"ImagePlanes") {
             if (!ReadPlanes(parser, GetPathDirectory(path, true)))
                 return false;

@@ -3,12 +3,11 @@
 // "SetDefaults", "Music", "Movie") become records.
 #include "framework/resources/ResourceManager.h"
 
+#include "engine/system/KMiscTools.h"
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/util/PathUtil.h"
 #include "framework/xml/XMLParser.h"
 
-#include <cerrno>
-#include <climits>
 #include <cwchar>
 
 namespace Quill {
@@ -26,18 +25,11 @@ bool Has(const XMLElement& e, const wchar_t* name) {
 
 // Manifest integers are lenient: leading blanks and one sign, digits up to
 // the first other character, 0 without digits, saturated at the 32-bit
-// limits (outOfRange tells when that happened).
-int ManifestInt(const std::wstring& text, bool* outOfRange = nullptr) {
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), nullptr, 10);
-    const bool over = errno == ERANGE || value > INT_MAX || value < INT_MIN;
-    if (outOfRange)
-        *outOfRange = over;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return int(value);
+// limits.
+int ManifestInt(const std::wstring& text) {
+    int value = 0;
+    ReadLenientInt(text, &value);
+    return value;
 }
 
 int ManifestInt(const XMLElement& e, const wchar_t* name, int absent) {
@@ -237,7 +229,13 @@ bool ResourceManager::ParseImageResource(const XMLElement& e) {
     }
     res->rows = ManifestInt(e, L"rows", 1);
     res->cols = ManifestInt(e, L"cols", 1);
-    res->numFrames = ManifestInt(e, L"total", res->rows * res->cols);
+    bool tooMany = false;
+    const int cels = ClampToInt(static_cast<long long>(res->rows) * res->cols, &tooMany);
+    if (tooMany && !Has(e, L"total"))
+        KMiscTools::log("Quill::ResourceManager::ParseImageResource : WARNING : %d rows of %d columns in %s are "
+                        "beyond any frame count; %d frames are used",
+                        res->rows, res->cols, WideToNarrow(res->path).c_str(), cels);
+    res->numFrames = ManifestInt(e, L"total", cels);
 
     if (const std::wstring* anim = Attribute(e, L"anim")) {
         const std::wstring lower = ToLowerCase(*anim);
@@ -261,6 +259,10 @@ bool ResourceManager::ParseImageResource(const XMLElement& e) {
         if (const std::wstring* map = Attribute(e, L"framemap"))
             ParseIntVector(*map, info.frameMap);
         info.numFrames = res->numFrames;
+        if (res->numFrames > AnimInfo::kMaxFrames)
+            KMiscTools::log("Quill::ResourceManager::ParseImageResource : WARNING : %s animates %d frames; the "
+                            "first %d are used",
+                            WideToNarrow(res->path).c_str(), res->numFrames, AnimInfo::kMaxFrames);
         info.Compute(res->numFrames, ManifestInt(e, L"begindelay", 0), ManifestInt(e, L"enddelay", 0));
     }
 

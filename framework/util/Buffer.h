@@ -48,7 +48,8 @@ private:
 
 // Creates the folders of the path, then writes the bytes to a temporary file
 // beside it, flushes it and renames it over the old file (owner-only
-// access). False, with the old file untouched, when any step fails.
+// access). False, with the old file untouched, when any step fails. No link
+// at either name is ever followed.
 bool WriteBufferToFile(const std::wstring& path, const Buffer& buffer);
 // Saves a file and its companion (a checksum of the file) so that a crash at
 // any point leaves either a pair that belongs together or the new file beside

@@ -1,6 +1,8 @@
 #include "framework/util/StringUtil.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -206,6 +208,26 @@ bool StringToDouble(const std::wstring& text, double* value) {
     }
     *value = negative ? -v : v;
     return true;
+}
+
+int ClampToInt(long long value, bool* outOfRange) {
+    const bool over = value > INT_MAX || value < INT_MIN;
+    if (outOfRange)
+        *outOfRange = over;
+    return over ? (value < 0 ? INT_MIN : INT_MAX) : int(value);
+}
+
+bool ReadLenientInt(const std::wstring& text, int* value, bool* outOfRange) {
+    const wchar_t* start = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long wide = std::wcstoll(start, &end, 10);
+    // Beyond even 64 bits the reading itself has pinned the value.
+    const bool overflowed = errno == ERANGE;
+    *value = ClampToInt(wide, outOfRange);
+    if (outOfRange)
+        *outOfRange = *outOfRange || overflowed;
+    return end != start;
 }
 
 std::string FormatStringV(const char* format, va_list args) {

@@ -24,6 +24,14 @@ bool StringToInt(const std::wstring& text, int* value);
 // An optional leading "-", digits, an optional "." and fraction digits.
 bool StringToDouble(const std::wstring& text, double* value);
 
+// The lenient grammar of data-file numbers: leading white space, one sign,
+// then the decimal digits up to the first other character. False without
+// digits (value 0). A number beyond the 32-bit range is pinned to the limit
+// on its side, and outOfRange, when given, tells so.
+bool ReadLenientInt(const std::wstring& text, int* value, bool* outOfRange = nullptr);
+// A wider result pinned to the 32-bit range; outOfRange as above.
+int ClampToInt(long long value, bool* outOfRange = nullptr);
+
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatStringV(const char* format, va_list args);
 std::wstring FormatWideString(const wchar_t* format, ...);

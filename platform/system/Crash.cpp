@@ -225,16 +225,17 @@ CrashStackGuard::~CrashStackGuard() {
     munmap(m_stack, kAltStackSize);
 }
 
-void writeAll(int fd, const char* text, unsigned long size) {
+bool writeAll(int fd, const char* text, unsigned long size) {
     while (size > 0) {
         const ssize_t n = write(fd, text, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return;
+            return false;
         text += n;
         size -= static_cast<unsigned long>(n);
     }
+    return true;
 }
 
 void exitImmediately(int status) { _exit(status); }

@@ -69,8 +69,9 @@ private:
     void* m_stack = nullptr;
 };
 
-// Async-signal-safe helpers for crash paths.
-void writeAll(int fd, const char* text, unsigned long size);
+// Async-signal-safe helpers for crash paths. writeAll is false when a write
+// failed before every byte was written.
+bool writeAll(int fd, const char* text, unsigned long size);
 [[noreturn]] void exitImmediately(int status);
 // Parks the calling thread for good (a second crash waits while the first
 // one reports).

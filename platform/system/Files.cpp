@@ -1,5 +1,6 @@
 #include "platform/system/Files.h"
 
+#include "platform/system/Crash.h"
 #include "platform/system/Folders.h"
 
 #include <dirent.h>
@@ -147,10 +148,26 @@ bool fileStatus(const std::string& path, FileStatus& out) {
     return true;
 }
 
-std::FILE* openPrivateForWriting(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+std::FILE* openPrivateForWriting(const std::string& path, bool* replacedLink) {
+    if (replacedLink)
+        *replacedLink = false;
+    // Non-blocking so that a pipe planted at path cannot hang the open; the
+    // flag is cleared again once the file is known to be a regular one.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), flags, 0600);
+    if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0) {
+        if (replacedLink)
+            *replacedLink = true;
+        fd = open(path.c_str(), flags | O_EXCL, 0600);
+    }
     if (fd < 0)
         return nullptr;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0 ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
     std::FILE* f = fdopen(fd, "w");
     if (!f)
         close(fd);
@@ -163,42 +180,41 @@ std::string tempPathFor(const std::string& path) {
 
 bool writeTempFile(const std::string& path, const void* data, size_t size) {
     const std::string temp = tempPathFor(path);
-    // A temporary file left by a write that was cut short may have another
-    // owner's mode, or be a link planted to redirect the write: it goes.
+    // A file left by an earlier run keeps its mode and a link would be
+    // followed: the temporary file is always made new.
     unlink(temp.c_str());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    bool ok = fchmod(fd, 0600) == 0;
-    while (ok && done < size) {
-        const ssize_t n = write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok) {
+    // The creation mode passes through the umask; the file must end 0600.
+    bool ok = fchmod(fd, 0600) == 0 && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok)
         unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 bool commitTempFile(const std::string& path) {
-    return rename(tempPathFor(path).c_str(), path.c_str()) == 0;
+    const std::string temp = tempPathFor(path);
+    // A temporary file left by an interrupted run may be committed too, so
+    // it is checked the same way as a new one.
+    const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            unlink(temp.c_str());
+        return false;
+    }
+    struct stat st{};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, 0600) == 0;
+    close(fd);
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
 }
 
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
-    if (!writeTempFile(path, data, size))
-        return false;
-    if (commitTempFile(path))
-        return true;
-    unlink(tempPathFor(path).c_str());
-    return false;
+    return writeTempFile(path, data, size) && commitTempFile(path);
 }
 
 } // namespace plat

@@ -30,23 +30,32 @@ struct FileStatus {
 };
 bool fileStatus(const std::string& path, FileStatus& out);
 
-// Creates or truncates a file for writing, readable by its owner only.
-std::FILE* openPrivateForWriting(const std::string& path);
+// Files the program writes in the user folder are never written through a
+// symbolic link: a link planted where one of them belongs would make the
+// program overwrite whatever it points at.
 
-// Writes the bytes to a temporary file beside path (mode 0600), flushes it to
-// disk and renames it over path, so readers never see a torn or empty file.
-bool writeFileAtomic(const std::string& path, const void* data, size_t size);
+// Opens a file for writing from its start, emptied, readable by its owner
+// only (0600 whatever mode it had). A symbolic link at path is removed and a
+// new file made in its place (replacedLink tells the caller); anything else
+// that is not a regular file (a folder, a pipe) gives null.
+std::FILE* openPrivateForWriting(const std::string& path, bool* replacedLink = nullptr);
 
-// The two halves of writeFileAtomic, for callers that replace several files
-// together and order the renames themselves.
-// The temporary file beside path: path + ".tmp".
+// Whole-file replacement in two steps, so a caller can replace several files
+// together (write every temporary file, then commit them in its own order).
+// The temporary file of path is path + ".tmp".
 std::string tempPathFor(const std::string& path);
-// Fills path's temporary file and flushes it to disk. The file is created
-// fresh with mode 0600: a stale one, or a symlink in its place, is removed
-// first, never followed. False (with nothing left behind) when a step fails.
+// Writes the bytes to the temporary file of path: a stale file or link of
+// that name is removed, a new file is created (mode 0600, never through a
+// link), filled and flushed to disk. False, with no temporary file left,
+// when any step fails.
 bool writeTempFile(const std::string& path, const void* data, size_t size);
-// Renames path's temporary file over path. A symlink at path is replaced,
-// not followed. On failure the temporary file stays.
+// Renames the temporary file of path over path. Only a regular file is
+// committed, and it ends 0600; a link at path is replaced, never followed.
+// False when there is no such temporary file or the rename fails (the
+// temporary file is then removed).
 bool commitTempFile(const std::string& path);
+
+// writeTempFile then commitTempFile: readers never see a torn or empty file.
+bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
 } // namespace plat

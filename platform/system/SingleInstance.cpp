@@ -1,18 +1,22 @@
 #include "platform/system/SingleInstance.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace plat {
 namespace {
 
+int g_lockFd = -1;
 int g_listenFd = -1;
 std::string g_socketPath;
 
@@ -23,12 +27,15 @@ bool privateFolder(const std::string& path) {
            (st.st_mode & 0077) == 0;
 }
 
-// Socket file name: letters and digits of the name, the rest as "_".
-std::string socketPathFor(const std::string& name) {
+// Files of one name: letters and digits of the name, the rest as "_".
+std::string basePathFor(const std::string& name) {
+    const std::string folder = SingleInstance::runtimeFolder();
+    if (folder.empty())
+        return std::string();
     std::string safe;
     for (unsigned char c : name)
         safe += std::isalnum(c) ? char(c) : '_';
-    return SingleInstance::runtimeFolder() + "/" + safe.substr(0, 48) + ".sock";
+    return folder + "/" + safe.substr(0, 48);
 }
 
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
@@ -38,6 +45,37 @@ bool fillAddress(const std::string& path, sockaddr_un& addr) {
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
+}
+
+// The running copy may have taken the lock an instant ago and not be
+// listening yet: the request is tried for a short while.
+void askToRaise(const sockaddr_un& addr) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0) {
+            const char msg[] = "raise\n";
+            (void)!write(fd, msg, sizeof(msg) - 1);
+            close(fd);
+            return;
+        }
+        close(fd);
+        const timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+int listenAt(const sockaddr_un& addr) {
+    unlink(addr.sun_path); // a socket left by a copy that died
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 8) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -55,30 +93,29 @@ std::string SingleInstance::runtimeFolder() {
 
 bool SingleInstance::claim(const std::string& name) {
     release();
-    const std::string path = socketPathFor(name);
+    const std::string base = basePathFor(name);
     sockaddr_un addr{};
-    if (path.empty() || path[0] != '/' || !fillAddress(path, addr))
+    if (base.empty() || !fillAddress(base + ".sock", addr))
         return false; // no private folder: run without the check rather than not at all
-    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe >= 0) {
-        if (connect(probe, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) {
-            const char msg[] = "raise\n";
-            (void)!write(probe, msg, sizeof(msg) - 1);
-            close(probe);
-            return true;
-        }
-        close(probe);
-    }
-    unlink(path.c_str()); // a socket left by a copy that died
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    // The claim is the lock on this file, which the kernel gives to exactly
+    // one process and takes back when that process ends, however it ends.
+    // The file itself stays: removing it would let a later copy lock a new
+    // file while an earlier one still holds the old.
+    const std::string lockPath = base + ".lock";
+    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lockFd < 0)
         return false;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 4) != 0) {
-        close(fd);
-        return false;
+    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        close(lockFd);
+        if (held)
+            askToRaise(addr);
+        return held;
     }
-    g_listenFd = fd;
-    g_socketPath = path;
+    g_lockFd = lockFd;
+    g_listenFd = listenAt(addr);
+    if (g_listenFd >= 0)
+        g_socketPath = addr.sun_path;
     return false;
 }
 
@@ -106,7 +143,11 @@ void SingleInstance::release() {
         close(g_listenFd);
         unlink(g_socketPath.c_str());
     }
-    g_listenFd = -1;
+    // The socket goes before the lock, so a copy that takes the lock next
+    // never has its new socket removed by this one.
+    if (g_lockFd >= 0)
+        close(g_lockFd);
+    g_lockFd = g_listenFd = -1;
     g_socketPath.clear();
 }
 

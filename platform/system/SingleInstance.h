@@ -4,9 +4,10 @@
 
 namespace plat {
 
-// One running copy per user and name: the first copy listens on a socket in
-// a private runtime folder; a later copy connects, asks the first to raise
-// its window and is told to exit.
+// One running copy per user and name: the copy that holds the lock on a file
+// in a private runtime folder runs and listens on a socket beside it; any
+// other copy, however many start at the same instant, finds the lock taken,
+// connects to ask the running copy to raise its window and is told to exit.
 class SingleInstance {
 public:
     // True when another copy of the program with this name is running (it
@@ -18,10 +19,11 @@ public:
     // last call. Never blocks.
     static bool takeRaiseRequest();
 
-    // Stops listening and removes the socket (used at exit and by tests).
+    // Stops listening, removes the socket and gives up the claim (used at
+    // exit and by tests).
     static void release();
 
-    // Folder holding the sockets: $XDG_RUNTIME_DIR/quillmarsh, else a folder
+    // Folder holding the locks and sockets: $XDG_RUNTIME_DIR/quillmarsh, else a folder
     // in /tmp named after the user id; created 0700 and checked to be ours.
     static std::string runtimeFolder();
 };

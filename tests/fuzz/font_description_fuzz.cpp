@@ -2,27 +2,18 @@
 // A bitmap-font description of any bytes must load or fail cleanly, and the
 // records it makes must be safe to bind and to measure with: codes in any
 // block, any page number, any rectangle.
+#include "FuzzFile.h"
+
 #include "engine/text/KText.h"
 #include "framework/graphics/QuillFont.h"
 
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/quill_font_description_fuzz_" + std::to_string(::getpid()) + ".xml";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const FuzzFile file("font_description", ".xml", data, size);
+    if (!file.written())
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     KText::setDefaultEncoding(K_ENC_WIDE); // page, kerning and y offset columns read
-    Quill::QuillFont font(std::wstring(path.begin(), path.end()));
+    Quill::QuillFont font(file.widePath());
     if (font.PrepareText()) {
         font.StringWidth(L"Az 09 \u00e9\u3042");
         font.CharWidth(L'A');
@@ -34,6 +25,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         face->drawStringFromLeft(text, 0, 0, 0, K_ENC_WIDE); // no batch: measured, not drawn
         face->getMultilineHeight(text, 0, 40, 0, 0, 0, -1);
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -4,16 +4,11 @@
 // freed. Pictures never come from files here: "!" paths make empty images
 // and every other picture fails to load, so the run reads nothing but the
 // manifest.
+#include "FuzzFile.h"
+
 #include "framework/graphics/ImageManager.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/resources/ResourceManager.h"
-
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -76,25 +71,20 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/quill_manifest_fuzz_" + std::to_string(::getpid()) + ".xml";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const FuzzFile file("manifest", ".xml", data, size);
+    if (!file.written())
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     NoFileImages images;
     {
         FuzzManager manager;
         manager.SetManagers(&images, nullptr, nullptr, nullptr);
-        const bool ok = manager.ParseResourcesFile(std::wstring(path.begin(), path.end()));
+        const bool ok = manager.ParseResourcesFile(file.widePath());
         // A result and the error state always agree, and a failure says why.
         if (ok == manager.HadError() || (!ok && manager.GetErrorText().empty()))
             __builtin_trap();
         manager.CheckRecords();
         manager.Exercise();
     }
-    std::remove(path.c_str());
     return 0;
 }

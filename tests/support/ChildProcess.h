@@ -13,6 +13,32 @@ struct ChildResult {
 };
 ChildResult runHelper(const std::string& name, const std::vector<std::string>& args);
 
+// A helper program started beside the test with its input and output on
+// pipes, for tests that talk to several children at once. The destructor
+// closes the input and waits for the child.
+class RunningHelper {
+public:
+    RunningHelper(const std::string& name, const std::vector<std::string>& args);
+    ~RunningHelper();
+    RunningHelper(const RunningHelper&) = delete;
+    RunningHelper& operator=(const RunningHelper&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    bool write(const std::string& bytes);
+    // The next line of the child's output without its line feed; empty once
+    // the output has ended.
+    std::string readLine();
+    void closeInput();
+    ChildResult wait();
+
+private:
+    int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_pending;
+    ChildResult m_result;
+};
+
 // A fresh folder under the system temp folder, removed by the destructor.
 class TempFolder {
 public:

@@ -237,3 +237,89 @@ TEST(KImageCodecs, EncodeToFileWritesTheFileOrReportsWhyNot) {
     EXPECT_FALSE(image.encodeToFile(dir.file("missing/out.png").c_str(), K_IMAGE_PNG, "Test", "save"));
     EXPECT_FALSE(image.encodeToFile(dir.file("out.gif").c_str(), K_IMAGE_GIF, "Test", "save")); // no GIF encoder
 }
+
+namespace {
+
+// Headers of each format announcing width x height; nothing after them is
+// needed, since the size is refused before any pixel is read.
+Bytes announcing(int format, uint32_t width, uint32_t height) {
+    Bytes b;
+    switch (format) {
+    case K_IMAGE_BMP:
+        b.assign(54, 0);
+        b[0] = 'B', b[1] = 'M';
+        putLE32(b, 10, 54);
+        putLE32(b, 14, 40);
+        putLE32(b, 18, width);
+        putLE32(b, 22, height);
+        putLE16(b, 26, 1);
+        putLE16(b, 28, 24);
+        break;
+    case K_IMAGE_TGA:
+        b.assign(18, 0);
+        b[2] = 2;
+        putLE16(b, 12, width);
+        putLE16(b, 14, height);
+        b[16] = 24;
+        break;
+    case K_IMAGE_GIF: {
+        GifFrame frame;
+        frame.indices = {0};
+        b = makeGif(int(width), int(height), {rgba(0, 0, 0), rgba(255, 255, 255)}, 0, {frame});
+        break;
+    }
+    case K_IMAGE_PNG: { // the header chunk of a 1 x 1 picture, its checksum made anew
+        PngSpec spec;
+        spec.rows = {{0, 0, 0}};
+        b = makePng(spec);
+        const auto be32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+        };
+        be32(16, width);
+        be32(20, height);
+        be32(29, uint32_t(crc32(0, b.data() + 12, 17)));
+        break;
+    }
+    case K_IMAGE_JPG: { // the frame header of a 1 x 1 picture
+        b = makeJpeg(1, 1, 1, {128});
+        for (size_t i = 2; i + 8 < b.size(); ++i)
+            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                b[i + 5] = uint8_t(height >> 8), b[i + 6] = uint8_t(height);
+                b[i + 7] = uint8_t(width >> 8), b[i + 8] = uint8_t(width);
+                break;
+            }
+        break;
+    }
+    default:
+        break;
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(KImageCodecs, EveryDecoderRefusesPicturesBeyondTheSizeLimitBeforeMakingThem) {
+    EXPECT_TRUE(KImage::checkDecodeSize("Test", 8192, 8192));
+    EXPECT_TRUE(KImage::checkDecodeSize("Test", 65536, 1024)); // the same count in another shape
+    EXPECT_FALSE(KImage::checkDecodeSize("Test", 8193, 8192));
+    EXPECT_FALSE(KImage::checkDecodeSize("Test", 0, 8));
+    EXPECT_FALSE(KImage::checkDecodeSize("Test", 8, -1));
+
+    const struct {
+        int format;
+        const char* codec;
+    } codecs[] = {
+        {K_IMAGE_BMP, "BMP"}, {K_IMAGE_TGA, "TGA"}, {K_IMAGE_GIF, "GIF"}, {K_IMAGE_PNG, "PNG"}, {K_IMAGE_JPG, "Jpeg"}};
+    for (const auto& c : codecs) {
+        SCOPED_TRACE(c.codec);
+        LogCapture log;
+        Decoded small, large;
+        decode(small, c.format, announcing(c.format, 1, 1));
+        EXPECT_FALSE(log.contains(std::string(c.codec) + ": unsupported")) << "the 1 x 1 header is sound";
+        decode(large, c.format, announcing(c.format, 8193, 8192));
+        EXPECT_FALSE(large.ok);
+        EXPECT_EQ(large.image.getPixels(), nullptr);
+        EXPECT_TRUE(log.contains(std::string(c.codec) + ": unsupported picture size 8193x8192")) << log.text();
+    }
+}

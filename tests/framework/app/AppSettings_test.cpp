@@ -132,6 +132,52 @@ TEST_F(AppTest, AFailedSettingsWriteIsLogged) {
     std::filesystem::remove_all(UserFile("settings_reg.xml"));
 }
 
+TEST_F(AppTest, WrittenUserFilesNeverFollowLinksAndEndOwnerOnly) {
+    // Each case plants one thing in the user folder before a start and a
+    // settings write: a link to a file outside it, or a stale file open to
+    // everyone.
+    const struct {
+        const char* name;
+        bool link;
+    } cases[] = {
+        {"settings_reg.xml", true}, {"settings_reg.xml.tmp", true}, {"log.txt", true}, {"settings_reg.xml.tmp", false},
+        {"log.txt", false},
+    };
+    testsupport::TempFolder outside;
+    const std::string target = outside.file("precious.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(target, "precious");
+        chmod(target.c_str(), 0644);
+        const std::string planted = UserFile(c.name);
+        std::filesystem::create_directories(std::filesystem::path(planted).parent_path());
+        std::filesystem::remove(planted);
+        if (c.link) {
+            std::filesystem::create_symlink(target, planted);
+        } else {
+            testsupport::writeFile(planted, "stale");
+            chmod(planted.c_str(), 0644);
+        }
+
+        auto& a = Start();
+        a.WriteSettings();
+        EXPECT_EQ(testsupport::readFile(target), "precious");
+        for (const char* written : {"settings_reg.xml", "log.txt"}) {
+            struct stat info {};
+            ASSERT_EQ(lstat(UserFile(written).c_str(), &info), 0) << written;
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << written;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << written;
+        }
+        EXPECT_FALSE(std::filesystem::exists(UserFile("settings_reg.xml.tmp")));
+        EXPECT_TRUE(Has(UserSettingsText(), "<Integer id=\"MusicVolume\">25</Integer>"));
+        EXPECT_EQ(Has(apptest::LogText(), "the log file was a symbolic link"),
+                  c.link && c.name == std::string("log.txt"));
+        app.reset();
+        plat::SingleInstance::release();
+        std::filesystem::remove(UserFile("settings_reg.xml"));
+    }
+}
+
 TEST_F(AppTest, SurveyLinkFailuresAreLogged) {
     auto& a = Start();
     plat::setLinkOpenerProgram("/nonexistent/quill-opener");

@@ -67,6 +67,23 @@ TEST(AnimInfo, ComputeSettlesFramesDelaysAndTheCycle) {
     EXPECT_TRUE(make(AnimInfo::kPingPong, 10, 1).frameMap.empty());
 }
 
+TEST(AnimInfo, HugeCountsAndDelaysArePinnedInsteadOfOverflowing) {
+    const AnimInfo longCycle = make(AnimInfo::kLoop, 2, 60000);
+    EXPECT_EQ(longCycle.totalTime, 120000);
+    const AnimInfo slow = make(AnimInfo::kLoop, 2147483647, 3);
+    EXPECT_EQ(slow.totalTime, 2147483647);
+    EXPECT_EQ(slow.GetCel(2147483646), 0);
+    EXPECT_EQ(slow.GetCel(-1), 0); // wraps into the cycle without overflowing
+    const AnimInfo delays = make(AnimInfo::kLoop, 1, 2, {2147483647, 2147483647});
+    EXPECT_EQ(delays.totalTime, 2147483647);
+    EXPECT_EQ(delays.GetCel(2147483646), 0); // the pinned cycle never reaches the second frame
+
+    // A frame count that would need gigabytes of frame map is cut.
+    const AnimInfo bounce = make(AnimInfo::kPingPong, 1, 2147483647);
+    EXPECT_EQ(bounce.frameMap.size(), size_t(2 * AnimInfo::kMaxFrames - 2));
+    EXPECT_EQ(make(AnimInfo::kLoop, 1, 2147483647, {}, {}, 0, 5).perFrameDelays.size(), size_t(AnimInfo::kMaxFrames));
+}
+
 TEST(AnimInfo, ARecordWithoutACycleShowsItsFirstCel) {
     AnimInfo never; // not computed: total time 0
     EXPECT_EQ(never.GetCel(0), 0);

@@ -108,6 +108,29 @@ TEST_F(QuillFontTest, ReadsADescriptionIntoMetricsPagesAndCharacterRecords) {
     }
 }
 
+TEST_F(QuillFontTest, MetricsBeyondThe32BitRangeArePinnedWithALogLine) {
+    const struct {
+        const char* attributes;
+        int ascent, descent, height, leading;
+        bool logged;
+    } cases[] = {
+        {R"(ascent="-2147483648" descent="2147483648")", -2147483646, 2147483647, 0, -1, true},
+        {R"(ascent="2147483647" descent="-5" height="10")", 2147483647, -5, 10, -2147483632, true},
+        {R"(ascent="0" descent="-2147483648" height="2147483647")", 2, -2147483648, 2147483647, 2147483647, true},
+        {R"(ascent=" +20x" descent="5" height="30")", 22, 5, 30, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        imagetest::LogCapture log;
+        QuillFont font(write("metrics.xml", std::string("<BitmapFont ") + c.attributes + "/>"));
+        EXPECT_EQ(font.GetAscent(), c.ascent);
+        EXPECT_EQ(font.GetDescent(), c.descent);
+        EXPECT_EQ(font.GetHeight(), c.height);
+        EXPECT_EQ(font.GetLeading(), c.leading);
+        EXPECT_EQ(log.contains("Quill::QuillFont::ParseXMLFile : WARNING : "), c.logged);
+    }
+}
+
 TEST_F(QuillFontTest, MeasuresThroughTheBoundBitmapFace) {
     QuillFont font(write("font.XML", kDescription)); // the extension test ignores case
     ASSERT_NE(font.PrepareText(), nullptr);

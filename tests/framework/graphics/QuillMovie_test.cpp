@@ -28,14 +28,23 @@ protected:
         writeFile(path, encodeTestMovie(24, 10, TH_PF_420, frames));
         return path;
     }
-    // Updates until the movie shows a frame (the decoder runs in real time).
+    // Updates until the movie shows a frame. The decoder runs on a thread
+    // in real time while the movie's clock stands still, so no frame can
+    // fall behind the clock and be dropped, however slowly the thread runs.
     static bool updateUntilFrame(Quill::QuillMovie& movie) {
-        for (int i = 0; i < 1000 && !movie.GetGraphic(); ++i)
+        for (int i = 0; i < 10000 && !movie.GetGraphic(); ++i)
             movie.Update();
         return movie.GetGraphic() != nullptr;
     }
+    // Updates, clock still, until the shown pixel is near the colour.
+    static bool updateUntilShown(Quill::QuillMovie& movie, uint32_t colour) {
+        for (int i = 0; i < 10000 && !(movie.GetGraphic() && pixelsNear(shownPixel(movie), colour, 4)); ++i)
+            movie.Update();
+        return movie.GetGraphic() && pixelsNear(shownPixel(movie), colour, 4);
+    }
     static uint32_t shownPixel(Quill::QuillMovie& movie) {
-        return static_cast<FakeGraphic*>(movie.GetGraphic())->pixels.at(0);
+        auto* graphic = static_cast<FakeGraphic*>(movie.GetGraphic());
+        return graphic ? graphic->pixels.at(0) : 0;
     }
     TempFolder dir;
 };
@@ -58,24 +67,30 @@ TEST_F(QuillMovieTest, DrawsNothingUntilTheFirstFrameThenShowsTheMovieAsOneCel) 
 }
 
 TEST_F(QuillMovieTest, EndsAfterTheLastFrameAndPlaysAgainAfterRewind) {
+    // Two frames of 40 ms. The clock moves only once a frame is shown, and
+    // then to the second frame's first quarter, so no frame is ever late,
+    // however slowly the decoder thread runs. It moves in steps shorter than
+    // a frame: after a longer pause the player's clock skips ahead by less.
     Quill::QuillMovie movie(new FakePicturePlayer);
     ASSERT_TRUE(movie.LoadImage(writeMovie("clip.ogg", 2), false));
-    for (int i = 0; i < 2000 && !movie.IsEnded(); ++i) {
+    const uint32_t first = expectedMoviePixel(kMovieColours[0]), second = expectedMoviePixel(kMovieColours[1]);
+    ASSERT_TRUE(updateUntilShown(movie, first));
+    EXPECT_FALSE(movie.IsEnded());
+    for (int step = 0; step < 5; ++step) {
         plat::advanceVirtualClock(10'000);
         movie.Update();
     }
+    ASSERT_TRUE(updateUntilShown(movie, second));
+    for (int i = 0; i < 10000 && !movie.IsEnded(); ++i)
+        movie.Update();
     ASSERT_TRUE(movie.IsEnded());
-    const uint32_t last = shownPixel(movie);
-    EXPECT_TRUE(pixelsNear(last, expectedMoviePixel(kMovieColours[1]), 4));
     plat::advanceVirtualClock(1'000'000);
     movie.Update(); // an ended movie stays on its last frame
-    EXPECT_EQ(shownPixel(movie), last);
+    EXPECT_TRUE(pixelsNear(shownPixel(movie), second, 4));
 
     movie.Rewind();
     EXPECT_FALSE(movie.IsEnded());
-    for (int i = 0; i < 1000 && pixelsNear(shownPixel(movie), last, 4); ++i)
-        movie.Update();
-    EXPECT_TRUE(pixelsNear(shownPixel(movie), expectedMoviePixel(kMovieColours[0]), 4));
+    EXPECT_TRUE(updateUntilShown(movie, first));
 }
 
 TEST_F(QuillMovieTest, AFileThePlayerCannotOpenFails) {

@@ -300,3 +300,25 @@ TEST_F(ResourceManifestTest, IdsAndPathsFromDefaultsAndFileNames) {
     EXPECT_EQ(manager.Image(L"X!x")->path, L"!x.png") << "a \"!\" path takes no prefix";
     EXPECT_EQ(manager.Image(L"XT")->path, L"gfx//abs/t.png");
 }
+
+TEST_F(ResourceManifestTest, GridsAndAnimationsBeyondAnyFrameCountArePinnedWithALogLine) {
+    soundtest::LogCapture log;
+    ASSERT_TRUE(parseBody(R"(<Resources id="G">
+<Image id="WIDE" path="!w" rows="2147483647" cols="2"/>
+<Image id="DEEP" path="!d" rows="-2147483647" cols="3"/>
+<Image id="TOLD" path="!t" rows="2147483647" cols="2" total="4"/>
+<Image id="BOUNCE" path="!b" rows="2147483647" cols="2" anim="pingpong" enddelay="3"/>
+<Image id="FIT" path="!f" rows="30000" cols="30000"/>
+</Resources>)"));
+    EXPECT_EQ(manager.Image(L"WIDE")->numFrames, 2147483647);
+    EXPECT_EQ(manager.Image(L"DEEP")->numFrames, -2147483647 - 1);
+    EXPECT_EQ(manager.Image(L"TOLD")->numFrames, 4);
+    EXPECT_EQ(manager.Image(L"FIT")->numFrames, 900000000);
+    const AnimInfo& bounce = manager.Image(L"BOUNCE")->animInfo;
+    EXPECT_EQ(bounce.frameMap.size(), size_t(2 * AnimInfo::kMaxFrames - 2));
+    EXPECT_EQ(bounce.perFrameDelays.back(), 3);
+    EXPECT_EQ(log.count("2147483647 rows of 2 columns in !w are beyond any frame count; 2147483647 frames"), 1u);
+    EXPECT_EQ(log.count("-2147483647 rows of 3 columns in !d are beyond any frame count; -2147483648 frames"), 1u);
+    EXPECT_EQ(log.count("!b animates 2147483647 frames; the first 65536 are used"), 1u);
+    EXPECT_EQ(log.count("are beyond any frame count"), 3u) << "a given total needs no product";
+}

@@ -70,6 +70,36 @@ TEST(StringToDouble, ParsesTheStrictGrammar) {
     }
 }
 
+TEST(ReadLenientInt, ReadsLeadingDigitsAndPinsWhatDoesNotFit) {
+    const struct {
+        const wchar_t* text;
+        bool digits;
+        int value;
+        bool outOfRange;
+    } cases[] = {
+        {L"42", true, 42, false},
+        {L"  -7px", true, -7, false},
+        {L"+90abc", true, 90, false},
+        {L"2147483647", true, 2147483647, false},
+        {L"2147483648", true, 2147483647, true},
+        {L"-2147483649", true, -2147483647 - 1, true},
+        {L"99999999999999999999999", true, 2147483647, true},
+        {L"-99999999999999999999999", true, -2147483647 - 1, true},
+        {L"", false, 0, false},
+        {L"x1", false, 0, false},
+        {L"-", false, 0, false},
+    };
+    for (const auto& c : cases) {
+        int value = -1;
+        bool outOfRange = !c.outOfRange;
+        EXPECT_EQ(Quill::ReadLenientInt(c.text, &value, &outOfRange), c.digits) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(outOfRange, c.outOfRange) << c.text;
+    }
+    EXPECT_EQ(Quill::ClampToInt(-3), -3);
+    EXPECT_EQ(Quill::ClampToInt(1LL << 40), 2147483647);
+}
+
 TEST(FormatString, GrowsPastItsFirstBuffer) {
     // Around the first buffer (160) and its doublings.
     for (size_t n : {0u, 1u, 159u, 160u, 161u, 319u, 320u, 321u, 500u, 5000u, 70000u}) {

@@ -58,6 +58,104 @@ TEST(Files, AtomicWritesReplaceWholeFilesReadableByTheOwnerOnly) {
     EXPECT_FALSE(plat::writeFileAtomic(dir.file("no/such/folder.xml"), "x", 1));
 }
 
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+} // namespace
+
+TEST(Files, AtomicWritesNeverFollowALinkAndAlwaysEndOwnerOnly) {
+    const struct {
+        const char* planted; // beside "settings.xml", before the write
+        bool link;
+        mode_t umaskDuringWrite;
+    } cases[] = {
+        {"settings.xml", true, 022},
+        {"settings.xml.tmp", true, 022},
+        {"settings.xml.tmp", false, 022}, // a stale file open to everyone
+        {"settings.xml", false, 0277},    // a umask that would leave the file read-only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planted);
+        TempFolder dir;
+        const std::string target = dir.file("outside.txt");
+        writeFile(target, "untouched");
+        const std::string planted = dir.file(c.planted);
+        if (c.link) {
+            std::filesystem::create_symlink(target, planted);
+        } else {
+            writeFile(planted, "stale");
+            chmod(planted.c_str(), 0644);
+        }
+        const mode_t saved = umask(c.umaskDuringWrite);
+        const bool written = plat::writeFileAtomic(dir.file("settings.xml"), "new", 3);
+        umask(saved);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(readFile(target), "untouched");
+        EXPECT_EQ(readFile(dir.file("settings.xml")), "new");
+        EXPECT_TRUE(S_ISREG(modeOf(dir.file("settings.xml"))));
+        EXPECT_EQ(modeOf(dir.file("settings.xml")) & 0777, 0600u);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.file("settings.xml.tmp"))));
+    }
+}
+
+TEST(Files, ALeftoverTemporaryFileIsCommittedOnlyWhenItIsARegularFile) {
+    TempFolder dir;
+    const std::string path = dir.file("1.xml.crc");
+    EXPECT_FALSE(plat::commitTempFile(path)); // nothing to commit
+
+    writeFile(plat::tempPathFor(path), "left by a crash");
+    chmod(plat::tempPathFor(path).c_str(), 0644);
+    ASSERT_TRUE(plat::commitTempFile(path));
+    EXPECT_EQ(readFile(path), "left by a crash");
+    EXPECT_EQ(modeOf(path) & 0777, 0600u);
+
+    const std::string target = dir.file("outside.txt");
+    writeFile(target, "untouched");
+    std::filesystem::create_symlink(target, plat::tempPathFor(path));
+    EXPECT_FALSE(plat::commitTempFile(path));
+    EXPECT_EQ(readFile(path), "left by a crash");
+    EXPECT_EQ(modeOf(plat::tempPathFor(path)), 0u); // the link is gone
+    EXPECT_EQ(readFile(target), "untouched");
+}
+
+TEST(Files, PrivateWritesReplaceLinksNarrowModesAndRefuseOtherKindsOfFile) {
+    TempFolder dir;
+    const std::string target = dir.file("outside.txt");
+    writeFile(target, "untouched");
+    const std::string log = dir.file("log.txt");
+    bool replaced = true;
+
+    writeFile(log, "an old log");
+    chmod(log.c_str(), 0644);
+    std::FILE* f = plat::openPrivateForWriting(log, &replaced);
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(readFile(log), "");
+    EXPECT_EQ(modeOf(log) & 0777, 0600u);
+
+    std::filesystem::remove(log);
+    std::filesystem::create_symlink(target, log);
+    f = plat::openPrivateForWriting(log, &replaced);
+    ASSERT_NE(f, nullptr);
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(S_ISREG(modeOf(log)));
+    EXPECT_EQ(readFile(log), "new");
+    EXPECT_EQ(readFile(target), "untouched");
+
+    // A pipe without a reader would block a plain open for good.
+    const std::string pipe = dir.file("pipe.txt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(plat::openPrivateForWriting(pipe), nullptr);
+    EXPECT_EQ(plat::openPrivateForWriting(dir.path()), nullptr);
+}
+
 TEST(Folders, UserDataBaseFollowsXdgThenHome) {
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("XDG_DATA_HOME", "/srv/xdg", 1);
