@@ -19,11 +19,13 @@ inline std::string GameFolder() {
 }
 
 // Points the user and runtime folders at a new temporary folder, removed
-// with this object; empty() when none could be made.
+// with this object; empty() when none could be made. Unless told otherwise
+// it also picks the headless video and sound drivers.
 class PrivateRun {
 public:
-    explicit PrivateRun(const char* name) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    explicit PrivateRun(const char* name, bool headless = true) {
+        if (headless)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string pattern = std::string("/tmp/quill-bench-") + name + "-XXXXXX";
         if (!mkdtemp(pattern.data()))

@@ -3,9 +3,11 @@
 // The reference frame every drawing benchmark draws: an opaque 800 x 600
 // background, 200 alpha-blended 64 x 64 sprites at fixed places and 20 lines
 // of text; the frame without text through KGraphic on a game window; and the
-// same frame through SDL2's own software renderer, the peer the benchmarks
-// compare against.
+// same frame drawn by the peers the benchmarks compare against: SDL2's own
+// software renderer, and pixman, the compositing library a Linux program
+// would draw such a frame with (benchmarks only).
 
+#include "PeerRatio.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/system/KMiscTools.h"
 #include "engine/window/KWindow.h"
@@ -14,6 +16,9 @@
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#ifdef QUILL_HAVE_PIXMAN
+#include <pixman.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -138,6 +143,50 @@ inline void BM_Sdl2SoftwareFrame(benchmark::State& state) {
     SDL_DestroyTexture(sprite);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+#ifdef QUILL_HAVE_PIXMAN
+// The frame without text composed with pixman: the background copied, each
+// sprite composited over it (pixman keeps colours premultiplied by alpha, so
+// the sprite is converted once, as a texture upload would), then copied out
+// as a present to memory would.
+inline void BM_PixmanFrame(benchmark::State& state) {
+    const Scene& s = scene();
+    std::vector<uint32_t> background = s.background;
+    std::vector<uint32_t> sprite(s.sprite.size());
+    for (size_t i = 0; i < sprite.size(); ++i) {
+        const uint32_t p = s.sprite[i], a = p >> 24;
+        auto channel = [&](int shift) { return ((p >> shift & 255) * a + 127) / 255 << shift; };
+        sprite[i] = a << 24 | channel(16) | channel(8) | channel(0);
+    }
+    std::vector<uint32_t> target(size_t(kWidth) * kHeight), frame(size_t(kWidth) * kHeight);
+    pixman_image_t* back = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, background.data(), kWidth * 4);
+    pixman_image_t* disc = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, sprite.data(), kSprite * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, target.data(), kWidth * 4);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, back, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        for (int k = 0; k < kSprites; ++k)
+            pixman_image_composite32(PIXMAN_OP_OVER, disc, nullptr, dst, 0, 0, 0, 0, s.x[k], s.y[k], kSprite, kSprite);
+        std::memcpy(frame.data(), target.data(), frame.size() * 4);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    pixman_image_unref(dst);
+    pixman_image_unref(disc);
+    pixman_image_unref(back);
+}
+#endif
+
+// The body of main: registers the peers after the program's own frame
+// benchmarks, runs them all and ends with `ours` as a multiple of each peer.
+inline int runWithPeers(int argc, char** argv, const char* ours) {
+    peerratio::Reporter reporter;
+    benchmark::RegisterBenchmark("BM_Sdl2SoftwareFrame", BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
+    reporter.compare(ours, "BM_Sdl2SoftwareFrame");
+#ifdef QUILL_HAVE_PIXMAN
+    benchmark::RegisterBenchmark("BM_PixmanFrame", BM_PixmanFrame)->Unit(benchmark::kMicrosecond);
+    reporter.compare(ours, "BM_PixmanFrame");
+#endif
+    return peerratio::run(argc, argv, reporter);
 }
 
 } // namespace refscene

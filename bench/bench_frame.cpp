@@ -3,7 +3,9 @@
 // KGraphic on a game window, flipped and presented: on the Direct3D 9 window
 // over the software device (argument 3, presented to memory) and on the
 // OpenGL window (argument 1, Mesa); beside them the same frame drawn by
-// SDL2's own software renderer in the same program.
+// SDL2's own software renderer and composed with pixman in the same program.
+// Goal: the software device at most as slow as pixman. The run ends with
+// the software device's time as a multiple of each peer's.
 #include "ReferenceScene.h"
 
 #include <benchmark/benchmark.h>
@@ -14,8 +16,8 @@ using namespace refscene;
 
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return refscene::runWithPeers(argc, argv, "BM_KGraphicFrame/renderer:3");
+}

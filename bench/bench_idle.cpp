@@ -1,20 +1,30 @@
 // The idle application: the application base with an empty widget tree in a
-// real 800 x 600 window under SDL's offscreen driver, run for ten seconds
-// of real time. Reports the process's CPU time against the wall time; the
-// main loop should sleep out the rest of each frame (goal: at most 10% of
-// one core).
+// real 800 x 600 window, run for ten seconds of real time, once under SDL's
+// offscreen driver and once on a real X server (a virtual one started for
+// the run, when xvfb-run is installed). Each run is a child process of its
+// own, since a process opens one video driver; it reports its CPU time
+// against the wall time. The main loop should sleep out the rest of each
+// frame and presenting should cost little (goal: at most 10% of one core on
+// both).
 #include "GameRun.h"
 #include "framework/app/QuillAppBase.h"
+#include "platform/system/Process.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
 namespace {
 
 constexpr double kRunSeconds = 10.0;
+// Set in the environment of the child that runs the application.
+constexpr const char* kChildVariable = "QUILL_BENCH_IDLE_CHILD";
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -35,35 +45,108 @@ public:
     long updates = 0;
 };
 
-void BM_IdleApplication(benchmark::State& state) {
-    const benchgame::PrivateRun run("idle");
-    if (run.empty()) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+struct Figures {
+    double cpu = 0, wall = 0, updates = 0, fps = 0;
+};
 
+// The child: runs the application on whatever display its environment
+// names and prints one line of figures.
+int RunChild() {
+    // Settings of its own: what one run saves (its frame timing among
+    // them) must not steer the next.
+    const benchgame::PrivateRun run("idle-child", false);
+    IdleApp app(benchgame::GameFolder());
+    if (!app.Init()) {
+        std::printf("idle: the application did not start\n");
+        return 1;
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    app.end = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(kRunSeconds));
+    app.Run();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    std::printf("idle: cpu=%f wall=%f updates=%ld fps=%f\n", cpu, wall, app.updates, double(app.GetFPS()));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs the child through a shell command and reads its figures; false when
+// it printed none.
+bool RunIdleChild(const std::string& command, Figures& out, std::string& output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, pipe)) {
+        output += line;
+        found = found || std::sscanf(line, "idle: cpu=%lf wall=%lf updates=%lf fps=%lf", &out.cpu, &out.wall,
+                                     &out.updates, &out.fps) == 4;
+    }
+    pclose(pipe); // the figures count even if the child's exit reported something else
+    return found && out.wall > 0;
+}
+
+void Report(benchmark::State& state, const Figures& f) {
+    state.SetIterationTime(f.wall);
+    state.counters["cpu_percent_of_one_core"] = 100.0 * f.cpu / f.wall;
+    state.counters["updates_per_second"] = f.updates / f.wall;
+    state.counters["frames_per_second"] = f.fps;
+}
+
+void BM_IdleOffscreen(benchmark::State& state) {
     for (auto _ : state) {
-        IdleApp app(benchgame::GameFolder());
-        if (!app.Init()) {
-            state.SkipWithError("the application did not start");
+        Figures f;
+        std::string output;
+        const std::string command =
+            std::string("env SDL_VIDEODRIVER=offscreen ") + kChildVariable + "=1 " + plat::programPath() + " 2>&1";
+        if (!RunIdleChild(command, f, output)) {
+            state.SkipWithError(("the application did not run: " + output).c_str());
             break;
         }
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessCpuSeconds();
-        app.end = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(kRunSeconds));
-        app.Run();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        const double cpu = ProcessCpuSeconds() - cpuStart;
-        state.SetIterationTime(wall);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / wall;
-        state.counters["updates_per_second"] = double(app.updates) / wall;
-        state.counters["frames_per_second"] = app.GetFPS();
+        Report(state, f);
     }
 }
 
+void BM_IdleRealXServer(benchmark::State& state) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0) {
+        state.SkipWithError("xvfb-run is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        Figures f;
+        std::string output;
+        const std::string command = std::string("env -u SDL_VIDEODRIVER ") + kChildVariable +
+                                    "=1 xvfb-run -a -s '-screen 0 1024x768x24' " + plat::programPath() + " 2>&1";
+        if (!RunIdleChild(command, f, output)) {
+            state.SkipWithError(("no X server or the application did not run: " + output).c_str());
+            break;
+        }
+        Report(state, f);
+    }
+}
+
+BENCHMARK(BM_IdleOffscreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 } // namespace
 
-BENCHMARK(BM_IdleApplication)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (std::getenv(kChildVariable))
+        return RunChild();
+    // The children inherit the headless sound and, should they not make
+    // folders of their own, this run's private ones.
+    const benchgame::PrivateRun run("idle");
+    if (run.empty()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

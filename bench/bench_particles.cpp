@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -76,28 +74,10 @@ void BM_ParticleFrame(benchmark::State& state) {
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table and remembers each run's time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto particles = reporter.times.find("BM_ParticleFrame");
-    const auto reference = reporter.times.find("BM_KGraphicFrame/renderer:3");
-    if (particles != reporter.times.end() && reference != reporter.times.end() && reference->second > 0)
-        std::printf("particle frame / reference frame: %.2f\n", particles->second / reference->second);
-    benchmark::Shutdown();
-    return 0;
+    peerratio::Reporter reporter;
+    reporter.compare("BM_ParticleFrame", "BM_KGraphicFrame/renderer:3");
+    return peerratio::run(argc, argv, reporter);
 }

@@ -1,6 +1,7 @@
 // The reference frame on the software device against SDL2's own software
-// renderer drawing the same frame in the same program: an opaque 800 x 600
-// background and 200 alpha-blended 64 x 64 sprites, presented to memory.
+// renderer and pixman drawing the same frame in the same program: an opaque
+// 800 x 600 background and 200 alpha-blended 64 x 64 sprites, presented to
+// memory.
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 #include "platform/softgpu/Runtime9.h"
@@ -97,8 +98,8 @@ void BM_SoftGpuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftGpuFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_Sdl2SoftwareFrame)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return refscene::runWithPeers(argc, argv, "BM_SoftGpuFrame");
+}

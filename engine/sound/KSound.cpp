@@ -686,6 +686,10 @@ bool KSound::fillStreamHalf(int half) {
             break;
         decoded += std::min(r, want - decoded);
     }
+    // A half the source could not fill holds its last bytes: the stream ends
+    // there, at a place in the buffer the pump lets the play position reach.
+    if (decoded < want && !m_streamLoop && m_sourceEnd < 0)
+        m_sourceEnd = long(half) * want + decoded;
     void* p1 = nullptr;
     void* p2 = nullptr;
     uint32_t n1 = 0, n2 = 0;
@@ -709,10 +713,19 @@ bool KSound::playStream(bool loop) {
     if (!m_loaded || !m_voices[0])
         return false;
     m_pumped = false;
-    m_streamLoop = false;
+    // A looping stream wraps inside the first two halves too, so one shorter
+    // than the buffer has no gap at its first wrap.
+    m_streamLoop = loop;
     m_nextVoice = 0;
-    if (!fillStreamHalf(0) || !fillStreamHalf(1))
+    m_sourceEnd = -1;
+    m_tailBytes = -1;
+    // A source that ends inside the first half leaves the second silent.
+    const bool filled = fillStreamHalf(0) && (fillStreamHalf(1) || m_sourceEnd >= 0);
+    m_streamLoop = false;
+    if (!filled)
         return false;
+    if (m_sourceEnd >= 0)
+        startTail(0);
     plat::SoundBuffer* voice = m_voices[0].get();
     voice->setVolume(levelAttenuation());
     voice->setCurrentPosition(0);
@@ -751,6 +764,8 @@ void KSound::stopStream() {
     m_paused = false;
     m_pumped = false;
     m_streamLoop = false;
+    m_sourceEnd = -1;
+    m_tailBytes = -1;
 }
 
 void KSound::pause(bool pause) {
@@ -805,11 +820,32 @@ void KSound::pause(bool pause) {
     m_savedPositions[0] = -1;
 }
 
+// Once the source has ended, the bytes still to be heard from the play
+// position up to the end of the last decoded ones.
+void KSound::startTail(uint32_t position) {
+    const long ring = 2 * long(m_halfSize);
+    m_tailBytes = (m_sourceEnd - long(position) + ring) % ring;
+    m_tailPosition = position;
+}
+
+// A half is refilled as soon as the play position has left it. A stream that
+// does not loop plays on through its last decoded bytes (the rest of the
+// buffer is silent) and stops once the position has passed them.
 void KSound::pumpStream() {
     if (!m_voices[0] || m_paused)
         return;
     uint32_t pos = 0;
     m_voices[0]->getCurrentPosition(&pos, nullptr);
+    if (m_tailBytes >= 0) {
+        const long ring = 2 * long(m_halfSize);
+        m_tailBytes -= (long(pos) - long(m_tailPosition) + ring) % ring;
+        m_tailPosition = pos;
+        if (m_tailBytes <= 0) {
+            stopStream();
+            return;
+        }
+    }
+    const bool ended = m_sourceEnd >= 0;
     bool ok = true;
     if (m_nextVoice == 0 && pos >= m_halfSize) {
         ok = fillStreamHalf(0) && ok;
@@ -819,7 +855,10 @@ void KSound::pumpStream() {
         ok = fillStreamHalf(1) && ok;
         m_nextVoice = 0;
     }
-    if (!ok && !m_streamLoop)
+    if (!ended && m_sourceEnd >= 0)
+        startTail(pos);
+    // A decoding error leaves the half as it was: nothing sensible to play on.
+    if (!ok && !m_streamLoop && m_sourceEnd < 0)
         stopStream();
 }
 

@@ -102,6 +102,7 @@ private:
     void startStreamDecoder();
     bool reloadSample();
     void pumpStream();
+    void startTail(uint32_t position);
 
     static size_t oggRead(void* out, size_t size, size_t count, void* self);
     static int oggSeek(void* self, int64_t offset, int whence);
@@ -123,6 +124,11 @@ private:
     int m_pan = 0;
     int m_voiceCount = 0;
     int m_nextVoice = 0;
+    // Where in the stream buffer the source's last decoded byte ends, -1
+    // while it has more; then the bytes left to play from m_tailPosition.
+    long m_sourceEnd = -1;
+    long m_tailBytes = -1;
+    uint32_t m_tailPosition = 0;
     bool m_stream = false;
     bool m_pumped = false;
     bool m_streamLoop = false;

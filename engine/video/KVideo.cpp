@@ -41,7 +41,9 @@ uint8_t clampChannel(float v) {
 
 } // namespace
 
-KVideo::KVideo() { s_list.append(this); }
+KVideo::KVideo() {
+    s_list.append(this);
+}
 
 KVideo::~KVideo() {
     closeVideo();
@@ -207,7 +209,7 @@ bool KVideo::startDecoder() {
         m_graphic->setTextureQuality(true);
 
     m_clockStart = m_clockLast = -1;
-    getClock(); // the movie's time 0 is now
+    readClock(); // the movie's time 0 is now
 
     m_lock = std::make_unique<KSysLock>();
     m_decoderLock = std::make_unique<KSysLock>();
@@ -216,7 +218,8 @@ bool KVideo::startDecoder() {
     return true;
 }
 
-double KVideo::getClock() {
+// Milliseconds of movie time.
+uint32_t KVideo::readClock() {
     const uint32_t now = KMiscTools::getMilliseconds();
     if (m_clockStart < 0)
         m_clockStart = now;
@@ -236,10 +239,25 @@ double KVideo::getClock() {
     }
     m_clockStart = start;
     m_clockLast = a;
-    return double(a - start) / 1000.0;
+    return a - start;
 }
 
-void KVideo::decodeThread(void* self, int32_t) { static_cast<KVideo*>(self)->decodeLoop(); }
+// A frame is due n frame durations after time 0, in whole milliseconds
+// rounded up, so the first clock reading at or after that moment shows it.
+// Worked out from the frame number in integers: the start of a frame taken
+// as its end time minus one duration in floating point lands a hair after
+// the boundary and shows the frame a millisecond late.
+uint32_t KVideo::frameDueMilliseconds(int64_t frame) const {
+    if (frame <= 0 || m_info.fps_numerator == 0)
+        return 0;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(frame) * m_info.fps_denominator * 1000u;
+    const unsigned __int128 due = (scaled + m_info.fps_numerator - 1) / m_info.fps_numerator;
+    return due > UINT32_MAX ? UINT32_MAX : uint32_t(due);
+}
+
+void KVideo::decodeThread(void* self, int32_t) {
+    static_cast<KVideo*>(self)->decodeLoop();
+}
 
 void KVideo::decodeLoop() {
     while (!m_stop.load()) {
@@ -297,8 +315,8 @@ bool KVideo::decodeFrame(int index) {
                 th_decode_ycbcr_out(m_decoder, ycbcr);
                 FrameBuffer& frame = m_frames[index];
                 convertFrame(ycbcr, frame);
-                frame.displayTime = end - double(m_info.fps_denominator) / double(m_info.fps_numerator);
                 frame.frameNumber = long(th_granule_frame(m_decoder, granule));
+                frame.dueMilliseconds = frameDueMilliseconds(frame.frameNumber);
                 Hold hold(*m_lock);
                 m_ready.push_back(index);
                 return true;
@@ -349,8 +367,9 @@ void KVideo::readFrame() {
     if (!m_open)
         return;
     m_lock->acquire();
-    m_currentTime = getClock();
-    if (!m_ready.empty() && m_currentTime >= m_frames[m_ready.front()].displayTime) {
+    const uint32_t now = readClock();
+    m_currentTime = now / 1000.0;
+    if (!m_ready.empty() && now >= m_frames[m_ready.front()].dueMilliseconds) {
         const int index = m_ready.front();
         m_ready.pop_front();
         m_currentFrame = m_frames[index].frameNumber;
@@ -367,7 +386,9 @@ void KVideo::readFrame() {
         plat::yieldMilliseconds(1);
 }
 
-KGraphic* KVideo::makeFrameGraphic() { return KMiscTools::createKGraphic(); }
+KGraphic* KVideo::makeFrameGraphic() {
+    return KMiscTools::createKGraphic();
+}
 
 void KVideo::uploadFrame(const uint32_t* pixels, int width, int height) {
     if (m_graphic)

@@ -54,7 +54,7 @@ protected:
 private:
     struct FrameBuffer {
         std::vector<uint32_t> pixels;
-        double displayTime = 0;
+        uint32_t dueMilliseconds = 0; // movie time at which it is shown
         long frameNumber = 0;
     };
 
@@ -63,7 +63,8 @@ private:
     void resetStreams();
     int readChunk();
     bool feedPages();
-    double getClock();
+    uint32_t readClock();
+    uint32_t frameDueMilliseconds(int64_t frame) const;
     static void decodeThread(void* self, int32_t);
     void decodeLoop();
     bool decodeFrame(int index);

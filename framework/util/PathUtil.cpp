@@ -72,6 +72,10 @@ void MakeDirectories(const std::wstring& path) {
     plat::createFolder(p, 0700);
 }
 
+bool IsContainedDataPath(const std::wstring& path) {
+    return plat::isContainedDataPath(WideToNarrow(path));
+}
+
 bool FileExists(const std::wstring& path) {
     plat::FileStatus status;
     const std::string p = toFileSystemPath(path);

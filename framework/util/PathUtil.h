@@ -18,6 +18,9 @@ std::wstring StripTrailingSlash(const std::wstring& path);
 // Creates every folder along the path (owner-only access); folders that
 // exist and failures are ignored.
 void MakeDirectories(const std::wstring& path);
+// True when a path read from a data file stays inside the folder it is
+// taken relative to: it is relative and no ".." climbs above its start.
+bool IsContainedDataPath(const std::wstring& path);
 // True when the path names a file or a folder.
 bool FileExists(const std::wstring& path);
 

@@ -271,13 +271,17 @@ std::wstring ToLowerCase(const std::wstring& text) {
 std::wstring XMLDecodeString(const std::wstring& text) {
     std::wstring out;
     out.reserve(text.size());
+    // Once no ";" follows, every later "&" stays as it is: the search is not
+    // repeated for each of them.
+    bool semicolonAhead = true;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != L'&') {
             out.push_back(text[i]);
             continue;
         }
-        const size_t end = text.find(L';', i + 1);
+        const size_t end = semicolonAhead ? text.find(L';', i + 1) : std::wstring::npos;
         if (end == std::wstring::npos) {
+            semicolonAhead = false;
             out.push_back(L'&');
             continue;
         }

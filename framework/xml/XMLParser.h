@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quill {
@@ -26,8 +29,10 @@ public:
 
     int type = TYPE_NONE;
     // The path of the enclosing elements joined by "/": the parent's path for
-    // a start tag, the element's own path for its text and its end tag.
-    std::wstring section;
+    // a start tag, the element's own path for its text and its end tag. It
+    // looks into the reader's own path, so that deep documents do not copy
+    // the path for every node: it stays valid until the reader's next call.
+    std::wstring_view section;
     // Element name, text, instruction target, or "!--".
     std::wstring value;
     // The rest of a processing instruction after its target.
@@ -40,15 +45,17 @@ public:
 };
 
 bool XMLHasAttribute(const XMLElement* element, const std::wstring& name);
+// The attribute's value; empty when the element lacks it.
+std::wstring XMLGetAttribute(const XMLElement& element, const std::wstring& name);
 
-// A small, forgiving reader: the whole file is decoded into memory at open,
+// A small, forgiving reader: the whole file is loaded into memory at open,
 // then handed out node by node with the section path of each. No
 // validation, namespaces or document types; comments are skipped; a fixed
 // set of entities is decoded.
 class XMLParser {
 public:
-    XMLParser() = default;
-    virtual ~XMLParser() = default;
+    XMLParser();
+    virtual ~XMLParser();
 
     bool OpenFile(const std::wstring& path);
     bool OpenFile(const std::string& path);
@@ -73,23 +80,41 @@ public:
     static void AddAttribute(XMLElement* element, const std::wstring& name, const std::wstring& value);
 
 private:
+    bool Open(std::unique_ptr<uint8_t[]> bytes, size_t size, const std::wstring& name);
     bool Fail(const std::wstring& text);
+    bool DecodeAt(size_t at, wchar_t& c, size_t& next) const;
     bool TakeChar(wchar_t& c);
     void PutBackEndTag(const std::wstring& name);
-    void TakeOrdinaryRun(std::wstring& out, bool inQuotes);
+    void TakeRun(std::wstring& out, int kind);
     void SkipWhiteRun();
+    void ResetElement(XMLElement& e);
+    XMLElement::AttributeMap::iterator AddPendingAttribute(XMLElement& e);
+    void OpenSection(XMLElement& e);
+    bool CloseSection(XMLElement& e);
 
     std::string m_fileName;
     std::wstring m_errorText;
     int m_line = 0;
     bool m_failed = false;
-    // The decoded text, last character first: the next character is taken
-    // from the back and a character is put back by appending it.
-    std::vector<wchar_t> m_unread;
-    std::wstring m_section;
+    // The file's bytes, decoded a character at a time as the nodes are read;
+    // m_size stops at the character 0 that ends the text when the encoding
+    // lets a plain byte search find it.
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+    size_t m_pos = 0;
+    int m_encoding = 0;
+    // Characters put back in front of the text, the next one last.
+    std::vector<wchar_t> m_putBack;
+    // The section is m_path's first m_pathLength characters. A closed
+    // element's name stays behind them until the next element opens, so the
+    // end tag's section can point at it.
+    std::wstring m_path;
+    size_t m_pathLength = 0;
     uint32_t m_crc = 0;
-    // The attribute being read, kept between calls for its capacity.
+    // The attribute being read, kept between calls for its capacity, and the
+    // map nodes of earlier nodes' attributes, reused for the same reason.
     std::wstring m_attrName, m_attrValue;
+    std::vector<XMLElement::AttributeMap::node_type> m_spareAttributes;
 };
 
 } // namespace Quill

@@ -10,12 +10,14 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TGameCenter.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TSoundPlayer.h"
 
 namespace GameScreens {
 
 namespace {
 constexpr int kKeyEscape = 24;
 constexpr int kTitleY = 280;
+constexpr int kMainMenuMusic = 9;
 } // namespace
 
 MainMenu::MainMenu(Quill::TMainMenu_Parent* parent) : mParent(parent) {}
@@ -24,6 +26,10 @@ void MainMenu::AddedToManager(Quill::WidgetManager* manager) {
     Widget::AddedToManager(manager);
     Resize(Quill::ApplicationArea());
     manager->SetFocus(this);
+    if (Quill::TSoundPlayer* sounds = Quill::TInstances::Get()->soundPlayer) {
+        sounds->Unmute();
+        sounds->PlayMusic(kMainMenuMusic);
+    }
 }
 
 void MainMenu::Update() {

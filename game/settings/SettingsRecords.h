@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quill {
@@ -260,16 +261,36 @@ enum : int {
     JoyWin,
     Count
 };
+// The element names, in the order above.
+inline constexpr std::wstring_view kNames[Count] = {L"Stand",
+                                                    L"Stand_B",
+                                                    L"Stand_F",
+                                                    L"Walk_S",
+                                                    L"Walk_N",
+                                                    L"Walk_E",
+                                                    L"Walk_W",
+                                                    L"Work_N",
+                                                    L"Work2_N",
+                                                    L"Work_E",
+                                                    L"Work_W",
+                                                    L"Work_S",
+                                                    L"Work_SimpleFoodDevice",
+                                                    L"Greet",
+                                                    L"JoyWin"};
 } // namespace PersonAnim
 
 // The devices of the person sections' "InOut_" elements.
 namespace InOutDevice {
 enum : int { Stove, FoodUpgrade, Articles, ClientArticles, SimpleFood, Count };
+// The element names; the food-upgrade one is spelled so in the file format.
+inline constexpr std::wstring_view kNames[Count] = {L"InOut_stove", L"InOut_foodupgade", L"InOut_articles",
+                                                    L"InOut_client_articles", L"InOut_simplefood"};
 } // namespace InOutDevice
 
 // Directions of the hand points: S, N, E, W.
 namespace HandDirection {
 enum : int { S, N, E, W, Count };
+inline constexpr std::wstring_view kNames[Count] = {L"Hand_food_S", L"Hand_food_N", L"Hand_food_E", L"Hand_food_W"};
 } // namespace HandDirection
 
 // The animation elements of a customer type.
@@ -299,6 +320,11 @@ enum : int {
     dance,
     Count
 };
+inline constexpr std::wstring_view kNames[Count] = {
+    L"eating_1",    L"eating_2",    L"eating_3",    L"stand",       L"stand_tray",  L"stand_thinking",
+    L"walk_S",      L"walk_N",      L"walk_E",      L"walk_W",      L"walk_tray_S", L"walk_tray_N",
+    L"walk_tray_E", L"walk_tray_W", L"walk_food_S", L"walk_food_N", L"walk_food_E", L"walk_food_W",
+    L"fury",        L"middle",      L"joy",         L"dance"};
 } // namespace ClientAnim
 
 // One customer animation across the types: each list gains an entry per

@@ -7,8 +7,12 @@
 #include "game/settings/SettingsRecords.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Quill {
 
@@ -16,6 +20,10 @@ class XMLElement;
 class XMLParser;
 
 namespace SettingsXml {
+
+// The file of the in-game settings, read by the master load and by each of
+// the in-game loaders in its own walk.
+inline constexpr const char* kIngameSettingsFile = "data/properties/settings_ingame.xml";
 
 // Opens the file; on failure logs one line naming the loader and the file
 // and returns false.
@@ -28,27 +36,84 @@ void ReportFailure(const XMLParser& parser, const char* path, const char* loader
 // or did not parse to its end (both logged).
 bool WalkStartElements(const char* path, const char* loader, const std::function<void(const XMLElement&)>& visit);
 
-bool Contains(const std::wstring& text, const wchar_t* part);
-// The name built from a printf pattern with one number, such as "cost_%d".
+// The start elements of one settings file, read once, so that several
+// loaders can each walk the file without reading and parsing it again.
+class StartElements {
+public:
+    explicit StartElements(const char* path);
+    ~StartElements();
+    StartElements(const StartElements&) = delete;
+    StartElements& operator=(const StartElements&) = delete;
+
+    // As WalkStartElements, logging under the loader's name what the read
+    // met: a file that could not be opened, or the line where it broke off.
+    bool Walk(const char* loader, const std::function<void(const XMLElement&)>& visit) const;
+
+private:
+    std::string m_path;
+    bool m_opened = false;
+    bool m_failed = false;
+    int m_failedLine = 0;
+    std::wstring m_error;
+    std::vector<std::unique_ptr<XMLElement>> m_elements;
+    // The sections the kept elements look into; a deque never moves them.
+    std::deque<std::wstring> m_sections;
+};
+
+bool Contains(std::wstring_view text, std::wstring_view part);
+// Whether text contains first immediately followed by second, as the one
+// text first + second, without building it.
+bool ContainsJoined(std::wstring_view text, std::wstring_view first, std::wstring_view second);
+// The name built from a pattern with one "%d", such as "cost_%d".
 std::wstring Numbered(const char* format, int number);
 
-int32_t Int(const XMLElement& element, const std::wstring& name);
-double Double(const XMLElement& element, const std::wstring& name);
-std::wstring Text(const XMLElement& element, const std::wstring& name);
-// A value that is exactly 1.
-bool Flag(const XMLElement& element, const std::wstring& name);
+// Attribute names are views: the loaders ask for a few thousand attributes
+// by literal name, and a lookup makes no copy of the name.
 
-sPoint Point(const XMLElement& element, const std::wstring& xName, const std::wstring& yName);
+// The attribute's text, or null when the element does not have it.
+const std::wstring* Find(const XMLElement& element, std::wstring_view name);
+// The strict integer conversion of a text; 0 when malformed.
+int32_t IntOf(const std::wstring& text);
+
+int32_t Int(const XMLElement& element, std::wstring_view name);
+double Double(const XMLElement& element, std::wstring_view name);
+std::wstring Text(const XMLElement& element, std::wstring_view name);
+// A text that the game appends to a folder of data/ to make a picture path.
+// One that is absolute or climbs above its start would reach outside the
+// data folder: it is logged, naming the loader, and read as empty.
+std::wstring PathText(const XMLElement& element, std::wstring_view name, const char* loader);
+// A value that is exactly 1.
+bool Flag(const XMLElement& element, std::wstring_view name);
+
+sPoint Point(const XMLElement& element, std::wstring_view xName, std::wstring_view yName);
 // The fifteen place attributes: x, y, priority, the picture rectangle and
 // the stand points of the male, female and blonde staff and the heroine.
 sPlace Place(const XMLElement& element);
 // The first seven of them; the stand points stay 0.
 sPlace Zone(const XMLElement& element);
+// Only the picture rectangle, in a placement whose other fields stay 0.
+sPlace PicturePlace(const XMLElement& element);
 // "pic_x", "pic_y", "pic_wid", "pic_hei"; the small picture stays 0.
 sPicRect PicRect(const XMLElement& element);
 // The twenty "Male_", "FeMale_", "Blonde_", "Hero_" attributes, "dx" first.
 sDeviceAnim DeviceAnim(const XMLElement& element);
 
+// The "Speed" element of the staff and of the heroine: walking speeds by
+// staff level, the coffee speed, the bounds of an order's bring time and
+// the order tables' working times by staff level and under the coffee.
+struct SpeedTargets {
+    std::vector<double>& speeds;
+    double& bonusSpeed;
+    int32_t& bringMin;
+    int32_t& bringMax;
+    std::vector<int32_t>& takeTimes;
+    int32_t& takeBonusTime;
+};
+void ReadSpeed(const XMLElement& element, const SpeedTargets& to);
+
+// A time in seconds, read as a decimal, in ticks truncated toward zero
+// (the coffee times: 2.999 s is 299 ticks).
+int32_t TruncatedTicks(const XMLElement& element, std::wstring_view name);
 // value x 100 as the 32-bit value it wraps to (seconds to ticks).
 int32_t TimesHundred(int32_t value);
 // Toward zero, saturated to the 32-bit range; NaN gives 0.

@@ -1,6 +1,8 @@
 #include "game/settings/TXML_params.h"
 
 #include "engine/system/KMiscTools.h"
+#include "framework/xml/XMLParser.h"
+#include "game/settings/SettingsXml.h"
 #include "game/shell/TInstances.h"
 
 #include <algorithm>
@@ -18,14 +20,29 @@ TXML_params::~TXML_params() {
 }
 
 void TXML_params::Load() {
+    // Six loaders walk the in-game file, each as if it read the file itself:
+    // it is read and parsed once for all of them.
+    m_ingame = std::make_unique<SettingsXml::StartElements>(SettingsXml::kIngameSettingsFile);
     LoadOwnSections();
-    // The in-game loaders of settings_ingame.xml run here, before the stages.
+    LoadFoods();
+    LoadUI();
+    LoadFurniture();
+    LoadClients();
     LoadStages();
+    m_ingame.reset();
     LoadComics();
     LoadMapTutorial();
     LoadStatisticTutorial();
     LoadBoxTutorial();
     LoadLevels();
+    ReportShortLists();
+}
+
+void TXML_params::WalkIngame(const char* loader, const std::function<void(const XMLElement&)>& visit) const {
+    if (m_ingame)
+        m_ingame->Walk(loader, visit);
+    else
+        SettingsXml::WalkStartElements(SettingsXml::kIngameSettingsFile, loader, visit);
 }
 
 const sLevel& TXML_params::GetLevel(int level) const {

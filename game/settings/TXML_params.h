@@ -6,12 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Quill {
 
 class XMLElement;
+namespace SettingsXml {
+class StartElements;
+}
 
 // The one settings record of every tunable of the game. It registers itself
 // in the instance registry when built; the loaders fill it on the loading
@@ -31,6 +36,22 @@ public:
     // its own sections of settings_ingame.xml, then every other loader, the
     // level list last.
     void Load();
+
+    // The in-game loaders of settings_ingame.xml, each one walk of the file,
+    // called by Load in this order. Foods: prices and timings, stoves,
+    // centre table, shops, drinks tables and the interface layout.
+    void LoadFoods();
+    // The interface zones and task rows, the attraction meter and its
+    // smiles rules, cursor mode, level won, staff timings and the person
+    // animation tables.
+    void LoadUI();
+    // Cashier, recycler, progress gauge, customer tables and chairs, and the
+    // customer types.
+    void LoadFurniture();
+    // Customers' smiles, tax, the heroine, upgrade prices and buy window,
+    // interior, barrier, bonuses, passers-by, interior tables and the task
+    // and statistics layouts.
+    void LoadClients();
 
     // The story levels of levels.xml, in file order.
     void LoadLevels();
@@ -479,6 +500,32 @@ public:
     sPoint mMapTutorialArrowCentre, mStatisticTutorialArrowCentre, mBoxTutorialArrowCentre;
 
 private:
+    // One walk of settings_ingame.xml: over the elements Load read once for
+    // all its walks, or, for a loader called on its own, over the file.
+    void WalkIngame(const char* loader, const std::function<void(const XMLElement&)>& visit) const;
+    void ReadFoodsElement(const XMLElement& element);
+    void ReadStovesElement(const XMLElement& element);
+    void ReadCenterTableElement(const XMLElement& element);
+    void ReadProvisionsElement(const XMLElement& element);
+    void ReadStaffsElement(const XMLElement& element);
+    void ReadDrinksTableElement(const XMLElement& element);
+    void ReadInterfaceElement(const XMLElement& element);
+    void ReadInGameTimings(const XMLElement& element);
+    void ReadAttractElement(const XMLElement& element);
+    void ReadPersonnelElement(const XMLElement& element);
+    void ReadPersonElement(const XMLElement& element);
+    void ReadTablesElement(const XMLElement& element);
+    void ReadClientTypeElement(const XMLElement& element);
+    void ReadHeroElement(const XMLElement& element);
+    void ReadUpgradeElement(const XMLElement& element);
+    void ReadBuyWindowElement(const XMLElement& element);
+    void ReadInterierElement(const XMLElement& element);
+    void ReadBonusElement(const XMLElement& element);
+    static sPasserParams ReadPasser(const XMLElement& element);
+    void ReadStatisticElement(const XMLElement& element);
+    // Logs every list that holds fewer entries than its readers index.
+    void ReportShortLists() const;
+
     // Load's own sections of settings_ingame.xml: "Person", "Articles",
     // "Client_Articles", "FoodsUpgrades", "SimpleFoodMakers".
     void LoadOwnSections();
@@ -487,6 +534,8 @@ private:
                       const std::wstring& arrowSection, std::vector<sTutorialStep>& steps, sPoint& okPos,
                       Rect& textRect, sPoint& arrowCentre);
 
+    // settings_ingame.xml while Load runs.
+    std::unique_ptr<SettingsXml::StartElements> m_ingame;
     // The record GetLevel hands out while the level list is empty.
     sLevel m_emptyLevel;
     mutable bool m_emptyLevelsLogged = false;

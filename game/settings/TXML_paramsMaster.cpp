@@ -9,10 +9,9 @@
 namespace Quill {
 
 using namespace SettingsXml;
+using namespace std::string_view_literals;
 
 namespace {
-
-constexpr const char* kIngameFile = "data/properties/settings_ingame.xml";
 
 // The numbered point attributes "<x>%d", "<y>%d" for 1..count, appended in order.
 void AppendPoints(const XMLElement& e, const char* xFormat, const char* yFormat, int count, std::vector<sPoint>& list) {
@@ -39,18 +38,18 @@ struct DeviceRow {
 void ReadDeviceRow(const XMLElement& e, const DeviceRow& row) {
     static const wchar_t* const kSides[] = {L"left_", L"right_", L"bottom_"};
     for (int side = 0; side < 3; ++side) {
-        if (Contains(e.value, (std::wstring(row.place) + kSides[side]).c_str()))
+        if (ContainsJoined(e.value, row.place, kSides[side]))
             row.places[side]->push_back(Place(e));
-        if (Contains(e.value, (std::wstring(row.zone) + kSides[side]).c_str()))
+        if (ContainsJoined(e.value, row.zone, kSides[side]))
             row.zones[side]->push_back(Zone(e));
     }
     // One shared list: its entries follow the file order of the three.
     for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
         if (Contains(e.value, inOut))
             row.inOut->push_back(Offset(e));
-    if (e.value == L"Upgrade_cost")
+    if (e.value == L"Upgrade_cost"sv)
         *row.cost = {Int(e, L"value_c_x"), Int(e, L"value_c_y"), Int(e, L"bttn_x"), Int(e, L"bttn_y")};
-    if (Contains(e.value, L"Device_"))
+    if (Contains(e.value, L"Device_"sv))
         row.anims->push_back(DeviceAnim(e));
 }
 
@@ -66,69 +65,69 @@ void TXML_params::LoadOwnSections() {
 
     // Every rule of a section is its own test: an element that passes two
     // (an "Article_Zone_" is also an "Article_") is read by both.
-    WalkStartElements(kIngameFile, "Load", [&](const XMLElement& e) {
+    WalkIngame("Load", [&](const XMLElement& e) {
         const std::wstring& name = e.value;
         if (e.section == person) {
-            if (name == L"Hand")
+            if (name == L"Hand"sv)
                 handFoodsNum = Int(e, L"Foods_num");
         } else if (e.section == articles) {
-            if (Contains(name, L"Article_"))
+            if (Contains(name, L"Article_"sv))
                 articlePlaces.push_back(Place(e));
-            if (Contains(name, L"Article_Zone_"))
+            if (Contains(name, L"Article_Zone_"sv))
                 articleZones.push_back(Zone(e));
-            if (name == L"FoodLine") {
+            if (name == L"FoodLine"sv) {
                 const int32_t y = Int(e, L"y");
                 foodLine.push_back({Int(e, L"x1"), y});
                 foodLine.push_back({Int(e, L"x2"), -1});
             }
-            if (name == L"Upgrade_cost")
+            if (name == L"Upgrade_cost"sv)
                 articleUpgradeCost = Point(e, L"x", L"y");
-            if (name == L"Food")
+            if (name == L"Food"sv)
                 AppendPoints(e, "c_x_%d", "c_y_%d", 4, articleFoodCells);
-            if (name == L"Foods_Cost") {
+            if (name == L"Foods_Cost"sv) {
                 for (int n = 1; n <= 4; ++n) {
                     foodsCostPoints.push_back(Point(e, Numbered("x_%d", n), Numbered("y_%d", n)));
                     foodsCostValuePoints.push_back(Point(e, Numbered("value_x_%d", n), Numbered("value_y_%d", n)));
                 }
             }
-            if (name == L"Food_box")
+            if (name == L"Food_box"sv)
                 foodBoxOffset = Offset(e);
-            if (name == L"TurnList")
+            if (name == L"TurnList"sv)
                 AppendPoints(e, "x%d", "y%d", 3, turnList);
         } else if (e.section == clientArticles) {
-            if (Contains(name, L"Client_Article_"))
+            if (Contains(name, L"Client_Article_"sv))
                 clientArticlePlaces.push_back(Place(e));
-            if (name == L"Orders")
+            if (name == L"Orders"sv)
                 ordersBalloon = Point(e, L"balloon_x", L"balloon_y");
-            if (name == L"Thinking")
+            if (name == L"Thinking"sv)
                 thinking = Point(e, L"x", L"y");
-            if (name == L"Thinking_menu_book") {
+            if (name == L"Thinking_menu_book"sv) {
                 thinkingMenuBook.x = Int(e, L"x");
                 thinkingMenuBook.y = Int(e, L"y");
                 thinkingMenuBook.delay = Int(e, L"delay");
             }
-            if (name == L"Burger_Food") {
+            if (name == L"Burger_Food"sv) {
                 burgerFood.x_1 = Int(e, L"x_1");
                 burgerFood.y_1 = Int(e, L"y_1");
                 burgerFood.xs_1 = Int(e, L"xs_1");
                 burgerFood.ys_1 = Int(e, L"ys_1");
             }
-            if (name == L"Simple_Food_num_1") {
+            if (name == L"Simple_Food_num_1"sv) {
                 AppendPoints(e, "x_%d", "y_%d", 1, simpleFood1Points);
                 AppendPoints(e, "xs_%d", "ys_%d", 1, simpleFood1SmallPoints);
             }
-            if (name == L"Simple_Food_num_2") {
+            if (name == L"Simple_Food_num_2"sv) {
                 for (int n = 1; n <= 2; ++n) {
                     simpleFood2Points.push_back(Point(e, Numbered("x_%d", n), Numbered("y_%d", n)));
                     simpleFood2SmallPoints.push_back(Point(e, Numbered("xs_%d", n), Numbered("ys_%d", n)));
                 }
             }
-            if (name == L"Simple_Food_num_3")
+            if (name == L"Simple_Food_num_3"sv)
                 AppendPoints(e, "x_%d", "y_%d", 3, simpleFood3Points);
-            if (name == L"Simple_Food_num_4")
+            if (name == L"Simple_Food_num_4"sv)
                 AppendPoints(e, "x_%d", "y_%d", 4, simpleFood4Points);
         } else if (e.section == stars) {
-            if (Contains(name, L"Star_")) {
+            if (Contains(name, L"Star_"sv)) {
                 starNums.push_back(Int(e, L"Num"));
                 starIncs.push_back(Int(e, L"Inc"));
             }
@@ -140,11 +139,11 @@ void TXML_params::LoadOwnSections() {
                               &foodsUpgradeInOut,
                               &foodsUpgradeCost,
                               &foodsUpgradeAnims});
-            if (name == L"Food")
+            if (name == L"Food"sv)
                 foodsUpgradeFood = Point(e, L"c_x", L"c_y");
-            if (name == L"Scale")
+            if (name == L"Scale"sv)
                 foodsUpgradeScale = Offset(e);
-            if (name == L"Flare")
+            if (name == L"Flare"sv)
                 foodsUpgradeFlare = Offset(e);
         } else if (e.section == makers) {
             ReadDeviceRow(e, {L"SimpleFoodMaker_",
@@ -154,7 +153,7 @@ void TXML_params::LoadOwnSections() {
                               &simpleMakerInOut,
                               &simpleMakerCost,
                               &simpleMakerAnims});
-            if (name == L"Food")
+            if (name == L"Food"sv)
                 AppendPoints(e, "c_x_%d", "c_y_%d", 3, simpleMakerFoodCells);
             std::vector<sPicRect>* foodPics[] = {&simpleMakerFoodPics1, &simpleMakerFoodPics2, &simpleMakerFoodPics3,
                                                  &simpleMakerFoodPics4, &simpleMakerFoodPics5};
@@ -166,9 +165,9 @@ void TXML_params::LoadOwnSections() {
                     foodPics[n - 1]->push_back(rect);
                 }
             }
-            if (name == L"Scale")
+            if (name == L"Scale"sv)
                 AppendPoints(e, "dx_%d", "dy_%d", 3, simpleMakerScales);
-            if (name == L"Flare")
+            if (name == L"Flare"sv)
                 simpleMakerFlare = Offset(e);
         }
         ReadButtonSection(e);
@@ -188,15 +187,15 @@ void TXML_params::ReadButtonSection(const XMLElement& e) {
         return;
     const sPoint point = Point(e, L"x", L"y");
     const sPicRect pic = PicRect(e);
-    if (e.value == L"Button_1") {
+    if (e.value == L"Button_1"sv) {
         buttonPointsScratch.clear();
         buttonPointsScratch.push_back(point);
         buttonPicsScratch.clear();
         buttonPicsScratch.push_back(pic);
-    } else if (e.value == L"Button_2") {
+    } else if (e.value == L"Button_2"sv) {
         buttonPointsScratch.push_back(point);
         buttonPicsScratch.push_back(pic);
-    } else if (e.value == L"Button_3") {
+    } else if (e.value == L"Button_3"sv) {
         buttonPointsScratch.push_back(point);
         simpleMakerButtonPoints.push_back(buttonPointsScratch);
         buttonPicsScratch.push_back(pic);

@@ -13,10 +13,6 @@ namespace {
 
 constexpr const char* kUpgradesFile = "data/properties/upgrades.xml";
 
-int32_t BonusTime(const XMLElement& e) {
-    return Truncate(Double(e, L"Time_Bonus") * 100.0);
-}
-
 // The devices ask for one time per device level and for the three coffee
 // times; a reader past the end of a short list gets 0 (SettingAt), and the
 // shortfall is logged here once per load.
@@ -37,17 +33,17 @@ void TXML_params::LoadUpgrades() {
             if (name == L"Stove") {
                 for (int d = 0; d <= 3; ++d)
                     mStoveTimes.push_back(TimesHundred(Int(e, Numbered("Time_%d", d))));
-                mCoffeeTimes.push_back(BonusTime(e));
+                mCoffeeTimes.push_back(TruncatedTicks(e, L"Time_Bonus"));
             } else if (name == L"FoodUpgrades") {
                 for (int d = 0; d <= 3; ++d)
                     mFoodUpgradeTimes.push_back(Double(e, Numbered("Time_%d", d)) * 100.0);
                 mFoodUpgradeProvision = Int(e, L"Provision_1");
-                mCoffeeTimes.push_back(BonusTime(e));
+                mCoffeeTimes.push_back(TruncatedTicks(e, L"Time_Bonus"));
             } else if (name == L"SingleFoodMakers") {
                 for (int d = 0; d <= 3; ++d)
                     mSingleMakerTimes.push_back(TimesHundred(Int(e, Numbered("Time_%d", d))));
                 mSingleMakerProvision = Int(e, L"Provision_1");
-                mCoffeeTimes.push_back(BonusTime(e));
+                mCoffeeTimes.push_back(TruncatedTicks(e, L"Time_Bonus"));
             }
         } else if (e.section == foods) {
             // The number only admits the element; its place in the file is

@@ -13,9 +13,13 @@
 #include "game/shell/GameIdentity.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/SoundEffects.h"
 #include "game/shell/TGameCenter.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TMainMenu_Parent.h"
+#include "game/shell/TResources.h"
+#include "game/shell/TSoundPlayer.h"
+#include "game/shell/TavyTalkingSystem.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/system/MessageBox.h"
 
@@ -42,6 +46,11 @@ GameApp::GameApp() {
     // The boot sequence starts the loading thread once the logos are over.
     m_autoStartLoadingThread = false;
     mSettings = std::make_unique<TXML_params>();
+    // The effects' records are the first sound records of the program: their
+    // ids are 0 to 57, and no effect has an id until the sound list is read.
+    SoundRecord::ResetCounter();
+    ResetSoundEffectIds();
+    mEffectRecords.resize(kSoundEffectCount);
 }
 
 bool GameApp::Init() {
@@ -53,6 +62,8 @@ bool GameApp::Init() {
     if (!IsWindowed())
         KMiscTools::setMousePosition(m_width / 2, m_height / 2);
     LoadStrings();
+    mSoundPlayer = std::make_unique<TSoundPlayer>(this);
+    mTalkingSystem = std::make_unique<TavyTalkingSystem>();
 
     const std::wstring title = m_strings->GetString(L"IDS_GAME_TITLE");
     if (!title.empty()) {
@@ -89,6 +100,11 @@ void GameApp::SetupCursors() {
     SetCursorImage(kCursorPressed, IMAGE_GFX_CUSTOM_POINTER_DOWN);
     SetCursorImage(kCursorDrag, IMAGE_GFX_CUSTOM_DRAGGING);
     SetCursorImage(kCursorText, IMAGE_GFX_CUSTOM_TEXT);
+}
+
+void GameApp::SetPlayerMusicVolume(double fraction) {
+    if (mSoundPlayer)
+        mSoundPlayer->SetMusicVolume(fraction);
 }
 
 void GameApp::RestartLoadingThread() {
@@ -168,7 +184,10 @@ GameApp::~GameApp() {
         m_widgetManager->RemoveWidget(GameTheater::Stage::Get());
         m_widgetManager->RemoveAllWidgets(false);
     }
+    mSoundPlayer.reset();
+    mTalkingSystem.reset();
     mSettings.reset();
+    TResources::Get()->ReleaseAll();
     ProcessSafeDeleteList();
     if (m_resourceManager)
         m_resourceManager->DeleteResources(L"");

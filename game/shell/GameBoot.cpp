@@ -10,8 +10,11 @@
 #include "game/menus/DevPubWidget.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
+#include "game/shell/GameIdentity.h"
+#include "game/shell/LoadThread.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TMainMenu_Parent.h"
+#include "game/shell/TResources.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/system/Files.h"
 
@@ -19,8 +22,11 @@ namespace Quill {
 
 namespace {
 
-constexpr const char* kLayoutSettingsPath = "data/properties/settings.xml";
 constexpr int kBackgroundCount = 8;
+// The menus' picture folders, counted for the title screen's bar by boot
+// step 1 and loaded by the start-up job.
+const wchar_t* const kStartupFolders[] = {L"data/accounts", L"data/options", L"data/mainmenu", L"data/mainmenu_passers",
+                                          L"data/mainmenu_bttns"};
 
 } // namespace
 
@@ -80,11 +86,17 @@ void GameApp::ShowLogos() {
 }
 
 void GameApp::ShowTitleScreen() {
+    TResources* preloader = TResources::Get();
+    int total = 0;
+    for (const wchar_t* folder : kStartupFolders)
+        total += preloader->CountDirFiles(folder);
+    preloader->progressTotal = total;
     StartLoadingThread();
     if (mTitleScreen)
         SafeDeleteWidget(mTitleScreen);
     mTitleScreen = new TitleScreen(this);
     mTitleScreen->Resize(0, 0, m_width, m_height);
+    mTitleScreen->LoadPictures(mBackgroundNumber);
     GameTheater::Stage::Get()->Push(L"TitleScreen", mTitleScreen, this, true, 0);
 }
 
@@ -101,18 +113,37 @@ void GameApp::ShowMainMenuParent() {
 // Loading thread
 
 void GameApp::LoadingThreadProc() {
-    if (TInstances::Get()->loadMode != 'I')
+    TInstances* registry = TInstances::Get();
+    if (registry->loadMode == 'L') {
+        if (registry->loadingScreen)
+            registry->loadingScreen->Job();
+        return;
+    }
+    if (registry->loadMode != 'I')
         return;
     if (!LoadStartupGroup(L"MainMenu", &ExtractMainMenuResources) || IsShuttingDown())
         return;
     if (!LoadStartupGroup(L"GUI", &ExtractGUIResources) || IsShuttingDown())
         return;
+    if (!LoadStartupFolders())
+        return;
     KMiscTools::log("Start MusicInit init");
+    MusicInit();
     KMiscTools::log("Start SoundsInit init");
+    SoundsInit();
     KMiscTools::log("Start Load_XML init");
     if (TXML_params* settings = TInstances::Get()->settings)
         settings->Load();
     KMiscTools::log("end res");
+}
+
+bool GameApp::LoadStartupFolders() {
+    for (const wchar_t* folder : kStartupFolders) {
+        TResources::Get()->LoadDir(folder);
+        if (IsShuttingDown())
+            return false;
+    }
+    return true;
 }
 
 // Loads one group resource by resource so that the progress moves and a
@@ -143,6 +174,11 @@ void GameApp::LoadingThreadCompleted() {
         return;
     }
     TInstances* registry = TInstances::Get();
+    if (registry->loadMode == 'L') {
+        if (registry->loadingScreen)
+            registry->loadingScreen->LoadingDone();
+        return;
+    }
     if (registry->loadMode != 'I')
         return;
     if (mTitleScreen) {
@@ -165,12 +201,10 @@ void GameApp::LoadLogos() {
         if (element.type != XMLElement::TYPE_START || element.section != L"Settings")
             continue;
         if (element.value.find(L"Logo_") != std::wstring::npos) {
-            const auto img = element.attributes.find(L"img");
-            mLogoNames.push_back(img != element.attributes.end() ? img->second : std::wstring());
+            mLogoNames.push_back(XMLGetAttribute(element, L"img"));
         } else if (element.value == L"URL") {
-            const auto open = element.attributes.find(L"open");
             int value = 0;
-            StringToInt(open != element.attributes.end() ? open->second : std::wstring(), &value);
+            StringToInt(XMLGetAttribute(element, L"open"), &value);
             mOpenURL = value == 1;
         }
     }

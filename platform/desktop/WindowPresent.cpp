@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace plat::desktop {
@@ -18,29 +19,67 @@ bool realDisplay() {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// The largest rectangle of the frame's shape centred in the window, and the
+// one or two bars beside it.
+struct Fit {
+    SDL_Rect picture{};
+    SDL_Rect bars[2]{};
+};
+
+Fit fitFrame(int frameW, int frameH, int windowW, int windowH) {
+    Fit fit;
+    if (int64_t(windowW) * frameH > int64_t(windowH) * frameW) { // wider than the frame: bars left and right
+        const int w = int(int64_t(windowH) * frameW / frameH);
+        const int left = (windowW - w) / 2;
+        fit.picture = {left, 0, w, windowH};
+        fit.bars[0] = {0, 0, left, windowH};
+        fit.bars[1] = {left + w, 0, windowW - left - w, windowH};
+    } else { // taller: bars above and below
+        const int h = int(int64_t(windowW) * frameH / frameW);
+        const int top = (windowH - h) / 2;
+        fit.picture = {0, top, windowW, h};
+        fit.bars[0] = {0, 0, windowW, top};
+        fit.bars[1] = {0, top + h, windowW, windowH - top - h};
+    }
+    return fit;
+}
+
 } // namespace
 
 void WindowPresentTarget::presentFrame(const softgpu::Frame& frame) {
     auto* sdlWindow =
         static_cast<SDL_Window*>(frame.window ? nativeWindow(static_cast<WindowHandle>(frame.window)) : nullptr);
     SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
-    if (!target) {
+    if (!target || frame.width <= 0 || frame.height <= 0) {
         softgpu::memoryPresentTarget().presentFrame(frame);
         return;
     }
     // The frame's pixels are the rasteriser's A R G B words, read in place.
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<softgpu::Argb*>(frame.pixels), frame.width, frame.height, 32,
-                                           frame.pitch * 4, SDL_PIXELFORMAT_ARGB8888);
+    // Their alpha means nothing to a window, so when the window's surface
+    // holds 32-bit red, green and blue in the same places the frame is taken
+    // as its format and copied row by row instead of converted pixel by
+    // pixel.
+    const uint32_t windowFormat = target->format->format;
+    const uint32_t frameFormat =
+        windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<softgpu::Argb*>(frame.pixels), frame.width,
+                                                             frame.height, 32, frame.pitch * 4, frameFormat);
     if (!source) {
         softgpu::memoryPresentTarget().presentFrame(frame);
         return;
     }
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (target->w == frame.width && target->h == frame.height)
+    if (target->w == frame.width && target->h == frame.height) {
         SDL_BlitSurface(source, nullptr, target, nullptr);
-    else
-        SDL_BlitScaled(source, nullptr, target, nullptr);
+    } else {
+        // A window of another size (full screen on a desktop whose mode did
+        // not change) shows the whole frame in its own shape.
+        Fit fit = fitFrame(frame.width, frame.height, target->w, target->h);
+        for (const SDL_Rect& bar : fit.bars)
+            if (bar.w > 0 && bar.h > 0)
+                SDL_FillRect(target, &bar, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_BlitScaled(source, nullptr, target, &fit.picture);
+    }
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(sdlWindow);
     ++windowFrames_;
@@ -52,6 +91,12 @@ bool usePresentToWindows() {
         softgpu::setPresentTarget(nullptr);
         return false;
     }
+    // The window surface must be the display's own frame buffer: by default
+    // SDL builds it on an OpenGL renderer when one exists, and without a
+    // graphics card that is a second software rasteriser drawing every frame
+    // again on its own threads. Read when the first surface is made; a user
+    // may still ask otherwise through SDL's environment variable.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     softgpu::setPresentTarget(&target);
     return true;
 }

@@ -148,6 +148,8 @@ private:
 struct MciState {
     std::map<std::string, std::unique_ptr<Mp3Device>> devices;
     std::unique_ptr<SoundDevice> output;
+    MciCommandListener listener = nullptr;
+    void* listenerUser = nullptr;
 };
 
 MciState& state() {
@@ -276,9 +278,16 @@ uint32_t mciSendString(const char* command) {
         return kMciCommandTooLong;
     std::lock_guard<std::recursive_mutex> guard(soundMixerLock());
     static const bool initialised = mpg123_init() == MPG123_OK;
-    if (!initialised)
-        return kMciNoSoundDevice;
-    return dispatch(std::string_view(command, length));
+    const uint32_t result = initialised ? dispatch(std::string_view(command, length)) : kMciNoSoundDevice;
+    if (MciState& s = state(); s.listener)
+        s.listener(command, result, s.listenerUser);
+    return result;
+}
+
+void setMciCommandListener(MciCommandListener listener, void* user) {
+    std::lock_guard<std::recursive_mutex> guard(soundMixerLock());
+    state().listener = listener;
+    state().listenerUser = user;
 }
 
 MciDeviceInfo mciDeviceInfo(const char* alias) {

@@ -40,4 +40,9 @@ struct MciDeviceInfo {
 };
 MciDeviceInfo mciDeviceInfo(const char* alias);
 
+// For tests and diagnostics: called with every command and its result,
+// under the mixer's lock, so it must only take note. Null stops the calls.
+using MciCommandListener = void (*)(const char* command, uint32_t result, void* user);
+void setMciCommandListener(MciCommandListener listener, void* user);
+
 } // namespace plat

@@ -161,6 +161,7 @@ void Device9::setDefaultStates() {
         sm[int(SamplerState::MipFilter)] = uint32_t(Filter::None);
     }
     world_ = view_ = projection_ = Matrix{};
+    transformValid_ = false;
     viewport_ = Viewport{0, 0, int(params_.backBufferWidth), int(params_.backBufferHeight), 0, 1};
     material_ = Material{};
     for (int i = 0; i < kLights; ++i) {
@@ -518,15 +519,18 @@ Result Device9::setTransform(TransformKind kind, const Matrix& matrix) {
     switch (kind) {
     case TransformKind::World:
         world_ = matrix;
-        return result::kOk;
+        break;
     case TransformKind::View:
         view_ = matrix;
-        return result::kOk;
+        break;
     case TransformKind::Projection:
         projection_ = matrix;
-        return result::kOk;
+        break;
+    default:
+        return result::kInvalidCall;
     }
-    return result::kInvalidCall;
+    transformValid_ = false;
+    return result::kOk;
 }
 
 Result Device9::getTransform(TransformKind kind, Matrix* matrix) const {
@@ -594,9 +598,12 @@ Result Device9::setStreamSource(uint32_t stream, VertexBuffer9* buffer, uint32_t
 }
 
 void Device9::updateGeometry(GeometryState& g) const {
-    g.world = world_;
-    g.view = view_;
-    g.projection = projection_;
+    // Most draws follow one another under the same transforms.
+    if (!transformValid_) {
+        transform_ = multiply(multiply(world_, view_), projection_);
+        transformValid_ = true;
+    }
+    g.transform = transform_;
     g.viewport = viewport_;
     g.cull = Cull(std::clamp<uint32_t>(renderStates_[int(RenderState::CullMode)], 1, 3));
     g.lighting = renderStates_[int(RenderState::Lighting)] != 0;

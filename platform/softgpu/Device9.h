@@ -123,6 +123,9 @@ private:
     uint32_t stageStates_[kTextureStages][kStageStateCount] = {};
     uint32_t samplerStates_[kTextureStages][kSamplerStateCount] = {};
     Matrix world_, view_, projection_;
+    // world x view x projection, worked out again after a change.
+    mutable Matrix transform_;
+    mutable bool transformValid_ = false;
     Viewport viewport_;
     Material material_;
     static constexpr int kLights = 8;

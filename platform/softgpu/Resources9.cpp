@@ -234,6 +234,7 @@ Result Texture9::unlockRect(uint32_t level) {
 const TextureView& Texture9::view() {
     if (!viewValid_) {
         view_.levelCount = int(levels_.size());
+        view_.opaque = !levels_.empty() && !formatHasAlpha(levels_[0]->desc().format);
         for (size_t i = 0; i < levels_.size(); ++i) {
             view_.levels[i].width = int(levels_[i]->desc().width);
             view_.levels[i].height = int(levels_[i]->desc().height);

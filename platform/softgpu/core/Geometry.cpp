@@ -58,7 +58,6 @@ struct Assembler {
     const PixelPipeline& pipe;
     const uint8_t* data;
     const VertexLayout& layout;
-    Matrix combined;
     std::vector<ClipVertex>& clip;     // transformed vertices
     std::vector<ScreenVertex>& screen; // pretransformed vertices
 
@@ -111,8 +110,7 @@ struct Assembler {
             }
             return;
         }
-        combined = multiply(multiply(geo.world, geo.view), geo.projection);
-        const float* m = combined.m;
+        const float* m = geo.transform.m;
         clip.resize(count);
         for (int i = 0; i < count; ++i) {
             const uint8_t* v = data + size_t(i) * layout.stride;
@@ -305,7 +303,7 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     // drawing happens on one thread.
     thread_local std::vector<ClipVertex> clip;
     thread_local std::vector<ScreenVertex> screen;
-    Assembler as{geometry, pipe, vertices, layout, {}, clip, screen};
+    Assembler as{geometry, pipe, vertices, layout, clip, screen};
     as.prepare(count);
     if (type == Primitive::TriangleStrip && primitiveCount == 2 && as.rectangle())
         return;

@@ -62,7 +62,7 @@ struct MaterialValues {
 };
 
 struct GeometryState {
-    Matrix world, view, projection;
+    Matrix transform; // world x view x projection
     Viewport viewport;
     Cull cull = Cull::CounterClockwise;
     bool lighting = false;

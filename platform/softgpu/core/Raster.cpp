@@ -75,88 +75,124 @@ inline Argb blendSrcAlpha(Argb s, Argb d) {
     return rb | ag;
 }
 
-// A run of ordinary alpha blending. With SSE2, four pixels at a time in
-// 16-bit lanes (s * a + d * (255 - a) + 128 stays below 65536), skipping
-// groups that are all transparent and copying groups that are all opaque.
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same, eight pixels at a time, on processors that have AVX2.
-__attribute__((target("avx2"))) int blendSrcAlphaRunAvx2(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
-    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
-    const __m256i alphaShuffle = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
-                                                  7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        const __m256i alpha = _mm256_and_si256(s, alphaMask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
-            continue;
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
-            _mm256_storeu_si256(out, _mm256_or_si256(s, force));
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(out);
-        __m256i lo = _mm256_unpacklo_epi8(s, zero), hi = _mm256_unpackhi_epi8(s, zero);
-        const __m256i aLo = _mm256_shuffle_epi8(lo, alphaShuffle), aHi = _mm256_shuffle_epi8(hi, alphaShuffle);
-        lo = _mm256_add_epi16(_mm256_mullo_epi16(lo, aLo),
-                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, aLo)));
-        hi = _mm256_add_epi16(_mm256_mullo_epi16(hi, aHi),
-                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, aHi)));
-        lo = _mm256_add_epi16(lo, c128);
-        hi = _mm256_add_epi16(hi, c128);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-        _mm256_storeu_si256(out, _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
-    }
-    return i;
-}
+// A run of pixels written from a run of source colours of the same length.
+struct RunRow {
+    Argb* dst;
+    const Argb* src;
+    int n;
+};
 
-bool g_useAvx2 = __builtin_cpu_supports("avx2");
-#endif
-
-void blendSrcAlphaRun(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
-    int i = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (g_useAvx2)
-        i = blendSrcAlphaRunAvx2(dst, src, n, forceAlpha);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i force = _mm_set1_epi32(int(forceAlpha));
-    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i alpha = _mm_and_si128(s, alphaMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
-            continue;
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
-            _mm_storeu_si128(out, _mm_or_si128(s, force));
-            continue;
-        }
-        const __m128i d = _mm_loadu_si128(out);
-        auto half = [&](__m128i s16, __m128i d16) {
-            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
-            x = _mm_add_epi16(x, c128);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), force));
-    }
-#endif
-    for (; i < n; ++i) {
+void blendSrcAlphaTail(Argb* dst, const Argb* src, int from, int n, uint32_t forceAlpha) {
+    for (int i = from; i < n; ++i) {
         const Argb sp = src[i];
         const uint32_t a = sp >> 24;
         if (a == 255)
             dst[i] = sp | forceAlpha;
         else if (a != 0)
             dst[i] = blendSrcAlpha(sp, dst[i]) | forceAlpha;
+    }
+}
+
+// Runs of ordinary alpha blending, skipping groups of pixels that are all
+// transparent and copying groups that are all opaque. Several rows go
+// through one call so that the vector constants are set up once.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time, on processors that have AVX2, with one
+// multiplication per channel: with colours moved to signed bytes (c - 128),
+// s * a + d * (255 - a) + 128 = (s - 128) * a + (d - 128) * (255 - a) + 32768,
+// and the signed sum of the two products (-32640 to 32385) is what one
+// multiply-add of unsigned and signed byte pairs gives in a 16-bit lane.
+// Adding 32768 flips the lane's top bit; the result is the same value the
+// formula above rounds.
+__attribute__((target("avx2"))) void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t forceAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
+    const __m256i toSigned = _mm256_set1_epi8(char(0x80));
+    const __m256i topBit = _mm256_set1_epi16(short(0x8000));
+    // Per pixel of an unpacked half, its (alpha, 255 - alpha) byte pair in
+    // each of its four channels' lanes.
+    const __m256i alphaPairs = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    for (int r = 0; r < count; ++r) {
+        Argb* dst = rows[r].dst;
+        const Argb* src = rows[r].src;
+        const int n = rows[r].n;
+        // A sprite's rows lie a whole target row apart, too far for the
+        // processor to guess: the target row two ahead is asked for now.
+        if (r + 2 < count)
+            for (int k = 0; k < rows[r + 2].n; k += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(rows[r + 2].dst + k), _MM_HINT_T0);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i alpha = _mm256_and_si256(s, alphaMask);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+                continue;
+            __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaMask)) == -1) {
+                _mm256_storeu_si256(out, _mm256_or_si256(s, force));
+                continue;
+            }
+            const __m256i d = _mm256_loadu_si256(out);
+            const __m256i inverse = _mm256_xor_si256(s, ones);
+            const __m256i factorsLo = _mm256_shuffle_epi8(_mm256_unpacklo_epi8(s, inverse), alphaPairs);
+            const __m256i factorsHi = _mm256_shuffle_epi8(_mm256_unpackhi_epi8(s, inverse), alphaPairs);
+            const __m256i ss = _mm256_xor_si256(s, toSigned), ds = _mm256_xor_si256(d, toSigned);
+            __m256i lo = _mm256_xor_si256(_mm256_maddubs_epi16(factorsLo, _mm256_unpacklo_epi8(ss, ds)), topBit);
+            __m256i hi = _mm256_xor_si256(_mm256_maddubs_epi16(factorsHi, _mm256_unpackhi_epi8(ss, ds)), topBit);
+            lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+            _mm256_storeu_si256(out, _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+        }
+        blendSrcAlphaTail(dst, src, i, n, forceAlpha);
+    }
+}
+
+bool g_useAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The widest loop the processor has; without AVX2, four pixels at a time
+// with SSE2, in 16-bit lanes (s * a + d * (255 - a) + 128 stays below 65536).
+void blendSrcAlphaRows(const RunRow* rows, int count, uint32_t forceAlpha) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_useAvx2)
+        return blendSrcAlphaRowsAvx2(rows, count, forceAlpha);
+#endif
+    for (int r = 0; r < count; ++r) {
+        Argb* dst = rows[r].dst;
+        const Argb* src = rows[r].src;
+        const int n = rows[r].n;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i force = _mm_set1_epi32(int(forceAlpha));
+        const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i alpha = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+                continue;
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xFFFF) {
+                _mm_storeu_si128(out, _mm_or_si128(s, force));
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(out);
+            auto half = [&](__m128i s16, __m128i d16) {
+                const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+                __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
+                x = _mm_add_epi16(x, c128);
+                return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            };
+            const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+            const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), force));
+        }
+#endif
+        blendSrcAlphaTail(dst, src, i, n, forceAlpha);
     }
 }
 
@@ -209,9 +245,11 @@ void writeRun(const PixelPipeline& p, BlendKind kind, Argb* dst, const Argb* src
                 dst[i] = src[i] | forceAlpha;
         }
         break;
-    case BlendKind::SrcAlpha:
-        blendSrcAlphaRun(dst, src, n, forceAlpha);
+    case BlendKind::SrcAlpha: {
+        const RunRow row{dst, src, n};
+        blendSrcAlphaRows(&row, 1, forceAlpha);
         break;
+    }
     case BlendKind::AddSrcAlpha:
         for (int i = 0; i < n; ++i)
             dst[i] = (src[i] >> 24 ? blendAddSrcAlpha(src[i], dst[i]) : dst[i]) | forceAlpha;
@@ -321,6 +359,10 @@ struct Triangle {
     bool linear = false;
     int dirX = 1;
     double dsdx = 0, dtdx = 0; // texels per pixel step along x
+    // Texels read straight from an opaque texture land unchanged: alpha
+    // blending with alpha 255 and forcing an opaque target's alpha both
+    // leave them as they are.
+    bool copyTexels = false;
 };
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
@@ -409,10 +451,17 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     t.source = SourceKind::Texel;
     t.linear = t.filter == Filter::Linear;
     t.dirX = dsdx > 0 ? 1 : -1;
+    t.copyTexels = s0.texture->opaque && (t.blend == BlendKind::Copy || t.blend == BlendKind::SrcAlpha);
+}
+
+// An attribute along the column x, before the row's share is added; split
+// out so that a rectangle's rows add only their own share.
+double columnBase(const Plane& pl, int attr, double x) {
+    return pl.origin[attr] + pl.dx[attr] * (x - pl.x0);
 }
 
 double attributeAt(const Plane& pl, int attr, double x, double y) {
-    return pl.origin[attr] + pl.dx[attr] * (x - pl.x0) + pl.dy[attr] * (y - pl.y0);
+    return columnBase(pl, attr, x) + pl.dy[attr] * (y - pl.y0);
 }
 
 // Per-pixel path: interpolates, shades and depth-tests each pixel.
@@ -456,33 +505,44 @@ void genericSpan(const Triangle& t, int x, int y, int n) {
     }
 }
 
+RasterStats g_stats;
+
 void affineSpan(const Triangle& t, int x, int y, int n);
 
-// One texel per pixel: walks the texture row directly, falling back to the
-// per-pixel path where the run leaves the texture or is not texel-aligned.
-void texelSpan(const Triangle& t, int x, int y, int n) {
-    const PixelPipeline& p = *t.pipe;
-    const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
-    const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
-    int64_t tx, ty;
-    if (t.linear) {
-        const int64_t sx = snapTexel(s - 0.5), sy = snapTexel(tt - 0.5);
-        if ((sx & 255) || (sy & 255))
-            return affineSpan(t, x, y, n);
-        tx = sx >> 8;
-        ty = sy >> 8;
-    } else {
-        tx = snapTexel(s) >> 8;
-        ty = snapTexel(tt) >> 8;
+// The texel a run starts on along one axis, from the texture position of
+// its first pixel in texels. Filtered runs must sit on texel centres.
+bool texelIndex(const Triangle& t, double position, int64_t& index) {
+    if (!t.linear) {
+        index = snapTexel(position) >> 8;
+        return true;
     }
+    const int64_t snapped = snapTexel(position - 0.5);
+    index = snapped >> 8;
+    return (snapped & 255) == 0;
+}
+
+// Whether a run of n texels from column tx lies within the level.
+bool columnsInside(const Triangle& t, int64_t tx, int n) {
     const int64_t last = tx + int64_t(t.dirX) * (n - 1);
-    if (ty < 0 || ty >= t.level->height || std::min(tx, last) < 0 || std::max(tx, last) >= t.level->width) {
-        return affineSpan(t, x, y, n);
-    }
-    const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
-    Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
-    if (t.flatColor == 0xFFFFFFFFu && t.dirX == 1)
+    return std::min(tx, last) >= 0 && std::max(tx, last) < t.level->width;
+}
+
+// Where a run of one texel per pixel starts in the first level, from its
+// first pixel's texture position in texels. False where the run would leave
+// the texture or, filtered, does not sit on texel centres: the sampling path
+// draws those.
+bool texelRunStart(const Triangle& t, double s, double tt, int n, int64_t& tx, int64_t& ty) {
+    return texelIndex(t, s, tx) && texelIndex(t, tt, ty) && ty >= 0 && ty < t.level->height && columnsInside(t, tx, n);
+}
+
+// Writes a run of texels read one per pixel from the texture row.
+void writeTexelRun(const Triangle& t, Argb* row, const Argb* texels, int n) {
+    const PixelPipeline& p = *t.pipe;
+    if (t.flatColor == 0xFFFFFFFFu && t.dirX == 1) {
+        if (t.copyTexels)
+            return void(std::memcpy(row, texels, size_t(n) * 4));
         return writeRun(p, t.blend, row, texels, n, nullptr);
+    }
     Argb src[kChunk];
     for (int done = 0; done < n;) {
         const int count = std::min(kChunk, n - done);
@@ -495,6 +555,113 @@ void texelSpan(const Triangle& t, int x, int y, int n) {
         }
         writeRun(p, t.blend, row + done, src, count, nullptr);
         done += count;
+    }
+}
+
+// One texel per pixel: walks the texture row directly, falling back to the
+// per-pixel path where the run leaves the texture or is not texel-aligned.
+void texelSpan(const Triangle& t, int x, int y, int n) {
+    int64_t tx, ty;
+    if (!texelRunStart(t, attributeAt(t.plane, kU0, x, y) * t.level->width,
+                       attributeAt(t.plane, kV0, x, y) * t.level->height, n, tx, ty))
+        return affineSpan(t, x, y, n);
+    writeTexelRun(t, t.pipe->target->pixels + size_t(y) * t.pipe->target->pitch + x,
+                  t.level->pixels + size_t(ty) * t.level->width + tx, n);
+}
+
+// snapTexel((base + step * (y - origin)) * scale - shift) for the rows y =
+// first .. first + count - 1: the arithmetic texelSpan does for each row,
+// four rows at a time where the processor has AVX2 (positions beyond 32-bit
+// texel steps come out far outside any texture, as they do one by one).
+void snapRowsScalar(int first, int count, double base, double step, double origin, double scale, double shift,
+                    int64_t* out) {
+    for (int i = 0; i < count; ++i)
+        out[i] = snapTexel((base + step * (first + i - origin)) * scale - shift);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void snapRowsAvx2(int first, int count, double base, double step, double origin,
+                                                  double scale, double shift, int64_t* out) {
+    const __m256d b = _mm256_set1_pd(base), st = _mm256_set1_pd(step), o = _mm256_set1_pd(origin);
+    const __m256d sc = _mm256_set1_pd(scale), sh = _mm256_set1_pd(shift), steps = _mm256_set1_pd(256.0);
+    const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d y = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
+        const __m256d position =
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(b, _mm256_mul_pd(st, _mm256_sub_pd(y, o))), sc), sh);
+        const __m256d scaled = _mm256_mul_pd(position, steps);
+        const __m256d rounded = _mm256_add_pd(scaled, _mm256_or_pd(_mm256_and_pd(scaled, sign), half));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_cvtepi32_epi64(_mm256_cvttpd_epi32(rounded)));
+    }
+    snapRowsScalar(first + i, count - i, base, step, origin, scale, shift, out + i);
+}
+#endif
+
+void snapRows(int first, int count, double base, double step, double origin, double scale, double shift, int64_t* out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_useAvx2)
+        return snapRowsAvx2(first, count, base, step, origin, scale, shift, out);
+#endif
+    snapRowsScalar(first, count, base, step, origin, scale, shift, out);
+}
+
+// The rows of a rectangle drawn one texel per pixel, as texelSpan draws
+// each, with the column's share of the texture position worked out once.
+// Rows read straight from the texture are gathered and written a batch at a
+// time.
+void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
+    constexpr int kBatchRows = 64;
+    const Plane& pl = t.plane;
+    const ColorBuffer& target = *t.pipe->target;
+    const bool batched = t.flatColor == 0xFFFFFFFFu && t.dirX == 1 && (t.copyTexels || t.blend == BlendKind::SrcAlpha);
+    const uint32_t forceAlpha = target.format == Format::X8R8G8B8 ? 0xFF000000u : 0;
+    RunRow batch[kBatchRows];
+    int count = 0;
+    const double s0 = columnBase(pl, kU0, x), t0 = columnBase(pl, kV0, x);
+    // A rectangle whose texture position does not move along x from row to
+    // row (the usual sprite) starts every row on one texel column, and only
+    // the texel row is worked out per row.
+    const bool sameColumn = pl.dy[kU0] == 0;
+    int64_t columnTx = 0;
+    const bool columnOk = sameColumn && texelIndex(t, s0 * t.level->width, columnTx) && columnsInside(t, columnTx, n);
+    int64_t snapped[kBatchRows];
+    for (int first = top; first < bottom; first += kBatchRows) {
+        const int rows = std::min(kBatchRows, bottom - first);
+        if (columnOk)
+            snapRows(first, rows, t0, pl.dy[kV0], pl.y0, t.level->height, t.linear ? 0.5 : 0.0, snapped);
+        for (int i = 0; i < rows; ++i) {
+            const int y = first + i;
+            ++g_stats.texelSpans;
+            int64_t tx = columnTx, ty = 0;
+            bool inside;
+            if (sameColumn) {
+                inside = columnOk && (!t.linear || (snapped[i] & 255) == 0);
+                ty = inside ? snapped[i] >> 8 : 0;
+                inside = inside && ty >= 0 && ty < t.level->height;
+            } else {
+                inside = texelRunStart(t, (s0 + pl.dy[kU0] * (y - pl.y0)) * t.level->width,
+                                       (t0 + pl.dy[kV0] * (y - pl.y0)) * t.level->height, n, tx, ty);
+            }
+            if (!inside) {
+                affineSpan(t, x, y, n);
+                continue;
+            }
+            Argb* row = target.pixels + size_t(y) * target.pitch + x;
+            const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
+            if (batched)
+                batch[count++] = RunRow{row, texels, n};
+            else
+                writeTexelRun(t, row, texels, n);
+        }
+        if (count == 0)
+            continue;
+        if (t.copyTexels)
+            for (int i = 0; i < count; ++i)
+                std::memcpy(batch[i].dst, batch[i].src, size_t(batch[i].n) * 4);
+        else
+            blendSrcAlphaRows(batch, count, forceAlpha);
+        count = 0;
     }
 }
 
@@ -525,8 +692,6 @@ void affineSpan(const Triangle& t, int x, int y, int n) {
         done += count;
     }
 }
-
-RasterStats g_stats;
 
 void span(const Triangle& t, int x, int y, int n) {
     switch (t.source) {
@@ -806,8 +971,13 @@ bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     const int64_t last = std::min<int64_t>(clip.right, ceilDiv(std::max(x[0], x[1]), one));
     const int64_t top = std::max<int64_t>(clip.top, ceilDiv(std::min(y[0], y[2]), one));
     const int64_t bottom = std::min<int64_t>(clip.bottom, ceilDiv(std::max(y[0], y[2]), one));
-    for (int64_t row = top; row < bottom && first < last; ++row)
-        span(t, int(first), int(row), int(last - first));
+    if (first >= last || top >= bottom)
+        return true;
+    if (t.source == SourceKind::Texel)
+        texelRectangle(t, int(first), int(top), int(bottom), int(last - first));
+    else
+        for (int64_t row = top; row < bottom; ++row)
+            span(t, int(first), int(row), int(last - first));
     return true;
 }
 

@@ -66,6 +66,9 @@ struct TextureLevel {
 struct TextureView {
     int levelCount = 0;
     TextureLevel levels[kMaxTextureLevels];
+    // Every texel reads with alpha 255 (the format keeps none), so drawing
+    // it with alpha blending or into an opaque target copies it as it is.
+    bool opaque = false;
 };
 
 struct SamplerSetup {

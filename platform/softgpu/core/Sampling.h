@@ -2,6 +2,7 @@
 
 #include "platform/softgpu/core/Raster.h"
 
+#include <cmath>
 #include <cstddef>
 
 // Texture sampling and the texture-stage colour combiner, per pixel. The
@@ -9,10 +10,12 @@
 // goes through them.
 namespace plat::softgpu {
 
-// Texel position in 1/256 texel steps, as the sampler snaps coordinates.
+// Texel position in 1/256 texel steps, as the sampler snaps coordinates:
+// halves round away from zero. The half takes the position's sign without a
+// branch, which lets the rows of a blit be worked out back to back.
 inline int64_t snapTexel(double texels) {
     const double scaled = texels * 256.0;
-    return static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+    return static_cast<int64_t>(scaled + std::copysign(0.5, scaled));
 }
 
 int addressTexel(Address mode, int64_t i, int size); // -1 for border

@@ -10,6 +10,7 @@
 #include "framework/resources/ResourceManagerException.h"
 #include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
+#include "game/shell/LoadingLayout.h"
 #include "music/Score.h"
 #include "platform/dsound/SoundDevice.h"
 #include "platform/mci/Mci.h"
@@ -397,6 +398,21 @@ void checkPictures(Problems& problems) {
     }
 }
 
+void checkLoadingLayout(Problems& problems) {
+    const Quill::LoadingLayout layout = Quill::LoadingLayout::Read();
+    if (layout.bgsNum < 1 || !fs::is_regular_file(format("data/loading/bg%d.png", layout.bgsNum)))
+        problems.push_back(
+            format("data/properties/settings.xml: LoadThread bgs_num %d has no picture for each", layout.bgsNum));
+    KImage bar;
+    const std::string bytes = testsupport::readFile("data/loading/scale.png");
+    if (!bar.decodeImage(KImage::detectFormat("scale.png"), reinterpret_cast<const unsigned char*>(bytes.data()),
+                         long(bytes.size())) ||
+        layout.scaleX < 0 || layout.scaleY < 0 || layout.scaleX + bar.getWidth() > 800 ||
+        layout.scaleY + bar.getHeight() > 600)
+        problems.push_back(format("data/properties/settings.xml: the progress bar at (%d, %d) leaves the screen",
+                                  layout.scaleX, layout.scaleY));
+}
+
 Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder) {
     Problems problems;
     checkManifest(problems, manager);
@@ -407,6 +423,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkFonts(problems);
     checkXmlFiles(problems);
     checkPictures(problems);
+    checkLoadingLayout(problems);
     checkComics(problems);
     return problems;
 }
@@ -539,7 +556,7 @@ std::vector<Element> elementsOf(const std::string& file) {
     while (parser.NextElement(&e)) {
         if (e.type != Quill::XMLElement::TYPE_START)
             continue;
-        Element element{WideToNarrow(e.section), WideToNarrow(e.value), {}};
+        Element element{WideToNarrow(std::wstring(e.section)), WideToNarrow(e.value), {}};
         for (const auto& [name, value] : e.attributes)
             element.attributes[WideToNarrow(name)] = WideToNarrow(value);
         out.push_back(element);

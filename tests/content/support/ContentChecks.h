@@ -28,6 +28,9 @@ void checkFonts(Problems& problems);
 void checkXmlFiles(Problems& problems);
 // Every picture under data/ decodes; the pictures read by fixed path exist.
 void checkPictures(Problems& problems);
+// The loading screens' layout: a background count the pictures cover and a
+// progress bar that lies on the screen.
+void checkLoadingLayout(Problems& problems);
 
 // Every effect of the sound table is named in sound.xml, its file resolves
 // the way the game loads it and decodes as a short sound (a loop for the

@@ -177,49 +177,68 @@ TEST_F(KSoundTest, OggSampleDecodesWhole) {
         ASSERT_EQ(out[2 * i], scaled(reference[i], -12)) << i;
 }
 
-TEST_F(KSoundTest, StreamIsRefilledAcrossManyHalvesWithoutASeam) {
-    const int frames = 44100 * 3; // sixteen halves of 8192 frames
-    const std::string ogg = soundtest::makeOgg(soundtest::tone(frames, 2, 220, 10000), 2);
-    const auto reference = soundtest::decodeOgg(ogg);
-    KSound s;
-    ASSERT_TRUE(s.loadStream(write("music.ogg", ogg).c_str()));
-    ASSERT_TRUE(s.isStream());
-    ASSERT_TRUE(s.playStream(false));
-    EXPECT_TRUE(s.isPlaying());
+// A stream that does not loop is heard to its last sample, whether it ends
+// in its first half, its second or after many refills; then it stops by
+// itself and rewinds.
+TEST_F(KSoundTest, StreamPlaysEverySampleThenStops) {
+    struct Case {
+        double seconds;
+        int channels, rate;
+    } cases[] = {{1.3, 1, 22050}, {2.0, 2, 44100}, {0.1, 2, 44100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s, " + std::to_string(c.channels) + " channels at " +
+                     std::to_string(c.rate) + " Hz");
+        const int frames = int(c.seconds * c.rate);
+        const std::string ogg =
+            soundtest::makeOgg(soundtest::tone(frames, c.channels, 220, 10000, c.rate), c.channels, c.rate);
+        const auto reference = soundtest::decodeOgg(ogg);
+        const int heard = int(reference.size()) / c.channels * (44100 / c.rate); // the mixer repeats slower frames
+        KSound s;
+        ASSERT_TRUE(s.loadStream(write("music.ogg", ogg).c_str()));
+        ASSERT_TRUE(s.isStream());
+        ASSERT_TRUE(s.playStream(false));
+        EXPECT_TRUE(s.isPlaying());
 
-    const auto out = renderPumped(frames + 20000);
-    const int halfFrames = KSound::kHalfSize / 4;
-    int matched = 0;
-    while (matched < frames && out[2 * matched] == scaled(reference[2 * matched], -12) &&
-           out[2 * matched + 1] == scaled(reference[2 * matched + 1], -12))
-        ++matched;
-    // A stream that does not loop stops once a refill finds nothing more, so
-    // the last half it decoded is cut; everything before plays seamlessly.
-    EXPECT_GE(matched, int(reference.size() / 2) - 2 * halfFrames);
-    EXPECT_GE(matched, 12 * halfFrames);
-    EXPECT_FALSE(s.isPlaying()) << "the stream stopped by itself";
+        const auto out = renderPumped(heard + 20000);
+        auto expected = [&](int frame, int channel) {
+            const size_t source = size_t(frame / (44100 / c.rate)) * c.channels;
+            return scaled(reference[source + size_t(std::min(channel, c.channels - 1))], -12);
+        };
+        for (int i = 0; i < heard; ++i) {
+            ASSERT_EQ(out[2 * i], expected(i, 0)) << i;
+            ASSERT_EQ(out[2 * i + 1], expected(i, 1)) << i;
+        }
+        for (int i = 2 * heard; i < int(out.size()); ++i)
+            ASSERT_EQ(out[i], 0) << "nothing but silence after the end, at " << i / 2;
+        EXPECT_FALSE(s.isPlaying()) << "the stream stopped by itself";
 
-    // Stopped means rewound: the next play starts from the beginning.
-    ASSERT_TRUE(s.playStream(false));
-    const auto again = renderPumped(2048);
-    for (int i = 0; i < 2048; ++i)
-        ASSERT_EQ(again[2 * i], scaled(reference[2 * i], -12)) << i;
+        // Stopped means rewound: the next play starts from the beginning.
+        ASSERT_TRUE(s.playStream(false));
+        const auto again = renderPumped(heard);
+        for (int i = 0; i < heard; ++i)
+            ASSERT_EQ(again[2 * i], expected(i, 0)) << i;
+        s.stopStream();
+    }
 }
 
+// However short the stream, its loop meets itself without a silent frame:
+// longer than the buffer, shorter than it, shorter than one half.
 TEST_F(KSoundTest, LoopingStreamPlaysOnAcrossItsEnd) {
-    const int frames = 30000; // not a multiple of the half size
-    const std::string ogg = soundtest::makeOgg(soundtest::tone(frames, 2, 330, 10000), 2);
-    const auto reference = soundtest::decodeOgg(ogg);
-    const size_t length = reference.size() / 2;
-    KSound s;
-    ASSERT_TRUE(s.loadStream(write("loop.ogg", ogg).c_str()));
-    ASSERT_TRUE(s.playStream(true));
-    const auto out = renderPumped(int(length) * 3 + 500);
-    for (size_t i = 0; i < length * 3 + 500; ++i)
-        ASSERT_EQ(out[2 * i], scaled(reference[2 * (i % length)], -12)) << i;
-    EXPECT_TRUE(s.isPlaying());
-    s.stopStream();
-    EXPECT_FALSE(s.isPlaying());
+    for (const int frames : {30000, 13230, 4410}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        const std::string ogg = soundtest::makeOgg(soundtest::tone(frames, 2, 330, 10000), 2);
+        const auto reference = soundtest::decodeOgg(ogg);
+        const size_t length = reference.size() / 2;
+        KSound s;
+        ASSERT_TRUE(s.loadStream(write("loop.ogg", ogg).c_str()));
+        ASSERT_TRUE(s.playStream(true));
+        const auto out = renderPumped(int(length) * 3 + 500);
+        for (size_t i = 0; i < length * 3 + 500; ++i)
+            ASSERT_EQ(out[2 * i], scaled(reference[2 * (i % length)], -12)) << i;
+        EXPECT_TRUE(s.isPlaying());
+        s.stopStream();
+        EXPECT_FALSE(s.isPlaying());
+    }
 }
 
 TEST_F(KSoundTest, SuspendAndResumeKeepTheStreamPosition) {

@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testsupport::TempFolder;
@@ -56,13 +56,16 @@ protected:
 
 } // namespace
 
+// At 25 frames a second frame n is due at exactly n x 40 ms: the clock
+// standing there shows it, 1 ms before does not (frames 6, 9 and 12 are where
+// a floating-point due time lands just past the boundary).
 TEST_F(KVideoTest, ShowsFrameNAtNTimesTheFrameDurationThenEnds) {
     for (bool preload : {false, true}) {
-        const std::string path = movie("clip.OGV", encodeTestMovie(32, 16, TH_PF_420, 6));
+        const std::string path = movie("clip.OGV", encodeTestMovie(32, 16, TH_PF_420, 13));
         CapturingVideo v;
         ASSERT_TRUE(v.openVideo(path.c_str(), preload));
         EXPECT_EQ(v.getFrameWidth(), 32);
-        for (long n = 0; n < 6; ++n) {
+        for (long n = 0; n < 13; ++n) {
             if (n > 0) {
                 plat::advanceVirtualClock(39'000); // 1 ms before frame n is due
                 for (int i = 0; i < 20; ++i)
@@ -72,11 +75,11 @@ TEST_F(KVideoTest, ShowsFrameNAtNTimesTheFrameDurationThenEnds) {
             }
             ASSERT_TRUE(showNext(v)) << "frame " << n;
             EXPECT_EQ(v.uploads.back().frame, n);
-            EXPECT_EQ(v.isEndReached(), n == 5); // taking the last frame ends the movie
+            EXPECT_EQ(v.isEndReached(), n == 12); // taking the last frame ends the movie
         }
         plat::advanceVirtualClock(40'000);
         v.readFrame();
-        EXPECT_EQ(v.uploads.size(), 6u);
+        EXPECT_EQ(v.uploads.size(), 13u);
         EXPECT_TRUE(v.isFrameAvailable());
 
         v.rewind();
@@ -101,8 +104,8 @@ TEST_F(KVideoTest, ConvertsEveryPixelOfOddSizedPicturesInEachChromaLayout) {
             int wrong = 0;
             for (uint32_t p : up.pixels)
                 wrong += pixelsNear(p, want, 4) ? 0 : 1;
-            EXPECT_EQ(wrong, 0) << "format " << format << " frame " << k << std::hex << " first pixel "
-                                << up.pixels[0] << " want " << want;
+            EXPECT_EQ(wrong, 0) << "format " << format << " frame " << k << std::hex << " first pixel " << up.pixels[0]
+                                << " want " << want;
             plat::advanceVirtualClock(40'000);
         }
     }

@@ -1,7 +1,11 @@
+#include "support/XvfbScreen.h"
 #include "tests/engine/window/D3D9Fixture.h"
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -312,6 +316,81 @@ TEST_F(D3D9Test, SwitchesAndVsyncChangesResetTheDeviceAndRestoreTargets) {
     target->endRenderToTarget();
     target->blitRect(0, 0, 16, 16, 0, 0);
     EXPECT_EQ(at(capture(), 15, 15), 0x0000FFu);
+}
+
+} // namespace
+
+namespace {
+
+// What the process has loaded and the names of its threads, from /proc.
+std::string procText(const std::string& path) {
+    return testsupport::readFile(path);
+}
+
+std::vector<std::string> threadNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name = procText(entry.path().string() + "/comm");
+        while (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Runs only inside the virtual X server started by the test below: the
+// software device's frames reach the X screen through the window's own
+// surface, with no OpenGL driver behind it (one would rasterise every
+// frame a second time on the processor, on threads of its own).
+TEST(D3D9RealDisplay, PresentsStraightToTheScreen) {
+    const char* folder = std::getenv("QUILL_D3D9_REAL_DISPLAY");
+    if (!folder)
+        GTEST_SKIP() << "runs under a virtual X server, started by D3D9UnderXvfb";
+    ASSERT_TRUE(desk::videoAvailable());
+    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
+    ASSERT_TRUE(window->createGameWindow(200, 150, 32, true, "Quillmarsh"));
+    ASSERT_NE(desk::nativeWindow(window->getWindowHandle()), nullptr);
+    long orange = 0;
+    // The X server maps the window in its own time; frames presented before
+    // that are not shown.
+    for (int frame = 0; frame < 50 && orange < 200 * 150; ++frame) {
+        window->setClearColor(1, 200 / 255.0f, 0, 1);
+        window->setWorldView(0, 0, 0, 1, true);
+        window->flipBackBuffer(false);
+        usleep(20000);
+        orange = testsupport::countOnXvfbScreen(folder, 0xFFC800);
+    }
+    EXPECT_EQ(orange, 200 * 150) << "the whole game picture on the screen";
+
+    // A window the desktop made another size than the frame (as a window
+    // manager does with a full-screen window when the display mode stays)
+    // shows the frame scaled in its own shape between black bars, not
+    // stretched: 600 x 300 holds a 400 x 300 picture.
+    SDL_SetWindowSize(static_cast<SDL_Window*>(desk::nativeWindow(window->getWindowHandle())), 600, 300);
+    for (int frame = 0; frame < 50 && orange != 400 * 300; ++frame) {
+        window->setClearColor(1, 200 / 255.0f, 0, 1);
+        window->setWorldView(0, 0, 0, 1, true);
+        window->flipBackBuffer(false);
+        usleep(20000);
+        orange = testsupport::countOnXvfbScreen(folder, 0xFFC800);
+    }
+    EXPECT_EQ(orange, 400 * 300);
+
+    const std::string maps = procText("/proc/self/maps");
+    EXPECT_EQ(maps.find("_dri.so"), std::string::npos) << "an OpenGL driver was loaded";
+    for (const std::string& name : threadNames())
+        EXPECT_EQ(name.find("llvmpipe"), std::string::npos) << "an OpenGL rendering thread runs: " << name;
+    window.reset();
+    desk::shutdownVideo();
+}
+
+TEST(D3D9UnderXvfb, TheSoftwareDevicePresentsToARealDisplayWithoutOpenGL) {
+    testsupport::TempFolder screen;
+    const auto run = testsupport::runTestUnderXvfb("D3D9RealDisplay.PresentsStraightToTheScreen",
+                                                   "QUILL_D3D9_REAL_DISPLAY", screen.path(), 800, 480);
+    if (!run.ran)
+        GTEST_SKIP() << "no X display could be started: " << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "engine/graphics/KMatrix.h"
+#include "support/XvfbScreen.h"
 #include "tests/engine/window/GLFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -393,40 +393,6 @@ namespace {
 
 using namespace gltest;
 
-// Counts the pixels of one colour (0xRRGGBB) on the virtual X server's
-// screen, which it keeps as an XWD file in its frame-buffer folder; -1
-// when the file cannot be read.
-long countOnScreen(const std::string& folder, uint32_t colour) {
-    std::FILE* f = std::fopen((folder + "/Xvfb_screen0").c_str(), "rb");
-    if (!f)
-        return -1;
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-    auto field = [&bytes](int index) {
-        const unsigned char* p = bytes.data() + 4 * index;
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    };
-    if (bytes.size() < 100)
-        return -1;
-    const uint32_t headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11);
-    const uint32_t bytesPerLine = field(12), colours = field(19);
-    const size_t start = size_t(headerSize) + size_t(colours) * 12;
-    if (bitsPerPixel != 32 || bytes.size() < start + size_t(bytesPerLine) * height)
-        return -1;
-    long count = 0;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = bytes.data() + start + size_t(y) * bytesPerLine + size_t(x) * 4;
-            // The server writes its pixels in its own (little-endian) order.
-            const uint32_t value = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            count += value == colour;
-        }
-    return count;
-}
-
 // Runs only inside the virtual X server started by the test below.
 TEST_F(GLTest, RealDisplayShowsThePresentedPicture) {
     const char* folder = std::getenv("QUILL_GL_REAL_DISPLAY");
@@ -443,45 +409,22 @@ TEST_F(GLTest, RealDisplayShowsThePresentedPicture) {
         window->flipBackBuffer(false);
         glFinish();
         usleep(20000);
-        orange = countOnScreen(folder, rgb(255, 200, 0));
+        orange = testsupport::countOnXvfbScreen(folder, rgb(255, 200, 0));
     }
     // The whole 50 x 40 picture, and the cleared game picture around it.
     EXPECT_EQ(orange, 2000);
-    EXPECT_GE(countOnScreen(folder, rgb(0, 0, 128)), 200 * 150 - 2000 - 400);
+    EXPECT_GE(testsupport::countOnXvfbScreen(folder, rgb(0, 0, 128)), 200 * 150 - 2000 - 400);
     std::printf("presented picture checked\n");
 }
 
 TEST(GLUnderXvfb, TheWindowShowsAPictureOnARealDisplay) {
-    if (access("/usr/bin/xvfb-run", X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    // The X11 driver's session-bus library keeps one allocation for the
-    // life of the process; that is not ours to report.
-    char suppressions[] = "/tmp/quill_lsan_XXXXXX";
-    const int fd = mkstemp(suppressions);
-    ASSERT_GE(fd, 0);
-    const char rule[] = "leak:libdbus-1.so\n";
-    ASSERT_EQ(write(fd, rule, sizeof rule - 1), ssize_t(sizeof rule - 1));
-    close(fd);
     testsupport::TempFolder screen;
-    const std::string command = "env -u SDL_VIDEODRIVER QUILL_GL_REAL_DISPLAY=" + screen.path() +
-                                " LSAN_OPTIONS=suppressions=" + suppressions +
-                                " xvfb-run -a -s '-screen 0 640x480x24 -fbdir " + screen.path() + "' " + self +
-                                " --gtest_filter=GLTest.RealDisplayShowsThePresentedPicture 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    unlink(suppressions);
-    if (output.find("[ RUN      ]") == std::string::npos || output.find("[  SKIPPED ]") != std::string::npos)
-        GTEST_SKIP() << "no X display or OpenGL context could be started: " << output;
-    EXPECT_NE(output.find("presented picture checked"), std::string::npos) << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const auto run = testsupport::runTestUnderXvfb("GLTest.RealDisplayShowsThePresentedPicture",
+                                                   "QUILL_GL_REAL_DISPLAY", screen.path());
+    if (!run.ran)
+        GTEST_SKIP() << "no X display or OpenGL context could be started: " << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
+    EXPECT_NE(run.output.find("presented picture checked"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -36,7 +36,8 @@ protected:
             return {"open failed"};
         XMLElement e;
         while (parser.NextElement(&e)) {
-            std::string node = std::to_string(e.type) + " " + WideToNarrow(e.section) + "|" + WideToNarrow(e.value);
+            std::string node =
+                std::to_string(e.type) + " " + WideToNarrow(std::wstring(e.section)) + "|" + WideToNarrow(e.value);
             if (!e.instruction.empty())
                 node += "|" + WideToNarrow(e.instruction);
             for (const auto* a : e.attributeOrder)

@@ -15,6 +15,24 @@
 
 namespace settingstest {
 
+inline const std::filesystem::path kContentProperties =
+    (std::filesystem::path(QUILL_FIXTURES) / ".." / ".." / "content" / "properties").lexically_normal();
+
+// Writes data/properties/<name> under the current folder.
+inline void WriteSetting(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::path("data/properties") / name;
+    std::filesystem::create_directories(path.parent_path());
+    testsupport::writeFile(path.string(), text);
+}
+
+// Copies the shipped settings files from content/properties: the data files
+// go into data/ unchanged, so the sources are what the game reads.
+inline void WriteShippedSettings() {
+    for (const char* name : {"levels.xml", "settings_ingame.xml", "upgrades.xml", "box_tutorial.xml", "settings.xml",
+                             "comics/comics_settings.xml"})
+        WriteSetting(name, testsupport::readFile((kContentProperties / name).string()));
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,11 +47,7 @@ protected:
     }
 
     // Writes data/properties/<name>.
-    void Write(const std::string& name, const std::string& text) {
-        const std::filesystem::path path = std::filesystem::path("data/properties") / name;
-        std::filesystem::create_directories(path.parent_path());
-        testsupport::writeFile(path.string(), text);
-    }
+    void Write(const std::string& name, const std::string& text) { WriteSetting(name, text); }
     void Remove(const std::string& name) { std::filesystem::remove(std::filesystem::path("data/properties") / name); }
 
     std::string Log() const { return testsupport::readFile(m_dir.file("log.txt")); }

@@ -34,6 +34,10 @@ TEST(SettingsStartup, TheCampaignIsLoadedAtTheHandOff) {
     EXPECT_EQ(StageOfLevel(*settings, 64), 8);
     EXPECT_EQ(settings->mComicsLevels.size(), 9u);
     EXPECT_EQ(settings->mBoxTutorialSteps.size(), 20u);
+    // The in-game loaders' groups: the floor, its people and the street.
+    EXPECT_EQ(settings->mStovePlacesBottom.size(), 3u);
+    EXPECT_EQ(settings->mClientStageFolders.size(), 10u);
+    EXPECT_EQ(settings->passers.size(), 10u);
     EXPECT_EQ(game.Log().find("Quill::TXML_params::Load"), std::string::npos) << "every loader finds its file";
 }
 

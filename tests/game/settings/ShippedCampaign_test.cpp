@@ -138,9 +138,7 @@ class ShippedCampaign : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        for (const char* name : {"levels.xml", "settings_ingame.xml", "upgrades.xml", "box_tutorial.xml",
-                                 "settings.xml", "comics/comics_settings.xml"})
-            Write(name, testsupport::readFile((kContent / name).string()));
+        settingstest::WriteShippedSettings();
         record->Load();
         record->LoadUpgrades();
     }

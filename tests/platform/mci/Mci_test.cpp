@@ -120,6 +120,26 @@ TEST_F(MciTest, PathsAreOnlyFileNames) {
     EXPECT_EQ(send("unload " + spaced), kMciOk);
 }
 
+TEST_F(MciTest, AListenerHearsEveryCommandWithItsResult) {
+    std::vector<std::pair<std::string, uint32_t>> heard;
+    setMciCommandListener(
+        [](const char* command, uint32_t result, void* user) {
+            static_cast<std::vector<std::pair<std::string, uint32_t>>*>(user)->emplace_back(command, result);
+        },
+        &heard);
+    send("open " + m_path + " type mp3audio alias t");
+    send("setaudio t volume to 2000");
+    send("unload t");
+    setMciCommandListener(nullptr, nullptr);
+    send("unload t");
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {"open " + m_path + " type mp3audio alias t", kMciOk},
+        {"setaudio t volume to 2000", kMciBadInteger},
+        {"unload t", kMciOk},
+    };
+    EXPECT_EQ(heard, expected);
+}
+
 TEST(MciNoSoundCard, OpenFailsQuietly) {
     setSoundBackend(SoundBackend::None);
     testsupport::TempFolder dir;

@@ -502,6 +502,63 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
     }
 }
 
+// Texel-exact sprites are written a batch of rows at a time, straight from
+// opaque textures where nothing can change them; rows that wrap round the
+// texture go the sampling way. None of it may change a pixel either.
+TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
+    std::mt19937 rng(11);
+    std::vector<Argb> texels(16 * 16);
+    for (auto& p : texels)
+        p = rng();
+    for (int i = 0; i < 16; ++i) // whole rows of transparent and of opaque texels too
+        texels[i] &= 0x00FFFFFFu, texels[16 + i] |= 0xFF000000u;
+    for (Format texture : {Format::A8R8G8B8, Format::X8R8G8B8})
+        for (Format target : {Format::X8R8G8B8, Format::A8R8G8B8})
+            for (bool blend : {false, true})
+                for (float top : {0.0f, -0.25f}) { // a quarter of the rows wraps round
+                    useWideVectors(texture == Format::A8R8G8B8);
+                    std::vector<Argb> results[2];
+                    for (int pass = 0; pass < 2; ++pass) {
+                        TestDevice t(48, 48);
+                        Texture9* canvas = nullptr;
+                        Surface9* surface = nullptr;
+                        if (target == Format::A8R8G8B8) { // a target that keeps alpha
+                            ASSERT_EQ(t.device->createTexture(48, 48, 1, usage::kRenderTarget, target, Pool::Default,
+                                                              &canvas),
+                                      result::kOk);
+                            canvas->getSurfaceLevel(0, &surface);
+                            t.device->setRenderTarget(0, surface);
+                        }
+                        t.clear(0x80204060u);
+                        Texture9* picture = t.makeTexture(16, 16, texels, texture);
+                        t.setSampling(Filter::Point, Address::Wrap);
+                        t.setBlend(blend);
+                        if (pass == 1) {
+                            t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
+                            t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
+                            t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
+                            t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
+                        }
+                        const Vertex144 quad[4] = {{9.5f, 5.5f, 0, 1, ~0u, 0, top},
+                                                   {25.5f, 5.5f, 0, 1, ~0u, 1, top},
+                                                   {9.5f, 21.5f, 0, 1, ~0u, 0, top + 1},
+                                                   {25.5f, 21.5f, 0, 1, ~0u, 1, top + 1}};
+                        t.device->setTexture(0, picture);
+                        t.device->setFVF(0x144);
+                        t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+                        results[pass] = surface ? t.readBack(surface) : t.readBack();
+                        picture->release();
+                        if (surface) {
+                            surface->release();
+                            canvas->release();
+                        }
+                    }
+                    EXPECT_EQ(results[0], results[1]) << "texture " << int(texture) << " target " << int(target)
+                                                      << " blend " << blend << " top " << top;
+                }
+    useWideVectors(true);
+}
+
 TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
     TestDevice t(16, 16);
     t.clear(0);

@@ -11,9 +11,13 @@
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TResources.h"
+#include "game/shell/TSoundPlayer.h"
 #include "platform/desktop/Display.h"
 #include "platform/desktop/Input.h"
 #include "platform/desktop/Window.h"
+#include "platform/dsound/SoundDevice.h"
+#include "platform/mci/Mci.h"
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 #include "platform/system/Clock.h"
@@ -58,8 +62,11 @@ const ProcessFolders& Folders() {
     static ProcessFolders folders;
     return folders;
 }
-// Set at program start, before a test can make the framework look up its folder.
-const bool kFoldersReady = (Folders(), true);
+// Set at program start, before a test can make the framework look up its
+// folder or open the sound output: the driver mixes the sound itself.
+const bool kFoldersReady = (Folders(), plat::setSoundBackend(plat::SoundBackend::Manual), true);
+// Frames mixed per update of 10 ms.
+constexpr int kFramesPerTick = plat::kSoundOutputRate / 100;
 
 std::string UserFolder() {
     return Quill::WideToNarrow(Quill::GetAppDataFolder());
@@ -106,6 +113,7 @@ public:
     void Update() override {
         ++ticks;
         GameApp::Update();
+        plat::advanceSound(kFramesPerTick);
     }
     // The loop keeps its own time: an update every 10 ms with a draw after
     // it, so that no pass runs two updates and a wait ends on its tick.
@@ -179,6 +187,17 @@ private:
     GameDriver& mDriver;
 };
 
+class SoundRecorder : public Quill::SoundObserver {
+public:
+    explicit SoundRecorder(GameDriver& driver) : mDriver(driver) {}
+    void SoundPlayed(Kind kind, int id, int slot) override {
+        mDriver.mSounds.push_back(PlayedSound{PlayedSound::Kind(kind), id, slot, mDriver.Tick()});
+    }
+
+private:
+    GameDriver& mDriver;
+};
+
 // ---------------------------------------------------------------------------
 // Set-up and the end
 
@@ -219,6 +238,7 @@ GameDriver::~GameDriver() {
 bool GameDriver::Start() {
     // A fresh process: the singletons as at program start.
     Quill::TInstances::Get()->Reset();
+    Quill::TResources::Get()->Reset();
     GamePlay::Profile::Reset();
     GameTheater::Stage& stage = Stage();
     stage.selectedLevel = 0;
@@ -227,6 +247,9 @@ bool GameDriver::Start() {
     Quill::GlobalRandom().SetSeed(kGameSeed);
     mRecorder = std::make_unique<StageRecorder>(*this);
     stage.SetObserver(mRecorder.get());
+    mSoundRecorder = std::make_unique<SoundRecorder>(*this);
+    Quill::TSoundPlayer::SetObserver(mSoundRecorder.get());
+    plat::setMciCommandListener(&GameDriver::RecordMci, this);
 
     mApp = std::make_unique<DrivenApp>(*this, mProgramFolder);
     if (!mApp->Init())
@@ -245,9 +268,12 @@ int GameDriver::ExitStatus() {
     mExitStatus = mApp->GetExitStatus();
     mLastTick = mApp->ticks;
     mApp.reset();
-    // What the process's exit does: the log's last line.
+    // What the process's exit does: the log's last line, and the music's end.
     KMiscTools::closeLogAtExit();
+    KMiscTools::stopMp3();
     Stage().SetObserver(nullptr);
+    Quill::TSoundPlayer::SetObserver(nullptr);
+    plat::setMciCommandListener(nullptr, nullptr);
     mExited = true;
     return mExitStatus;
 }
@@ -473,6 +499,23 @@ bool GameDriver::LoadingHeld() const {
 
 void GameDriver::Record(StageRecord::Kind kind, const std::wstring& name, int code) {
     mRecords.push_back(StageRecord{kind, name, code, Tick()});
+}
+
+void GameDriver::RecordMci(const char* command, uint32_t result, void* user) {
+    auto* driver = static_cast<GameDriver*>(user);
+    const std::string text(command);
+    int volume = -1;
+    constexpr char kVolumeTo[] = " volume to ";
+    const size_t at = text.rfind(kVolumeTo);
+    if (text.rfind("setaudio ", 0) == 0 && at != std::string::npos)
+        volume = std::atoi(text.c_str() + at + sizeof(kVolumeTo) - 1) / 10;
+    std::lock_guard<std::mutex> guard(driver->mMciLock);
+    driver->mMci.push_back(MciCommand{text, result, volume, driver->Tick()});
+}
+
+std::vector<MciCommand> GameDriver::MciCommands() const {
+    std::lock_guard<std::mutex> guard(mMciLock);
+    return mMci;
 }
 
 Quill::GameApp* GameDriver::App() const {

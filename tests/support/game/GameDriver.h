@@ -19,8 +19,14 @@
 // machine. A test may also hold it at a gate after a given resource.
 //
 // The driver records every change of the screen stack (push, pop, start,
-// finish, cover, uncover) and the loading hand-off, with the tick at which
-// it happened, and reads back the log, the user files and the screen.
+// finish, cover, uncover) and the loading hand-off, every sound the game
+// plays (effects, voices, the heroine's lines) and every command sent to the
+// media player, with the tick at which it happened, and reads back the log,
+// the user files and the screen.
+//
+// Sound is mixed by the driver, not by a sound card: each update mixes 10 ms
+// (441 frames), so a sample plays for as many updates as it lasts and a
+// test learns exactly when it ends.
 //
 // One driver at a time: making one empties the user folder. The game ends
 // when the driver goes (its screens hear -2), so widgets a test pushes
@@ -41,6 +47,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +62,7 @@ class TInstances;
 namespace gametest {
 
 class DrivenApp;
+class SoundRecorder;
 class StageRecorder;
 
 struct StageRecord {
@@ -63,6 +71,23 @@ struct StageRecord {
     std::wstring name; // for Pop the top screen, for PopUntil its target; empty for HandOff
     int code;          // finish or pop code; the transition of a push
     int tick;          // the update during which it happened (0: during start-up)
+};
+
+// One play through the game's sound player or its voice-line system.
+struct PlayedSound {
+    enum Kind { Effect, Voice, Line };
+    Kind kind;
+    int id;   // the effect or line id asked for; -1 for a play by sample id
+    int slot; // the sample id played; -1 when nothing could be loaded
+    int tick;
+};
+
+// One command to the media player (MP3 music).
+struct MciCommand {
+    std::string text;
+    uint32_t result; // 0 when the media player carried it out
+    int volume;      // for a volume command, the volume 0 to 100; else -1
+    int tick;
 };
 
 // A picture, such as a presented frame: 0xRRGGBB values, top row first.
@@ -137,6 +162,8 @@ public:
     const std::vector<StageRecord>& Records() const { return mRecords; }
     // The nth (0 first) record of that kind and name, or null.
     const StageRecord* Find(StageRecord::Kind kind, const std::wstring& name, int nth = 0) const;
+    const std::vector<PlayedSound>& Sounds() const { return mSounds; }
+    std::vector<MciCommand> MciCommands() const;
     std::string Log() const;
     int Presents() const;
     Screenshot TakeScreenshot() const;
@@ -156,7 +183,9 @@ public:
 private:
     friend class DrivenApp;
     friend class StageRecorder;
+    friend class SoundRecorder;
     void Record(StageRecord::Kind kind, const std::wstring& name, int code);
+    static void RecordMci(const char* command, uint32_t result, void* driver);
     bool Pump();
     void EndLoop();
     void WaitForLoader() const;
@@ -168,7 +197,11 @@ private:
     std::string mStartFolder;
     std::unique_ptr<DrivenApp> mApp;
     std::unique_ptr<StageRecorder> mRecorder;
+    std::unique_ptr<SoundRecorder> mSoundRecorder;
     std::vector<StageRecord> mRecords;
+    std::vector<PlayedSound> mSounds;
+    mutable std::mutex mMciLock;
+    std::vector<MciCommand> mMci;
     bool mLoopRunning = false;
     bool mExited = false;
     int mLastTick = 0;

@@ -26,6 +26,14 @@ inline std::string SolidPng(int width, int height, uint32_t rgb) {
     return PicturePng(width, height, [rgb](int, int) { return rgb; });
 }
 
+// How many times the part occurs in the text, such as a line in the log.
+inline int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The shipped manifest without the element of that id.
 inline std::string ManifestWithout(const GameDriver& game, const std::string& id) {
     std::string manifest = game.ReadDataFile("data/properties/resources.xml");

@@ -12,7 +12,9 @@ namespace {
 const char* const kSourceOnly[] = {"music/", "voices/"};
 
 bool copied(const std::string& file) {
-    if (file == "README.md")
+    // Notes for the people who write content (README.md, the floor plan)
+    // stay out of the data folder.
+    if (file.size() >= 3 && file.compare(file.size() - 3, 3, ".md") == 0)
         return false;
     for (const char* folder : kSourceOnly)
         if (file.rfind(folder, 0) == 0)

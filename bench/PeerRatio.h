@@ -1,0 +1,89 @@
+#pragma once
+
+// A console reporter that ends with each benchmark's time as a multiple of
+// its peer's in the same run: the figure the goals are stated in. The
+// processor time of the measuring thread is compared, which a busy machine
+// disturbs less than the time on the clock; with repetitions the medians,
+// else the single runs.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace peerratio {
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    // Coloured only on a terminal, so that logs stay plain text.
+    Reporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
+    // Compares the benchmark named `ours` (as printed, without aggregate
+    // suffixes) with the one named `peer`.
+    void compare(std::string ours, std::string peer) { m_pairs.emplace_back(std::move(ours), std::move(peer)); }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
+            // A median replaces the single repetitions; without one the last run counts.
+            if (median || !m_hasMedian[name])
+                m_seconds[name] = run.cpu_accumulated_time / double(run.iterations);
+            m_hasMedian[name] = m_hasMedian[name] || median;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [ours, peer] : m_pairs) {
+            const auto a = m_seconds.find(ours), b = m_seconds.find(peer);
+            if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+                continue;
+            char ratio[32];
+            std::snprintf(ratio, sizeof ratio, "%.2fx", a->second / b->second);
+            GetOutputStream() << "ratio " << ours << " / " << peer << " (processor time): " << ratio << std::endl;
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_pairs;
+    std::map<std::string, double> m_seconds;
+    std::map<std::string, bool> m_hasMedian;
+};
+
+// Runs the registered benchmarks with the reporter; the body of main.
+// Unless the command line says otherwise, each runs five times interleaved
+// with the others and the medians are compared, so that a change of load on
+// the machine during the run favours neither side.
+inline int run(int argc, char** argv, Reporter& reporter) {
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven)
+        args.insert(args.begin() + 1, {repetitions, interleaved, aggregates});
+    argc = int(args.size());
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace peerratio
