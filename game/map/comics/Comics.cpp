@@ -11,14 +11,18 @@
 #include "game/map/comics/ComicsScript.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/ScreenArea.h"
+#include "game/shell/SoundEffects.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TSoundPlayer.h"
+#include "game/shell/TavyTalkingSystem.h"
 #include "platform/system/Files.h"
 
 namespace Quill {
 
 namespace {
 
+constexpr int kComicsMusic = 11; // the key of the comics' track in the music list
 constexpr int kFadeStep = 30;
 constexpr int kCoverFull = 255;
 constexpr int kSceneChangeAt = 250;
@@ -197,8 +201,17 @@ bool Comics::IsTickMultiple(int64_t every) const {
 
 void Comics::Update() {
     Widget::Update();
-    if (mMusicRequested && !mMusicStarted)
+    TInstances* registry = TInstances::Get();
+    if (registry->talkingSystem && registry->talkingSystem->IsEnabled())
+        registry->talkingSystem->Update();
+    // The comics' own track, once per comics.
+    if (mMusicRequested && !mMusicStarted) {
+        if (TSoundPlayer* sounds = registry->soundPlayer) {
+            sounds->Unmute();
+            sounds->PlayMusic(kComicsMusic);
+        }
         mMusicStarted = true;
+    }
     UpdateBlink();
 }
 
@@ -302,6 +315,11 @@ void Comics::PerformEnd() {
     if (mEndSignalled)
         return;
     mEndSignalled = true;
+    if (TSoundPlayer* player = TInstances::Get()->soundPlayer) {
+        player->PlaySound(SFX_Button_Click, true);
+        player->FadeOutMusic();
+    }
+    // This may cut the click short.
     if (SoundManager* sounds = Sounds())
         sounds->StopAllSamples();
     // Stopped samples are freed by the sound manager: nothing is left to pause.

@@ -5,8 +5,10 @@
 #include "engine/sound/KSound.h"
 #include "engine/sound/SoundFixtures.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
 
+#include <algorithm>
 #include <vector>
 
 using comicstest::ComicsTest;
@@ -204,6 +206,50 @@ TEST_F(ComicsPlayer, FocusLostPausesTheActionsSoundAndFocusBackResumesItAtTheMus
     Frame();
     EXPECT_TRUE(Sounds().IsSamplePlaying(sample));
     EXPECT_EQ(Sounds().GetCurrentSampleVolume(sample), 40);
+}
+
+TEST(ComicsMusic, TheComicsTrackStartsOnceAndTheEndClicksAndFadesItOut) {
+    gametest::GameDriver game;
+    game.WriteDataFile("data/comics/test/bg.png", gametest::SolidPng(800, 600, comicstest::kSky));
+    game.WriteDataFile("data/properties/comics/comics_900.xml", "<Comicses><Comics_900>" + Scene(1, "", " end=\"0\"") +
+                                                                    Scene(2, "", " end=\"1000\"") +
+                                                                    "</Comics_900></Comicses>");
+    // The music list is read by the start-up job.
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000));
+    const std::string track = "data/music/comics.mp3";
+    auto opened = [&] {
+        int opens = 0;
+        for (const gametest::MciCommand& c : game.MciCommands())
+            opens += c.text.rfind("open " + track, 0) == 0 && c.result == 0 ? 1 : 0;
+        return opens;
+    };
+    game.Stage().Push(L"Comics", new Quill::Comics(comicstest::kNumber), nullptr, true, 0);
+    game.Frames(2);
+    EXPECT_EQ(opened(), 1);
+    // The next scene asks for the music again; it is not started twice.
+    game.Frames(30);
+    EXPECT_EQ(opened(), 1);
+
+    const size_t before = game.MciCommands().size();
+    game.Key(24);
+    game.Frames(3);
+    const auto& sounds = game.Sounds();
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const gametest::PlayedSound& s) {
+        return s.kind == gametest::PlayedSound::Effect && s.id == Quill::SFX_Button_Click;
+    }));
+    // The track fades: its volume only falls from here.
+    int last = 101, steps = 0;
+    const std::vector<gametest::MciCommand> commands = game.MciCommands();
+    for (size_t i = before; i < commands.size(); ++i) {
+        const gametest::MciCommand& c = commands[i];
+        if (c.volume < 0)
+            continue;
+        EXPECT_LE(c.volume, last);
+        last = c.volume;
+        ++steps;
+    }
+    EXPECT_GT(steps, 0);
 }
 
 } // namespace
