@@ -586,7 +586,7 @@ const std::vector<ThingPicture>& thingPictures() {
         {"fries", 100, 120, friesPicture},
         {"basket", 150, 90, basket},
         {"rain", 800, 600, rain},
-        {"rain_window", 300, 150, rain},
+        {"rain_window", 260, 150, rain},
         {"teapot", 160, 130, teapotPicture},
         {"steam", 60, 80, steamPicture},
         {"teacup", 70, 56, teacup},
