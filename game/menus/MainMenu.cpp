@@ -15,8 +15,8 @@
 namespace GameScreens {
 
 namespace {
-constexpr int kKeyEscape = 24;
-constexpr int kTitleY = 280;
+constexpr int kKeyReturn = 7, kKeyEscape = 24;
+constexpr int kTitleY = 280, kHintY = 304;
 constexpr int kMainMenuMusic = 9;
 } // namespace
 
@@ -51,17 +51,21 @@ void MainMenu::Draw(Quill::Graphics* g) {
     g->SetColor(Quill::Color(0, 0, 0));
     g->FillRect(0, 0, width, height);
     Quill::QuillAppBase* app = Quill::GetApp();
-    if (!Quill::FONT_ARIAL_20 || !app)
+    if (!Quill::FONT_ARIAL_20 || !Quill::FONT_ARIAL_12 || !app)
         return;
     // Text takes the font's own colour; the context gives only its alpha.
-    g->SetFont(Quill::FONT_ARIAL_20);
     g->SetColor(Quill::Color::White);
+    g->SetFont(Quill::FONT_ARIAL_20);
     g->WriteString(app->GetTitle(), 0, kTitleY, width, 0);
+    g->SetFont(Quill::FONT_ARIAL_12);
+    g->WriteString(L"Return: play    Escape: quit", 0, kHintY, width, 0);
 }
 
 void MainMenu::KeyDown(int keyCode) {
     if (keyCode == kKeyEscape)
         GameTheater::Stage::Get()->Pop(kQuit, 0);
+    else if (keyCode == kKeyReturn)
+        GameTheater::Stage::Get()->Pop(kPlay, 0);
     else
         Widget::KeyDown(keyCode);
 }

@@ -10,8 +10,8 @@ namespace GameScreens {
 
 // The main menu. It ends itself as "MainMenu" with code 0 to quit the game
 // or 1 to start playing the campaign; its host decides what follows. For
-// now it shows the game's title on black, plays the menu's music and quits
-// on Escape.
+// now it shows the game's title and plays the menu's music; Return plays,
+// Escape quits.
 class MainMenu : public Quill::Widget {
 public:
     static constexpr int kQuit = 0;

@@ -3,18 +3,20 @@
 #include "framework/widgets/Widget.h"
 #include "game/shell/Stage.h"
 
-namespace GameScreens {
-class MainMenu;
-}
-
 namespace Quill {
 
-// The invisible screen under the main menu ("MainMenuParent"). Each time
-// it is added to the screen it opens a new main menu; when the menu quits,
-// it pops itself, which ends the boot sequence and the program.
+class GameManager;
+
+// The invisible screen under the main menu ("MainMenuParent"). Built, it
+// restores the last player with that player's volumes and pointer; each
+// time it is added to the screen it opens a new main menu. Play swaps the
+// menu for a game manager; when the game manager ends, the stack adds this
+// screen again and so a new menu opens. When the menu quits, it pops itself,
+// which ends the boot sequence and the program.
 class TMainMenu_Parent : public Widget, public GameTheater::StageListener {
 public:
-    TMainMenu_Parent() = default;
+    // The settings' "Last_User", or the current player when none is kept.
+    TMainMenu_Parent();
     ~TMainMenu_Parent() override;
 
     void AddedToManager(WidgetManager* manager) override;
@@ -22,13 +24,20 @@ public:
     void Draw(Graphics*) override {}
     void StageFinished(std::wstring name, int code) override;
 
-    // 0: open the main menu.
+    // 0: open the main menu; 1: start a play of the campaign.
     virtual void Show(int which);
 
-    GameScreens::MainMenu* GetMainMenu() const { return mMainMenu; }
+    Widget* GetMainMenu() const { return mMainMenu; }
+    GameManager* GetGameManager() const { return mGameManager; }
 
 private:
-    GameScreens::MainMenu* mMainMenu = nullptr; // owned
+    void RestoreLastPlayer();
+    // The player's volumes and pointer choice, to the sound player and the
+    // application.
+    static void ApplyPlayerSettings();
+
+    Widget* mMainMenu = nullptr;         // owned
+    GameManager* mGameManager = nullptr; // handed to the deferred deletion when it ends
 };
 
 } // namespace Quill

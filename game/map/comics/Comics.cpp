@@ -11,6 +11,7 @@
 #include "game/map/comics/ComicsScript.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/ScreenArea.h"
+#include "game/shell/ScreenFactory.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
@@ -176,8 +177,7 @@ void Comics::AddedToManager(WidgetManager* manager) {
 
 void Comics::RemovedFromManager(WidgetManager* manager) {
     Widget::RemovedFromManager(manager);
-    if (QuillAppBase* app = GetApp())
-        app->SafeDeleteWidget(this);
+    ScreenFactory::DeleteLater(this);
 }
 
 const Comics::sScene* Comics::CurrentScene() const {

@@ -102,7 +102,10 @@ TEST(DefaultPlayer, TheNextStartChangesNothingAndTheEndRecordsTheListsLastPlayer
     for (const char* name : kProfileFiles)
         EXPECT_EQ(game.ReadUserFile(name), saved[name]) << name;
 
-    // No player is current yet: the end records the users list's last one.
+    // The menu's host made the recorded player current; with no player
+    // current (a fresh store, as after that player's deletion) the end
+    // records the users list's last one.
+    GamePlay::Profile::Reset();
     {
         GamePlay::Profile list(Quill::NarrowToWide(game.UserFilePath("")));
         list.SetLastUser(L"Ann");

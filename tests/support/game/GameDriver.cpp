@@ -8,6 +8,7 @@
 #include "framework/util/Rand.h"
 #include "framework/util/StringUtil.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
@@ -238,6 +239,7 @@ GameDriver::~GameDriver() {
 bool GameDriver::Start() {
     // A fresh process: the singletons as at program start.
     Quill::TInstances::Get()->Reset();
+    Quill::Levels_Manager::Get()->Reset();
     Quill::TResources::Get()->Reset();
     GamePlay::Profile::Reset();
     GameTheater::Stage& stage = Stage();

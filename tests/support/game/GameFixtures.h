@@ -52,4 +52,23 @@ inline void PlainLogos(GameDriver& game) {
     game.WriteDataFile("data/intro/logo_2.png", SolidPng(100, 50, kLogo2Colour));
 }
 
+// The shipped layout settings without the start-up logos: the game reaches
+// its main menu some five seconds of play sooner.
+inline void SkipLogos(GameDriver& game) {
+    std::string settings = game.ReadDataFile("data/properties/settings.xml");
+    for (size_t at; (at = settings.find("<Logo_")) != std::string::npos;)
+        settings.erase(at, settings.find('>', at) + 1 - at);
+    game.WriteDataFile("data/properties/settings.xml", settings);
+}
+
+// Starts the game without its logos and runs it to the main menu.
+inline ::testing::AssertionResult StartToMainMenu(GameDriver& game) {
+    SkipLogos(game);
+    if (!game.Start())
+        return ::testing::AssertionFailure() << "the game did not start";
+    if (!game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000))
+        return ::testing::AssertionFailure() << "no main menu";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace gametest
