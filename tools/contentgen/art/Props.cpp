@@ -60,13 +60,22 @@ void burger(cairo_t* cr, double cx, double bottom, double w, bool hot) {
         steam(cr, cx, dome.y - h * 0.08, h * 0.5);
 }
 
+namespace {
+
+// A cone standing on its point at (cx, bottom), its rim halfWidth either side.
+void cone(cairo_t* cr, double cx, double bottom, double halfWidth, double height, Colour colour) {
+    cairo_move_to(cr, cx, bottom);
+    cairo_line_to(cr, cx - halfWidth, bottom - height);
+    cairo_line_to(cr, cx + halfWidth, bottom - height);
+    cairo_close_path(cr);
+    shaded(cr, colour, {cx - halfWidth, bottom - height, halfWidth * 2, height});
+}
+
+} // namespace
+
 void iceCream(cairo_t* cr, double cx, double bottom, double height) {
     const double w = height * 0.5;
-    cairo_move_to(cr, cx, bottom);
-    cairo_line_to(cr, cx - w * 0.45, bottom - height * 0.5);
-    cairo_line_to(cr, cx + w * 0.45, bottom - height * 0.5);
-    cairo_close_path(cr);
-    shaded(cr, palette::bun, {cx - w * 0.45, bottom - height * 0.5, w * 0.9, height * 0.5});
+    cone(cr, cx, bottom, w * 0.45, height * 0.5, palette::bun);
     cairo_move_to(cr, cx - w * 0.25, bottom - height * 0.42);
     cairo_line_to(cr, cx + w * 0.12, bottom - height * 0.16);
     cairo_move_to(cr, cx + w * 0.25, bottom - height * 0.42);
@@ -237,12 +246,7 @@ void lollipop(cairo_t* cr, double cx, double cy, double radius, Colour colour) {
 }
 
 void candyfloss(cairo_t* cr, double cx, double bottom, double height) {
-    const double w = height * 0.35;
-    cairo_move_to(cr, cx, bottom);
-    cairo_line_to(cr, cx - w * 0.3, bottom - height * 0.4);
-    cairo_line_to(cr, cx + w * 0.3, bottom - height * 0.4);
-    cairo_close_path(cr);
-    shaded(cr, palette::iceBlue, {cx - w * 0.3, bottom - height * 0.4, w * 0.6, height * 0.4});
+    cone(cr, cx, bottom, height * 0.35 * 0.3, height * 0.4, palette::iceBlue);
     // The cloud: overlapping puffs, outlined as one.
     const double cy = bottom - height * 0.68, r = height * 0.2;
     const double puffs[7][3] = {{0, 0, 1.0},       {-0.8, 0.15, 0.75}, {0.8, 0.15, 0.75}, {-0.45, -0.6, 0.7},
