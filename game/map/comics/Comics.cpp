@@ -27,9 +27,10 @@ constexpr int kComicsMusic = 11; // the key of the comics' track in the music li
 constexpr int kFadeStep = 30;
 constexpr int kCoverFull = 255;
 constexpr int kSceneChangeAt = 250;
-// The Skip button's place is added to the part of its pictures it shows.
-constexpr int kSkipX = 670, kSkipY = 3;
-const Rect kSkipPictureRect(6, 12, 116, 40);
+// The Skip button shows the whole medium button, as every screen shows it,
+// at the upper bar's right end.
+constexpr int kSkipX = 632;
+const Rect kSkipPictureRect(0, 0, 160, 48);
 
 // A path from a script may not lead out of the program folder.
 bool IsAllowed(const char* what, const std::wstring& path) {
@@ -162,8 +163,8 @@ void Comics::CreateSkipButton() {
     mSkipButton->normalRect = kSkipPictureRect;
     mSkipButton->overRect = kSkipPictureRect;
     const int barHeight = mBarImage ? mBarImage->GetHeight() : 0;
-    mSkipButton->Resize(kSkipX + kSkipPictureRect.x, kSkipY + kSkipPictureRect.y + mBarSlide - barHeight,
-                        kSkipPictureRect.width, kSkipPictureRect.height);
+    mSkipButton->Resize(kSkipX + kSkipPictureRect.x, kSkipTop + mBarSlide - barHeight, kSkipPictureRect.width,
+                        kSkipPictureRect.height);
     const int colours[2][3] = {{255, 255, 255}, {251, 194, 255}};
     mSkipButton->SetColors(colours, 2);
     mSkipButton->ShowFinger(true);

@@ -165,6 +165,8 @@ public:
     };
 
     static constexpr int kSkipButtonId = 0;
+    // The Skip button's top once the upper bar is in; it rides the bar.
+    static constexpr int kSkipTop = 11;
     static constexpr int kDefaultTextAreaPercent = 20;
 
     explicit Comics(int number);

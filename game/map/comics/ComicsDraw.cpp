@@ -100,7 +100,7 @@ void Comics::DrawBars(Graphics* g) {
     g->DrawImage(bar, 0, mBarSlide - barHeight);
     g->DrawImage(bar, width - barWidth, height + 1 - mBarSlide);
     if (mSkipButton)
-        mSkipButton->Resize(mSkipButton->x, 15 + mBarSlide - barHeight, mSkipButton->width, mSkipButton->height);
+        mSkipButton->Resize(mSkipButton->x, kSkipTop + mBarSlide - barHeight, mSkipButton->width, mSkipButton->height);
 }
 
 } // namespace Quill

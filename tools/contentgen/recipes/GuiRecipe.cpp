@@ -100,22 +100,15 @@ struct ButtonPicture {
     const char* file;
     int width, height;
     ButtonState state;
-    Box face; // where the face is; the rest is room for the hover glow
-    Colour base = palette::gold;
 };
 
 // Big buttons have normal, hover and pressed faces; medium and small ones
-// normal and hover. Screens show a medium button through the rectangle
-// (6, 12, 116, 40) of its pictures, so its face fills exactly that; its
-// labels are written in the gold font, so its face is dark wood.
+// normal and hover.
 const ButtonPicture kButtons[] = {
-    {"button_big_0", 220, 60, ButtonState::Normal, {4, 4, 212, 52}},
-    {"button_big_1", 220, 60, ButtonState::Hover, {4, 4, 212, 52}},
-    {"button_big_2", 220, 60, ButtonState::Pressed, {4, 4, 212, 52}},
-    {"button_medium_0", 128, 64, ButtonState::Normal, {6, 12, 116, 40}, palette::woodDark},
-    {"button_medium_1", 128, 64, ButtonState::Hover, {6, 12, 116, 40}, palette::woodDark},
-    {"button_small_0", 110, 38, ButtonState::Normal, {4, 4, 102, 30}},
-    {"button_small_1", 110, 38, ButtonState::Hover, {4, 4, 102, 30}},
+    {"button_big_0", 220, 60, ButtonState::Normal},   {"button_big_1", 220, 60, ButtonState::Hover},
+    {"button_big_2", 220, 60, ButtonState::Pressed},  {"button_medium_0", 160, 48, ButtonState::Normal},
+    {"button_medium_1", 160, 48, ButtonState::Hover}, {"button_small_0", 110, 38, ButtonState::Normal},
+    {"button_small_1", 110, 38, ButtonState::Hover},
 };
 
 Task pictureTask(const std::string& file, int w, int h, void (*draw)(Picture&)) {
@@ -143,7 +136,7 @@ Recipe guiRecipe() {
             tasks.push_back({b.file, 1, [b](Output& out) {
                                  // Room for the hover glow around the face.
                                  Picture p(b.width, b.height);
-                                 button(p.cr(), b.face, b.state, b.base);
+                                 button(p.cr(), {4, 4, b.width - 8.0, b.height - 8.0}, b.state);
                                  return p.save(out, std::string("gui/") + b.file + ".png");
                              }});
         return tasks;

@@ -151,16 +151,16 @@ TEST_F(ComicsPlayer, TheSkipButtonRidesTheUpperBarAndEndsTheComics) {
     Quill::ButtonWidget* skip = comics->GetSkipButton();
     ASSERT_NE(skip, nullptr);
     const int bar = 120; // the bar picture's height
-    EXPECT_EQ(skip->x, 676);
-    EXPECT_EQ(skip->y, 15 - bar);
+    EXPECT_EQ(skip->x, 632);
+    EXPECT_EQ(skip->y, 11 - bar);
     Frame(30);
     EXPECT_EQ(comics->GetBarSlide(), 30);
-    EXPECT_EQ(skip->y, 15 + 30 - bar);
-    EXPECT_EQ(skip->width, 116);
-    EXPECT_EQ(skip->height, 40);
+    EXPECT_EQ(skip->y, 11 + 30 - bar);
+    EXPECT_EQ(skip->width, 160);
+    EXPECT_EQ(skip->height, 48);
     Frame(200);
     EXPECT_EQ(comics->GetBarSlide(), bar);
-    EXPECT_EQ(skip->y, 15);
+    EXPECT_EQ(skip->y, 11);
     game.Click(skip->x + 50, skip->y + 20);
     Frame(2);
     EXPECT_EQ(Pops(), 1);
