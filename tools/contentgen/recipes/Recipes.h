@@ -21,5 +21,6 @@ Recipe voicesRecipe();
 Recipe musicRecipe();
 Recipe stageRoomRecipe();
 Recipe levelSceneRecipe();
+Recipe comicsRecipe();
 
 } // namespace contentgen
