@@ -22,5 +22,6 @@ Recipe voicesRecipe();
 Recipe musicRecipe();
 Recipe stageRoomRecipe();
 Recipe levelSceneRecipe();
+Recipe comicsRecipe();
 
 } // namespace contentgen
