@@ -173,6 +173,19 @@ TEST(WorldMap, PlayInSurvivalWithoutAStageStartsTheFirst) {
     EXPECT_TRUE(RunTo(game, L"Game", 2000)); // the game ends only once the level has loaded
 }
 
+// Quitting while the level's pictures load: the game waits for the loader
+// before it frees what the loader writes to.
+TEST(WorldMap, QuittingDuringTheLevelLoadIsSafe) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    map->ButtonDepress(Map::kPlayId);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Push, L"LoadThread") != nullptr; }, 200));
+    game.Tick();
+    EXPECT_EQ(game.ExitStatus(), 0);
+}
+
 // The count-up is hurried to 20 steps; the level starts the update after.
 TEST(WorldMap, PlayDuringTheCountUpWaitsForItsEnd) {
     GameDriver game;
