@@ -13,6 +13,10 @@ std::vector<Recipe> allRecipes() {
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music
+        mainMenuRecipe(),        // data/mainmenu
+        mainMenuButtonsRecipe(), // data/mainmenu_bttns
+        mainMenuPassersRecipe(), // data/mainmenu_passers
+        accountsRecipe(),        // data/accounts
     };
 }
 

@@ -19,5 +19,9 @@ Recipe loadingRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
+Recipe mainMenuRecipe();
+Recipe mainMenuButtonsRecipe();
+Recipe mainMenuPassersRecipe();
+Recipe accountsRecipe();
 
 } // namespace contentgen
