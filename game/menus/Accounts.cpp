@@ -220,7 +220,7 @@ void Accounts::RemovedFromManager(WidgetManager* manager) {
     ScreenFactory::DeleteLater(this);
 }
 
-void Accounts::SetMode(char mode) {
+void Accounts::SetMode(char mode, bool keepFocus) {
     const bool listed = mUserList->GetLineCount() > 0;
     switch (mode) {
     case 'A':
@@ -231,7 +231,7 @@ void Accounts::SetMode(char mode) {
         mCancelButton->label = String(L"IDS_NO");
         mNameEdit->visible = true;
         mUserList->visible = false;
-        if (widgetManager)
+        if (widgetManager && !keepFocus)
             widgetManager->SetFocus(mNameEdit);
         break;
     case 'd':
@@ -377,6 +377,8 @@ void Accounts::StageFinished(std::wstring name, int) {
     if (name == L"Account_NewName_Error") {
         mErrorDialog = nullptr;
         mNameEdit->ignoreEnter = false;
+        if (widgetManager && (mMode == 'a' || mMode == 'A'))
+            widgetManager->SetFocus(mNameEdit);
     }
 }
 
@@ -537,7 +539,9 @@ void Accounts::UpdateF(float fraction) {
                                                           mCancelButton, mNameEdit, mUserList})
         control->visible = false;
     if (Channel(*mProfilesWindow, TKeyframeAnimator::kAlpha, 0) >= float(mProfilesWindow->inputThreshold)) {
-        SetMode(mMode);
+        // Showing the controls again each frame leaves the focus where it
+        // is: a name-error dialog above keeps its keys.
+        SetMode(mMode, true);
         if (mMode == 'a' || mMode == 'A')
             mNameEdit->visible =
                 Channel(*mNewPlayerWindow, TKeyframeAnimator::kAlpha, 0) >= float(mNewPlayerWindow->inputThreshold);

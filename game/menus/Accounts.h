@@ -82,7 +82,9 @@ private:
     void LoadLayout();
     void CreateControls();
     DialogButton* MakeButton(int id, const wchar_t* labelId);
-    void SetMode(char mode);
+    // The mode's controls; entering a name mode also moves the keyboard
+    // focus to the name field unless keepFocus is set.
+    void SetMode(char mode, bool keepFocus = false);
     void FillUserList();
     bool TryCreateUser(const std::wstring& candidate);
     void AddNewUser();
