@@ -545,7 +545,7 @@ std::vector<Task> passerTasks() {
 
 std::vector<Task> accountTasks() {
     return {
-        picture("accounts", "window_profiles", 400, 450, accountWindow),
+        picture("accounts", "window_profiles", 400, 480, accountWindow),
         picture("accounts", "window_newplayer", 400, 240, accountWindow),
         picture("accounts", "window_delete", 400, 240, accountWindow),
         picture("accounts", "namebox_1", 300, 44, nameBox),
