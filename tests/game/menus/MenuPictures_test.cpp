@@ -22,6 +22,8 @@ using Quill::Accounts;
 void ToSettledMenu(GameDriver& game) {
     gametest::CalmMainMenu(game);
     ASSERT_TRUE(gametest::StartToMainMenu(game));
+    // The pointer is drawn too: always at one place.
+    game.MouseMove(790, 330);
     game.Ticks(400);
 }
 
