@@ -155,6 +155,8 @@ TEST(LoadThread, CountsTheLevelRunsItsJobOnTheLoadingThreadAndPopsItselfWhenLoad
     game.Registry().settings->mClientStageFolders = StageStrings();
     // The top staff bonus bought for the level brings the third staff set.
     GamePlay::Profile::Get()->SetLevelValue(L"Bonus_14", 1);
+    // The campaign's first level picked on the map, in stage 1.
+    game.Stage().selectedLevel = 1;
 
     // Built: the level job is next, and the level's files are counted.
     auto* screen = new WatchedLoadThread(deleted);
