@@ -20,6 +20,7 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TMainMenu_Parent.h"
 #include "game/shell/TScreenDimmer.h"
 #include "game/shell/TSoundPlayer.h"
 
@@ -143,8 +144,8 @@ void Accounts::CreateControls() {
     mUserList->itemHeight = mListDeltaY;
     mUserList->drawOutline = true;
     mUserList->handCursorOverLines = true;
-    static const int kListColours[][4] = {{216, 203, 142, 0}, {216, 203, 142, 0}, {255, 255, 255, 255},
-                                          {255, 255, 255, 255}, {255, 154, 53, 0}, {255, 255, 255, 255}};
+    static const int kListColours[][4] = {{216, 203, 142, 0},   {216, 203, 142, 0}, {255, 255, 255, 255},
+                                          {255, 255, 255, 255}, {255, 154, 53, 0},  {255, 255, 255, 255}};
     mUserList->SetColors(kListColours, 6);
     AddWidget(mUserList);
 
@@ -152,7 +153,7 @@ void Accounts::CreateControls() {
     mNameEdit->SetFont(FONT_ARIAL_11);
     mNameEdit->maxPixels = kMaxNamePixels;
     mNameEdit->visible = false;
-    static const int kEditColours[][4] = {{170, 27, 27, 0}, {170, 27, 27, 0}, {255, 255, 255, 255},
+    static const int kEditColours[][4] = {{170, 27, 27, 0},   {170, 27, 27, 0}, {255, 255, 255, 255},
                                           {40, 25, 255, 100}, {0, 0, 0, 0},     {0, 0, 0, 255}};
     mNameEdit->SetColors(kEditColours, 6);
     AddWidget(mNameEdit);
@@ -350,19 +351,8 @@ void Accounts::SetDefaultVolumes() {
 }
 
 void Accounts::ApplyUserSettings(const std::wstring& name) {
-    GamePlay::Profile* store = Store();
-    store->LoadUser(name);
-    const int music = store->GetInt(Keys::kMusicVolume, Keys::kDefaultMusicVolume);
-    if (TSoundPlayer* player = Sounds())
-        player->SetMusicVolume(music / 100.0);
-    QuillAppBase* app = GetApp();
-    if (!app)
-        return;
-    app->SetMusicVolume(music);
-    app->SetSfxVolume(store->GetInt(Keys::kSoundVolume, Keys::kDefaultSoundVolume));
-    app->SetLocalSoundVolume(store->GetInt(Keys::kLocalSoundVolume, Keys::kDefaultLocalSoundVolume));
-    app->SetVoiceVolume(store->GetInt(Keys::kVoiceVolume, Keys::kDefaultVoiceVolume));
-    app->EnableCustomCursors(store->GetBool(Keys::kCustomCursor, Keys::kDefaultCustomCursor));
+    Store()->LoadUser(name);
+    TMainMenu_Parent::ApplyPlayerSettings();
 }
 
 void Accounts::ShowNameError() {
@@ -567,8 +557,7 @@ void Accounts::UpdateF(float fraction) {
     if (mMode == 'a') {
         place(mOkButton, mAddOk, mNewPlayerWindow->baseY);
         place(mCancelButton, mAddCancel, mNewPlayerWindow->baseY);
-        mNameEdit->Resize(mNameEdit->x, mEdit.y + mNewPlayerWindow->baseY + y1, mNameEdit->width,
-                          mNameEdit->height);
+        mNameEdit->Resize(mNameEdit->x, mEdit.y + mNewPlayerWindow->baseY + y1, mNameEdit->width, mNameEdit->height);
     } else if (mMode == 'd') {
         place(mOkButton, mDeleteOk, mDeleteWindow->baseY);
         place(mCancelButton, mDeleteCancel, mDeleteWindow->baseY);
@@ -581,8 +570,7 @@ void Accounts::Resize(int newX, int newY, int newWidth, int newHeight) {
     if (!mSelectButton)
         return;
     const auto place = [&](DialogButton* button, const Point& offset) {
-        button->Resize(mWindowX + offset.x + mMedium0.x, mWindowY + offset.y + mMedium0.y, mMedium0.wid,
-                       mMedium0.hei);
+        button->Resize(mWindowX + offset.x + mMedium0.x, mWindowY + offset.y + mMedium0.y, mMedium0.wid, mMedium0.hei);
     };
     place(mSelectButton, mSelectPos);
     place(mCreateButton, mAddButton);
@@ -648,8 +636,8 @@ void Accounts::Draw(Graphics* g) {
             }
             if (FONT_ARIAL_11) {
                 g->SetFont(FONT_ARIAL_11);
-                g->WriteString(mUserName, mDeleteOrigin.x + mDeleteUserName.x,
-                               mDeleteOrigin.y + mDeleteUserName.y + wy, -1, 0);
+                g->WriteString(mUserName, mDeleteOrigin.x + mDeleteUserName.x, mDeleteOrigin.y + mDeleteUserName.y + wy,
+                               -1, 0);
             }
         }
     }

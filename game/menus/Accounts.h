@@ -44,8 +44,8 @@ public:
     void UpdateF(float fraction) override;
     void Draw(Graphics* g) override;
     void Resize(int newX, int newY, int newWidth, int newHeight) override;
-    using Widget::Resize;
     using Widget::MouseDown;
+    using Widget::Resize;
     void MouseDown(int px, int py, int clickCount) override;
     void KeyDown(int) override {}
 

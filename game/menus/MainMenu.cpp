@@ -33,10 +33,10 @@ constexpr int kMainMenuMusic = 9;
 constexpr int kCursorArrow = 0, kCursorHand = 1, kCursorPressed = 4;
 constexpr int kNoLevel = -10;
 constexpr int kStageIgnored = -2;
+constexpr int kRebuildOptions = 9;
 constexpr int kHintStep = 8;
 // The boards each button rides on.
-constexpr size_t kNameBoard = 0, kExitBoard = 5, kOptionsBoard = 6, kSurvivalBoard = 7, kRelaxBoard = 8,
-                 kPlayBoard = 9;
+constexpr size_t kNameBoard = 0, kExitBoard = 5, kOptionsBoard = 6, kSurvivalBoard = 7, kRelaxBoard = 8, kPlayBoard = 9;
 constexpr const wchar_t kButtonsFolder[] = L"data/mainmenu_bttns/";
 
 Quill::ImageRef Picture(const std::wstring& path) {
@@ -107,12 +107,11 @@ Quill::ButtonWidget* MainMenu::MakeButton(int id, const std::wstring& normal, co
         const Quill::Rect whole(0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0);
         button->normalRect = button->overRect = button->downRect = whole;
     } else {
-        button->normalRect = button->overRect =
-            Quill::Rect(layout.picX, layout.picY, layout.picWid, layout.picHei);
+        button->normalRect = button->overRect = Quill::Rect(layout.picX, layout.picY, layout.picWid, layout.picHei);
         // The pressed look shows the sheet moved down and right.
-        button->downRect = id == kPlayId ? button->normalRect
-                                         : Quill::Rect(layout.picX - 2, layout.picY - 2, layout.picWid + 2,
-                                                       layout.picHei + 2);
+        button->downRect = id == kPlayId
+                               ? button->normalRect
+                               : Quill::Rect(layout.picX - 2, layout.picY - 2, layout.picWid + 2, layout.picHei + 2);
     }
     AddWidget(button);
     return button;
@@ -120,8 +119,7 @@ Quill::ButtonWidget* MainMenu::MakeButton(int id, const std::wstring& normal, co
 
 // The buttons hold plain pointers; the pictures stay alive in the image
 // manager because the preloaded folder keeps them.
-void MainMenu::SetButtonPictures(Quill::ButtonWidget* button, const std::wstring& normal,
-                                 const std::wstring& active) {
+void MainMenu::SetButtonPictures(Quill::ButtonWidget* button, const std::wstring& normal, const std::wstring& active) {
     Quill::QuillAppBase* app = Quill::GetApp();
     if (!app)
         return;
@@ -225,7 +223,7 @@ void MainMenu::ButtonDepress(int id) {
         stage->Push(L"Sure", new Quill::TMainMenu_sure(), this, false, 0);
         break;
     case kOptionsId:
-        // The options screen is built by its own module once it exists.
+        OpenOptions();
         break;
     case kChangePlayerId: {
         mAccounts = new Quill::Accounts();
@@ -270,6 +268,12 @@ void MainMenu::ButtonDepress(int id) {
     }
 }
 
+// Pushes "Options" with a new options screen. The game has no options
+// screen yet, so the press only clicks.
+void MainMenu::OpenOptions() {
+    mOptions = nullptr;
+}
+
 void MainMenu::ShowInfo(char code) {
     mInfoDialog = new Quill::TMainMenu_info(code);
     GameTheater::Stage::Get()->Push(L"Info", mInfoDialog, this, false, 0);
@@ -303,6 +307,9 @@ void MainMenu::StageFinished(std::wstring name, int code) {
             GameTheater::Stage::Get()->Pop(kQuit, 0);
     } else if (name == L"Options") {
         mOptions = nullptr;
+        // The options screen asks to be built anew, after a display change.
+        if (code == kRebuildOptions)
+            OpenOptions();
     } else if (name == L"AccountsStart") {
         mAccounts = nullptr;
         StartGame();
@@ -394,8 +401,7 @@ Quill::Rect MainMenu::GetAccountBoardRect() {
         if (!board.mIsAccountBoard)
             continue;
         const Quill::QuillImage* image = board.mImage.Get();
-        return Quill::Rect(int(board.mX), int(board.mY), image ? image->GetWidth() : 0,
-                           image ? image->GetHeight() : 0);
+        return Quill::Rect(int(board.mX), int(board.mY), image ? image->GetWidth() : 0, image ? image->GetHeight() : 0);
     }
     return Quill::Rect(0, 0, 0, 0);
 }

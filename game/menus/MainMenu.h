@@ -135,6 +135,7 @@ public:
 
 private:
     void StartGame();
+    void OpenOptions();
     void UpdatePasserTimers();
     void UpdatePassers(float dt);
     void DrawPassers(Quill::Graphics* g);
@@ -175,7 +176,7 @@ private:
     // Decoration.
     Quill::ImageRef mSky, mBackground, mCover, mHintImage;
     std::vector<Quill::ImageRef> mButtonPictures; // keeps the buttons' pictures alive
-    std::vector<Quill::ImageRef> mWelcomeImages; // normal, highlighted
+    std::vector<Quill::ImageRef> mWelcomeImages;  // normal, highlighted
     std::vector<sBoard> mBoards;
     float mArriveDistance = 0.8f, mRampDistance = 50.0f;
     std::vector<sEye> mEyes;

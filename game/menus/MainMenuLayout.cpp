@@ -13,8 +13,8 @@ constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
 constexpr const char* kLoader = "GameScreens::MainMenu::LoadLayout";
 
 MainMenu::sButtonLayout ButtonLayout(const Quill::XMLElement& e) {
-    return {X::Int(e, L"x"), X::Int(e, L"y"), X::Int(e, L"pic_x"), X::Int(e, L"pic_y"), X::Int(e, L"pic_wid"),
-            X::Int(e, L"pic_hei")};
+    return {X::Int(e, L"x"),     X::Int(e, L"y"),       X::Int(e, L"pic_x"),
+            X::Int(e, L"pic_y"), X::Int(e, L"pic_wid"), X::Int(e, L"pic_hei")};
 }
 
 } // namespace

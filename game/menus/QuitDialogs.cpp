@@ -115,13 +115,12 @@ void TMainMenu_sure::Draw(Graphics* g) {
     const int drop = DrawWindow(g);
     if (FONT_ARIAL_20) {
         g->SetFont(FONT_ARIAL_20);
-        g->WriteString(Text(L"IDS_MAIN_MENU_SURE_TITLE", L"Quit"), mStartX + mTitleX, mStartY + mTitleY + drop, -1,
-                       0);
+        g->WriteString(Text(L"IDS_MAIN_MENU_SURE_TITLE", L"Quit"), mStartX + mTitleX, mStartY + mTitleY + drop, -1, 0);
     }
     if (FONT_ARIAL_12) {
         g->SetFont(FONT_ARIAL_12);
-        g->WriteString(Text(L"IDS_MAIN_MENU_SURE_TEXT", L"Are you sure?"), mStartX + mTextX,
-                       mStartY + mTextY + drop, -1, 0);
+        g->WriteString(Text(L"IDS_MAIN_MENU_SURE_TEXT", L"Are you sure?"), mStartX + mTextX, mStartY + mTextY + drop,
+                       -1, 0);
     }
     g->SetColorizeImages(false);
 }
@@ -136,13 +135,12 @@ void corruptedProfile::Draw(Graphics* g) {
     const int drop = DrawWindow(g);
     if (FONT_ARIAL_GOLD_NUMS_SMALL) {
         g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-        g->WriteString(Text(L"IDS_CORRUPTED_PROFILE_TITLE", L"Error!"), mStartX + mTitleX,
-                       mStartY + mTitleY + drop, -1, 0);
+        g->WriteString(Text(L"IDS_CORRUPTED_PROFILE_TITLE", L"Error!"), mStartX + mTitleX, mStartY + mTitleY + drop, -1,
+                       0);
     }
     if (FONT_ARIAL_12) {
         g->SetFont(FONT_ARIAL_12);
-        DrawBody(g,
-                 Text(L"IDS_CORRUPTED_PROFILE_BODY", L"Profile restored. The previous profile was corrupt."),
+        DrawBody(g, Text(L"IDS_CORRUPTED_PROFILE_BODY", L"Profile restored. The previous profile was corrupt."),
                  mStartX + 70, mStartY + drop + 100, 306, 85);
     }
     g->SetColorizeImages(false);

@@ -20,9 +20,9 @@
 
 namespace {
 
+using GameScreens::MainMenu;
 using gametest::GameDriver;
 using gametest::StageRecord;
-using GameScreens::MainMenu;
 using Quill::Accounts;
 
 constexpr int kReturn = 7, kEscape = 24, kBackspace = 22;

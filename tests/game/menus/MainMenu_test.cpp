@@ -21,9 +21,9 @@
 
 namespace {
 
+using GameScreens::MainMenu;
 using gametest::GameDriver;
 using gametest::StageRecord;
-using GameScreens::MainMenu;
 
 GamePlay::Profile& Store() {
     return *GamePlay::Profile::Get();
@@ -125,7 +125,8 @@ TEST(MainMenu, ModeButtonsFollowTheirAwards) {
         char code;
         int mode;
     };
-    for (const Case c : {Case{MainMenu::kSurvivalId, L"Bonus_08", 's', 1}, Case{MainMenu::kRelaxId, L"Bonus_16", 'r', 2}}) {
+    for (const Case c :
+         {Case{MainMenu::kSurvivalId, L"Bonus_08", 's', 1}, Case{MainMenu::kRelaxId, L"Bonus_16", 'r', 2}}) {
         {
             GameDriver game;
             ToMenu(game);

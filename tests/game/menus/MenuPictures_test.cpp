@@ -14,8 +14,8 @@
 
 namespace {
 
-using gametest::GameDriver;
 using GameScreens::MainMenu;
+using gametest::GameDriver;
 using Quill::Accounts;
 
 // To the calm menu with its boards at rest.

@@ -11,6 +11,10 @@
 #include "game/shell/TMyDialog.h"
 #include "support/game/GameDriver.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace gametest {
 
 // The screen on top of the stack as its class, or null.
@@ -80,6 +84,19 @@ inline void CalmMainMenu(GameDriver& game) {
         layout.erase(from, to + std::string("</Passers>").size() - from);
     game.WriteDataFile("data/properties/mainmenu.xml", layout);
     game.RemoveDataFile("data/mainmenu/foods.png");
+}
+
+// No pictures for the people walking past the menu. The menu preloads them
+// each time it is shown, also when a screen pushed over it in a test ends;
+// without them that preload adds nothing to the loader's counts.
+inline void EmptyMenuStreet(GameDriver& game) {
+    const std::filesystem::path folder = std::filesystem::path(game.ProgramFolder()) / "data/mainmenu_passers";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.push_back("data/mainmenu_passers/" + entry.path().filename().string());
+    for (const std::string& file : files)
+        game.RemoveDataFile(file);
 }
 
 // The current player counts as confirmed, so Play starts at once instead of

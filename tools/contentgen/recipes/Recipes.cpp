@@ -13,10 +13,12 @@ std::vector<Recipe> allRecipes() {
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music
-        mainMenuRecipe(),        // data/mainmenu
-        mainMenuButtonsRecipe(), // data/mainmenu_bttns
-        mainMenuPassersRecipe(), // data/mainmenu_passers
-        accountsRecipe(),        // data/accounts
+
+        // The main menu and the players screen.
+        mainMenuRecipe(),
+        mainMenuButtonsRecipe(),
+        mainMenuPassersRecipe(),
+        accountsRecipe(),
     };
 }
 
