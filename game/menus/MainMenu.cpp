@@ -30,7 +30,7 @@ namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kKeyReturn = 7;
 constexpr int kMainMenuMusic = 9;
-constexpr int kCursorArrow = 0, kCursorHand = 1, kCursorPressed = 4;
+constexpr int kCursorArrow = 0, kCursorPressed = 4;
 constexpr int kNoLevel = -10;
 constexpr int kStageIgnored = -2;
 constexpr int kRebuildOptions = 9;
