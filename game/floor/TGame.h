@@ -1,21 +1,93 @@
 #pragma once
 
+#include "framework/graphics/ImageManager.h"
+#include "game/floor/TDevice.h"
+
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace Quill {
+class Box;
+class Client_Article_Manager;
+class Clients_manager;
+class Device_manager;
+class FoodCenterTable;
+class Graphics;
+class HandObject;
+class InterierTables_manager;
+class Object;
+class Passers_manager;
+class Recycler;
+class Staff;
+class Staff_manager;
+class Tables_manager;
+class Tasks_manager;
+class TBonuses_manager;
 class TGameWidget;
-}
+class TInterier_Manager;
+class TKeyframeAnimator;
+class TParticleManager;
+class TPointMover;
+class TSoundPlayer;
+class TUpgrade;
+class TXML_params;
+class UI_folder_manager;
+struct sLevel;
+} // namespace Quill
 
-// The running level's scene. For now it holds the level's results, which
-// the game manager moves between the scene and the player's profile; the
-// floor, its managers and their play come with the scene's own work. It is
-// the registry's current game from its construction until its widget goes.
+// The running level: one per level, made by the game widget when "Game" is
+// shown and deleted with it. It owns every manager of the restaurant floor,
+// the carried items and their flights, the smiles meter, the level's timers
+// and its images, runs a fixed 10 ms tick and a per-frame update and draws
+// the floor. It is the registry's current game from the start of its
+// construction until its widget goes.
 class TGame {
 public:
+    // The click zone of the button panel: its picture, drawn highlighted.
+    class sUI_zone : public Quill::TDevice {
+    public:
+        ~sUI_zone() override;
+        void Draw(Quill::Graphics* g) override;
+    };
+
     explicit TGame(Quill::TGameWidget* host);
-    virtual ~TGame() = default;
+    virtual ~TGame();
     TGame(const TGame&) = delete;
     TGame& operator=(const TGame&) = delete;
+
+    virtual void Update();
+    virtual void UpdateF(float frameTime);
+    virtual void Draw(Quill::Graphics* g);
+    virtual void DrawOverlay(Quill::Graphics* g);
+    virtual void KeyDown(int keyCode);
+    virtual void MenuButtonEnter(int);
+    virtual void MenuButtonLeave(int);
+    virtual void ShowPauseMenu(int flag);
+    virtual void MouseDown(int px, int py, int button);
+    virtual void MouseUp(int px, int py, int button);
+    virtual void MouseMove(int px, int py);
+    virtual void MouseDrag(int px, int py);
+
+    // A screen opened over the level ended with this code.
+    void OnChildStageEnd(const std::wstring& name, int code);
+
+    // Draw lists: figures (walkers and the room) sorted by y, board objects
+    // by their foot point, and the two merged into the floor and front
+    // passes of the frame.
+    void RebuildDrawList();
+    void SortDrawList(bool sort);
+    void RefreshObjectList();
+    void CollectObjects(std::vector<Quill::Object*>& list, bool withItems);
+    void MergeDrawLists();
+    void ResetSmilePopup();
+
+    // Cash and smiles change only here.
+    void AddMoney(int amount);
+    void AddSmiles(int count);
+    void RemoveSmiles(int count);
+    void OnFullSmiles(int);
 
     // Mode 0 hides the system pointer (the game draws its own), 1 shows the
     // arrow; the scene, when there is one, notes that the pointer was set.
@@ -28,24 +100,181 @@ public:
     void SaveSurvivalSession();
     void SaveRelaxSession();
 
+    // The record of the level being played (see LevelRecord in TGame.cpp).
+    const Quill::sLevel& Level() const;
+
+    // --- The kitchen registry and the level's managers (owned) ---
+    Quill::Device_manager* deviceManager = nullptr;
+    int childStageOpen = 0;
+    int childStageAux = 0;
+    Quill::TXML_params* settings = nullptr;
+    bool cursorSet = false;
+    int trophyState = 0;
+    bool hasMicrowave = false;
+    Quill::TKeyframeAnimator* goldTrophyAnim = nullptr;
+    Quill::TKeyframeAnimator* silverTrophyAnim = nullptr;
+    Quill::ImageRef survRelaxPanelImage;
+    int timeBgX = 0, timeBgY = 0;
+    int smileChangeCounter = 0, smileChangeDuration = 100;
+    bool smileChangeActive = false;
+    char smileChangeLetter = 'n';
+    struct SmilePopup {
+        bool running = false;
+        float x = 146.0f, y = 76.0f, speed = 0.9f;
+        int startY = 76, endY = 220, alpha = 255, value = -1;
+    } smilePopup;
+    bool smileIconsSettled = false;
+
+    std::vector<Quill::Object*> objectList;
+    std::vector<Quill::Object*> figureList;
+    std::vector<Quill::Object*> floorDrawList;
+    std::vector<Quill::Object*> frontDrawList;
+
+    // 'i' starting, 'c' completed, 'l' lost, 'p' stopped by a dialog; once
+    // the level ends, the letter of its result ('G', 'S', 'N', 'U').
+    char resultState = 'i';
+    int goldTime = 0, silverTime = 0;
+    int lastObjectId = -1;
+    bool bonusTutorialDone = false;
     Quill::TGameWidget* widget;
-    // The level's score, stored as "ServedBran".
-    int32_t score = 0;
+    Quill::TSoundPlayer* soundPlayer = nullptr;
+    Quill::Tasks_manager* tasks = nullptr;
+    bool clockRunning = false;
+    std::vector<Quill::ImageRef> foodSpriteImages;
+    Quill::ImageRef coinSilverImage, totalUiImage;
+    bool level6Feedback = false;
+    Quill::TParticleManager* particles = nullptr;
+
+    // --- Smiles meter ---
+    int smileLevel = 0;
+    int32_t smiles = 0;
+    bool smileEdge0 = false, smileEdge1 = false;
+    bool smileLimitReached = false;
+    int smileLimit = 0;
+
+    char handMode = 'n';
     // The cash taken during the level.
     int32_t money = 0;
-    // The player's money over the campaign ("Money" of the profile's level
-    // values); a won level adds its cash to it.
-    int32_t totalMoney = 0;
     // Survival and relax: the cash taken over the whole session.
     int32_t reachedMoney = 0;
     // Ticks of 10 ms.
     int32_t levelTime = 0;
-    int32_t smiles = 0;
+    // The level's score, stored as "ServedBran".
+    int32_t score = 0;
     // The campaign's brand total ("Brand").
     int32_t brand = 0;
+    // The player's money over the campaign ("Money" of the profile's level
+    // values); a won level adds its cash to it.
+    int32_t totalMoney = 0;
     int32_t survivalDifficulty = 0;
-    // 'i' starting, 'c' completed, 'l' lost, 'p' stopped by a dialog; once
-    // the level ends, the letter of its result ('G', 'S', 'N', 'U').
-    char resultState = 'i';
-    bool cursorSet = false;
+    // While stopped the level's play waits: only the bar, the timers of the
+    // screen and the particles go on.
+    bool stopped = false, stopped2 = false;
+    bool sellProgressMade = false;
+
+    Quill::Clients_manager* clients = nullptr;
+    bool clientsReady = false;
+    std::vector<Quill::HandObject*> items;
+    Quill::Recycler* recycler = nullptr;
+    Quill::Box* box = nullptr;
+    Quill::Device_manager* managerPos0 = nullptr;
+    Quill::Device_manager* managerPos1 = nullptr;
+    Quill::Device_manager* managerPos2 = nullptr;
+    Quill::Staff_manager* staff = nullptr;
+    Quill::InterierTables_manager* interiorTables = nullptr;
+    Quill::UI_folder_manager* uiBar = nullptr;
+    sUI_zone* uiZone = nullptr;
+    Quill::TUpgrade* upgrade = nullptr;
+    Quill::TInterier_Manager* interior = nullptr;
+    Quill::FoodCenterTable* centerTable = nullptr;
+    Quill::Client_Article_Manager* articles = nullptr;
+    Quill::Passers_manager* passers = nullptr;
+    bool passersReady = false;
+    Quill::TBonuses_manager* bonuses = nullptr;
+    Quill::Tables_manager* tables = nullptr;
+
+    // --- The hand ---
+    int heldItemId = -1;
+    Quill::TDevice* targetDevice = nullptr;
+    int mouseX = 0, mouseY = 0, dragX = 0, dragY = 0, downX = 0, downY = 0;
+    float foodRecX = 0, foodRecY = 0;
+    std::vector<float> carryX, carryY, carryTargetX, carryTargetY;
+    float carryVelX = 0, carryVelY = 0;
+    std::vector<bool> carryArrived;
+    std::vector<int> carryCounters, carryDelays;
+    float carryOriginX = 0, carryOriginY = 0;
+    int staffCount = 0;
+    std::map<std::string, int> cookedCounters, soldCounters;
+    bool upgradeMode = false;
+    struct UpgradeFade {
+        int counter = 0, period = 3, offset = 0, offsetStep = -2, alpha = 255, alphaStep = -10;
+    } upgradeFade;
+    Quill::TDevice* hoverDevice = nullptr;
+    bool cursorReady = true;
+    int cursorDelayCounter = 0, cursorDelay = 0;
+    bool objectsCollectedOnce = false;
+
+    // --- Flights of carried things: entry k of the three lists is pending
+    // flight k; movers stay until the scene ends ---
+    std::vector<Quill::TPointMover*> flightMovers;
+    std::vector<int> flightItemIds;
+    std::vector<int> flightMoverIndex;
+    std::vector<Quill::TDevice*> flightTargets;
+    std::vector<Quill::Staff*> flightStaff;
+    char lastSentKind = 'f';
+
+    // --- Level end ---
+    bool bannerRunning = false, goalsReached = false, winWait = false;
+    int winWaitCounter = 0, winWaitLength = 0;
+    std::vector<Quill::ImageRef> glowImages;
+    bool bannerDone = false;
+    int bannerCounter = 0, bannerFreezeTime = 0;
+    Quill::TKeyframeAnimator* bannerAnim = nullptr;
+    std::vector<int> tutorialLevels;
+    bool menuHover = false;
+    bool closedSign = false, closedSignMoving = false;
+    Quill::ImageRef closedImage;
+    float closedX = 180.0f, closedY = -150.0f, closedTargetX = 180.0f, closedTargetY = -8.0f;
+    float closedDivisor = 25.0f / (2.0f - 0.02f), closedCap = 25.0f, closedMaxSpeed = 2.0f, closedMinSpeed = 0.02f;
+    Quill::TKeyframeAnimator* trophyAnim = nullptr;
+    bool dragged = false;
+    std::vector<int32_t> levelClientTypes;
+    bool clearingMode = false;
+    int clearedCount = 0, leftoverCount = 0;
+
+private:
+    void ReadLayoutSettings();
+    void CreateBonuses();
+    void CreateUpgradeDevice();
+    void CreateArticles();
+    void CreateKitchen();
+    void CreateRecycler();
+    void CreateTables();
+    void CreateInterior();
+    void CreateUIZones();
+    void CreateClients();
+    void ResetLevelState();
+    void CreateStaff();
+    void CreateButtonBar();
+    void CreateTrophies();
+    void PlaceStartItems();
+    void CreateLevelBanner();
+    Quill::Device_manager* CreateKitchenManager(size_t character, int position);
+
+    void TickCursor();
+    void RemoveFinishedItem();
+    void TickManagers();
+    void TickSmileChange();
+    void TickUpgradeFade();
+    void TickCarryAnimation();
+    void TickCursorDelay();
+    void TickTrophy();
+    void TickItemEffects();
+    void UpdateBanner(float frameTime);
+    void UpdateFrameManagers(float frameTime);
+    void UpdateSmilePopup(float frameTime);
+    void SlideClosedSign(float frameTime);
+    void DrawHud(Quill::Graphics* g);
+    void DrawManagers(Quill::Graphics* g);
+    void DrawHeldItem(Quill::Graphics* g);
 };

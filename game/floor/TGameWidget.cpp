@@ -1,35 +1,88 @@
 #include "game/floor/TGameWidget.h"
 
+#include "engine/system/KMiscTools.h"
+#include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/properties/QuillProperties.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "framework/xml/XMLParser.h"
 #include "game/floor/TGame.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ScreenArea.h"
-#include "game/shell/ScreenCard.h"
-#include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
-
-#include <string>
+#include "game/shell/TSoundPlayer.h"
 
 namespace Quill {
 
 namespace {
 
-constexpr int kKeyReturn = 7, kKeyEscape = 24;
-// The floor's warm wood.
-const Color kFloor(0xB5, 0x71, 0x3D);
+constexpr int kMenuButtonId = 0;
+constexpr int kTracks = 8;
 
 } // namespace
 
 TGameWidget::TGameWidget() {
     Resize(ApplicationArea());
-    mGame = new TGame(this);
+    ReadButtonSettings();
+    game = new TGame(this);
+    CreateMenuButton();
+    if (const TXML_params* settings = TInstances::Get()->settings)
+        stageTracks.assign(settings->mStageTracks.begin(), settings->mStageTracks.end());
 }
 
 TGameWidget::~TGameWidget() {
+    RemoveAllWidgets(true, false);
+    menuButton = nullptr;
     TInstances* registry = TInstances::Get();
-    if (registry->game == mGame)
+    const bool current = registry->game == game;
+    delete game;
+    game = nullptr;
+    if (current)
         registry->game = nullptr;
-    delete mGame;
+}
+
+// The menu button's face: "Normal_1" of the layout settings' buttons.
+void TGameWidget::ReadButtonSettings() {
+    XMLParser parser;
+    if (!parser.OpenFile("data/properties/settings.xml") || parser.HasFailed())
+        return;
+    XMLElement element;
+    while (parser.NextElement(&element)) {
+        if (element.type != XMLElement::TYPE_START || element.section != L"Settings/Buttons" ||
+            element.value != L"Normal_1")
+            continue;
+        const wchar_t* const names[] = {L"pic_x", L"pic_y", L"pic_wid", L"pic_hei"};
+        for (int i = 0; i < 4; ++i) {
+            const auto found = element.attributes.find(names[i]);
+            if (found != element.attributes.end())
+                StringToInt(found->second, &buttonRect1[i]);
+        }
+    }
+}
+
+// The button stands at the settings' point moved by the face's x on both
+// axes, as the level screen has always placed it.
+void TGameWidget::CreateMenuButton() {
+    menuButton = new ButtonWidget(kMenuButtonId, this);
+    menuButton->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+    if (QuillAppBase* app = GetApp(); app && app->GetStrings())
+        menuButton->label = app->GetStrings()->GetString(L"IDS_Ui_Menu_Bttn");
+    const TXML_params* settings = TInstances::Get()->settings;
+    const int px = settings ? settings->mMenuButtonX : 0, py = settings ? settings->mMenuButtonY : 0;
+    menuButton->Resize(px + buttonRect1[0], py + buttonRect1[0], buttonRect1[2], buttonRect1[3]);
+    const int colours[2][3] = {{255, 255, 255}, {251, 194, 255}};
+    menuButton->SetColors(colours, 2);
+    menuButton->buttonImage = IMAGE_BUTTON_SMALL_0;
+    menuButton->overImage = IMAGE_BUTTON_SMALL_1;
+    menuButton->downImage = IMAGE_BUTTON_SMALL_1;
+    const Rect face(buttonRect1[0], buttonRect1[1], buttonRect1[2], buttonRect1[3]);
+    menuButton->normalRect = menuButton->overRect = menuButton->downRect = face;
+    menuButton->showHandCursor = true;
+    AddWidget(menuButton);
 }
 
 void TGameWidget::AddedToManager(WidgetManager* manager) {
@@ -39,22 +92,77 @@ void TGameWidget::AddedToManager(WidgetManager* manager) {
 
 void TGameWidget::Update() {
     Widget::Update();
+    game->Update();
+}
+
+void TGameWidget::UpdateF(float fraction) {
+    game->UpdateF(fraction);
     MarkDirty();
 }
 
 void TGameWidget::Draw(Graphics* g) {
-    const int level = Levels_Manager::Get()->GetCurrentLevel();
-    DrawScreenCard(g, width, height, kFloor, L"Level " + std::to_wstring(level),
-                   L"Return: finish the level    Escape: back to the map");
+    game->Draw(g);
+    DeferOverlay(0);
+}
+
+void TGameWidget::DrawOverlay(Graphics* g) {
+    g->PushState();
+    game->DrawOverlay(g);
+    g->PopState();
 }
 
 void TGameWidget::KeyDown(int keyCode) {
-    if (keyCode == kKeyReturn)
-        GameTheater::Stage::Get()->Pop(kWon, 0);
-    else if (keyCode == kKeyEscape)
-        GameTheater::Stage::Get()->Pop(kBackToMap, 0);
-    else
-        Widget::KeyDown(keyCode);
+    game->KeyDown(keyCode);
+}
+
+void TGameWidget::MouseMove(int px, int py) {
+    game->MouseMove(px, py);
+}
+
+void TGameWidget::MouseDown(int px, int py, int button, int) {
+    game->MouseDown(px, py, button);
+}
+
+void TGameWidget::MouseUp(int px, int py, int button, int) {
+    game->MouseUp(px, py, button);
+}
+
+void TGameWidget::MouseDrag(int px, int py) {
+    game->MouseDrag(px, py);
+}
+
+void TGameWidget::ButtonDepress(int id) {
+    game->ShowPauseMenu(id);
+}
+
+void TGameWidget::ButtonMouseEnter(int id) {
+    game->MenuButtonEnter(id);
+}
+
+void TGameWidget::ButtonMouseLeave(int id) {
+    game->MenuButtonLeave(id);
+}
+
+void TGameWidget::StageFinished(std::wstring name, int code) {
+    game->OnChildStageEnd(name, code);
+}
+
+// A stage without a track in the settings, or a track outside 1 to 8,
+// keeps the music that plays.
+void TGameWidget::PlayLevelMusic() {
+    TSoundPlayer* sounds = TInstances::Get()->soundPlayer;
+    const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
+    const int track = stage >= 1 && stage <= int(stageTracks.size()) ? stageTracks[size_t(stage - 1)] : 0;
+    if (track < 1 || track > kTracks) {
+        KMiscTools::log("Quill::TGameWidget::PlayLevelMusic: WARNING : stage %d has no music track (%d); the music "
+                        "stays",
+                        stage, track);
+        return;
+    }
+    if (!sounds)
+        return;
+    sounds->FadeOutMusic();
+    sounds->PlayMusic(track - 1);
 }
 
 } // namespace Quill

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
+#include "game/shell/Stage.h"
+
+#include <string>
+#include <vector>
 
 class TGame;
 
 namespace Quill {
 
-// The screen of the running level ("Game"): it makes the scene and ends
-// itself with 7 (won), 8 (back to the map), 9 (restart) or 0 (left). Until
-// the floor is played here it shows the level's number: Return wins the
-// level as it stands, Escape goes back to the map.
-class TGameWidget : public Widget {
+class ButtonWidget;
+class Task_dialog;
+
+// The screen of the running level ("Game"). It makes the scene, hosts the
+// level's menu button and its dialogs, passes the widget manager's ticks,
+// frames, draws and input to the scene, and hears the end of the screens
+// the scene opens over itself. The game manager ends it with 7 (won), 8
+// (back to the map), 9 (restart) or 0 (left).
+class TGameWidget : public Widget, public ButtonListener, public GameTheater::StageListener {
 public:
     static constexpr int kWon = 7, kBackToMap = 8, kRestart = 9, kLeft = 0;
 
@@ -21,13 +30,36 @@ public:
 
     void AddedToManager(WidgetManager* manager) override;
     void Update() override;
+    void UpdateF(float fraction) override;
     void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics* g) override;
     void KeyDown(int keyCode) override;
+    void MouseMove(int px, int py) override;
+    void MouseDown(int px, int py, int button, int clickCount) override;
+    void MouseUp(int px, int py, int button, int clickCount) override;
+    void MouseDrag(int px, int py) override;
 
-    TGame* GetGame() const { return mGame; }
+    void ButtonDepress(int id) override;
+    void ButtonMouseEnter(int id) override;
+    void ButtonMouseLeave(int id) override;
+    void StageFinished(std::wstring name, int code) override;
+
+    // Fades the playing music out and plays the track of the level's stage.
+    void PlayLevelMusic();
+
+    TGame* GetGame() const { return game; }
+    ButtonWidget* GetMenuButton() const { return menuButton; }
+
+    Task_dialog* taskDialog = nullptr;
+    ButtonWidget* menuButton = nullptr;
+    TGame* game = nullptr; // owned
+    // The menu button's face in the small button picture: x, y, width, height.
+    int buttonRect1[4] = {0, 0, 0, 0};
+    std::vector<int> stageTracks;
 
 private:
-    TGame* mGame; // owned
+    void ReadButtonSettings();
+    void CreateMenuButton();
 };
 
 } // namespace Quill

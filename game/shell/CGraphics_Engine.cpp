@@ -87,7 +87,7 @@ int32_t CGraphics_Engine::CreateTexture(FlareGraphics::ITexture** out, FlareGrap
         delete picture;
         return -1;
     }
-    *out = new (std::nothrow) CTexture_Engine(this, picture);
+    *out = new (std::nothrow) CTexture_Engine(picture);
     if (!*out)
         delete picture;
     return 0;

@@ -57,8 +57,9 @@ private:
 
 class CTexture_Engine : public FlareGraphics::ITexture {
 public:
-    // Takes the picture.
-    CTexture_Engine(CGraphics_Engine* device, KGraphic* picture) : m_device(device), m_picture(picture) {}
+    // Takes the picture. The texture needs nothing of the device that made
+    // it: its picture draws through the window's own renderer.
+    explicit CTexture_Engine(KGraphic* picture) : m_picture(picture) {}
     ~CTexture_Engine() override;
     CTexture_Engine(const CTexture_Engine&) = delete;
     CTexture_Engine& operator=(const CTexture_Engine&) = delete;
@@ -68,7 +69,6 @@ public:
     KGraphic* GetPicture() const { return m_picture; }
 
 private:
-    CGraphics_Engine* m_device;
     KGraphic* m_picture;
 };
 

@@ -32,6 +32,11 @@ public:
     StageActor() = default;
     StageActor(std::wstring name, Quill::Widget* widget, StageListener* listener, bool exclusive)
         : mName(std::move(name)), mWidget(widget), mListener(listener), mExclusive(exclusive) {}
+    virtual ~StageActor() = default;
+    StageActor(const StageActor&) = default;
+    StageActor& operator=(const StageActor&) = default;
+    StageActor(StageActor&&) = default;
+    StageActor& operator=(StageActor&&) = default;
 
     virtual std::wstring GetName() const { return mName; }
     virtual void SetName(const std::wstring& name) { mName = name; }
@@ -88,6 +93,9 @@ public:
     virtual void StartTransition(int kind);
     // Carries out a pending push and ends every screen with -2.
     virtual void FinishPendingChange();
+    // The stage's own colour beside the widget's indexed colours.
+    using Quill::Widget::GetColor;
+    using Quill::Widget::SetColor;
     virtual Quill::Color GetColor() const { return mColor; }
     virtual void SetColor(const Quill::Color& color) { mColor = color; }
 

@@ -273,6 +273,11 @@ void EmitterInstance::DrawLayer(const LayerDesc& desc, const Layer& layer) {
     constexpr int kQuadBytes = 4 * FlareGraphics::kVertexStride;
     const float baseX = m_offsetX + (desc.localSpace ? m_x : 0.0f);
     const float baseY = m_offsetY + (desc.localSpace ? m_y : 0.0f);
+    // The scratch grows to the largest batch drawn so far: files that
+    // never draw many particles never hold a whole batch of vertices.
+    const size_t batchBytes = std::min(layer.particles.size(), size_t(FileShared::kBatchQuads)) * kQuadBytes;
+    if (shared.scratch.size() < batchBytes)
+        shared.scratch.resize(batchBytes);
     int quads = 0;
     auto flush = [&] {
         if (quads > 0 && shared.vertices->Upload(shared.scratch.data(), 0, quads * kQuadBytes, 0) == 0)

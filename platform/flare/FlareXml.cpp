@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace FlareParticles {
 
@@ -49,7 +50,9 @@ void appendUtf8(std::string& out, uint32_t code) {
 class XmlDocument::Reader {
 public:
     Reader(const char* data, size_t size, std::vector<XmlElement>& elements)
-        : m_data(data), m_size(size), m_elements(elements) {}
+        : m_data(data), m_size(size), m_elements(elements) {
+        m_attributes.reserve(16); // as many as an effect layer usually has
+    }
 
     bool Run(std::string& error) {
         if (startsWith("\xEF\xBB\xBF"))
@@ -248,6 +251,10 @@ private:
         element.parent = open.empty() ? -1 : open.back();
         if (!readName(element.name))
             return;
+        // Attributes gather in a list kept across elements; each element
+        // then takes exactly as many as it has, in one allocation.
+        std::vector<XmlAttribute>& attributes = m_attributes;
+        attributes.clear();
         for (;;) {
             const size_t before = m_pos;
             skipSpace();
@@ -269,16 +276,19 @@ private:
             skipSpace();
             if (!readValue(attribute.value))
                 return;
-            if (element.Find(attribute.name)) {
-                fail("attribute " + attribute.name + " given twice");
-                return;
-            }
-            if (element.attributes.size() >= kMaxAttributes) {
+            for (const XmlAttribute& earlier : attributes)
+                if (earlier.name == attribute.name) {
+                    fail("attribute " + attribute.name + " given twice");
+                    return;
+                }
+            if (attributes.size() >= kMaxAttributes) {
                 fail("more than " + std::to_string(kMaxAttributes) + " attributes");
                 return;
             }
-            element.attributes.push_back(std::move(attribute));
+            attributes.push_back(std::move(attribute));
         }
+        element.attributes.assign(std::make_move_iterator(attributes.begin()),
+                                  std::make_move_iterator(attributes.end()));
         const bool empty = startsWith("/>");
         advance(empty ? 2 : 1);
         m_elements.push_back(std::move(element));
@@ -310,6 +320,7 @@ private:
     int m_line = 1;
     std::string m_error;
     std::vector<XmlElement>& m_elements;
+    std::vector<XmlAttribute> m_attributes; // of the element being read
 };
 
 bool XmlDocument::Parse(const char* data, size_t size) {

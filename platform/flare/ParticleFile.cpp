@@ -79,7 +79,6 @@ int32_t ParticleFile::Prepare() {
         ok = false;
     }
     s.vertices = vertices;
-    s.scratch.assign(size_t(FileShared::kBatchQuads) * 4 * FlareGraphics::kVertexStride, 0);
     s.prepared = true;
     return ok ? 0 : -1;
 }

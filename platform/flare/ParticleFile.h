@@ -27,7 +27,7 @@ struct FileShared {
     FlareGraphics::CBitmap* bitmaps[kSpriteCount] = {};
     std::vector<uint32_t> pixels[kSpriteCount]; // what each bitmap points at
     FlareGraphics::IVertexBuffer2* vertices = nullptr;
-    std::vector<uint8_t> scratch; // kBatchQuads quads of vertices
+    std::vector<uint8_t> scratch; // up to kBatchQuads quads of vertices, grown as draws need
     uint32_t instancesMade = 0;   // seeds each new instance's generator
 };
 

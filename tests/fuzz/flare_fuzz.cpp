@@ -20,12 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int handles = file->GetEmitterCount() < 12 ? file->GetEmitterCount() : 12;
     for (int handle = -1; handle < handles; ++handle) {
         auto* instance = file->NewInstance(handle);
+        // 1.2 seconds in steps of three hundredths: long enough for emission
+        // to end and particles to die, in few enough calls that a file of
+        // busy emitters still runs quickly.
+        constexpr float kStep = 0.03f;
         float clock = 0;
-        for (int tick = 0; tick < 120; ++tick, clock += 0.01f) {
-            instance->Advance(clock, 0.01f);
-            instance->Move(clock, 0.01f, -1000.0f, -1000.0f, 0.0f, 1);
-            instance->Move(clock + 0.01f, 0.01f, float(tick * 7 % 300), float(tick * 3 % 200), 0.0f, 1);
-            if (tick % 10 == 0) {
+        for (int tick = 0; tick < 40; ++tick, clock += kStep) {
+            instance->Advance(clock, kStep);
+            instance->Move(clock, kStep, -1000.0f, -1000.0f, 0.0f, 1);
+            instance->Move(clock + kStep, kStep, float(tick * 21 % 300), float(tick * 9 % 200), 0.0f, 1);
+            if (tick % 4 == 0) {
                 instance->Offset(float(tick), -float(tick), 0.0f);
                 instance->Draw();
                 device.quads.clear();
@@ -34,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         instance->IsAlive();
         instance->Delete(1);
     }
-    for (int number = 0; number < 40; ++number)
-        file->GetEmitter(number)->GetHandle();
+    // Numbers the file may or may not hold, each asked twice: an unknown
+    // one is reported the first time only.
+    for (const int number : {-1, 0, 1, 2, 7, 19, 38, 999999})
+        for (int ask = 0; ask < 2; ++ask)
+            file->GetEmitter(number)->GetHandle();
 
     file->Unprepare();
     if (device.liveObjects != 0)

@@ -4,11 +4,11 @@
 // of any number stays inside the list.
 #include "game/settings/TXML_params.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,12 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = EnterProgramFolder();
     if (!ready)
         return 0;
-    std::FILE* f = std::fopen("data/properties/levels.xml", "wb");
-    if (!f)
+    // A new file each time: truncating the last one in place makes some
+    // file systems write it out to disk at close, which costs more than the
+    // rest of the run. Written unbuffered, as one block.
+    const char* path = "data/properties/levels.xml";
+    ::unlink(path);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const bool written = size == 0 || ::write(fd, data, size) == ssize_t(size);
+    ::close(fd);
+    if (!written)
+        return 0;
 
     Quill::TXML_params record;
     record.LoadLevels();

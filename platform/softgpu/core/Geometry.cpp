@@ -53,13 +53,24 @@ ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
     return s;
 }
 
+// Clip planes of the transformed vertices: near (z >= 0), far (z <= w) and
+// w > 0; x and y are left to the rasteriser's viewport scissor.
+constexpr int kClipPlanes = 3;
+constexpr double kMinW = 1e-6;
+double planeDistance(const ClipVertex& v, int plane) {
+    return plane == 0 ? v.z : plane == 1 ? v.w - v.z : v.w - kMinW;
+}
+
 struct Assembler {
     const GeometryState& geo;
     const PixelPipeline& pipe;
     const uint8_t* data;
     const VertexLayout& layout;
     std::vector<ClipVertex>& clip;     // transformed vertices
-    std::vector<ScreenVertex>& screen; // pretransformed vertices
+    std::vector<ScreenVertex>& screen; // pretransformed vertices, or transformed ones projected
+    // Transformed vertices inside every clip plane, already projected into
+    // screen: triangles of those need no clipping.
+    std::vector<uint8_t>& inside;
 
     Argb diffuseOf(const uint8_t* v) const {
         Argb color = 0xFFFFFFFFu;
@@ -112,6 +123,8 @@ struct Assembler {
         }
         const float* m = geo.transform.m;
         clip.resize(count);
+        screen.resize(count);
+        inside.resize(count);
         for (int i = 0; i < count; ++i) {
             const uint8_t* v = data + size_t(i) * layout.stride;
             float p[3];
@@ -132,6 +145,11 @@ struct Assembler {
                 c.u[k] = u[k];
                 c.v[k] = w[k];
             }
+            inside[i] = true;
+            for (int plane = 0; plane < kClipPlanes; ++plane)
+                inside[i] = inside[i] && planeDistance(c, plane) >= 0;
+            if (inside[i])
+                screen[i] = project(c, geo.viewport);
         }
     }
 
@@ -149,21 +167,20 @@ struct Assembler {
                 drawTriangle(pipe, screen[i0], screen[i1], screen[i2]);
             return;
         }
-        // Clip against the near (z >= 0), far (z <= w) and w > 0 planes; x
-        // and y are left to the rasteriser's viewport scissor.
+        if (inside[i0] && inside[i1] && inside[i2]) {
+            if (!culled(screen[i0], screen[i1], screen[i2]))
+                drawTriangle(pipe, screen[i0], screen[i1], screen[i2]);
+            return;
+        }
         ClipVertex poly[9] = {clip[i0], clip[i1], clip[i2]};
         int count = 3;
-        constexpr double kMinW = 1e-6;
-        auto planes = [](const ClipVertex& v, int plane) {
-            return plane == 0 ? v.z : plane == 1 ? v.w - v.z : v.w - kMinW;
-        };
-        for (int plane = 0; plane < 3 && count > 0; ++plane) {
+        for (int plane = 0; plane < kClipPlanes && count > 0; ++plane) {
             ClipVertex out[9];
             int n = 0;
             for (int i = 0; i < count; ++i) {
                 const ClipVertex& a = poly[i];
                 const ClipVertex& b = poly[(i + 1) % count];
-                const double da = planes(a, plane), db = planes(b, plane);
+                const double da = planeDistance(a, plane), db = planeDistance(b, plane);
                 if (da >= 0)
                     out[n++] = a;
                 if ((da >= 0) != (db >= 0) && n < 9)
@@ -183,7 +200,9 @@ struct Assembler {
             drawTriangle(pipe, s[0], s[i], s[i + 1]);
     }
 
-    ScreenVertex screenOf(int i) const { return layout.pretransformed ? screen[i] : project(clip[i], geo.viewport); }
+    ScreenVertex screenOf(int i) const {
+        return layout.pretransformed || inside[i] ? screen[i] : project(clip[i], geo.viewport);
+    }
 
     bool inFront(int i) const {
         return layout.pretransformed || (clip[i].w > 0 && clip[i].z >= 0 && clip[i].z <= clip[i].w);
@@ -303,7 +322,8 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     // drawing happens on one thread.
     thread_local std::vector<ClipVertex> clip;
     thread_local std::vector<ScreenVertex> screen;
-    Assembler as{geometry, pipe, vertices, layout, clip, screen};
+    thread_local std::vector<uint8_t> inside;
+    Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
     as.prepare(count);
     if (type == Primitive::TriangleStrip && primitiveCount == 2 && as.rectangle())
         return;

@@ -12,6 +12,9 @@
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+// Loops compiled for AVX2 beside the baseline ones, chosen when the
+// processor has it.
+#define QUILL_AVX2 __attribute__((target("avx2")))
 #endif
 
 namespace plat::softgpu {
@@ -35,6 +38,18 @@ int64_t ceilDiv(int64_t a, int64_t b) {
 
 inline uint32_t ch(Argb c, int shift) {
     return (c >> shift) & 255;
+}
+
+// std::llround inline: the set-up of every triangle and span rounds a
+// handful of positions, and the library call costs more than the rest of
+// that arithmetic. The fraction v - trunc(v) is exact; values out of range
+// (and NaN) give the smallest integer, as the library does.
+inline int64_t roundHalfAway(double v) {
+    if (!(std::abs(v) < 0x1p63))
+        return INT64_MIN;
+    const int64_t whole = int64_t(v);
+    const double fraction = v - double(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 bool passesDepth(Compare f, float z, float stored) {
@@ -104,7 +119,7 @@ void blendSrcAlphaTail(Argb* dst, const Argb* src, int from, int n, uint32_t for
 // multiply-add of unsigned and signed byte pairs gives in a 16-bit lane.
 // Adding 32768 flips the lane's top bit; the result is the same value the
 // formula above rounds.
-__attribute__((target("avx2"))) void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t forceAlpha) {
+QUILL_AVX2 void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t forceAlpha) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_set1_epi32(-1);
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
@@ -207,6 +222,80 @@ inline Argb blendAddSrcAlpha(Argb s, Argb d) {
     return out;
 }
 
+// A run of added light, eight pixels at a time with AVX2 and four with
+// SSE2, in 16-bit lanes: s * a + 127 stays below 65536, and (x + 127) / 255
+// is (v + 1 + (v >> 8)) >> 8 with v = x + 127; the packing to bytes
+// saturates at 255 as the formula does.
+#if defined(__x86_64__) && defined(__GNUC__)
+// round(x * y / 255) of 16-bit lanes holding bytes.
+QUILL_AVX2 inline __m256i mulDiv255Avx2(__m256i x, __m256i y) {
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+
+// d + s * a / 255 of unpacked pixels, a being each pixel's own alpha lane.
+QUILL_AVX2 inline __m256i addedAvx2(__m256i s16, __m256i d16) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    return _mm256_add_epi16(d16, mulDiv255Avx2(s16, a));
+}
+
+QUILL_AVX2 inline void addEightAvx2(Argb* dst, const Argb* src, __m256i force) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i* out = reinterpret_cast<__m256i*>(dst);
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    _mm256_storeu_si256(out, _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+}
+
+// The whole run: a last group of fewer than eight goes through a copy, as
+// short spans (small sprites) are mostly such groups.
+QUILL_AVX2 int blendAddSrcAlphaAvx2(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        addEightAvx2(dst + i, src + i, force);
+    if (i < n) {
+        alignas(32) Argb s[8] = {}, d[8] = {};
+        const size_t bytes = size_t(n - i) * sizeof(Argb);
+        std::memcpy(s, src + i, bytes);
+        std::memcpy(d, dst + i, bytes);
+        addEightAvx2(d, s, force);
+        std::memcpy(dst + i, d, bytes);
+        i = n;
+    }
+    return i;
+}
+#endif
+
+void blendAddSrcAlphaRun(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_useAvx2)
+        i = blendAddSrcAlphaAvx2(dst, src, n, forceAlpha);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), force = _mm_set1_epi32(int(forceAlpha));
+    const __m128i c127 = _mm_set1_epi16(127), c1 = _mm_set1_epi16(1);
+    auto added = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(s16, a), c127);
+        return _mm_add_epi16(d16, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, c1), _mm_srli_epi16(v, 8)), 8));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        const __m128i lo = added(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = added(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_packus_epi16(lo, hi), force));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = (src[i] >> 24 ? blendAddSrcAlpha(src[i], dst[i]) : dst[i]) | forceAlpha;
+}
+
 enum class BlendKind { Copy, SrcAlpha, AddSrcAlpha, Generic };
 
 BlendKind blendKind(const PixelPipeline& p) {
@@ -251,8 +340,7 @@ void writeRun(const PixelPipeline& p, BlendKind kind, Argb* dst, const Argb* src
         break;
     }
     case BlendKind::AddSrcAlpha:
-        for (int i = 0; i < n; ++i)
-            dst[i] = (src[i] >> 24 ? blendAddSrcAlpha(src[i], dst[i]) : dst[i]) | forceAlpha;
+        blendAddSrcAlphaRun(dst, src, n, forceAlpha);
         break;
     case BlendKind::Generic:
         for (int i = 0; i < n; ++i)
@@ -359,6 +447,11 @@ struct Triangle {
     bool linear = false;
     int dirX = 1;
     double dsdx = 0, dtdx = 0; // texels per pixel step along x
+    int64_t dfs = 0, dft = 0;  // the same in 32.32 fixed point, as affine spans step
+    // Affine spans sampled bilinearly eight pixels at a time; the masks
+    // wrap texel indices round power-of-two sizes (-1: no wrapping).
+    bool wideLinear = false;
+    int32_t wrapU = -1, wrapV = -1;
     // Texels read straight from an opaque texture land unchanged: alpha
     // blending with alpha 255 and forcing an opaque target's alpha both
     // leave them as they are.
@@ -377,6 +470,28 @@ void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCou
     out[kV1] = v.v[1] * w;
     out[kZ] = v.z;
     out[kW] = v.rhw;
+}
+
+constexpr double kFixedOne = 4294967296.0; // 2^32: affine spans step texel positions in 32.32
+
+// Whether affine spans of the triangle can take the eight-pixel bilinear
+// loop, and how it addresses texels: clamping and power-of-two wrapping are
+// done on every index; other modes only while a span stays inside.
+void chooseWideLinear(Triangle& t, const SamplerSetup& sampler) {
+    t.wideLinear = false;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const int w = t.level->width, h = t.level->height;
+    if (!g_useAvx2 || t.filter != Filter::Linear || w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 30))
+        return;
+    auto wrapMask = [](Address mode, int size) {
+        return mode == Address::Wrap && (size & (size - 1)) == 0 ? size - 1 : -1;
+    };
+    t.wrapU = wrapMask(sampler.u, w);
+    t.wrapV = wrapMask(sampler.v, h);
+    t.wideLinear = true;
+#else
+    (void)sampler;
+#endif
 }
 
 bool standardStages(const PixelPipeline& p) {
@@ -419,10 +534,15 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
         texelGradients(t, i, dsdx, dtdx, dsdy, dtdy);
         // Level of detail from the squared footprint: log2(rho) = log2(rho^2) / 2.
         const double rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
-        if (std::abs(rho2 - 1.0) < 1e-6)
+        // Without mipmaps only the sign of the level counts (magnification
+        // or minification filter): the logarithm is left out.
+        const bool levels = p.stages[i].sampler.mip != Filter::None && p.stages[i].texture->levelCount > 1;
+        if (std::abs(rho2 - 1.0) < 1e-6 || !(rho2 > 0))
             t.lod[i] = 0; // one texel per pixel: magnification filter, first level
+        else if (!levels)
+            t.lod[i] = rho2 > 1 ? 1.0f : -1.0f;
         else
-            t.lod[i] = rho2 > 0 ? float(0.5 * std::log2(rho2)) : 0.0f;
+            t.lod[i] = float(0.5 * std::log2(rho2));
     }
     t.useDepth = p.depth && p.depth->depth && p.depthTest;
     t.blend = t.useDepth ? BlendKind::Generic : blendKind(p);
@@ -443,7 +563,10 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     t.filter = t.lod[0] <= 0 ? s0.sampler.mag : s0.sampler.min;
     t.dsdx = dsdx;
     t.dtdx = dtdx;
+    t.dfs = roundHalfAway(dsdx * kFixedOne);
+    t.dft = roundHalfAway(dtdx * kFixedOne);
     t.source = SourceKind::Affine;
+    chooseWideLinear(t, s0.sampler);
     constexpr double eps = 1e-6;
     if (std::abs(std::abs(dsdx) - 1) > eps || std::abs(dtdx) > eps || std::abs(dsdy) > eps ||
         std::abs(std::abs(dtdy) - 1) > eps)
@@ -580,8 +703,8 @@ void snapRowsScalar(int first, int count, double base, double step, double origi
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void snapRowsAvx2(int first, int count, double base, double step, double origin,
-                                                  double scale, double shift, int64_t* out) {
+QUILL_AVX2 void snapRowsAvx2(int first, int count, double base, double step, double origin, double scale, double shift,
+                             int64_t* out) {
     const __m256d b = _mm256_set1_pd(base), st = _mm256_set1_pd(step), o = _mm256_set1_pd(origin);
     const __m256d sc = _mm256_set1_pd(scale), sh = _mm256_set1_pd(shift), steps = _mm256_set1_pd(256.0);
     const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
@@ -665,29 +788,169 @@ void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
     }
 }
 
+constexpr int64_t kHalfStep = int64_t(1) << 23; // rounds 32.32 to 1/256 texel, as the sampler snaps
+
+// Whether a span of n pixels starting at (fs, ft) may take the eight-pixel
+// loop: its positions fit the loop's 32-bit lanes, and the texels it reads
+// need no addressing beyond what the loop does (clamping, power-of-two
+// wrapping) or lie inside the level.
+bool wideLinearFits(const Triangle& t, const SamplerSetup& sampler, double reach, int64_t fs, int64_t ft, int n) {
+    if (reach >= (1 << 22))
+        return false;
+    auto axisFits = [n](Address mode, int32_t wrap, int64_t first, int64_t step, int size) {
+        if (mode == Address::Clamp || wrap >= 0)
+            return true;
+        // The texel pairs of the first and the last pixel bound the rest.
+        const int64_t from = (((first + kHalfStep) >> 24) - 128) >> 8;
+        const int64_t to = (((first + step * (n - 1) + kHalfStep) >> 24) - 128) >> 8;
+        return std::min(from, to) >= 0 && std::max(from, to) + 1 < size;
+    };
+    return axisFits(sampler.u, t.wrapU, fs, t.dfs, t.level->width) &&
+           axisFits(sampler.v, t.wrapV, ft, t.dft, t.level->height);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// sampleSnapped's bilinear filter and modulateRun's tint, eight pixels at a
+// time, with the same whole-number arithmetic:
+// - positions step in 64-bit lanes, and their 1/256 texel parts (bits 24 to
+//   55) land in 32-bit lanes, where they fit by wideLinearFits;
+// - each texel index is wrapped or clamped into the level (for lanes past
+//   the span's end too, so that every read stays inside the level);
+// - across a row, c00 * (256 - fx) + c10 * fx = c00 * 256 + (c10 - c00) * fx
+//   lies in 0..65280, so 16-bit lanes that wrap round give it exactly;
+// - down a column, with both rows offset by -32768 to fit signed lanes, one
+//   multiply-add gives top * (256 - fy) + bottom * fy - 32768 * 256;
+// - (x + 127) / 255 is (v + 1 + (v >> 8)) >> 8 with v = x + 127, in 16 bits.
+// Lane i of two registers of four: first + i * step, from 32-bit products
+// of the step's halves, plus the half step that rounds to 1/256 texel.
+QUILL_AVX2 inline void laneStartsAvx2(int64_t first, int64_t step, __m256i& low, __m256i& high) {
+    const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3), steps = _mm256_set1_epi64x(step);
+    const __m256i lo = _mm256_mul_epu32(lanes, steps);
+    const __m256i hi = _mm256_slli_epi64(_mm256_mul_epu32(lanes, _mm256_srli_epi64(steps, 32)), 32);
+    low = _mm256_add_epi64(_mm256_set1_epi64x(first + kHalfStep), _mm256_add_epi64(lo, hi));
+    high = _mm256_add_epi64(low, _mm256_set1_epi64x(step * 4));
+}
+
+// Bits 24 to 55 of eight 64-bit lanes (the 1/256 texel position), in order,
+// less the half texel that puts texel centres on whole numbers.
+QUILL_AVX2 inline __m256i snappedAvx2(__m256i low, __m256i high) {
+    const __m256 packed = _mm256_shuffle_ps(_mm256_castsi256_ps(_mm256_srli_epi64(low, 24)),
+                                            _mm256_castsi256_ps(_mm256_srli_epi64(high, 24)), 0x88);
+    return _mm256_sub_epi32(_mm256_permute4x64_epi64(_mm256_castps_si256(packed), 0xD8), _mm256_set1_epi32(128));
+}
+
+QUILL_AVX2 inline __m256i addressAvx2(__m256i index, __m256i wrap, __m256i last) {
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_and_si256(index, wrap), _mm256_setzero_si256()), last);
+}
+
+// a * (256 - f) + b * f of 16-bit lanes as a * 256 + (b - a) * f.
+QUILL_AVX2 inline __m256i acrossAvx2(__m256i a, __m256i b, __m256i f) {
+    return _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f));
+}
+
+// (top * (256 - fy) + bottom * fy + 32768) >> 16 for the first and the second
+// pixel of each half, packed back to 16-bit lanes.
+QUILL_AVX2 inline __m256i downAvx2(__m256i top, __m256i bottom, __m256i firstWeights, __m256i secondWeights) {
+    const __m256i bias = _mm256_set1_epi16(short(0x8000));
+    const __m256i rounding = _mm256_set1_epi32(32768 * 256 + 32768);
+    top = _mm256_xor_si256(top, bias);
+    bottom = _mm256_xor_si256(bottom, bias);
+    const __m256i first = _mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), firstWeights);
+    const __m256i second = _mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), secondWeights);
+    return _mm256_packs_epi32(_mm256_srli_epi32(_mm256_add_epi32(first, rounding), 16),
+                              _mm256_srli_epi32(_mm256_add_epi32(second, rounding), 16));
+}
+
+QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const TextureLevel& level = *t.level;
+    const int* texels = reinterpret_cast<const int*>(level.pixels);
+    __m256i s0, s1, t0, t1;
+    laneStartsAvx2(fs, t.dfs, s0, s1);
+    laneStartsAvx2(ft, t.dft, t0, t1);
+    const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
+    const __m256i one = _mm256_set1_epi32(1), byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    const __m256i lastU = _mm256_set1_epi32(level.width - 1), lastV = _mm256_set1_epi32(level.height - 1);
+    const __m256i wrapU = _mm256_set1_epi32(t.wrapU), wrapV = _mm256_set1_epi32(t.wrapV);
+    const __m256i width = _mm256_set1_epi32(level.width), full = _mm256_set1_epi32(256);
+    const bool tinted = t.flatColor != 0xFFFFFFFFu;
+    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), zero);
+    for (int i = 0; i < n; i += 8) {
+        const __m256i sx = snappedAvx2(s0, s1), sy = snappedAvx2(t0, t1);
+        s0 = _mm256_add_epi64(s0, sStep);
+        s1 = _mm256_add_epi64(s1, sStep);
+        t0 = _mm256_add_epi64(t0, tStep);
+        t1 = _mm256_add_epi64(t1, tStep);
+        const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
+        const __m256i left = addressAvx2(x0, wrapU, lastU);
+        const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), wrapU, lastU);
+        const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, wrapV, lastV), width);
+        const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), wrapV, lastV), width);
+        const __m256i c00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(upper, left), 4);
+        const __m256i c10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(upper, right), 4);
+        const __m256i c01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(lower, left), 4);
+        const __m256i c11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(lower, right), 4);
+        // Unpacked to 16-bit lanes, pixels 0, 1 (and 4, 5) sit in the low
+        // halves, 2, 3 (6, 7) in the high: each pixel's weights are spread
+        // over its four channel lanes to match.
+        const __m256i fx = _mm256_and_si256(sx, byteMask), fy = _mm256_and_si256(sy, byteMask);
+        const __m256i fxPair = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+        const __m256i fxLow = _mm256_unpacklo_epi32(fxPair, fxPair), fxHigh = _mm256_unpackhi_epi32(fxPair, fxPair);
+        const __m256i fyPair = _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16));
+        __m256i lowHalf = downAvx2(acrossAvx2(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c10, zero), fxLow),
+                                   acrossAvx2(_mm256_unpacklo_epi8(c01, zero), _mm256_unpacklo_epi8(c11, zero), fxLow),
+                                   _mm256_shuffle_epi32(fyPair, 0x00), _mm256_shuffle_epi32(fyPair, 0x55));
+        __m256i highHalf =
+            downAvx2(acrossAvx2(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c10, zero), fxHigh),
+                     acrossAvx2(_mm256_unpackhi_epi8(c01, zero), _mm256_unpackhi_epi8(c11, zero), fxHigh),
+                     _mm256_shuffle_epi32(fyPair, 0xAA), _mm256_shuffle_epi32(fyPair, 0xFF));
+        if (tinted) {
+            lowHalf = mulDiv255Avx2(lowHalf, tint);
+            highHalf = mulDiv255Avx2(highHalf, tint);
+        }
+        const __m256i pixels = _mm256_packus_epi16(lowHalf, highHalf);
+        if (n - i >= 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+        } else {
+            alignas(32) Argb rest[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(rest), pixels);
+            std::memcpy(out + i, rest, size_t(n - i) * 4);
+        }
+    }
+}
+#endif
+
 // Flat colour, no perspective, any scale or rotation: steps the texel
 // position in 32.32 fixed point and samples the first level.
 void affineSpan(const Triangle& t, int x, int y, int n) {
-    constexpr double kOne = 4294967296.0; // 2^32
     const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
     const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
     const double sEnd = s + t.dsdx * n, tEnd = tt + t.dtdx * n;
     constexpr double kRange = 1 << 28;
-    if (std::max({std::abs(s), std::abs(tt), std::abs(sEnd), std::abs(tEnd)}) > kRange)
+    const double reach = std::max({std::abs(s), std::abs(tt), std::abs(sEnd), std::abs(tEnd)});
+    if (reach > kRange)
         return genericSpan(t, x, y, n);
-    int64_t fs = std::llround(s * kOne), ft = std::llround(tt * kOne);
-    const int64_t dfs = std::llround(t.dsdx * kOne), dft = std::llround(t.dtdx * kOne);
-    constexpr int64_t kHalfStep = int64_t(1) << 23; // rounds to 1/256 texel, as the sampler snaps
+    int64_t fs = roundHalfAway(s * kFixedOne), ft = roundHalfAway(tt * kFixedOne);
+    const int64_t dfs = t.dfs, dft = t.dft;
     const PixelPipeline& p = *t.pipe;
     const SamplerSetup& sampler = p.stages[0].sampler;
+    const bool wide = t.wideLinear && wideLinearFits(t, sampler, reach, fs, ft, n);
     Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
     Argb src[kChunk];
     for (int done = 0; done < n;) {
         const int count = std::min(kChunk, n - done);
-        for (int i = 0; i < count; ++i, fs += dfs, ft += dft)
-            src[i] = sampleSnapped(*t.level, sampler, t.filter, (fs + kHalfStep) >> 24, (ft + kHalfStep) >> 24);
-        if (t.flatColor != 0xFFFFFFFFu)
-            modulateRun(src, src, 1, count, t.flatColor);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (wide) {
+            sampleLinearAvx2(t, fs, ft, count, src);
+            fs += dfs * count;
+            ft += dft * count;
+        } else
+#endif
+        {
+            for (int i = 0; i < count; ++i, fs += dfs, ft += dft)
+                src[i] = sampleSnapped(*t.level, sampler, t.filter, (fs + kHalfStep) >> 24, (ft + kHalfStep) >> 24);
+            if (t.flatColor != 0xFFFFFFFFu)
+                modulateRun(src, src, 1, count, t.flatColor);
+        }
         writeRun(p, t.blend, row + done, src, count, nullptr);
         done += count;
     }
@@ -875,7 +1138,7 @@ void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Screen
             drawClippedToGuardBand(pipe, a, b0, c0);
         return;
     }
-    auto snap = [](float v) { return int64_t(std::llround(double(v) * kSub)); };
+    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
     const ScreenVertex* v[3] = {&a, &b0, &c0};
     int64_t x[3], y[3];
     for (int i = 0; i < 3; ++i) {
@@ -955,7 +1218,7 @@ bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
             return false;
     if (!usable(pipe))
         return true;
-    auto snap = [](float v) { return int64_t(std::llround(double(v) * kSub)); };
+    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
     const ScreenVertex* v[3] = {&q[0], &q[1], &q[2]};
     const int64_t x[3] = {snap(q[0].x), snap(q[1].x), snap(q[2].x)};
     const int64_t y[3] = {snap(q[0].y), snap(q[1].y), snap(q[2].y)};

@@ -425,6 +425,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkXmlFiles(problems);
     checkPictures(problems);
     checkLoadingLayout(problems);
+    checkLevelScene(problems);
     checkMenus(problems);
     return problems;
 }
@@ -543,11 +544,8 @@ const char* const kTalkNames[] = {
     "TALK_GREET_CUSTOMERS_3",
 };
 
-// Start elements of a file with their section ("A/B") and attributes.
-struct Element {
-    std::string section, name;
-    std::map<std::string, std::string> attributes;
-};
+} // namespace
+
 std::vector<Element> elementsOf(const std::string& file) {
     std::vector<Element> out;
     Quill::XMLParser parser;
@@ -564,6 +562,8 @@ std::vector<Element> elementsOf(const std::string& file) {
     }
     return out;
 }
+
+namespace {
 
 // The file a sound path from a data file names, found as the sound manager
 // finds it (as written, then with ".ogg", then ".wav"), only inside the

@@ -5,6 +5,7 @@
 // problem, naming the file or key at fault, so that a broken build says what
 // is wrong rather than only that something is.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,20 @@ void checkVoices(Problems& problems);
 // The music list's files decode to their composed length and are not silent.
 void checkMusic(Problems& problems, const std::string& contentFolder);
 
+// The running level's pictures by fixed path, and the settings it reads
+// in the ranges it needs: its layout, its kitchen strings, stage tracks.
+void checkLevelScene(Problems& problems);
+
 // All of the above.
 // manager is a fresh resource manager with its caches set.
 Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder);
+
+// Start elements of a file with their section ("A/B") and attributes.
+struct Element {
+    std::string section, name;
+    std::map<std::string, std::string> attributes;
+};
+std::vector<Element> elementsOf(const std::string& file);
 
 // The keys of the string table (data/properties/default.xml) in file order.
 std::vector<std::wstring> stringKeys();

@@ -37,7 +37,7 @@ TEST(CGraphicsEngine, RenderStateFourOneAddsAndAnythingElseBlends) {
         EXPECT_EQ(device.GetBlendMode(), 0) << "the device starts adding";
         auto* fake = new testsupport::FakeGraphic;
         fake->width = fake->height = 8;
-        CTexture_Engine texture(&device, fake);
+        CTexture_Engine texture(fake);
         CVertexBuffer_Engine buffer(4, fg::kVertexStride, 0);
         putQuad(buffer, 0, 0, 0, 4, 4, 0xFFFFFFFF);
         EXPECT_EQ(device.SetRenderState(c.state, c.value), 0);
@@ -52,7 +52,7 @@ TEST(CGraphicsEngine, EachQuadIsOneTintedBlitFromTextureToScreenCorners) {
     auto* fake = new testsupport::FakeGraphic;
     fake->width = 8;
     fake->height = 4;
-    CTexture_Engine texture(&device, fake);
+    CTexture_Engine texture(fake);
     CVertexBuffer_Engine buffer(4, fg::kVertexStride, 0);
     putQuad(buffer, 0, 10, 20, 30, 26, 0x80FF4000);
     // The second vertex's colour is never read.

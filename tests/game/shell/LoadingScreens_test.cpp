@@ -145,6 +145,7 @@ std::vector<std::vector<std::string>> StageStrings() {
 TEST(LoadThread, CountsTheLevelRunsItsJobOnTheLoadingThreadAndPopsItselfWhenLoaded) {
     bool deleted = false;
     GameDriver game;
+    gametest::EmptyLevelFolders(game);
     for (const char* path :
          {"data/client_1_a/x.png", "data/client_2_b/y.png", "data/staff_man_3/m.png", "data/staff_blonde_3/b.png",
           "data/staff_man_1/m.png", "data/foods/f.png", "data/stage_1/s.png", "data/stage_2/s.png"})

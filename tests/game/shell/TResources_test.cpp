@@ -77,6 +77,7 @@ TEST_F(PreloaderTest, CountingCountsEveryFileLoadingTakesPicturesOnce) {
 }
 
 TEST_F(PreloaderTest, GroupsReleaseTheImagesWhosePathsHoldTheirWords) {
+    gametest::EmptyLevelFolders(game);
     for (const char* path : {"data/clients/a.png", "data/stage_2/a.png", "data/foods/a.png", "data/client_1_x/a.png",
                              "data/statistic/a.png", "data/passer_1/a.png"})
         Picture(path);

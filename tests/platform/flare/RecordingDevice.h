@@ -36,18 +36,23 @@ public:
         int& live;
         int width, height;
     };
+    // Holds bytes up to the furthest upload: a buffer of a whole batch costs
+    // nothing until something is drawn from it.
     struct Buffer : fg::IVertexBuffer2 {
-        Buffer(int& live, size_t bytes) : live(live), data(bytes) { ++live; }
+        Buffer(int& live, size_t bytes) : live(live), size(bytes) { ++live; }
         ~Buffer() override { --live; }
         int32_t OnDeviceLost() override { return 0; }
         int32_t OnDeviceReset() override { return 0; }
         int32_t Upload(const void* source, int32_t offset, int32_t count, int32_t) override {
-            if (offset < 0 || count < 0 || size_t(offset) + size_t(count) > data.size())
+            if (offset < 0 || count < 0 || size_t(offset) + size_t(count) > size)
                 return -1;
+            if (data.size() < size_t(offset) + size_t(count))
+                data.resize(size_t(offset) + size_t(count));
             std::memcpy(data.data() + offset, source, size_t(count));
             return 0;
         }
         int& live;
+        size_t size;
         std::vector<uint8_t> data;
     };
     struct Bitmap : fg::CBitmap {
@@ -91,7 +96,8 @@ public:
         auto* b = static_cast<Buffer*>(buffer);
         if (!texture)
             return 0;
-        for (int32_t q = first; q < first + count; ++q) {
+        constexpr size_t kQuadBytes = 4 * fg::kVertexStride;
+        for (int32_t q = first; q < first + count && size_t(q + 1) * kQuadBytes <= b->data.size(); ++q) {
             Quad quad{};
             for (int k = 0; k < 4; ++k) {
                 const uint8_t* at = b->data.data() + (size_t(q) * 4 + size_t(k)) * fg::kVertexStride;

@@ -446,7 +446,11 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
         Address address;
         Argb color;
         bool blend;
+        Blend dst = Blend::InvSrcAlpha;
+        uint32_t size = 16;
     };
+    // Magnified, minified, tinted, added light, and texel reads that wrap
+    // round power-of-two and other sizes or leave the texture.
     const Case cases[] = {
         {0.0f, 1.0f, 0.0f, Filter::Point, Address::Clamp, 0xFFFFFFFFu, false},
         {0.0f, 1.0f, 0.0f, Filter::Linear, Address::Clamp, 0xC0FF8040u, true},
@@ -454,21 +458,27 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
         {0.0f, 1.7f, 0.0f, Filter::Point, Address::Wrap, 0xFFFFFFFFu, true},
         {30.0f, 1.0f, 0.0f, Filter::Linear, Address::Mirror, 0xFFFFFFFFu, true},
         {-75.0f, 0.6f, 0.4f, Filter::Linear, Address::Clamp, 0x80FFFFFFu, true},
+        {0.0f, 0.6f, 0.3f, Filter::Linear, Address::Wrap, 0x80FFD34Au, true, Blend::One},
+        {45.0f, 0.75f, 0.1f, Filter::Linear, Address::Wrap, 0xFFFFFFFFu, true, Blend::One, 12},
+        {20.0f, 1.3f, 0.2f, Filter::Linear, Address::Clamp, 0x40FFFFFFu, true, Blend::One},
+        {-50.0f, 0.5f, 0.0f, Filter::Linear, Address::Mirror, 0xC080FF80u, true, Blend::One, 12},
+        {10.0f, 2.0f, 0.3f, Filter::Linear, Address::Wrap, 0xFFFFFFFFu, false},
+        {80.0f, 0.4f, 0.45f, Filter::Linear, Address::Clamp, 0xFFFFFFFFu, true, Blend::One, 32},
     };
     std::mt19937 rng(3);
-    std::vector<Argb> texels(16 * 16);
-    for (auto& p : texels)
-        p = rng();
     for (const Case& c : cases) {
+        std::vector<Argb> texels(c.size * c.size);
+        for (auto& p : texels)
+            p = rng();
         std::vector<Argb> results[2];
         RasterStats spans[2];
         for (int pass = 0; pass < 2; ++pass) {
             rasterStats() = RasterStats{};
             TestDevice t(48, 48);
             t.clear(0xFF204060u);
-            Texture9* texture = t.makeTexture(16, 16, texels);
+            Texture9* texture = t.makeTexture(c.size, c.size, texels);
             t.setSampling(c.filter, c.address);
-            t.setBlend(c.blend);
+            t.setBlend(c.blend, Blend::SrcAlpha, c.dst);
             if (pass == 1) {
                 t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
                 t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
@@ -478,13 +488,15 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
             const float rad = c.angle * 3.14159265f / 180.0f, cs = std::cos(rad) * c.scale,
                         sn = std::sin(rad) * c.scale;
             auto corner = [&](float x, float y, float u, float v) {
-                const float cx = x - 8, cy = y - 8; // about the picture's centre, placed at (24, 24)
+                const float half = float(c.size) / 2; // about the picture's centre, placed at (24, 24)
+                const float cx = x - half, cy = y - half;
                 return Vertex144{
                     24 + c.shiftX + cx * cs - cy * sn - 0.5f, 24 + cx * sn + cy * cs - 0.5f, 0, 1, c.color, u, v};
             };
             const float lo = c.address == Address::Clamp ? 0.0f : -0.5f, hi = 1.0f - lo;
-            const Vertex144 quad[4] = {corner(0, 0, lo, lo), corner(16, 0, hi, lo), corner(0, 16, lo, hi),
-                                       corner(16, 16, hi, hi)};
+            const float n = float(c.size);
+            const Vertex144 quad[4] = {corner(0, 0, lo, lo), corner(n, 0, hi, lo), corner(0, n, lo, hi),
+                                       corner(n, n, hi, hi)};
             t.device->setTexture(0, texture);
             t.device->setFVF(0x144);
             t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
@@ -495,7 +507,7 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
         int differing = 0;
         for (size_t i = 0; i < results[0].size(); ++i)
             differing += results[0][i] != results[1][i];
-        EXPECT_EQ(differing, 0) << "angle " << c.angle << " scale " << c.scale;
+        EXPECT_EQ(differing, 0) << "angle " << c.angle << " scale " << c.scale << " size " << c.size;
         EXPECT_EQ(spans[0].genericSpans, 0u) << "angle " << c.angle << " scale " << c.scale;
         EXPECT_GT(spans[0].texelSpans + spans[0].affineSpans, 0u);
         EXPECT_EQ(spans[1].texelSpans + spans[1].affineSpans, 0u);

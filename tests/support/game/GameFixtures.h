@@ -6,8 +6,10 @@
 #include "support/game/GameDriver.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gametest {
 
@@ -42,6 +44,35 @@ inline std::string ManifestWithout(const GameDriver& game, const std::string& id
         return manifest;
     const size_t begin = manifest.rfind('<', at), end = manifest.find('>', at);
     return manifest.erase(begin, end + 1 - begin);
+}
+
+// Removes the shipped pictures of every folder a level loads (the stage,
+// customer, staff and floor folders), so that a test counting what a level
+// loads counts only the pictures it writes itself.
+inline void EmptyLevelFolders(GameDriver& game) {
+    namespace fs = std::filesystem;
+    const auto isLevelFolder = [](const std::string& name) {
+        for (const char* prefix : {"stage_", "client", "staff_", "passer"})
+            if (name.rfind(prefix, 0) == 0)
+                return true;
+        for (const char* folder :
+             {"foods", "gfx", "tasks", "ingame", "objects", "ui", "articles", "recycler", "table", "foodcentertable",
+              "singlefoodmaker", "stoves", "foodsupgrade", "statistic", "game_tutorial", "tutorial"})
+            if (name == folder)
+                return true;
+        return false;
+    };
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (const auto& folder : fs::directory_iterator(fs::path(game.ProgramFolder()) / "data", ec)) {
+        const std::string name = folder.path().filename().string();
+        if (isLevelFolder(name))
+            for (const auto& entry : fs::recursive_directory_iterator(folder.path(), ec))
+                if (!fs::is_directory(entry.path(), ec))
+                    files.push_back("data/" + name + "/" + fs::relative(entry.path(), folder.path(), ec).string());
+    }
+    for (const std::string& file : files)
+        game.RemoveDataFile(file);
 }
 
 // Two logos of one colour each, in place of the shipped ones: a red

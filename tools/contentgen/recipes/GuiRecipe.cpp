@@ -108,8 +108,8 @@ struct ButtonPicture {
 const ButtonPicture kButtons[] = {
     {"button_big_0", 220, 60, ButtonState::Normal},   {"button_big_1", 220, 60, ButtonState::Hover},
     {"button_big_2", 220, 60, ButtonState::Pressed},  {"button_medium_0", 160, 48, ButtonState::Normal},
-    {"button_medium_1", 160, 48, ButtonState::Hover}, {"button_small_0", 110, 38, ButtonState::Normal},
-    {"button_small_1", 110, 38, ButtonState::Hover},
+    {"button_medium_1", 160, 48, ButtonState::Hover}, {"button_small_0", 76, 42, ButtonState::Normal},
+    {"button_small_1", 76, 42, ButtonState::Hover},
 };
 
 Task pictureTask(const std::string& file, int w, int h, void (*draw)(Picture&)) {

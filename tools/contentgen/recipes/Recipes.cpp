@@ -13,6 +13,8 @@ std::vector<Recipe> allRecipes() {
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music
+        stageRoomRecipe(),   // data/stage_1..8: the restaurant's room
+        levelSceneRecipe(),  // the running level's panel, signs, cups, glows and gauge
 
         // The main menu and the players screen.
         mainMenuRecipe(),

@@ -19,6 +19,8 @@ Recipe loadingRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
+Recipe stageRoomRecipe();
+Recipe levelSceneRecipe();
 Recipe mainMenuRecipe();
 Recipe mainMenuButtonsRecipe();
 Recipe mainMenuPassersRecipe();

@@ -1,0 +1,100 @@
+// One frame of the running story level 1 on the software device: the ticks
+// of a 60 Hz frame, the scene's frame update, its draw and overlay through
+// the game's own graphics, and the present to memory; beside it the
+// reference frame (KGraphic on the Direct3D 9 window, renderer 3) in the
+// same run. Goal: at most 2.8 times the reference frame. The level is the
+// one the game shows today, so later work on the floor re-runs it.
+#include "GameRun.h"
+#include "ReferenceScene.h"
+#include "engine/window/KWindow.h"
+#include "framework/graphics/Graphics.h"
+#include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Levels_Manager.h"
+#include "platform/softgpu/PresentTarget.h"
+#include "platform/system/SingleInstance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class LevelApp : public Quill::GameApp {
+public:
+    explicit LevelApp(const std::string& programFolder) { m_programFolder = programFolder; }
+    Quill::Graphics* Screen() const { return m_graphics; }
+    KWindow* Window() const { return m_window; }
+};
+
+// The game started on level 1, its first frames drawn (they make the
+// pictures' textures, which a running level has).
+struct LevelRun {
+    benchgame::PrivateRun folders{"level"};
+    std::unique_ptr<LevelApp> app;
+    std::unique_ptr<Quill::TGameWidget> level;
+    float due = 0;
+
+    bool Start() {
+        if (folders.empty())
+            return false;
+        app = std::make_unique<LevelApp>(benchgame::GameFolder());
+        if (!app->Init())
+            return false;
+        app->LoadingThreadProc();
+        plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
+        Quill::Levels_Manager::Get()->SetMode(0);
+        Quill::Levels_Manager::Get()->SetReachedLevel(1);
+        level = std::make_unique<Quill::TGameWidget>();
+        level->GetGame()->stopped = false; // play has started
+        for (int warm = 0; warm < 3; ++warm)
+            Frame();
+        return true;
+    }
+    void Frame() {
+        constexpr float kTicksPerFrame = 100.0f / 60.0f;
+        for (due += kTicksPerFrame; due >= 1.0f; due -= 1.0f)
+            level->Update();
+        level->UpdateF(kTicksPerFrame);
+        Quill::Graphics* g = app->Screen();
+        g->PrepareTarget();
+        level->Draw(g);
+        level->DrawOverlay(g);
+        app->Window()->flipBackBuffer(false);
+        benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
+    }
+    ~LevelRun() {
+        level.reset();
+        app.reset();
+        plat::SingleInstance::release();
+    }
+};
+
+// The game window and the reference frame's window cannot be open at once,
+// so each run starts the game anew; a fixed count of frames keeps that to
+// one start per run.
+void BM_LevelFrame(benchmark::State& state) {
+    LevelRun run;
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return;
+    }
+    for (auto _ : state)
+        run.Frame();
+}
+
+BENCHMARK(BM_LevelFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::RegisterBenchmark("BM_KGraphicFrame", refscene::BM_KGraphicFrame)
+        ->ArgName("renderer")
+        ->Arg(3)
+        ->Unit(benchmark::kMicrosecond);
+    peerratio::Reporter reporter;
+    reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
+    return peerratio::run(argc, argv, reporter);
+}

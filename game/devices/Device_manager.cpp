@@ -1,0 +1,44 @@
+#include "game/devices/Device_manager.h"
+
+#include <algorithm>
+
+namespace Quill {
+
+// Until each kind of kitchen has its own manager, a plain manager stands at
+// its position and carries its type.
+Device_manager* Device_manager::CreateManager(int32_t managerType) {
+    if (managerType != kStoves && managerType != kSingleFoodMakers && managerType != kFoodUpgrades)
+        return managers.empty() ? nullptr : managers.back();
+    Device_manager* made = new Device_manager();
+    made->type = managerType;
+    managers.push_back(made);
+    return made;
+}
+
+std::vector<int32_t> Device_manager::ShownValues(int32_t managerType) const {
+    std::vector<int32_t> result, values;
+    for (const Device_manager* manager : managers) {
+        if (manager->type != managerType)
+            continue;
+        values.clear();
+        manager->AppendShownValues(values);
+        for (int32_t value : values)
+            if (std::find(result.begin(), result.end(), value) == result.end())
+                result.push_back(value);
+    }
+    return result;
+}
+
+std::vector<int32_t> Device_manager::GetStoveFoods() const {
+    return ShownValues(kStoves);
+}
+
+std::vector<int32_t> Device_manager::GetBoughtFoodUpgrades() const {
+    return ShownValues(kFoodUpgrades);
+}
+
+std::vector<int32_t> Device_manager::GetSingleFoods() const {
+    return ShownValues(kSingleFoodMakers);
+}
+
+} // namespace Quill

@@ -1,0 +1,124 @@
+#pragma once
+
+// The floor's neighbours that the scene drives but whose own work comes
+// later: each class here has only the operations the scene calls, doing
+// nothing or the least the scene needs, and goes when its real version
+// arrives. Customers, passers-by, order tables, bonuses, the tables, the
+// interior tables, the centre table, the recycler, the upgrade-mode device,
+// the closing-time box, the staff, the goal list and carried items.
+
+#include "game/devices/Device_manager.h"
+#include "game/floor/TDevice.h"
+
+#include <vector>
+
+namespace Quill {
+
+class Graphics;
+class Object;
+
+// Customers and their moods.
+class Clients_manager {
+public:
+    void Init() {}
+    void Update() {}
+    void UpdateF(float) {}
+    void CollectFigures(std::vector<Object*>&) const {}
+};
+
+// Passers-by on the street.
+class Passers_manager {
+public:
+    void Init() {}
+    void Update() {}
+    void UpdateF(float) {}
+    void CollectFigures(std::vector<Object*>&) const {}
+};
+
+// The order tables and the orders, a manager of the counter's devices.
+class Client_Article_Manager : public Device_manager {};
+
+// The bonus power-ups the player owns; none yet.
+class TBonuses_manager {
+public:
+    void Init() {}
+    bool HasBonus(int) const { return false; }
+    void Update() {}
+    void UpdateF(float) {}
+    void Draw(Graphics*) {}
+    void CollectObjects(std::vector<Object*>&) const {}
+};
+
+// The customers' tables and chairs.
+class Tables_manager {
+public:
+    void Init() {}
+    void Update() {}
+    void UpdateF(float) {}
+    void Draw(Graphics*) {}
+    void CollectObjects(std::vector<Object*>&) const {}
+};
+
+// The decorations of the dining room.
+class InterierTables_manager {
+public:
+    void Init() {}
+    void InitTables() {}
+    void Draw(Graphics*) {}
+    void CollectObjects(std::vector<Object*>&) const {}
+};
+
+class FoodCenterTable : public TDevice {
+public:
+    void Init(int) {}
+};
+
+class Recycler : public TDevice {
+public:
+    void Init() {}
+    void Update() {}
+    void UpdateF(float) {}
+};
+
+class TUpgrade : public TDevice {
+public:
+    void Init() {}
+};
+
+class Box {};
+
+// Hires nobody yet.
+class Staff_manager {
+public:
+    void Init() {}
+    void Update() {}
+    void UpdateF(float) {}
+    void DrawParticles(Graphics*) {}
+};
+
+// The level's goal list; the scene makes one only with the first goal.
+class Tasks_manager {
+public:
+    void Update() {}
+    void Draw(Graphics*) {}
+};
+
+// A carried or placed thing: a dish ('f'), a candies plate ('c') or a
+// staff member in the hand ('p').
+class HandObject : public TDevice {
+public:
+    int id = -1;
+    char itemKind = 'f';
+    int itemType = 0;
+    bool used = false;
+    bool dropped = false;
+    bool upgrades[3] = {false, false, false};
+    int presetUpgrade = -1;
+    int portions = 1;
+    // Ticks the dish's particle effect runs; -5 for none.
+    int effectRunTime = -5;
+    int effectAge = 0;
+    void TickFreshness() {}
+};
+
+} // namespace Quill

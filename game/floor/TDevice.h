@@ -1,0 +1,131 @@
+#pragma once
+
+#include "framework/graphics/Color.h"
+#include "game/floor/Object.h"
+#include "game/settings/SettingsRecords.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Quill {
+
+class TKeyframeAnimator;
+
+// Everything on the floor that can be clicked or that works: kitchen
+// devices, order tables, tables, items, staff, bonuses, buttons and click
+// zones. It adds a device kind, where each person type stands to work it,
+// a work-progress counter with its drawing, a strip animation over its
+// pictures, a highlight pass and the drop of a dish flying onto it.
+class TDevice : public Object {
+public:
+    enum Kind { kStove = 0, kSingleFoodMaker = 1, kFoodUpgrade = 2, kOrderTable = 3 };
+    static constexpr int kPersonTypes = 4;
+
+    TDevice();
+    ~TDevice() override = 0;
+
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseOver() {}
+    virtual void PutItem(int /*itemId*/) {}
+    virtual void RemoveItem(int /*itemId*/) {}
+    virtual bool CanAccept() { return true; }
+    virtual bool HasQueue() { return false; }
+    virtual void OnStaffArrived(int /*value*/) {}
+    virtual void DrawItem(Graphics* /*g*/, int /*itemId*/) {}
+    // Work is done: the floor's objects may have changed, so the scene
+    // collects them again.
+    virtual void OnProgressDone();
+
+    // Cel of picture `picture` at the device, and once more additively in
+    // white while highlighted.
+    void DrawHighlighted(Graphics* g, int picture, int cel);
+    // One tick of work; true on the tick the work completes (a limit of N
+    // completes on tick N + 1).
+    bool TickProgress();
+    void DrawProgress(Graphics* g, bool stripForm, bool vertical, float drawScale);
+    void AnimateFrame(int picture, int endFrame);
+    void ResetAnimation();
+    // One step of a dish dropping onto the device; true once it has landed.
+    bool TickCountdown();
+    void SetZoneSize(int newKind);
+    int GetKind() const { return kind; }
+    int GetStaffPointX(int personType) const;
+    int GetStaffPointY(int personType) const;
+
+    int kind = -1;
+    int zoneWidth = 0, zoneHeight = 0;
+    int zoneWidth2 = 0, zoneHeight2 = 0;
+    int deviceIndex = -1;
+    int heldItem = -1;
+    int subValue = 0;
+    int drawLayer = 0;
+    bool busy = false;
+    int progress = 0;
+    int progressLimit = 0;
+    int subValue2 = 0, subValue3 = 0;
+    float targetX = -1.0f, targetY = -1.0f;
+    std::pair<int, int> staffPoints[kPersonTypes] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    void* owner = nullptr;
+    ImageRef progressBackground;
+    ImageRef progressImage;
+    int progressOffsetX = 0, progressOffsetY = 0;
+    int fillX = 0, fillY = 0, fillWidth = 0, fillHeight = 0;
+    int subValue4 = 0;
+    int lastStripFrame = 0;
+    int subValue5 = 0;
+    int subValue6 = 5;
+    Color highlightColor{161, 231, 255, 255};
+    bool subFlag = false;
+    int subValue7 = 0;
+    bool subFlag2 = false;
+    int personType = 0;
+    bool animating = false;
+    int frame = 0;
+    int frameTicks = 0;
+    int frameDelay = 5;
+    bool closing = false;
+    int loopStart = 0;
+    bool itemHover = false;
+    int hoveredItem = -1;
+    std::vector<sDeviceAnim> staffAnims;
+    std::vector<sPoint> itemPositions;
+    std::vector<ImageRef> workPictures;
+    bool carryDraw = false;
+    int itemPointX = 0, itemPointY = 0;
+    bool flying = false;
+    float flyFloor = 0.0f;
+    float flyOffset = 0.0f;
+    float flyStep = 0.0f;
+    TKeyframeAnimator* animator;
+    int animatedItem = -1;
+    bool tutorialClick = false;
+    int effectKey = -1;
+    int spareValue = -1;
+    float effectX = -1.0f, effectY = -1.0f;
+    int spareValue2 = -1, spareValue3 = -1;
+
+private:
+    int CelCount(int picture) const;
+    void StepFrame(int frameCount, int endFrame);
+};
+
+// The second base of devices that customers occupy: a table of client
+// slots (-1 free) and a count of the clients present.
+class TDevice_client {
+public:
+    TDevice_client() = default;
+    virtual ~TDevice_client() = 0;
+
+    void IncClients();
+    void DecClients();
+    void SetSlotCount(int count);
+
+    std::vector<int> clientValues;
+    std::vector<int> slots;
+    int clientCount = 0;
+    int slotCount = 0;
+};
+
+} // namespace Quill

@@ -1,0 +1,125 @@
+// Cash, smiles and the level's records in the player's profile.
+#include "framework/app/QuillAppBase.h"
+#include "game/floor/TGame.h"
+#include "game/floor/UI_folder_manager.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/TSoundPlayer.h"
+
+using namespace Quill;
+
+namespace {
+
+constexpr int kCursorArrow = 0;
+constexpr int kCursorNone = 11;
+
+} // namespace
+
+void TGame::AddMoney(int amount) {
+    money += amount;
+    const Levels_Manager* levels = Levels_Manager::Get();
+    if (levels->IsSurvival() || levels->IsRelax())
+        reachedMoney += amount;
+    if (uiBar)
+        uiBar->RefreshOpenFolders();
+}
+
+// Smiles grow only while the meter has steps left; at the level's limit
+// they stop, the first time with the meter's sound.
+void TGame::AddSmiles(int count) {
+    const size_t steps = settings ? settings->mSmileThresholds.size() : 0;
+    if (smileLevel < 0 || static_cast<size_t>(smileLevel) >= steps)
+        return;
+    smiles += count;
+    if (smiles >= smileLimit) {
+        smiles = smileLimit;
+        if (!smileLimitReached) {
+            smileLimitReached = true;
+            if (soundPlayer)
+                soundPlayer->PlaySound(SFX_Attract_star_add, true);
+        }
+        OnFullSmiles(0);
+    }
+    smileChangeLetter = 'u';
+    smileChangeActive = true;
+}
+
+void TGame::RemoveSmiles(int count) {
+    if (smiles > 0 || count == 0) {
+        smileChangeLetter = 'd';
+        smileChangeActive = true;
+    }
+    smiles -= count;
+    if (Levels_Manager::Get()->IsSurvival() && smiles <= 0) {
+        stopped = true;
+        resultState = 'l';
+        ResetSurvivalDifficulty();
+    }
+    if (smiles < 0)
+        smiles = 0;
+    const std::vector<int32_t>* thresholds = settings ? &settings->mSmileThresholds : nullptr;
+    if (smileLevel > 0 && thresholds && static_cast<size_t>(smileLevel - 1) < thresholds->size() &&
+        smiles < (*thresholds)[static_cast<size_t>(smileLevel - 1)])
+        --smileLevel;
+}
+
+// A full meter pays a relax level its bonus and starts the meter again;
+// survival only sounds it, a story level nothing. The meter's icons are
+// rebuilt with the smiles meter.
+void TGame::OnFullSmiles(int) {
+    const Levels_Manager* levels = Levels_Manager::Get();
+    if (levels->IsRelax()) {
+        smileLevel = 0;
+        smiles = 0;
+        const int bonus = settings ? settings->mRelaxFullSmilesMoney : 0;
+        AddMoney(bonus);
+        smilePopup.running = true;
+        smilePopup.value = bonus;
+    }
+    if ((levels->IsRelax() || levels->IsSurvival()) && soundPlayer)
+        soundPlayer->PlaySound(SFX_Attract_star_add, true);
+}
+
+void TGame::SetCursorMode(TGame* scene, int mode) {
+    if (scene)
+        scene->cursorSet = true;
+    Quill::QuillAppBase* app = Quill::GetApp();
+    if (!app)
+        return;
+    if (mode == 0)
+        app->SetCursor(kCursorNone);
+    else if (mode == 1)
+        app->SetCursor(kCursorArrow);
+}
+
+void TGame::ResetSurvivalDifficulty() {
+    survivalDifficulty = 0;
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    profile->SetInt(GamePlay::ProfileKeys::kSurvivalDifficultLevel, 0);
+    profile->SaveUser();
+}
+
+void TGame::SaveSurvivalSession() {
+    using namespace GamePlay::ProfileKeys;
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    const int32_t best = profile->GetInt(kSurvivalMoney, 0);
+    if (money > best)
+        profile->SetInt(kSurvivalMoney, money);
+    profile->SetInt(kSurvivalReachedMoney, best);
+    profile->SetInt(kSurvivalDifficultLevel, survivalDifficulty);
+    profile->SetInt(kSurvivalTotalCoins, reachedMoney);
+}
+
+void TGame::SaveRelaxSession() {
+    using namespace GamePlay::ProfileKeys;
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    const int32_t best = profile->GetInt(kRelaxMoney, 0);
+    if (money > best) {
+        profile->SetInt(kRelaxMoney, money);
+        profile->SetInt(kRelaxReachedMoney, best);
+    }
+    profile->SetInt(kRelaxTotalCoins, reachedMoney);
+}

@@ -1,0 +1,327 @@
+// The scene's fixed tick, its frame update and the small timers it keeps.
+#include "framework/app/QuillAppBase.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/TInterier_Manager.h"
+#include "game/floor/FloorStandIns.h"
+#include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
+#include "game/floor/UI_folder_manager.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TGameCenter.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TParticleManager.h"
+#include "game/shell/TSoundPlayer.h"
+#include "game/shell/TavyTalkingSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Quill;
+
+namespace {
+
+constexpr int kCursorArrow = 0;
+constexpr int kCursorNone = 11;
+constexpr int kKeyEscape = 24;
+
+float FramesToTicks(float frames) {
+    return TInstances::Get()->frameFactor * frames;
+}
+
+bool GameCenterOpen() {
+    const TGameCenter* centre = TInstances::Get()->gameCenter;
+    return centre && centre->IsWindowOpen();
+}
+
+} // namespace
+
+// While the scene is stopped (the intro, a dialog, the result) only the
+// services around the level go on: the account poll, the voice lines, the
+// result check, the button bar, the upgrade fade, the menu button and the
+// particles.
+void TGame::Update() {
+    TInstances* registry = TInstances::Get();
+    if (registry->gameCenter)
+        registry->gameCenter->Poll();
+    if (registry->talkingSystem && registry->talkingSystem->IsEnabled())
+        registry->talkingSystem->Update();
+    if (uiBar)
+        uiBar->Update();
+    TickUpgradeFade();
+    if (widget && widget->GetMenuButton())
+        widget->GetMenuButton()->visible = childStageOpen == 0;
+    if (GameCenterOpen())
+        return;
+    if (particles)
+        particles->Update();
+    if (stopped)
+        return;
+    TickCursor();
+    RemoveFinishedItem();
+    for (HandObject* item : items)
+        if (item->itemKind == 'f' && item->itemType < 100)
+            item->TickFreshness();
+    TickManagers();
+    TickCarryAnimation();
+    TickCursorDelay();
+    TickTrophy();
+    TickItemEffects();
+}
+
+void TGame::TickCursor() {
+    QuillAppBase* app = GetApp();
+    if (heldItemId != -1 && !menuHover) {
+        cursorSet = true;
+        if (app)
+            app->SetCursor(goalsReached ? kCursorArrow : kCursorNone);
+    } else if (cursorSet) {
+        if (app)
+            app->SetCursor(kCursorArrow);
+        cursorSet = false;
+    }
+}
+
+// At most one finished item goes per tick.
+void TGame::RemoveFinishedItem() {
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        HandObject* item = *it;
+        if ((item->itemKind == 'f' || item->itemKind == 'p') && item->used && item->dropped) {
+            delete item;
+            items.erase(it);
+            return;
+        }
+    }
+}
+
+// The order tables tick twice per scene tick; the kitchen positions tick in
+// the order 0, 2, then 1 after the passers.
+void TGame::TickManagers() {
+    clients->Update();
+    if (tasks)
+        tasks->Update();
+    articles->Update();
+    recycler->Update();
+    tables->Update();
+    for (Device_manager* manager : {managerPos0, managerPos2})
+        if (manager)
+            manager->Update();
+    interior->UpdateAffordable();
+    articles->Update();
+    staff->Update();
+    TickSmileChange();
+    passers->Update();
+    if (managerPos1)
+        managerPos1->Update();
+    bonuses->Update();
+}
+
+void TGame::TickSmileChange() {
+    if (!smileChangeActive)
+        return;
+    if (static_cast<float>(++smileChangeCounter) > FramesToTicks(static_cast<float>(smileChangeDuration))) {
+        smileChangeCounter = 0;
+        smileChangeActive = false;
+    }
+}
+
+void TGame::TickUpgradeFade() {
+    if (!upgradeMode)
+        return;
+    UpgradeFade& fade = upgradeFade;
+    if (++fade.counter > fade.period) {
+        fade.offset += fade.offsetStep;
+        fade.alpha += fade.alphaStep;
+        fade.counter = 0;
+    }
+    if (fade.alpha < 0) {
+        fade.counter = 0;
+        fade.alpha = 255;
+        fade.offset = 0;
+    }
+}
+
+// Each layer of the dish in the hand starts after its delay and moves with
+// the common velocity until it is within one step of its target.
+void TGame::TickCarryAnimation() {
+    const float snap = settings ? settings->mFoodAnimSpeed : 0.0f;
+    for (size_t i = 0; i < carryTargetX.size(); ++i) {
+        if (static_cast<float>(++carryCounters[i]) > FramesToTicks(static_cast<float>(carryDelays[i])))
+            carryArrived[i] = true;
+        if (!carryArrived[i])
+            continue;
+        carryX[i] += carryVelX;
+        carryY[i] += carryVelY;
+        if (std::fabs(carryX[i] - carryTargetX[i]) > snap || std::fabs(carryY[i] - carryTargetY[i]) > snap)
+            continue;
+        carryX[i] = carryTargetX[i];
+        carryY[i] = carryTargetY[i];
+        if (i + 1 == carryTargetX.size()) {
+            carryTargetX.clear();
+            carryTargetY.clear();
+            carryArrived.clear();
+            carryCounters.clear();
+            carryDelays.clear();
+            carryVelX = carryVelY = 0.0f;
+            return;
+        }
+    }
+}
+
+void TGame::TickCursorDelay() {
+    if (cursorReady)
+        return;
+    if (++cursorDelayCounter > cursorDelay) {
+        cursorDelayCounter = 0;
+        cursorReady = true;
+    }
+}
+
+void TGame::TickTrophy() {
+    if (!trophyAnim || !trophyAnim->IsFinished())
+        return;
+    if (trophyState == 1) {
+        if (QuillAppBase* app = GetApp())
+            trophyAnim->image = app->GetImageManager()->GetSharedImage(std::string("data/ui/trophy_master"));
+        trophyAnim->SetPreset4();
+        trophyState = 2;
+    } else {
+        trophyState = 4;
+    }
+}
+
+void TGame::TickItemEffects() {
+    for (HandObject* item : items) {
+        if (item->itemKind != 'f' || item->effectRunTime == -5)
+            continue;
+        if (static_cast<float>(++item->effectAge) < FramesToTicks(static_cast<float>(item->effectRunTime)))
+            continue;
+        item->effectAge = 0;
+        if (particles)
+            particles->StopEffect(item->effectKey);
+        item->effectKey = -1;
+    }
+}
+
+void TGame::UpdateF(float frameTime) {
+    if (uiBar)
+        uiBar->UpdateFlying(frameTime);
+    UpdateBanner(frameTime);
+    if (GameCenterOpen() || stopped)
+        return;
+    if (particles)
+        particles->UpdateFlying(frameTime);
+    UpdateFrameManagers(frameTime);
+    if (trophyAnim && (trophyState == 1 || trophyState == 3))
+        trophyAnim->Update(frameTime);
+    UpdateSmilePopup(frameTime);
+    SlideClosedSign(frameTime);
+    SortDrawList(true);
+    RefreshObjectList();
+}
+
+void TGame::UpdateBanner(float frameTime) {
+    if (bannerRunning && bannerAnim) {
+        bannerAnim->Update(frameTime);
+        if (bannerAnim->closed) {
+            bannerRunning = false;
+            if (QuillAppBase* app = GetApp())
+                bannerAnim->image = app->GetImageManager()->GetSharedImage(std::string("data/gfx/level_complete"));
+            bannerAnim->SetPreset10();
+        } else if (bannerAnim->IsFinished()) {
+            bannerAnim->Start();
+        }
+    }
+    if (goalsReached && Levels_Manager::Get()->IsStory() && bannerAnim) {
+        bannerAnim->Update(frameTime);
+        if (bannerAnim->IsFinished())
+            bannerDone = true;
+    }
+}
+
+void TGame::UpdateFrameManagers(float frameTime) {
+    clients->UpdateF(frameTime);
+    staff->UpdateF(frameTime);
+    recycler->UpdateF(frameTime);
+    for (Device_manager* manager : {managerPos2, managerPos0})
+        if (manager)
+            manager->UpdateF(frameTime);
+    passers->UpdateF(frameTime);
+    if (managerPos1)
+        managerPos1->UpdateF(frameTime);
+    articles->UpdateF(frameTime);
+    bonuses->UpdateF(frameTime);
+    tables->UpdateF(frameTime);
+}
+
+void TGame::UpdateSmilePopup(float frameTime) {
+    SmilePopup& popup = smilePopup;
+    if (!popup.running)
+        return;
+    popup.y += popup.speed * frameTime;
+    const float fadeLength = static_cast<float>(popup.endY - popup.startY) * 0.4f;
+    popup.alpha = std::min(static_cast<int>((static_cast<float>(popup.endY) - popup.y) * 255.0f / fadeLength), 255);
+    if (popup.y >= static_cast<float>(popup.endY))
+        ResetSmilePopup();
+}
+
+void TGame::ResetSmilePopup() {
+    smilePopup = SmilePopup();
+}
+
+// The closed sign slides at full speed from afar and slows linearly over
+// the last stretch.
+void TGame::SlideClosedSign(float frameTime) {
+    if (!closedSignMoving)
+        return;
+    closedDivisor = closedCap / (closedMaxSpeed - closedMinSpeed);
+    const float dx = closedTargetX - closedX, dy = closedTargetY - closedY;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const float near = std::min(distance, closedCap);
+    if (near <= closedMinSpeed) {
+        closedSignMoving = false;
+        closedX = closedTargetX;
+        closedY = closedTargetY;
+        return;
+    }
+    const float step = (near / closedDivisor + closedMinSpeed) * frameTime;
+    closedX += dx / distance * step;
+    closedY += dy / distance * step;
+}
+
+void TGame::MenuButtonEnter(int) {
+    menuHover = true;
+    if (soundPlayer)
+        soundPlayer->PlaySound(SFX_Button_Over, true);
+}
+
+void TGame::MenuButtonLeave(int) {
+    menuHover = false;
+}
+
+// Input on the floor, the pause menu and the screens opened over the level
+// come with the scene's input handling. Until the pause menu is there,
+// Escape leaves the level for the map as the menu's way out would.
+void TGame::KeyDown(int keyCode) {
+    if (keyCode == kKeyEscape)
+        GameTheater::Stage::Get()->Pop(TGameWidget::kBackToMap, 0);
+}
+void TGame::ShowPauseMenu(int) {}
+void TGame::MouseDown(int px, int py, int) {
+    downX = px;
+    downY = py;
+}
+void TGame::MouseUp(int, int, int) {}
+void TGame::MouseMove(int px, int py) {
+    mouseX = px;
+    mouseY = py;
+}
+void TGame::MouseDrag(int px, int py) {
+    dragX = px;
+    dragY = py;
+}
+void TGame::OnChildStageEnd(const std::wstring&, int) {}

@@ -1,0 +1,71 @@
+#include "game/floor/UI_folder_manager.h"
+
+#include "framework/graphics/Graphics.h"
+#include "game/floor/TGame.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TParticleManager.h"
+
+namespace Quill {
+
+UI_folder_manager::sUI_folder::sUI_folder() {
+    zoneWidth = zoneHeight = 54;
+}
+
+UI_folder_manager::sUI_folder::~sUI_folder() = default;
+
+UI_folder_manager::~UI_folder_manager() {
+    for (sUI_folder* folder : folders)
+        delete folder;
+    if (particles)
+        particles->Release();
+    delete particles;
+}
+
+void UI_folder_manager::Build() {
+    effectsOn = false;
+    particles = new TParticleManager();
+    particles->Init();
+}
+
+void UI_folder_manager::Update() {
+    const TGame* scene = TInstances::Get()->game;
+    if (!scene || !scene->stopped)
+        for (sUI_folder* folder : folders)
+            folder->Tick();
+    if (effectsOn && particles)
+        particles->Update();
+}
+
+void UI_folder_manager::UpdateFlying(float elapsed) {
+    if (effectsOn && particles)
+        particles->UpdateFlying(elapsed);
+}
+
+void UI_folder_manager::Draw(Graphics* g) {
+    for (sUI_folder* folder : folders)
+        folder->Draw(g);
+    g->SetColor(Color(255, 255, 255, 255));
+    if (particles)
+        particles->Draw(g);
+}
+
+void UI_folder_manager::CollectObjects(std::vector<Object*>& list) const {
+    list.insert(list.end(), folders.begin(), folders.end());
+}
+
+void UI_folder_manager::ClearHover() {
+    for (sUI_folder* folder : folders)
+        folder->hovered = false;
+}
+
+void UI_folder_manager::RefreshOpenFolders() {
+    for (sUI_folder* folder : folders)
+        if (folder->open)
+            folder->Refresh(true);
+}
+
+int UI_folder_manager::GetFolderValue(int index) const {
+    return index >= 0 && index < int(folders.size()) ? folders[size_t(index)]->value : -1;
+}
+
+} // namespace Quill

@@ -1,0 +1,112 @@
+// What the running level reads by fixed path and from the settings files,
+// in the ranges it relies on.
+#include "content/support/ContentChecks.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace contentcheck {
+namespace {
+
+const char* const kRoomFiles[] = {"client_floor_1", "staff_floor", "walls_1", "outside_street"};
+
+const char* const kScenePictures[] = {
+    "data/ingame/ui",           "data/gfx/closed",          "data/gfx/level_complete",  "data/ui/trophy_expert",
+    "data/ui/trophy_master",    "data/foods/burger_0_glow", "data/foods/burger_1_glow", "data/foods/burger_2_glow",
+    "data/foods/burger_3_glow", "data/objects/prgrss_ind",  "data/coins/coin_silver",   "data/ingame/total_ui",
+};
+
+long Number(const Element& e, const char* attribute) {
+    const auto found = e.attributes.find(attribute);
+    return found == e.attributes.end() ? 0 : std::strtol(found->second.c_str(), nullptr, 10);
+}
+
+double Decimal(const Element& e, const char* attribute) {
+    const auto found = e.attributes.find(attribute);
+    return found == e.attributes.end() ? 0 : std::strtod(found->second.c_str(), nullptr);
+}
+
+// The first element of that name whose section ends with the given path.
+const Element* Find(const std::vector<Element>& elements, const std::string& section, const std::string& name) {
+    for (const Element& e : elements)
+        if (e.name == name && e.section.size() >= section.size() &&
+            e.section.compare(e.section.size() - section.size(), section.size(), section) == 0)
+            return &e;
+    return nullptr;
+}
+
+void CheckIngame(Problems& problems) {
+    const std::string file = "data/properties/settings_ingame.xml";
+    const std::vector<Element> elements = elementsOf(file);
+    const auto need = [&](const std::string& section, const std::string& name) {
+        const Element* e = Find(elements, section, name);
+        if (!e)
+            problems.push_back(file + ": no " + section + "/" + name);
+        return e;
+    };
+    if (const Element* ui = need("Settings/InGame", "UI"); ui && (Number(*ui, "wid") < 1 || Number(*ui, "hei") < 1))
+        problems.push_back(file + ": UI has no size");
+    for (const char* name : {"Menu_button", "Trophy", "Surv_Relax"})
+        need("Settings/InGame/UI", name);
+    for (const char* name : {"Cursor_mode", "Win_process"})
+        need("Settings/InGame", name);
+    if (const Element* fly = need("Settings/InGame/Foods", "FlyFood")) {
+        const double low = Decimal(*fly, "vel_min"), high = Decimal(*fly, "vel_max");
+        if (!(0 < low && low < high) || Decimal(*fly, "len") <= 0)
+            problems.push_back(file + ": FlyFood needs 0 < vel_min < vel_max and len > 0");
+    }
+    if (const Element* device = need("Settings/InGame", "Device");
+        device && (Number(*device, "progress_scale_row") < 1 || Number(*device, "progress_scale_col") < 1))
+        problems.push_back(file + ": the progress grid needs a row and a column");
+    if (const Element* interior = need("Settings/InGame", "Interier"); interior && Number(*interior, "num") < 1)
+        problems.push_back(file + ": Interier num below 1");
+    for (int stage = 1; stage <= 8; ++stage)
+        if (const Element* e = need("Settings/Stages", "Stage_" + std::to_string(stage));
+            e && (Number(*e, "Track") < 1 || Number(*e, "Track") > 8))
+            problems.push_back(file + ": stage " + std::to_string(stage) + " has no music track 1 to 8");
+}
+
+void CheckLevels(Problems& problems) {
+    const std::string file = "data/properties/levels.xml";
+    int levels = 0;
+    for (const Element& e : elementsOf(file)) {
+        if (e.name == "DeviceTypes") {
+            ++levels;
+            const auto found = e.attributes.find("deviceLocation");
+            const std::string kinds = found == e.attributes.end() ? std::string() : found->second;
+            if (kinds.size() != 3 || kinds.find_first_not_of("012") != std::string::npos)
+                problems.push_back(file + ": level " + std::to_string(levels) + " has the kitchen \"" + kinds + "\"");
+        }
+        if (e.name == "Managers")
+            for (const auto& [place, code] : e.attributes)
+                if (code.size() != 10 || code.find_first_not_of("0123456789") != std::string::npos)
+                    problems.push_back(file + ": Managers " + place + " is not ten digits");
+    }
+    if (levels == 0)
+        problems.push_back(file + ": no level");
+}
+
+} // namespace
+
+void checkLevelScene(Problems& problems) {
+    for (int stage = 1; stage <= 8; ++stage)
+        for (const char* name : kRoomFiles) {
+            const std::string file = "data/stage_" + std::to_string(stage) + "/" + name + ".png";
+            if (!fs::is_regular_file(file))
+                problems.push_back(file + ": missing");
+        }
+    for (const char* picture : kScenePictures)
+        if (!fs::is_regular_file(std::string(picture) + ".png"))
+            problems.push_back(std::string(picture) + ".png: missing");
+    CheckIngame(problems);
+    CheckLevels(problems);
+    const std::vector<Element> layout = elementsOf("data/properties/settings.xml");
+    const Element* face = Find(layout, "Settings/Buttons", "Normal_1");
+    if (!face || Number(*face, "pic_wid") < 1 || Number(*face, "pic_hei") < 1)
+        problems.push_back("data/properties/settings.xml: no Buttons/Normal_1 face for the level's menu button");
+}
+
+} // namespace contentcheck
