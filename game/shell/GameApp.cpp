@@ -131,15 +131,16 @@ void GameApp::LostFocus() {
 
 void GameApp::GotFocus() {
     DebugPrintf(L"GotFocus\n");
-    if (Comics* comics = TInstances::Get()->GetComics())
-        comics->ResumeSound();
     Unmute(true);
     // The window is also activated when it first opens: with no volume
     // saved by a focus loss the player's volume stays as it is.
-    if (mSavedMusicVolume < 0)
-        return;
-    SetMusicVolume(mSavedMusicVolume);
-    KMiscTools::setMp3Volume(mSavedMusicVolume);
+    if (mSavedMusicVolume >= 0) {
+        SetMusicVolume(mSavedMusicVolume);
+        KMiscTools::setMp3Volume(mSavedMusicVolume);
+    }
+    // After the volume is back: the comics' sound resumes at the music volume.
+    if (Comics* comics = TInstances::Get()->GetComics())
+        comics->ResumeSound();
 }
 
 // ---------------------------------------------------------------------------

@@ -25,8 +25,8 @@ constexpr int kMapLevelChosen = 3;
 constexpr int kShopClosed = 4;
 constexpr int kLevelWon = 7, kBackToMap = 8, kRestart = 9, kLeft = 0, kGameEnding = -2;
 constexpr int kLevelLoaded = 13;
-// Push transitions: at once, or behind a fade to black.
-constexpr int kAtOnce = 0, kFade = -1;
+// Push transition behind a fade to black (0 would push at once).
+constexpr int kFade = -1;
 // The preloader's group of every kept picture.
 constexpr int kAllImages = 6;
 

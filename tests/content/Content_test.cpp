@@ -93,3 +93,33 @@ TEST_F(ContentTest, AMissingOrTruncatedFileIsNamed) {
     for (const Break& b : breaks)
         EXPECT_TRUE(names(problems, b.file)) << b.file << " broken, yet the checks said:\n" << joined(problems);
 }
+
+TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {
+    // Only what the comics check reads; the other checks complain, unheard.
+    testsupport::TempFolder copy;
+    fs::create_directories(copy.file("data"));
+    for (const char* folder : {"data/properties", "data/comics"})
+        fs::copy(fs::path(QUILL_GAME_DATA).parent_path() / folder, copy.file(folder), fs::copy_options::recursive);
+    testsupport::writeFile(copy.file("data/properties/comics/comics_9.xml"), R"(<Comicses><Comics_9>
+        <Scene_1><Object_1 image="comics/things/key"/><Background image="comics/bg/market" fadespeed="0"/></Scene_1>
+        <Scene_3><Background image="comics/bg/nowhere" fadespeed="2"/></Scene_3>
+        <Scene_1>
+            <Text_1 textid="10" avatar="5" onEnd="2"/>
+            <Action_1/>
+            <Object_2 image="comics/things/key" onStart="1"/><Walk_1 speed="0" dur="50"/><LayerWlk_1 speed="2" dur="0"/>
+            <Sound_1 id="1" path="comics/sounds/pop"/>
+            <Zoom_1 speed="1" zoomoutspeed="1" start_time="2" end_time="1"/>
+        </Scene_1>
+    </Comics_9></Comicses>)");
+    const contentcheck::Problems problems = checkIn(copy.path());
+    const std::string all = joined(problems);
+    for (const char* said :
+         {"comics_9.xml Object_1: stands before its scene's Background", "comics_9.xml Background: fadespeed below 1",
+          "comics_9.xml Background: a scene out of its order", "comics_9.xml Text_1: no speaker 1 to 4",
+          "comics_9.xml Text_1 onEnd: no action 2", "comics_9.xml Walk_1: a walk needs",
+          "comics_9.xml LayerWlk_1: a walk needs", "comics_9.xml Sound_1: a sound path not under data/",
+          "comics_9.xml Zoom_1: a zoom needs", "comics: the texts are not numbered 1 to"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
+    // The action the object names exists.
+    EXPECT_EQ(all.find("Object_2 onStart"), std::string::npos) << all;
+}

@@ -426,6 +426,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkPictures(problems);
     checkLoadingLayout(problems);
     checkLevelScene(problems);
+    checkComics(problems);
     checkMenus(problems);
     return problems;
 }
@@ -758,6 +759,122 @@ void checkMusic(Problems& problems, const std::string& contentFolder) {
     }
 }
 
+namespace {
+
+double number(const std::map<std::string, std::string>& attributes, const char* name) {
+    const auto it = attributes.find(name);
+    return it == attributes.end() ? 0 : std::atof(it->second.c_str());
+}
+
+bool hasPart(const std::string& name, const char* part) {
+    return name.find(part) != std::string::npos;
+}
+
+// One script: its problems, and the text ids it uses.
+void checkScript(Problems& problems, int comics, std::vector<int>& textIds) {
+    const std::string file = format("data/properties/comics/comics_%d.xml", comics);
+    const std::string scenePrefix = format("Comicses/Comics_%d/Scene_", comics);
+    struct Scene {
+        int actions = 0;
+        std::vector<std::pair<std::string, int>> calls; // element and the action it names
+    };
+    std::vector<Scene> scenes;
+    const std::vector<Element> elements = elementsOf(file);
+    for (const Element& e : elements) {
+        const std::string where = file + " " + e.name;
+        if (e.name == "Background") {
+            if (e.section != scenePrefix + std::to_string(scenes.size() + 1)) {
+                problems.push_back(where + ": a scene out of its order (" + e.section + ")");
+                continue;
+            }
+            scenes.emplace_back();
+            if (number(e.attributes, "fadespeed") < 1)
+                problems.push_back(where + ": fadespeed below 1");
+            continue;
+        }
+        if (e.section.rfind(scenePrefix, 0) != 0)
+            continue;
+        // The scene element it stands in, directly or inside an action.
+        const int inScene = std::atoi(e.section.c_str() + scenePrefix.size());
+        if (scenes.empty() || inScene != int(scenes.size())) {
+            problems.push_back(where + ": stands before its scene's Background");
+            continue;
+        }
+        Scene& scene = scenes.back();
+        if (hasPart(e.name, "Action_"))
+            ++scene.actions;
+        if (hasPart(e.name, "Object_") || hasPart(e.name, "Text_"))
+            for (const char* when : {"onStart", "onEnd"})
+                scene.calls.emplace_back(e.name + " " + when, int(number(e.attributes, when)));
+        if (hasPart(e.name, "Text_")) {
+            const int avatar = int(number(e.attributes, "avatar"));
+            if (avatar < 1 || avatar > 4)
+                problems.push_back(where + ": no speaker 1 to 4");
+            textIds.push_back(int(number(e.attributes, "textid")));
+        }
+        if (hasPart(e.name, "Walk_") || hasPart(e.name, "Wlk_")) {
+            if (number(e.attributes, "speed") < 1 || number(e.attributes, "dur") <= 0)
+                problems.push_back(where + ": a walk needs a speed of 1 or more and a dur above 0");
+        }
+        if (hasPart(e.name, "Zoom_") &&
+            (number(e.attributes, "speed") <= 0 || number(e.attributes, "zoomoutspeed") <= 0 ||
+             number(e.attributes, "end_time") <= number(e.attributes, "start_time")))
+            problems.push_back(where + ": a zoom needs both speeds and an end after its start");
+        if (hasPart(e.name, "Sound_")) {
+            const std::string path = e.attributes.count("path") ? e.attributes.at("path") : "";
+            if (path.rfind("data/", 0) != 0)
+                problems.push_back(where + ": a sound path not under data/");
+            else
+                checkSound(problems, where, path, 0.05, 8.0);
+        }
+        const auto image = e.attributes.find("image");
+        if (image != e.attributes.end() && !fs::is_regular_file("data/" + image->second + ".png") &&
+            !fs::is_regular_file("data/" + image->second + ".jpg"))
+            problems.push_back(where + ": no picture data/" + image->second);
+    }
+    if (scenes.empty())
+        problems.push_back(file + ": no scene to play");
+    for (const Scene& scene : scenes)
+        for (const auto& [call, action] : scene.calls)
+            if (action < 0 || action > scene.actions)
+                problems.push_back(file + " " + call + ": no action " + std::to_string(action));
+}
+
+} // namespace
+
+void checkComics(Problems& problems) {
+    std::vector<int> listed;
+    int textArea = -1;
+    for (const Element& e : elementsOf("data/properties/comics/comics_settings.xml")) {
+        if (e.section == "Settings/Show" && e.name.rfind("Comics_", 0) == 0)
+            listed.push_back(std::atoi(e.name.substr(7, 2).c_str()));
+        if (e.section == "Settings/Options" && e.name == "TextArea")
+            textArea = int(number(e.attributes, "size"));
+    }
+    if (listed.empty())
+        problems.push_back("comics_settings.xml: no comics listed");
+    if (textArea < 10 || textArea > 30)
+        problems.push_back("comics_settings.xml: the text area should hold a few lines of speech");
+    std::vector<int> textIds;
+    for (int comics : listed)
+        checkScript(problems, comics, textIds);
+    std::sort(textIds.begin(), textIds.end());
+    for (size_t i = 0; i < textIds.size(); ++i)
+        if (textIds[i] != int(i) + 1) {
+            problems.push_back(format("comics: the texts are not numbered 1 to %d, each once", int(textIds.size())));
+            break;
+        }
+    for (const char* who : {"tavy", "mr", "tv", "sec"}) {
+        const std::string file = std::string("data/comics/avatars/") + who + ".png";
+        KImage image;
+        const std::string bytes = fs::is_regular_file(file) ? testsupport::readFile(file) : std::string();
+        if (!image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                               long(bytes.size())) ||
+            image.getWidth() > 86 || image.getHeight() > 120)
+            problems.push_back(file + ": not a portrait that fits left of the speech");
+    }
+    if (!fs::is_regular_file("data/comics/paddleimage.png"))
+        problems.push_back("data/comics/paddleimage.png: missing");
 // The main menu's and the players screen's layouts: every picture they name
 // exists, the menu walks at least the four passer types its first group
 // draws from (one a person), and a button the quit-style dialogs move 500

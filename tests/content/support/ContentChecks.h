@@ -45,6 +45,13 @@ void checkSounds(Problems& problems);
 void checkVoices(Problems& problems);
 // The music list's files decode to their composed length and are not silent.
 void checkMusic(Problems& problems, const std::string& contentFolder);
+// Every comics the settings list has a script the player can play whole:
+// scenes numbered from 1, each opened by its Background; fades of at least
+// one tick; every text spoken by one of the four speakers; walks that step
+// and bob; actions named by objects and texts exist; pictures and sounds are
+// found; the texts are numbered across all scripts from 1, each used once;
+// the portraits stand left of the speech.
+void checkComics(Problems& problems);
 
 // The running level's pictures by fixed path, and the settings it reads
 // in the ranges it needs: its layout, its kitchen strings, stage tracks.

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -79,9 +80,60 @@ void hair(cairo_t* cr, double cx, double cy, double r, const Look& look, bool ba
             }
         }
         return;
+    case HairStyle::Puffs: {
+        const Box crown{cx - r * 1.5, cy - r * 1.6, r * 3.0, r * 2.2};
+        if (back) {
+            for (int i = 0; i < 11; ++i) {
+                const double a = M_PI * (0.95 + i * 0.11);
+                ellipse(cr, cx + std::cos(a) * r * 1.12, cy + std::sin(a) * r * 1.05 - r * 0.1, r * 0.42, r * 0.42);
+                shaded(cr, look.hair, crown);
+            }
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            ellipse(cr, cx + (i - 2) * r * 0.38, cy - r * 0.78 - (i % 2) * r * 0.12, r * 0.3, r * 0.28);
+            shaded(cr, look.hair, crown);
+        }
+        return;
+    }
     case HairStyle::Bald:
         return;
     }
+}
+
+// A bushy moustache under the nose, in two puffs.
+void moustache(cairo_t* cr, double cx, double cy, double r, Colour colour) {
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, cx, cy + r * 0.28);
+        cairo_curve_to(cr, cx + side * r * 0.2, cy + r * 0.18, cx + side * r * 0.55, cy + r * 0.22,
+                       cx + side * r * 0.62, cy + r * 0.42);
+        cairo_curve_to(cr, cx + side * r * 0.45, cy + r * 0.40, cx + side * r * 0.2, cy + r * 0.46, cx, cy + r * 0.36);
+        cairo_close_path(cr);
+        shaded(cr, colour, {cx - r * 0.62, cy + r * 0.18, r * 1.24, r * 0.3}, std::max(1.2, r * 0.07));
+    }
+}
+
+// Round glasses over the eyes, joined by a bridge.
+void glasses(cairo_t* cr, double cx, double cy, double r) {
+    const double ey = cy - r * 0.05;
+    for (int side : {-1, 1}) {
+        ellipse(cr, cx + side * r * 0.36, ey, r * 0.3, r * 0.3);
+        setColour(cr, withAlpha(palette::sky, 0.25));
+        cairo_fill_preserve(cr);
+        outline(cr, std::max(1.5, r * 0.09));
+    }
+    cairo_move_to(cr, cx - r * 0.08, ey - r * 0.04);
+    cairo_line_to(cr, cx + r * 0.08, ey - r * 0.04);
+    outline(cr, std::max(1.5, r * 0.08));
+}
+
+Point shoulderPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
+    const Proportions p{height};
+    const double hipY = feetY - p.legs() + pose.bob;
+    const double shoulderY = hipY - p.torso();
+    const double halfWidth = p.shoulders() / 2 * look.width;
+    const double limbW = height * 0.075 * std::sqrt(look.width);
+    return {cx + side * (halfWidth - limbW * 0.35), shoulderY + limbW * 0.6};
 }
 
 void hat(cairo_t* cr, double cx, double cy, double r, const Look& look) {
@@ -154,22 +206,38 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
 
     // Arms swing opposite to the legs; raised arms cheer or carry.
     for (int side : {-1, 1}) {
-        const double swing = side < 0 ? pose.leftArm : pose.rightArm;
-        const double sx = cx + side * (halfWidth - limbW * 0.35);
-        const double sy = shoulderY + limbW * 0.6;
-        double hx = sx + side * limbW * 0.5 + swing * height * 0.04, hy = sy + p.torso() * 0.85;
-        if (pose.armsUp) {
-            hx = sx + side * height * 0.10;
-            hy = sy - height * 0.13;
-        }
-        limb(cr, sx, sy, hx, hy, limbW * 0.85, look.shirt);
-        ellipse(cr, hx, hy, limbW * 0.5, limbW * 0.5);
+        const Point shoulder = shoulderPosition(cx, feetY, height, look, pose, side);
+        const Point hand = handPosition(cx, feetY, height, look, pose, side);
+        limb(cr, shoulder.x, shoulder.y, hand.x, hand.y, limbW * 0.85, look.shirt);
+        ellipse(cr, hand.x, hand.y, limbW * 0.5, limbW * 0.5);
         flat(cr, look.skin);
     }
 
     face(cr, cx, headY, headR, look.skin, pose.mood);
+    if (look.moustache.a > 0)
+        moustache(cr, cx, headY, headR, look.moustache);
+    if (look.glasses)
+        glasses(cr, cx, headY, headR);
     hair(cr, cx, headY, headR, look, false);
     hat(cr, cx, headY, headR, look);
+}
+
+Point handPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
+    const Proportions p{height};
+    const Point shoulder = shoulderPosition(cx, feetY, height, look, pose, side);
+    const double swing = side < 0 ? pose.leftArm : pose.rightArm;
+    if (pose.armsUp)
+        return {shoulder.x + side * height * 0.10, shoulder.y - height * 0.13};
+    if (side > 0 && pose.wave > 0) {
+        // From hanging down, the arm swings out and up around the shoulder.
+        const double a = pose.wave * M_PI * 0.85;
+        const double reach = p.torso() * 0.85;
+        return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
+    }
+    if (pose.holdFront)
+        return {cx + side * height * 0.045, shoulder.y + p.torso() * 0.5};
+    const double limbW = height * 0.075 * std::sqrt(look.width);
+    return {shoulder.x + side * limbW * 0.5 + swing * height * 0.04, shoulder.y + p.torso() * 0.85};
 }
 
 } // namespace art

@@ -4,7 +4,8 @@
 
 namespace art {
 
-enum class HairStyle { Ponytail, Short, Bob, Bald, Curly };
+// Puffs: a big crown of curls, over the forehead too.
+enum class HairStyle { Ponytail, Short, Bob, Bald, Curly, Puffs };
 enum class Hat { None, Cap, Chef, Bow };
 
 // How one person looks: colours and silhouette choices.
@@ -17,7 +18,9 @@ struct Look {
     Colour apron = palette::apronGreen; // alpha 0: no apron
     Colour trousers = hex(0x5b6b8a);
     Colour shoes = hex(0x4a3328);
-    double width = 1.0; // silhouette width factor (1 = average)
+    double width = 1.0;                              // silhouette width factor (1 = average)
+    bool glasses = false;                            // round glasses over the eyes
+    Colour moustache = withAlpha(palette::white, 0); // alpha 0: none
 };
 
 // Where the parts are in one frame: a walk or idle pose is a function of
@@ -28,13 +31,22 @@ struct Pose {
     double rightLeg = 0;
     double leftArm = 0; // swing of each arm, -1..1
     double rightArm = 0;
-    bool armsUp = false; // both hands raised (cheering, carrying a tray)
+    bool armsUp = false;    // both hands raised (cheering, carrying a tray)
+    bool holdFront = false; // both hands together before the chest (a book, a dish)
+    double wave = 0;        // the right arm raised, 0 down to 1 straight up (waving, pointing)
     Mood mood = Mood::Joy;
+};
+
+struct Point {
+    double x = 0, y = 0;
 };
 
 // A person facing the viewer with the feet centred at (cx, feetY), height
 // from the soles to the top of the head. Draws the floor shadow too.
 void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose);
+// Where figure() puts a hand (side -1 left, 1 right): props held are drawn
+// there after the figure.
+Point handPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side);
 
 // The standard walk cycle of 8 frames: contact, down, pass, up, for each leg,
 // bobbing 2-3 px.

@@ -15,6 +15,7 @@ std::vector<Recipe> allRecipes() {
         musicRecipe(),       // data/music
         stageRoomRecipe(),   // data/stage_1..8: the restaurant's room
         levelSceneRecipe(),  // the running level's panel, signs, cups, glows and gauge
+        comicsRecipe(),      // data/comics: bars, portraits, scenes, cast, things, sounds
 
         // The main menu and the players screen.
         mainMenuRecipe(),

@@ -21,6 +21,7 @@ Recipe voicesRecipe();
 Recipe musicRecipe();
 Recipe stageRoomRecipe();
 Recipe levelSceneRecipe();
+Recipe comicsRecipe();
 Recipe mainMenuRecipe();
 Recipe mainMenuButtonsRecipe();
 Recipe mainMenuPassersRecipe();

@@ -1,7 +1,9 @@
 // Spoken lines: the heroine's (content/voices/tavy.txt) into
-// data/voices/tavy/, and every customer type's in its own voice
+// data/voices/tavy/, every customer type's in its own voice
 // (content/voices/customers.txt) into data/voices/client_<type>/, files named
-// <kind><n>.ogg so that the game sorts them by the kind word in the name.
+// <kind><n>.ogg so that the game sorts them by the kind word in the name, and
+// the comics' lines (content/voices/comics.txt) in each speaker's voice into
+// data/comics/voices/.
 #include "pipeline/Files.h"
 #include "recipes/Recipes.h"
 #include "sound/SoundFile.h"
@@ -18,6 +20,15 @@ using voice::VoiceSettings;
 
 // Tavi: warm and bright.
 const VoiceSettings kTavi{"en-us+f4", 62, 70, 165};
+
+// The comics' other speakers: the diner's old owner low and slow, the TV
+// host bright and quick, the bookkeeper level and precise.
+const std::map<std::string, VoiceSettings> kComicsSpeakers = {
+    {"tavy", kTavi},
+    {"mr", {"en+m3", 30, 45, 140}},
+    {"tv", {"en-us+f5", 78, 80, 180}},
+    {"sec", {"en-us+f2", 55, 35, 160}},
+};
 
 // Each customer type by ear: its own variant, pitch and speed.
 const VoiceSettings kCustomers[10] = {
@@ -63,13 +74,15 @@ Recipe voicesRecipe() {
     // files on every build.
     r.tasks = [](const Output& out) {
         const auto tavi = readLines(out.contentPath("voices/tavy.txt"));
+        // "FILE|speaker|text": the speaker is split off the text here.
+        const auto comics = readLines(out.contentPath("voices/comics.txt"));
         // Two lines of each kind per type, taken in turn from the kind's pool
         // so neighbouring types say different things.
         std::map<std::string, std::vector<std::string>> pools;
         for (const auto& [kind, text] : readLines(out.contentPath("voices/customers.txt")))
             pools[kind].push_back(text);
         return std::vector<Task>{
-            {"speech", 30, [tavi, pools](Output& out) {
+            {"speech", 30, [tavi, pools, comics](Output& out) {
                  bool ok = !tavi.empty() && !pools.empty();
                  for (const auto& [name, text] : tavi)
                      ok = speakInto(out, "voices/tavy/" + lowerCase(name) + ".ogg", text, kTavi) && ok;
@@ -80,6 +93,17 @@ Recipe voicesRecipe() {
                                                       std::to_string(n + 1) + ".ogg";
                              ok = speakInto(out, file, texts[size_t(type + n) % texts.size()], kCustomers[type]) && ok;
                          }
+                 for (const auto& [name, line] : comics) {
+                     const size_t bar = line.find('|');
+                     const auto speaker = kComicsSpeakers.find(line.substr(0, bar));
+                     if (bar == std::string::npos || speaker == kComicsSpeakers.end()) {
+                         ok = false;
+                         continue;
+                     }
+                     ok = speakInto(out, "comics/voices/" + lowerCase(name) + ".ogg", line.substr(bar + 1),
+                                    speaker->second) &&
+                          ok;
+                 }
                  return ok;
              }}};
     };

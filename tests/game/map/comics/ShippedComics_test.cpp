@@ -1,0 +1,103 @@
+// The story as shipped, reached the way a player reaches it: the opening
+// comics after the first player presses Play, and the closing one after the
+// last level is won. Each plays its script with the comics' track and opens
+// the map once it ends.
+#include "framework/widgets/ButtonWidget.h"
+#include "game/map/comics/Comics.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Profile.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
+
+#include <gtest/gtest.h>
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+
+namespace {
+
+constexpr int kKeyReturn = 7, kKeyEscape = 24;
+
+bool RunTo(GameDriver& game, const wchar_t* screen, int ticks = 1000) {
+    return game.RunUntil([&] { return game.Top() == screen; }, ticks);
+}
+
+int Count(const GameDriver& game, StageRecord::Kind kind, const wchar_t* name) {
+    int count = 0;
+    for (const StageRecord& r : game.Records())
+        count += r.kind == kind && r.name == name ? 1 : 0;
+    return count;
+}
+
+int TrackOpens(const GameDriver& game) {
+    int opens = 0;
+    for (const gametest::MciCommand& c : game.MciCommands())
+        opens += c.text.rfind("open data/music/comics.mp3", 0) == 0 && c.result == 0 ? 1 : 0;
+    return opens;
+}
+
+bool Saved(const GameDriver& game, const std::string& key) {
+    return game.ReadUserFile("1.xml").find("<Integer id=\"" + key + "\" value=\"1\"/>") != std::string::npos;
+}
+
+TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1); // the first player is made
+    gametest::ConfirmPlayer();
+    game.Key(kKeyReturn);
+    ASSERT_TRUE(RunTo(game, L"Comics"));
+    Quill::Comics* comics = game.Registry().GetComics();
+    ASSERT_NE(comics, nullptr);
+    EXPECT_EQ(comics->GetNumber(), 1);
+    EXPECT_GE(comics->GetSceneCount(), 2);
+    game.Frames(200);
+    EXPECT_EQ(TrackOpens(game), 1);
+    EXPECT_GT(comics->GetSceneTime(), 0.5f);
+    EXPECT_EQ(comics->GetBarSlide(), 120) << "the bars are in";
+
+    Quill::ButtonWidget* skip = comics->GetSkipButton();
+    game.Click(skip->x + skip->width / 2, skip->y + skip->height / 2);
+    ASSERT_TRUE(RunTo(game, L"Map"));
+    EXPECT_EQ(Count(game, StageRecord::Pop, L"Comics"), 1);
+    EXPECT_EQ(game.Find(StageRecord::Pop, L"Comics")->code, 0);
+    EXPECT_TRUE(Saved(game, "Comics_1"));
+    EXPECT_EQ(game.Registry().GetComics(), nullptr);
+}
+
+TEST(ShippedComics, WinningTheLastLevelPlaysTheClosingStoryOnceThenTheMap) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    GamePlay::Profile* player = GamePlay::Profile::Get();
+    player->SetInt(L"Level", 64);
+    for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
+        if (level < 65)
+            player->SetInt(L"Comics_" + std::to_wstring(level), 1);
+    gametest::ConfirmPlayer();
+    game.Key(kKeyReturn);
+    ASSERT_TRUE(RunTo(game, L"Map"));
+    game.Stage().selectedLevel = -10;
+    game.Stage().Pop(3, 0);
+    ASSERT_TRUE(RunTo(game, L"Game", 2000));
+    game.Stage().Pop(7, 0); // won
+
+    ASSERT_TRUE(RunTo(game, L"Comics"));
+    Quill::Comics* comics = game.Registry().GetComics();
+    ASSERT_NE(comics, nullptr);
+    EXPECT_EQ(comics->GetNumber(), 65);
+    EXPECT_GE(comics->GetSceneCount(), 2);
+    game.Frames(100);
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"Map"));
+    EXPECT_TRUE(Saved(game, "Comics_65"));
+    // The map stays: the closing story is not played again.
+    game.Frames(100);
+    EXPECT_EQ(game.Top(), L"Map");
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Comics"), 1);
+    EXPECT_EQ(Count(game, StageRecord::Pop, L"Comics"), 1);
+}
+
+} // namespace
