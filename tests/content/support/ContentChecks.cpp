@@ -875,6 +875,8 @@ void checkComics(Problems& problems) {
     }
     if (!fs::is_regular_file("data/comics/paddleimage.png"))
         problems.push_back("data/comics/paddleimage.png: missing");
+}
+
 // The main menu's and the players screen's layouts: every picture they name
 // exists, the menu walks at least the four passer types its first group
 // draws from (one a person), and a button the quit-style dialogs move 500
