@@ -239,6 +239,52 @@ void Profile::ParseXml(Quill::XMLParser& reader) {
     }
 }
 
+bool Profile::PeekDocument(const std::wstring& path, std::map<std::wstring, int32_t>* ints,
+                           std::map<std::wstring, std::wstring>* strings) {
+    if (path.empty())
+        return false;
+    Quill::XMLParser reader;
+    if (!reader.OpenFile(path) || reader.HasFailed() || CompanionText(path + L".crc") != reader.GetCRCString())
+        return false;
+    // The parser fills the store's own maps: the loaded values step aside
+    // for the read and come back unchanged.
+    std::map<std::wstring, int32_t> keptInts;
+    std::map<std::wstring, bool> keptBools;
+    std::map<std::wstring, std::wstring> keptStrings;
+    std::map<std::wstring, double> keptFloats;
+    keptInts.swap(mIntValues);
+    keptBools.swap(mBoolValues);
+    keptStrings.swap(mStringValues);
+    keptFloats.swap(mFloatValues);
+    ParseXml(reader);
+    if (ints)
+        ints->swap(mIntValues);
+    if (strings)
+        strings->swap(mStringValues);
+    mIntValues.swap(keptInts);
+    mBoolValues.swap(keptBools);
+    mStringValues.swap(keptStrings);
+    mFloatValues.swap(keptFloats);
+    return true;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> Profile::PeekUserList() {
+    std::map<std::wstring, std::wstring> listed;
+    std::vector<std::pair<std::wstring, std::wstring>> players;
+    if (mFolder.empty() || !PeekDocument(GetUsersFileName(kUsers), nullptr, &listed))
+        return players;
+    for (const auto& [name, fileName] : listed)
+        if (!IsReservedName(name))
+            players.emplace_back(name, fileName);
+    return players;
+}
+
+bool Profile::PeekIntegers(const std::wstring& fileName, std::map<std::wstring, int32_t>* values) {
+    if (mFolder.empty() || !IsValidFileName(fileName))
+        return false;
+    return PeekDocument(GetUsersFileName(fileName), values, nullptr);
+}
+
 bool Profile::HasKey(const Quill::XMLElement& element, const std::wstring& name) {
     return Quill::XMLHasAttribute(&element, name);
 }

@@ -131,6 +131,14 @@ public:
     // As Load, but true only when the values were read after a matching
     // companion; sets no flag.
     bool LoadChecked(const std::wstring& path);
+    // The users list on file, as (player name, file number) in key order,
+    // read without touching the loaded values.
+    std::vector<std::pair<std::wstring, std::wstring>> PeekUserList();
+    // The integers of the player document with that file number, read
+    // without touching the loaded values and without writing anything: a
+    // document that fails its check is neither used nor moved aside. False
+    // when it cannot be read or fails its check.
+    bool PeekIntegers(const std::wstring& fileName, std::map<std::wstring, int32_t>* values);
     // Moves the current player to a new name in the users list and the
     // settings' last player.
     void RenameUser(std::wstring oldName, std::wstring newName);
@@ -152,6 +160,9 @@ private:
     enum class ReadResult { Unreadable, Corrupt, Read };
     ReadResult ReadDocument(const std::wstring& path);
     bool CompanionMatches(const std::wstring& path, const std::string& crcText);
+    // Parses a checked document into the maps, the loaded values kept.
+    bool PeekDocument(const std::wstring& path, std::map<std::wstring, int32_t>* ints,
+                      std::map<std::wstring, std::wstring>* strings);
     void SetAside(const std::wstring& path);
     void ClearValues();
     void CountFolderFiles();

@@ -180,6 +180,13 @@ std::vector<std::string> familyKeys() {
             keys.push_back("IDS_UPG_BW_" + std::string(kind) + format("_%d", n));
         keys.push_back(format("IDS_STAFF_%d_UPGRADE", n));
     }
+    // One name per café row of the world map's lists.
+    for (int i = 1; i <= 19; ++i)
+        keys.push_back(format("IDS_MAP_STORY_NAME_%d", i));
+    for (int i = 1; i <= 5; ++i) {
+        keys.push_back(format("IDS_MAP_SURVIVAL_NAME_%d", i));
+        keys.push_back(format("IDS_MAP_RELAX_NAME_%d", i));
+    }
     return keys;
 }
 
@@ -377,6 +384,13 @@ void checkPictures(Problems& problems) {
             image.getWidth() != 800 || image.getHeight() != 600)
             problems.push_back(file + ": not an 800x600 picture");
     }
+    // The world map's pictures.
+    for (const char* name :
+         {"map_bg_1", "map_bg_2", "ui", "ui_2", "list", "info_window", "info_lvl", "direction", "star_map", "select",
+          "point_incompl", "point_curr", "point_curr_a", "point_compl", "point_compl_a", "cup_s", "cup_s_a", "cup_g",
+          "cup_g_a", "pointer1", "pointer1_act", "pointer1_2", "pointer2", "pointer2_act", "pointer2_2"})
+        if (!fs::is_regular_file(std::string("data/map/gui/map/") + name + ".png"))
+            problems.push_back(std::string("data/map/gui/map/") + name + ".png: missing");
     // Folders loaded whole by the preloader hold only pictures, and no name
     // that it would skip unless it is an alpha companion.
     for (const char* folder : {"data/loading", "data/intro"})

@@ -242,10 +242,13 @@ void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width,
     cairo_restore(cr);
 }
 
-void panel(cairo_t* cr, Box b, bool goldTrim) {
+namespace {
+
+// The outlined wooden board of a panel, with its trim; its corner radius.
+double woodBoard(cairo_t* cr, Box b, Colour wood, bool goldTrim) {
     const double radius = std::clamp(std::min(b.w, b.h) * 0.12, 10.0, 14.0);
     roundedRect(cr, b, radius);
-    verticalGradient(cr, b, highlightTone(palette::panel), palette::panel);
+    verticalGradient(cr, b, highlightTone(wood), wood);
     roundedRect(cr, b, radius);
     outline(cr, kOutline);
     if (goldTrim) {
@@ -254,12 +257,30 @@ void panel(cairo_t* cr, Box b, bool goldTrim) {
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
     }
-    const double inset = std::min(12.0, std::min(b.w, b.h) * 0.12);
-    const Box paper{b.x + inset, b.y + inset, b.w - 2 * inset, b.h - 2 * inset};
-    roundedRect(cr, paper, radius - 4);
-    verticalGradient(cr, paper, lighter(palette::paper, 0.3), palette::paper);
-    roundedRect(cr, paper, radius - 4);
+    return radius;
+}
+
+void inset(cairo_t* cr, Box inner, double radius, Colour top, Colour bottom) {
+    roundedRect(cr, inner, radius);
+    verticalGradient(cr, inner, top, bottom);
+    roundedRect(cr, inner, radius);
     detail(cr, 1.5);
+}
+
+} // namespace
+
+void panel(cairo_t* cr, Box b, bool goldTrim) {
+    const double radius = woodBoard(cr, b, palette::panel, goldTrim);
+    const double margin = std::min(12.0, std::min(b.w, b.h) * 0.12);
+    inset(cr, {b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin}, radius - 4,
+          lighter(palette::paper, 0.3), palette::paper);
+}
+
+void darkPanel(cairo_t* cr, Box b, bool goldTrim) {
+    const double radius = woodBoard(cr, b, palette::woodWarm, goldTrim);
+    const double margin = std::min(8.0, std::min(b.w, b.h) * 0.1);
+    inset(cr, {b.x + margin, b.y + margin, b.w - 2 * margin, b.h - 2 * margin}, radius - 3,
+          highlightTone(palette::panel), palette::panel);
 }
 
 void button(cairo_t* cr, Box b, ButtonState state, Colour base) {

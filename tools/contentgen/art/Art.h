@@ -79,6 +79,9 @@ void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width,
 enum class ButtonState { Normal, Hover, Pressed };
 // Wooden panel with a cream paper inset; gold trim for rewards.
 void panel(cairo_t* cr, Box box, bool goldTrim = false);
+// Wooden panel with a dark wood inset, for light text on it (lists, info
+// windows); gold trim for rewards.
+void darkPanel(cairo_t* cr, Box box, bool goldTrim = false);
 // A button in one of its three states: hover lighter with a soft glow,
 // pressed shifted down 2 px and darker. base is its face colour.
 void button(cairo_t* cr, Box box, ButtonState state, Colour base = palette::gold);

@@ -10,6 +10,7 @@ std::vector<Recipe> allRecipes() {
         fontsRecipe(),       // data/fonts
         introRecipe(),       // data/intro
         loadingRecipe(),     // data/loading
+        mapRecipe(),         // data/map/gui/map: the world map
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music

@@ -16,6 +16,7 @@ Recipe guiRecipe();
 Recipe fontsRecipe();
 Recipe introRecipe();
 Recipe loadingRecipe();
+Recipe mapRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();

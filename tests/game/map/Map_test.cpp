@@ -1,0 +1,489 @@
+// The world map through the whole game: opened by the game manager after
+// the menu's Play, driven by clicks, keys and updates, drawn for real.
+#include "framework/app/QuillAppBase.h"
+#include "framework/properties/QuillProperties.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/map/worldmap/Map.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TParticleManager.h"
+#include "game/shell/TResources.h"
+#include "game/shell/TavyTalkingSystem.h"
+#include "support/game/GameFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using gametest::GameDriver;
+using gametest::PlayedSound;
+using gametest::StageRecord;
+using Quill::Map;
+
+namespace {
+
+constexpr int kKeyReturn = 7, kKeyEscape = 24;
+
+GamePlay::Profile& Player() {
+    return *GamePlay::Profile::Get();
+}
+
+bool RunTo(GameDriver& game, const wchar_t* screen, int ticks = 1000) {
+    return game.RunUntil([&] { return game.Top() == screen; }, ticks);
+}
+
+// To the main menu with the default player, these values set on him, the
+// map tutorial done and every comics seen.
+void StartPlayer(GameDriver& game, std::initializer_list<std::pair<const wchar_t*, int>> values = {}) {
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
+        Player().SetInt(L"Comics_" + std::to_wstring(level), 1);
+    for (const auto& [key, value] : values)
+        Player().SetInt(key, value);
+}
+
+Map* OpenMap(GameDriver& game) {
+    game.Key(kKeyReturn); // the menu's Play
+    if (!RunTo(game, L"Map"))
+        return nullptr;
+    // Past the fade that brings it in, which holds the mouse.
+    game.Ticks(60);
+    return dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
+}
+
+// The point's centre on the screen.
+std::pair<int, int> PointOnScreen(const Map& map, int index) {
+    const Map::sPoint& p = map.mMapPoints[size_t(index)];
+    return {int(p.mX) + map.PointPageOffset(index), int(p.mY)};
+}
+
+int CountSounds(const GameDriver& game, PlayedSound::Kind kind, int id, int fromTick = 0) {
+    int count = 0;
+    for (const PlayedSound& s : game.Sounds())
+        count += s.kind == kind && s.id == id && s.tick >= fromTick;
+    return count;
+}
+
+bool MusicStarted(const GameDriver& game, const std::string& track) {
+    for (const gametest::MciCommand& c : game.MciCommands())
+        if (c.text.rfind("play ", 0) == 0 && c.text.find(track) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(WorldMap, OpensAfterTheComicsWithItsMusicOnThePageOfTheCurrentStage) {
+    GameDriver game;
+    // The map preloads its buttons folder under a name of another case.
+    game.WriteDataFile("data/map/gui/map/buttons/button_9.png", gametest::SolidPng(4, 4, 0x5CC15C));
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(MusicStarted(game, "world_map"));
+    EXPECT_EQ(map->mRoomState, 0);
+    EXPECT_EQ(map->mScrollX, 800.0f);
+    EXPECT_EQ(map->mMapPoints.size(), 64u);
+    EXPECT_EQ(map->mComps.size(), 20u) << "19 cafés and the player";
+    EXPECT_NE(game.Log().find("Map constructor tutorial init complete"), std::string::npos);
+    const auto& loaded = Quill::TResources::Get()->GetLoadedKeys();
+    const auto button = std::find(loaded.begin(), loaded.end(), L"data/map/gui/Map/Buttons/button_9");
+    ASSERT_NE(button, loaded.end());
+    EXPECT_TRUE(Quill::TResources::Get()->GetKeptImages()[size_t(button - loaded.begin())]);
+
+    // A level of stage 5 opens the second page.
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    Player().SetInt(L"Level", 33);
+    map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mRoomState, 1);
+    EXPECT_EQ(map->mScrollX, 0.0f);
+    EXPECT_EQ(map->PointPageOffset(32), 0);
+}
+
+TEST(WorldMap, ShowsTheReachedStageWithMedalsAndNothingOfLaterStages) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 10}, {L"Time_03", 4600}, {L"Time_04", 4601}, {L"Time_05", 99999}});
+    Quill::TXML_params* settings = game.Registry().settings;
+    settings->levels[2].goldTime = 4500;
+    settings->levels[3].goldTime = 4500;
+    settings->levels[3].silverTime = 6000;
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mMapPoints[2].mMedal, 2) << "4600 - 100 is within the gold time";
+    EXPECT_EQ(map->mMapPoints[3].mMedal, 1);
+    EXPECT_EQ(map->mMapPoints[4].mMedal, 0);
+    EXPECT_EQ(map->mMapPoints[5].mMedal, 0) << "never finished";
+    const int expected[17] = {2, 2, 4, 3, 2, 2, 2, 2, 2, 1, 0, 0, 0, 0, 0, 0, -1};
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(map->mMapPoints[size_t(i)].mState, expected[i]) << "point " << i;
+    for (size_t i = 16; i < 64; ++i)
+        EXPECT_EQ(map->mMapPoints[i].mState, -1) << "stage 3 on is not drawn: " << i;
+}
+
+TEST(WorldMap, AClickOnAPointStartsItsLevelWithItsRival) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 4}, {L"ServedBran_01", 640}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    const Map::sPoint second = map->mMapPoints[1];
+    const std::wstring cafe =
+        game.App()->GetStrings()->GetString(L"IDS_MAP_STORY_NAME_" + std::to_wstring(second.mCpuIndex));
+    EXPECT_EQ(second.mRivalName, cafe) << "nobody has played level 2";
+    EXPECT_EQ(map->mMapPoints[0].mRivalValue, 640) << "the player holds level 1";
+
+    const auto [x, y] = PointOnScreen(*map, 1);
+    game.MouseMove(x, y);
+    game.Ticks(1);
+    EXPECT_TRUE(map->mMapPoints[1].mLit);
+    game.Click(x, y);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 10));
+    EXPECT_EQ(game.Find(StageRecord::Pop, L"Map")->code, 3);
+    EXPECT_EQ(game.Stage().selectedLevel, 2);
+    Quill::GameManager* manager = game.Stage().GetGameManager();
+    EXPECT_EQ(manager->levelCaption, cafe);
+    EXPECT_EQ(manager->levelNumber, second.mRivalValue);
+    ASSERT_TRUE(RunTo(game, L"Game", 2000));
+    EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
+}
+
+TEST(WorldMap, PlayInSurvivalWithoutAStageStartsTheFirst) {
+    GameDriver game;
+    StartPlayer(game);
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mMapPoints.size(), 8u);
+    EXPECT_EQ(game.Stage().selectedLevel, -10);
+    map->ButtonDepress(Map::kPlayId);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 3));
+    EXPECT_EQ(game.Stage().selectedLevel, 1);
+    EXPECT_TRUE(RunTo(game, L"Game", 2000)); // the game ends only once the level has loaded
+}
+
+// The count-up is hurried to 20 steps; the level starts the update after.
+TEST(WorldMap, PlayDuringTheCountUpWaitsForItsEnd) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    map->mBrandStart = 0;
+    map->mBrandTotal = 5000;
+    map->mBrandShown = 0;
+    map->mBrandShownF = 0;
+    map->mBrandCounting = true;
+    map->mBrandTicks = 0;
+    map->mBrandFreezeTime = 1000;
+    game.Click(map->mPlayButton->x + 10, map->mPlayButton->y + 10);
+    const int clicked = game.Tick();
+    int shown = 0; // read while the map lives: it goes once popped
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (game.Find(StageRecord::Pop, L"Map"))
+                return true;
+            shown = map->mBrandShown;
+            return false;
+        },
+        30));
+    const int popped = game.Find(StageRecord::Pop, L"Map")->tick;
+    EXPECT_LE(popped - clicked, 22);
+    // The update that starts the level takes the count-up's last step.
+    EXPECT_EQ(shown, 5000 - 5000 / 20);
+    EXPECT_TRUE(RunTo(game, L"Game", 2000)); // the game ends only once the level has loaded
+}
+
+// Each listed player takes part, the current one with his values of now;
+// on a tie the later one in the list holds the level. Building the map
+// leaves the current player's unsaved values alone.
+TEST(WorldMap, TheRivalIsTheBestOfAllPlayersAndTheCurrentOneKeepsHisValues) {
+    GameDriver game;
+    StartPlayer(game);
+    ASSERT_TRUE(Player().SaveUser());
+    ASSERT_TRUE(Player().SelectUser(L"Ann"));
+    Player().SetInt(L"ServedBran_01", 900);
+    Player().SetInt(L"ServedBran_02", 300);
+    ASSERT_TRUE(Player().SaveUser());
+    ASSERT_TRUE(Player().LoadUser(L"Player"));
+    for (const auto& [key, value] : {std::pair{L"Level", 3}, std::pair{L"ServedBran_01", 900},
+                                     std::pair{L"ServedBran_02", 250}, std::pair{L"Unsaved", 7}})
+        Player().SetInt(key, value);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(Player().GetUserName(), L"Player");
+    EXPECT_EQ(Player().GetInt(L"Unsaved", -1), 7);
+    EXPECT_EQ(map->mUserNames, (std::vector<std::wstring>{L"Ann", L"Player"}));
+    EXPECT_EQ(map->mMapPoints[0].mRivalName, L"Player") << "a tie goes to the later player";
+    EXPECT_EQ(map->mMapPoints[0].mRivalValue, 900);
+    EXPECT_EQ(map->mMapPoints[1].mRivalName, L"Ann");
+    EXPECT_EQ(map->mMapPoints[1].mRivalValue, 300);
+}
+
+TEST(WorldMap, ThePlayersRowCountsUpAndClimbsPastTies) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(200); // any first count-up is over
+    auto player = [&] {
+        for (size_t i = 0; i < map->mComps.size(); ++i)
+            if (map->mComps[i].mIsPlayer)
+                return i;
+        return size_t(99);
+    };
+    const size_t start = player();
+    ASSERT_GE(start, 2u);
+    map->mComps[start - 1].mScore = 200; // a tie on the way up
+    map->mComps[start - 2].mScore = 1000;
+    map->mBrandStart = 100;
+    map->mBrandTotal = 400;
+    map->mBrandShownF = 100;
+    map->mBrandCalcTime = 30;
+    map->mBrandTicks = 0;
+    map->mBrandFreezeTime = 0;
+    map->mBrandCounting = true;
+    map->mCompMoveSoundDone = false;
+    const int from = game.Tick();
+    for (int step = 1; step <= 30; ++step) {
+        game.Ticks(1);
+        EXPECT_EQ(map->mBrandShown, 100 + 10 * step) << step;
+    }
+    EXPECT_FALSE(map->mBrandCounting);
+    EXPECT_EQ(player(), start - 1) << "passed the row of 200, not the one of 1000";
+    EXPECT_EQ(map->mPlayerPlace, int(start));
+    game.Ticks(100);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_Line_up, from), 1);
+
+    // Leaving mutes it.
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_Line_up, from), 1);
+}
+
+TEST(WorldMap, TheInfoWindowTextsOfAPoint) {
+    GameDriver game;
+    // A table text with format characters is shown as it stands.
+    std::string strings = game.ReadDataFile("data/properties/default.xml");
+    const std::string title = "<String id=\"IDS_MAP_Info_window_Title_Level\">Level</String>";
+    ASSERT_NE(strings.find(title), std::string::npos);
+    strings.replace(strings.find(title), title.size(),
+                    "<String id=\"IDS_MAP_Info_window_Title_Level\">Lv %s 100%</String>");
+    game.WriteDataFile("data/properties/default.xml", strings);
+    StartPlayer(game, {{L"Level", 10}, {L"Time_08", 6534}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->PointTitle(8), L"Lv %s 100% 1 - 8");
+    EXPECT_EQ(map->PointTitle(9), L"Lv %s 100% 2 - 1");
+    EXPECT_EQ(map->PointTitle(16), L"Lv %s 100% 2 - 8");
+
+    const auto [x, y] = PointOnScreen(*map, 7);
+    game.MouseMove(x, y);
+    game.Frames(2);
+    EXPECT_EQ(map->mHoverPoint, 8);
+    EXPECT_EQ(map->PointTimeText(), L"01:05");
+    EXPECT_TRUE(map->mInfoWanted);
+    const auto [cx, cy] = PointOnScreen(*map, 9);
+    game.MouseMove(cx, cy);
+    game.Frames(2);
+    EXPECT_EQ(map->mHoverPoint, 10);
+    EXPECT_EQ(map->PointTimeText(), L"    -") << "the current level is not played yet";
+}
+
+TEST(WorldMap, EscapeReturnsToANewMainMenuWithTheClick) {
+    GameDriver game;
+    StartPlayer(game);
+    const Quill::Widget* menu = game.Stage().GetActors().back().GetWidget();
+    ASSERT_NE(OpenMap(game), nullptr);
+    const int from = game.Tick();
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    const StageRecord* back = game.Find(StageRecord::PopUntil, L"MainMenu");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->code, 0);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Button_Click, from), 1);
+    EXPECT_NE(game.Stage().GetActors().back().GetWidget(), menu);
+}
+
+TEST(WorldMap, ANewStageSetsOffFireworksOnce) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 9}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mFireworksStarted; }, 200));
+    const int started = game.Tick();
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_New_Stage), 1);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Line, Quill::TavyTalkingSystem::TALK_NEW_STAGE), 1);
+    EXPECT_EQ(map->mParticles->GetLiveCount(), 1) << "the burst";
+    // Rocket i goes up once dt x 100 updates have passed since the burst.
+    const double firstDelay = map->mSmallFlareDelays[0];
+    ASSERT_GT(firstDelay, 0.0);
+    game.RunUntil([&] { return map->mSmallFlareDelays[0] == -1.0; }, 300);
+    EXPECT_NEAR(game.Tick() - started, firstDelay * 100.0, 1.0);
+    game.Ticks(300);
+    for (double delay : map->mSmallFlareDelays)
+        EXPECT_EQ(delay, -1.0);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_New_Stage), 1);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Line, Quill::TavyTalkingSystem::TALK_NEW_STAGE), 1);
+}
+
+TEST(WorldMap, LooksMidCampaignWithTheInfoWindow) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 13}, {L"Time_02", 1000}, {L"Time_05", 20000}, {L"ServedBran_05", 820}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(300);
+    const auto [x, y] = PointOnScreen(*map, 4);
+    game.MouseMove(x, y);
+    game.Frames(60);
+    EXPECT_TRUE(game.MatchesGolden("map_story_info"));
+}
+
+TEST(WorldMap, LooksInSurvival) {
+    GameDriver game;
+    StartPlayer(game, {{L"SMoney", 3000}});
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    ASSERT_NE(OpenMap(game), nullptr);
+    game.Ticks(300);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_survival"));
+}
+
+// Data the map cannot trust: short point or café lists, a list whose rows
+// share one y, a stage without a souvenir spot. Each gives a sound result
+// instead of reading past a list or dividing by zero.
+TEST(WorldMap, ShortOrFlatDataGivesSoundResults) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 4}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+
+    // A café index naming no row: the rival has no name.
+    map->mMapPoints[0].mCpuIndex = 99;
+    map->mBestOtherValue.assign(1, -1);
+    map->LoadPointResults();
+    EXPECT_EQ(map->mMapPoints[0].mRivalName, L"");
+
+    // The arrow of a point beyond the arrow list starts at the window's
+    // right anchor.
+    map->mArrowCentresStory.resize(2);
+    map->mInfoKind = 'P';
+    map->mInfoIndex = 3;
+    map->mArrowSide = 1;
+    map->DrawInfoArrow(nullptr);
+    EXPECT_EQ(map->mArrowAnchor.x, map->mInfoAnimator->baseX + map->mArrowLayout[2]);
+
+    // Rows at one y: the window stays at y_1.
+    for (Quill::Rect& zone : map->mCompZones)
+        zone.y = map->mCompZones.front().y;
+    const Quill::Rect zone = map->mCompZones.front();
+    map->HoverComps(zone.x + 1, zone.y + 1);
+    EXPECT_EQ(map->mInfoKind, 'L');
+    EXPECT_EQ(map->mInfoTargetY, map->mInfoMoving[1]);
+
+    // No souvenir spot for the stage: no fireworks.
+    map->mSouvenirPos.clear();
+    map->mFireworksOn = true;
+    game.Ticks(5);
+    EXPECT_FALSE(map->mFireworksStarted);
+    EXPECT_EQ(map->mParticles->GetLiveCount(), 0);
+
+    // Play with fewer points than the level: no rival, the level starts.
+    map->mMapPoints.resize(2);
+    map->mBrandCounting = false;
+    map->ButtonDepress(Map::kPlayId);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 3));
+    EXPECT_EQ(game.Stage().selectedLevel, 4);
+    EXPECT_EQ(game.Stage().GetGameManager()->levelNumber, -1);
+    EXPECT_EQ(game.Stage().GetGameManager()->levelCaption, L"");
+    EXPECT_TRUE(RunTo(game, L"Game", 2000));
+}
+
+// Another player's file that fails its check is left out, and left as it
+// is on the disk.
+TEST(WorldMap, AnUnreadablePlayerIsSkippedAndNeverWritten) {
+    GameDriver game;
+    StartPlayer(game);
+    ASSERT_TRUE(Player().SaveUser());
+    ASSERT_TRUE(Player().SelectUser(L"Ann"));
+    Player().SetInt(L"ServedBran_01", 900);
+    ASSERT_TRUE(Player().SaveUser());
+    const std::string file = Quill::WideToNarrow(Player().GetFileName(L"Ann")) + ".xml";
+    ASSERT_TRUE(Player().LoadUser(L"Player"));
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    Player().SetInt(L"Level", 2);
+    const std::string broken = game.ReadUserFile(file) + " ";
+    game.WriteUserFile(file, broken);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mUserNames, std::vector<std::wstring>{L"Player"});
+    EXPECT_NE(map->mMapPoints[0].mRivalValue, 900);
+    EXPECT_EQ(game.ReadUserFile(file), broken);
+}
+
+// The layout file as written: points in file order put in level order (the
+// arrow list keeps file order), every panel, a souvenir with no text positions still holding nine.
+TEST(WorldMap, ReadsTheLayoutInFileOrder) {
+    GameDriver game;
+    std::string settings = game.ReadDataFile("data/properties/settings.xml");
+    auto tag = [&](const std::string& name) {
+        const size_t at = settings.find("<" + name + " ");
+        return std::pair{at, settings.find("/>", at) + 2 - at};
+    };
+    // Swap the first two points' elements and rename the third panel.
+    const auto [first, firstLength] = tag("Point_1");
+    const std::string one = settings.substr(first, firstLength);
+    const auto [second, secondLength] = tag("Point_2");
+    std::string two = settings.substr(second, secondLength);
+    two.replace(two.find("arrow_c_y=\""), 14, "arrow_c_y=\"77\"");
+    settings.replace(second, secondLength, one);
+    settings.replace(first, firstLength, two);
+    const auto [souvenir, souvenirLength] = tag("S_0");
+    settings.replace(souvenir, souvenirLength, "<S_0 img=\"a\" x=\"5\" y=\"6\"/>");
+    game.WriteDataFile("data/properties/settings.xml", settings);
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mMapPointsStory[0].mLevelIndex, 2);
+    EXPECT_EQ(map->mMapPoints[0].mLevelIndex, 1);
+    EXPECT_EQ(map->mMapPoints[1].mLevelIndex, 2);
+    auto attribute = [](const std::string& element, const std::string& name) {
+        return std::stoi(element.substr(element.find(" " + name + "=\"") + name.size() + 3));
+    };
+    EXPECT_EQ(map->mArrowCentresStory[0].x, attribute(two, "arrow_c_x")) << "arrows stay in file order";
+    EXPECT_EQ(map->mArrowCentresStory[0].y, attribute(two, "arrow_c_y"));
+    EXPECT_EQ(map->mMapPoints[0].mWindY, attribute(one, "wind_y"));
+    ASSERT_EQ(map->mBonuses.size(), 19u);
+    EXPECT_EQ(map->mBonuses[2]->mTop, 17);
+    EXPECT_EQ(map->mSouvenirTextPos[0].size(), 9u);
+    EXPECT_EQ(map->mSouvenirTextPos[0][8].x, 0.0f);
+    EXPECT_EQ(map->mSouvenirPos[0].x, 5.0f);
+    EXPECT_EQ(map->mGameCompleteLevel, 64);
+}
+
+// The page button slides the other page in and points back.
+TEST(WorldMap, ThePageButtonSwitchesPages) {
+    GameDriver game;
+    StartPlayer(game);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Click(map->mPageButton->x + 32, map->mPageButton->y + 32);
+    game.Ticks(2);
+    EXPECT_TRUE(map->mPageScrolling);
+    EXPECT_FALSE(map->mPageButton->visible);
+    ASSERT_TRUE(game.RunUntil([&] { return !map->mPageScrolling; }, 400));
+    EXPECT_EQ(map->mRoomState, 1);
+    EXPECT_EQ(map->mScrollX, 0.0f);
+    EXPECT_TRUE(map->mPageButton->visible);
+    EXPECT_EQ(map->mPageButton->x, map->mPageButtonPos[1].x);
+}
