@@ -152,6 +152,8 @@ TEST(MainMenu, ModeButtonsFollowTheirAwards) {
             EXPECT_EQ(game.Find(StageRecord::Finish, L"MainMenu")->code, MainMenu::kPlay);
             EXPECT_EQ(Quill::Levels_Manager::Get()->GetMode(), c.mode);
             EXPECT_EQ(CountEffect(game, Quill::SFX_Button_Click, before), 1);
+            // The map comes behind a fade; the game ends once it is shown.
+            EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 500));
         }
     }
 }
