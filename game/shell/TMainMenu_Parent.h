@@ -30,11 +30,12 @@ public:
     Widget* GetMainMenu() const { return mMainMenu; }
     GameManager* GetGameManager() const { return mGameManager; }
 
+    // The current player's volumes and pointer choice, to the sound player
+    // and the application.
+    static void ApplyPlayerSettings();
+
 private:
     void RestoreLastPlayer();
-    // The player's volumes and pointer choice, to the sound player and the
-    // application.
-    static void ApplyPlayerSettings();
 
     Widget* mMainMenu = nullptr;         // owned
     GameManager* mGameManager = nullptr; // handed to the deferred deletion when it ends

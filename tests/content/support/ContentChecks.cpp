@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -440,6 +441,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkLoadingLayout(problems);
     checkLevelScene(problems);
     checkComics(problems);
+    checkMenus(problems);
     return problems;
 }
 
@@ -887,6 +889,77 @@ void checkComics(Problems& problems) {
     }
     if (!fs::is_regular_file("data/comics/paddleimage.png"))
         problems.push_back("data/comics/paddleimage.png: missing");
+}
+
+// The main menu's and the players screen's layouts: every picture they name
+// exists, the menu walks at least the four passer types its first group
+// draws from (one a person), and a button the quit-style dialogs move 500
+// pixels left of their window stays off the screen.
+void checkMenus(Problems& problems) {
+    int passers = 0, people = 0, medium = 0, sureX = -1;
+    for (const Element& e : elementsOf("data/properties/mainmenu.xml")) {
+        if (e.section == "Settings/MainMenu/Eyes" && e.name.find("Eye_") != std::string::npos) {
+            const auto file = e.attributes.find("file");
+            if (file == e.attributes.end() || !fs::is_regular_file("data/mainmenu/" + file->second + ".png"))
+                problems.push_back("data/properties/mainmenu.xml: " + e.name + " names no picture");
+        } else if (e.section == "Settings/MainMenu/Passers" && e.name.find("Passer_") != std::string::npos) {
+            ++passers;
+            const auto car = e.attributes.find("auto");
+            if (car == e.attributes.end() || car->second == "0")
+                ++people;
+            for (const char* side : {"img_r", "img_l"}) {
+                const auto file = e.attributes.find(side);
+                if (file == e.attributes.end() ||
+                    !fs::is_regular_file("data/mainmenu_passers/" + file->second + ".png"))
+                    problems.push_back("data/properties/mainmenu.xml: " + e.name + " " + side + " names no picture");
+            }
+        } else if (e.section == "Settings/Buttons" && e.name == "Medium_1") {
+            medium = std::atoi(e.attributes.count("pic_wid") ? e.attributes.at("pic_wid").c_str() : "0");
+        } else if (e.section == "Settings/MainMenu" && e.name == "Sure") {
+            sureX = std::atoi(e.attributes.count("x") ? e.attributes.at("x").c_str() : "0");
+        }
+    }
+    if (passers < 4 || people < 1)
+        problems.push_back("data/properties/mainmenu.xml: fewer than four passer types or no walking person");
+    if (sureX < 0 || sureX + medium >= 500)
+        problems.push_back("data/properties/mainmenu.xml: a dialog's hidden button would show beside the window");
+    const char* const pictures[] = {"mainmenu/sky",
+                                    "mainmenu/mainmenu_bg",
+                                    "mainmenu/cover",
+                                    "mainmenu/bg_buttons",
+                                    "mainmenu/bg_welcome",
+                                    "mainmenu/bg_welcome_a",
+                                    "mainmenu/title_1",
+                                    "mainmenu/title_2",
+                                    "mainmenu/foods",
+                                    "mainmenu/window_quit",
+                                    "mainmenu_bttns/b_exit",
+                                    "mainmenu_bttns/b_exit_a",
+                                    "mainmenu_bttns/b_options",
+                                    "mainmenu_bttns/b_options_a",
+                                    "mainmenu_bttns/b_play",
+                                    "mainmenu_bttns/b_play_a",
+                                    "mainmenu_bttns/b_survival",
+                                    "mainmenu_bttns/b_survival_a",
+                                    "mainmenu_bttns/b_relax",
+                                    "mainmenu_bttns/b_relax_a",
+                                    "mainmenu_bttns/b_survival_lock",
+                                    "mainmenu_bttns/b_relax_lock",
+                                    "mainmenu_bttns/b_change_0",
+                                    "mainmenu_bttns/b_change_1",
+                                    "mainmenu_bttns/stat_infowindow",
+                                    "accounts/namebox_1",
+                                    "accounts/window_profiles",
+                                    "accounts/window_newplayer",
+                                    "accounts/window_delete"};
+    for (const char* picture : pictures)
+        if (!fs::is_regular_file(std::string("data/") + picture + ".png"))
+            problems.push_back(std::string("data/") + picture + ".png: missing");
+    int accountElements = 0;
+    for (const Element& e : elementsOf("data/properties/accounts.xml"))
+        accountElements += e.section.rfind("Settings/MainMenu/Accounts", 0) == 0 ? 1 : 0;
+    if (accountElements < 15)
+        problems.push_back("data/properties/accounts.xml: the players screen's layout is incomplete");
 }
 
 } // namespace contentcheck

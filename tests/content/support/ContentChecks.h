@@ -32,6 +32,9 @@ void checkPictures(Problems& problems);
 // The loading screens' layout: a background count the pictures cover and a
 // progress bar that lies on the screen.
 void checkLoadingLayout(Problems& problems);
+// The main menu's and the players screen's layouts name pictures that exist,
+// enough passer types, and a quit-style window that hides its moved button.
+void checkMenus(Problems& problems);
 
 // Every effect of the sound table is named in sound.xml, its file resolves
 // the way the game loads it and decodes as a short sound (a loop for the

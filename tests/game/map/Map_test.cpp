@@ -18,6 +18,7 @@
 #include "game/shell/TResources.h"
 #include "game/shell/TavyTalkingSystem.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ bool RunTo(GameDriver& game, const wchar_t* screen, int ticks = 1000) {
 void StartPlayer(GameDriver& game, std::initializer_list<std::pair<const wchar_t*, int>> values = {}) {
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
+    gametest::ConfirmPlayer();
     Player().SetInt(L"MAP_Tutor_enabled", 1);
     for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
         Player().SetInt(L"Comics_" + std::to_wstring(level), 1);

@@ -5,6 +5,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TransitionFade.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,9 @@ TEST(Boot, LogosTitleAndMainMenuFollowOneAnotherToTheTick) {
     EXPECT_NE(xml, std::string::npos);
     EXPECT_NE(LogLine(log, "end res", xml), std::string::npos);
 
-    // Escape on the menu: the menu and its host end with 0 and the last
+    // Quitting from the menu: the menu and its host end with 0 and the last
     // boot step shuts the game down.
-    game.Key(24);
+    ASSERT_TRUE(gametest::QuitFromMainMenu(game));
     ASSERT_TRUE(game.RunUntilExit(100));
     const StageRecord* menuEnd = game.Find(StageRecord::Finish, L"MainMenu");
     const StageRecord* parentEnd = game.Find(StageRecord::Finish, L"MainMenuParent");
@@ -138,17 +139,11 @@ TEST(Boot, BetweenTitleAndMenuTheStageShowsBlackAndEachFadeRemovesOnlyItself) {
     EXPECT_EQ(FadeCount(game), 0);
     EXPECT_EQ(game.Top(), L"MainMenu");
 
-    // The menu shows the game's title in light letters across the middle,
-    // the rest black.
+    // The menu's first frame is its scene, not the black of the stage.
     game.Frames(1);
     const gametest::Screenshot menu = game.TakeScreenshot();
-    int lit = 0, litElsewhere = 0;
-    for (int y = 0; y < menu.height; ++y)
-        for (int x = 0; x < menu.width; ++x)
-            if (menu.At(x, y) != 0)
-                ++(y >= 270 && y < 320 && x >= 250 && x < 550 ? lit : litElsewhere);
-    EXPECT_GT(lit, 300);
-    EXPECT_EQ(litElsewhere, 0);
+    const auto unlit = std::count(menu.pixels.begin(), menu.pixels.end(), 0u);
+    EXPECT_LT(unlit, long(menu.pixels.size() / 10));
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "game/shell/TInstances.h"
 #include "support/ChildProcess.h"
 #include "support/game/GameDriver.h"
+#include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ const char* const kProfileFiles[] = {"Users.xml", "Users.xml.crc", "1.xml", "1.x
 
 // Starts the game without its logos and runs it to the main menu.
 void StartToMenu(GameDriver& game) {
-    game.WriteDataFile("data/properties/settings.xml", "<Settings/>");
+    gametest::SkipLogos(game);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 1000));
 }
@@ -110,7 +112,7 @@ TEST(DefaultPlayer, TheNextStartChangesNothingAndTheEndRecordsTheListsLastPlayer
         GamePlay::Profile list(Quill::NarrowToWide(game.UserFilePath("")));
         list.SetLastUser(L"Ann");
     }
-    game.Key(24); // Escape
+    ASSERT_TRUE(gametest::QuitFromMainMenu(game));
     ASSERT_TRUE(game.RunUntilExit(100));
     EXPECT_EQ(game.ExitStatus(), 0);
     EXPECT_EQ(LastUserSetting(game), L"Ann");
@@ -155,8 +157,7 @@ TEST(DefaultPlayer, ADamagedProfileIsNotedByTheMenuAndTheFlagsCleared) {
         game.WriteUserFile(name, name == "Users.xml" ? bytes + " " : bytes);
     StartToMenu(game);
     game.Ticks(1);
-    EXPECT_NE(game.Log().find("GameScreens::MainMenu: a damaged player profile was set aside (the users list)"),
-              std::string::npos);
+    ASSERT_NE(game.Find(gametest::StageRecord::Push, L"corruptedProfile"), nullptr) << "the menu tells the player";
     EXPECT_FALSE(GamePlay::Profile::Get()->mUsersCorrupted);
     EXPECT_FALSE(GamePlay::Profile::Get()->mUserCorrupted);
     EXPECT_EQ(game.ReadUserFile("Users.xml.bak"), saved["Users.xml"] + " ");

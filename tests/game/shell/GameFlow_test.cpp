@@ -16,6 +16,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TResources.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ void StartPlayer(GameDriver& game, std::initializer_list<std::pair<const wchar_t
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
     ASSERT_EQ(Player().GetUserName(), L"Player");
+    gametest::ConfirmPlayer();
     for (const auto& [key, value] : values)
         Player().SetInt(key, value);
 }

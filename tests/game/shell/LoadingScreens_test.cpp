@@ -10,6 +10,7 @@
 #include "game/shell/TResources.h"
 #include "game/shell/TitleScreen.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,8 @@ TEST(LoadThread, CountsTheLevelRunsItsJobOnTheLoadingThreadAndPopsItselfWhenLoad
          {"data/client_1_a/x.png", "data/client_2_b/y.png", "data/staff_man_3/m.png", "data/staff_blonde_3/b.png",
           "data/staff_man_1/m.png", "data/foods/f.png", "data/stage_1/s.png", "data/stage_2/s.png"})
         game.WriteDataFile(path, gametest::SolidPng(4, 4, kGreen));
+    // The menu stays under the loading screen and is shown again after it.
+    gametest::EmptyMenuStreet(game);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000));
     // The menu's first update makes the first player, with a fresh store.

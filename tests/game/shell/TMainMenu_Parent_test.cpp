@@ -9,6 +9,7 @@
 #include "game/shell/TMainMenu_Parent.h"
 #include "game/shell/TSoundPlayer.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ TEST(MainMenuParent, MenuAndPlayTakeTurnsUntilTheMenuQuits) {
 
     game.Ticks(1); // the default player is made
     GamePlay::Profile::Get()->SetInt(L"Comics_1", 1);
+    gametest::ConfirmPlayer();
     game.Key(7); // Return: play
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 500));
     EXPECT_EQ(parent->GetMainMenu(), nullptr);
@@ -100,7 +102,7 @@ TEST(MainMenuParent, MenuAndPlayTakeTurnsUntilTheMenuQuits) {
     EXPECT_EQ(game.Stage().GetGameManager(), nullptr);
     EXPECT_EQ(game.Find(StageRecord::Start, L"MainMenu", 1)->code, 0) << "a second menu";
 
-    game.Key(24); // Escape: quit
+    ASSERT_TRUE(gametest::QuitFromMainMenu(game));
     ASSERT_TRUE(game.RunUntilExit(100));
     const StageRecord* parentEnd = game.Find(StageRecord::Finish, L"MainMenuParent");
     ASSERT_NE(parentEnd, nullptr);

@@ -8,6 +8,7 @@
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TMyDialog.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ class DialogTest : public testing::Test {
 protected:
     void SetUp() override {
         game.WriteDataFile("data/test/window.png", WindowPng());
+        gametest::CalmMainMenu(game);
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(1);
     }

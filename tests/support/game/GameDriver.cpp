@@ -413,13 +413,14 @@ desk::InputEvent EventFor(Quill::GameApp* app, desk::InputEvent::Kind kind) {
 
 } // namespace
 
-void GameDriver::QueueMouse(int kind, int x, int y, int button) {
+void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
     // The engine's own mapping puts the pointer where game pixel (x, y) is
     // shown, windowed or full screen.
     KMiscTools::setMousePosition(x, y);
     desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
     desk::cursorClientPosition(event.x, event.y);
     event.button = button;
+    event.clicks = clicks;
     desk::injectInput(event);
 }
 
@@ -437,6 +438,12 @@ void GameDriver::MouseUp(int x, int y, int button) {
 
 void GameDriver::Click(int x, int y, int button) {
     MouseDown(x, y, button);
+    MouseUp(x, y, button);
+}
+
+void GameDriver::DoubleClick(int x, int y, int button) {
+    Click(x, y, button);
+    QueueMouse(desk::InputEvent::ButtonDown, x, y, button, 2);
     MouseUp(x, y, button);
 }
 

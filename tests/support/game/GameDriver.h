@@ -136,6 +136,8 @@ public:
     void MouseDown(int x, int y, int button = 1);
     void MouseUp(int x, int y, int button = 1);
     void Click(int x, int y, int button = 1);
+    // Two presses that arrive as one double click.
+    void DoubleClick(int x, int y, int button = 1);
     // Engine key codes (24 Escape, 7 Return, 25-50 A-Z ...).
     void KeyDown(int key);
     void KeyUp(int key);
@@ -190,7 +192,7 @@ private:
     void EndLoop();
     void WaitForLoader() const;
     void Materialize(const std::string& relativeFolder);
-    void QueueMouse(int kind, int x, int y, int button);
+    void QueueMouse(int kind, int x, int y, int button, int clicks = 1);
     void QueueKey(int kind, int key);
 
     std::string mProgramFolder;

@@ -83,7 +83,8 @@ void textBeam(Picture& p) {
     cairo_stroke(cr);
 }
 
-// The edit field: a sunken paper strip in a thin wooden rim.
+// The edit field: a sunken dark strip in a thin wooden rim, under the
+// white text of the name fields and the players list.
 void editField(Picture& p) {
     cairo_t* cr = p.cr();
     const Box b{1.5, 1.5, p.width() - 3.0, p.height() - 3.0};
@@ -91,7 +92,7 @@ void editField(Picture& p) {
     flat(cr, palette::woodWarm);
     const Box paper{5, 5, p.width() - 10.0, p.height() - 10.0};
     roundedRect(cr, paper, 7);
-    verticalGradient(cr, paper, darker(palette::paper, 0.08), lighter(palette::paper, 0.4));
+    verticalGradient(cr, paper, darker(palette::panel, 0.25), lighter(palette::panel, 0.1));
     roundedRect(cr, paper, 7);
     detail(cr, 1.5);
 }

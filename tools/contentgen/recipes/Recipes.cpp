@@ -17,6 +17,12 @@ std::vector<Recipe> allRecipes() {
         stageRoomRecipe(),   // data/stage_1..8: the restaurant's room
         levelSceneRecipe(),  // the running level's panel, signs, cups, glows and gauge
         comicsRecipe(),      // data/comics: bars, portraits, scenes, cast, things, sounds
+
+        // The main menu and the players screen.
+        mainMenuRecipe(),
+        mainMenuButtonsRecipe(),
+        mainMenuPassersRecipe(),
+        accountsRecipe(),
     };
 }
 

@@ -23,5 +23,9 @@ Recipe musicRecipe();
 Recipe stageRoomRecipe();
 Recipe levelSceneRecipe();
 Recipe comicsRecipe();
+Recipe mainMenuRecipe();
+Recipe mainMenuButtonsRecipe();
+Recipe mainMenuPassersRecipe();
+Recipe accountsRecipe();
 
 } // namespace contentgen

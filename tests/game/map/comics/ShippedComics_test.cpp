@@ -9,6 +9,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
     GameDriver game;
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1); // the first player is made
+    gametest::ConfirmPlayer();
     game.Key(kKeyReturn);
     ASSERT_TRUE(RunTo(game, L"Comics"));
     Quill::Comics* comics = game.Registry().GetComics();
@@ -74,6 +76,7 @@ TEST(ShippedComics, WinningTheLastLevelPlaysTheClosingStoryOnceThenTheMap) {
     for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
         if (level < 65)
             player->SetInt(L"Comics_" + std::to_wstring(level), 1);
+    gametest::ConfirmPlayer();
     game.Key(kKeyReturn);
     ASSERT_TRUE(RunTo(game, L"Map"));
     game.Stage().selectedLevel = -10;

@@ -1,0 +1,201 @@
+#include "game/menus/QuitDialogs.h"
+
+#include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/properties/QuillProperties.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "framework/xml/XMLParser.h"
+#include "game/settings/SettingsXml.h"
+#include "game/shell/BoundResources.h"
+#include "game/shell/Profile.h"
+#include "game/shell/TKeyframeAnimator.h"
+
+namespace Quill {
+
+namespace {
+
+namespace X = SettingsXml;
+
+constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
+constexpr const char* kLoader = "Quill::corruptedProfile::LoadLayout";
+constexpr int kDimStep = 15, kDimMaximum = 100;
+// The one button sits inside the window; the other one so far left that
+// it never shows.
+constexpr int kOneButtonX = 164, kHiddenButtonX = -500;
+
+} // namespace
+
+QuitStyleDialog::QuitStyleDialog() : mDimmer(Color(0, 0, 0, 255), kDimStep, kDimMaximum) {}
+
+void QuitStyleDialog::LoadLayout() {
+    // The section ends with its Cancel element; later elements of the same
+    // names belong to other readers.
+    bool done = false;
+    X::WalkStartElements(kLayoutFile, kLoader, [&](const XMLElement& e) {
+        if (done)
+            return;
+        if (e.section == L"Settings/MainMenu" && e.value == L"Sure") {
+            mStartX = X::Int(e, L"x");
+            mStartY = X::Int(e, L"y");
+        } else if (e.section == L"Settings/MainMenu/Sure") {
+            if (e.value == L"Texts") {
+                mTitleX = X::Int(e, L"title_x");
+                mTitleY = X::Int(e, L"title_y");
+                mTextX = X::Int(e, L"text_x");
+                mTextY = X::Int(e, L"text_y");
+            } else if (e.value == L"Ok") {
+                mYesX = X::Int(e, L"but_x");
+                mYesY = X::Int(e, L"but_y");
+            } else if (e.value == L"Cancel") {
+                mNoX = X::Int(e, L"but_x");
+                mNoY = X::Int(e, L"but_y");
+                done = true;
+            }
+        }
+    });
+}
+
+void QuitStyleDialog::LoadWindow() {
+    LoadLayout();
+    if (QuillAppBase* app = GetApp())
+        mWindowImage = app->GetImageManager()->GetSharedImage(L"data/mainmenu/window_quit");
+    Resize(x, y, width, height);
+}
+
+void QuitStyleDialog::Update() {
+    TMyDialog::Update();
+    mDimmer.Update();
+}
+
+void QuitStyleDialog::ButtonDepress(int id) {
+    mDimmer.StartFadeOut();
+    TMyDialog::ButtonDepress(id);
+}
+
+void QuitStyleDialog::OfferOneButton(const std::wstring& label) {
+    mNoButton->visible = false;
+    mYesButton->label = label;
+    mYesX = kOneButtonX;
+    mNoX = kHiddenButtonX;
+}
+
+std::wstring QuitStyleDialog::Text(const wchar_t* id, const wchar_t* fallback) {
+    QuillAppBase* app = GetApp();
+    if (!app || !app->GetStrings())
+        return fallback ? fallback : L"";
+    return fallback ? app->GetStrings()->GetString(id, fallback) : app->GetStrings()->GetString(id, L"");
+}
+
+int QuitStyleDialog::DrawWindow(Graphics* g) {
+    mDimmer.Draw(g);
+    TMyDialog::Draw(g);
+    const TKeyframeAnimator* animator = GetAnimator();
+    int alpha = 0, drop = 0;
+    if (animator && animator->running.size() > TKeyframeAnimator::kOffsetY) {
+        alpha = int(animator->running[TKeyframeAnimator::kAlpha].value);
+        drop = int(animator->running[TKeyframeAnimator::kOffsetY].value);
+    }
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
+    return drop;
+}
+
+void QuitStyleDialog::DrawBody(Graphics* g, const std::wstring& text, int bx, int by, int bw, int bh) {
+    if (!g->GetFont())
+        return;
+    const int h = g->GetWordWrappedHeight(text, bw, -1, 0);
+    g->WriteWordWrapped(Rect(bx, by + (bh - h) / 2, bw, bh), text, -1, 0);
+}
+
+TMainMenu_sure::TMainMenu_sure() {
+    LoadWindow();
+}
+
+void TMainMenu_sure::Draw(Graphics* g) {
+    const int drop = DrawWindow(g);
+    if (FONT_ARIAL_20) {
+        g->SetFont(FONT_ARIAL_20);
+        g->WriteString(Text(L"IDS_MAIN_MENU_SURE_TITLE", L"Quit"), mStartX + mTitleX, mStartY + mTitleY + drop, -1, 0);
+    }
+    if (FONT_ARIAL_12) {
+        g->SetFont(FONT_ARIAL_12);
+        g->WriteString(Text(L"IDS_MAIN_MENU_SURE_TEXT", L"Are you sure?"), mStartX + mTextX, mStartY + mTextY + drop,
+                       -1, 0);
+    }
+    g->SetColorizeImages(false);
+}
+
+corruptedProfile::corruptedProfile() {
+    GamePlay::Profile::Get()->mUserCorrupted = false;
+    LoadWindow();
+    OfferOneButton(L"Ok");
+}
+
+void corruptedProfile::Draw(Graphics* g) {
+    const int drop = DrawWindow(g);
+    if (FONT_ARIAL_GOLD_NUMS_SMALL) {
+        g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+        g->WriteString(Text(L"IDS_CORRUPTED_PROFILE_TITLE", L"Error!"), mStartX + mTitleX, mStartY + mTitleY + drop, -1,
+                       0);
+    }
+    if (FONT_ARIAL_12) {
+        g->SetFont(FONT_ARIAL_12);
+        DrawBody(g, Text(L"IDS_CORRUPTED_PROFILE_BODY", L"Profile restored. The previous profile was corrupt."),
+                 mStartX + 70, mStartY + drop + 100, 306, 85);
+    }
+    g->SetColorizeImages(false);
+}
+
+TMainMenu_info::TMainMenu_info(char code) : mCode(code) {
+    LoadWindow();
+    mNoButton->visible = false;
+    mNoButtonShifted = true;
+    mYesButton->label = L"Ok";
+}
+
+void TMainMenu_info::Draw(Graphics* g) {
+    // The one button offered is No, relabelled; Yes never takes a click.
+    mYesButton->visible = false;
+    mNoButton->label = L"Ok";
+    const int drop = DrawWindow(g);
+    const bool relax = mCode == 'r';
+    const std::wstring title =
+        Text(relax ? L"IDS_MAIN_MENU_INFO_RELAX_TITLE" : L"IDS_MAIN_MENU_INFO_SURVIVAL_TITLE", nullptr);
+    const std::wstring text =
+        Text(relax ? L"IDS_MAIN_MENU_INFO_RELAX_TEXT" : L"IDS_MAIN_MENU_INFO_SURVIVAL_TEXT", nullptr);
+    if (FONT_ARIAL_20) {
+        g->SetFont(FONT_ARIAL_20);
+        g->WriteString(title, mStartX + mTitleX, mStartY + mTitleY + drop, -1, 0);
+    }
+    if (FONT_ARIAL_12) {
+        g->SetFont(FONT_ARIAL_12);
+        DrawBody(g, text, mStartX + 64, mStartY + drop + 55, 323, 175);
+    }
+    g->SetColorizeImages(false);
+}
+
+TAccount_NewName_Error::TAccount_NewName_Error(int kind) : mKind(kind) {
+    LoadWindow();
+    OfferOneButton(mYesButton->label);
+}
+
+void TAccount_NewName_Error::Draw(Graphics* g) {
+    const int drop = DrawWindow(g);
+    if (FONT_ARIAL_GOLD_NUMS_SMALL) {
+        g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+        g->WriteString(Text(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TITLE", L"Quit"), mStartX + mTitleX,
+                       mStartY + mTitleY + drop, -1, 0);
+    }
+    std::wstring text;
+    if (mKind == 0)
+        text = Text(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_1", L"Are you sure?");
+    else if (mKind == 1)
+        text = Text(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_2", L"Are you sure?");
+    if (FONT_ARIAL_12) {
+        g->SetFont(FONT_ARIAL_12);
+        DrawBody(g, text, mStartX + 70, mStartY + drop + 100, 306, 85);
+    }
+    g->SetColorizeImages(false);
+}
+
+} // namespace Quill

@@ -1,0 +1,108 @@
+#pragma once
+
+// A player's steps through the main menu for the game tests: pressing its
+// buttons and answering its dialogs with real clicks, once the button has
+// come to rest and shows.
+
+#include "framework/widgets/ButtonWidget.h"
+#include "game/menus/MainMenu.h"
+#include "game/shell/Profile.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TMyDialog.h"
+#include "support/game/GameDriver.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gametest {
+
+// The screen on top of the stack as its class, or null.
+template <class Screen> Screen* TopScreen(GameDriver& game) {
+    const auto& actors = game.Stage().GetActors();
+    return actors.empty() ? nullptr : dynamic_cast<Screen*>(actors.back().GetWidget());
+}
+
+// Clicks the middle of a button once it shows and has stopped moving.
+inline ::testing::AssertionResult ClickButton(GameDriver& game, const std::function<Quill::Widget*()>& find) {
+    // Boards carry the menu's buttons in; a button counts as resting once
+    // it has kept its place for a while.
+    int lastY = -100000, stillChecks = 0;
+    const bool ready = game.RunUntil(
+        [&] {
+            Quill::Widget* button = find();
+            if (!button || !button->visible) {
+                stillChecks = 0;
+                return false;
+            }
+            stillChecks = button->y == lastY ? stillChecks + 1 : 0;
+            lastY = button->y;
+            return stillChecks >= 10;
+        },
+        1000);
+    if (!ready)
+        return ::testing::AssertionFailure() << "the button never came to rest";
+    Quill::Widget* button = find();
+    game.Click(button->x + button->width / 2, button->y + button->height / 2);
+    game.Ticks(1);
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult ClickMenuButton(GameDriver& game, int id) {
+    return ClickButton(game, [&]() -> Quill::Widget* {
+        auto* menu = TopScreen<GameScreens::MainMenu>(game);
+        return menu ? menu->GetButton(id) : nullptr;
+    });
+}
+
+// Answers the dialog on top with Yes (true) or No.
+inline ::testing::AssertionResult AnswerDialog(GameDriver& game, bool yes) {
+    return ClickButton(game, [&]() -> Quill::Widget* {
+        auto* dialog = TopScreen<Quill::TMyDialog>(game);
+        return dialog ? (yes ? dialog->mYesButton : dialog->mNoButton) : nullptr;
+    });
+}
+
+// Exit, then Yes on "Sure": the menu ends with 0 and the game shuts down.
+inline ::testing::AssertionResult QuitFromMainMenu(GameDriver& game) {
+    ::testing::AssertionResult pressed = ClickMenuButton(game, GameScreens::MainMenu::kExitId);
+    if (!pressed)
+        return pressed;
+    if (!game.RunUntil([&] { return game.Top() == L"Sure"; }, 100))
+        return ::testing::AssertionFailure() << "no \"Sure\" dialog";
+    return AnswerDialog(game, true);
+}
+
+// The main menu without what moves at random (the people walking past, the
+// blinking eyes and the trembling plate of food), so that its pictures are
+// the same in every run: the random draws mix in the clock, which the
+// loading thread's waits move on by a varying amount.
+inline void CalmMainMenu(GameDriver& game) {
+    std::string layout = game.ReadDataFile("data/properties/mainmenu.xml");
+    const size_t from = layout.find("<Eyes>"), to = layout.find("</Passers>");
+    if (from != std::string::npos && to != std::string::npos)
+        layout.erase(from, to + std::string("</Passers>").size() - from);
+    game.WriteDataFile("data/properties/mainmenu.xml", layout);
+    game.RemoveDataFile("data/mainmenu/foods.png");
+}
+
+// No pictures for the people walking past the menu. The menu preloads them
+// each time it is shown, also when a screen pushed over it in a test ends;
+// without them that preload adds nothing to the loader's counts.
+inline void EmptyMenuStreet(GameDriver& game) {
+    const std::filesystem::path folder = std::filesystem::path(game.ProgramFolder()) / "data/mainmenu_passers";
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.push_back("data/mainmenu_passers/" + entry.path().filename().string());
+    for (const std::string& file : files)
+        game.RemoveDataFile(file);
+}
+
+// The current player counts as confirmed, so Play starts at once instead of
+// asking for a name first.
+inline void ConfirmPlayer() {
+    GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
+}
+
+} // namespace gametest
