@@ -130,19 +130,23 @@ void TSoundPlayer::PlayMusic(int key) {
             break;
         }
     }
-    mApp->GetMusicManager()->PlayMusicFile(path, mFadeInSpeed);
+    // A screen pushed while the game shuts down finds the music gone.
+    if (MusicManager* music = mApp->GetMusicManager())
+        music->PlayMusicFile(path, mFadeInSpeed);
 }
 
 void TSoundPlayer::FadeOutMusic() {
     LoadMusicSpeeds();
-    mApp->GetMusicManager()->FadeOutAllStreams(1, double(mFadeOutSpeed));
+    if (MusicManager* music = mApp->GetMusicManager())
+        music->FadeOutAllStreams(1, double(mFadeOutSpeed));
 }
 
 void TSoundPlayer::SetMusicVolume(double fraction) {
     mMusicVolume = fraction;
     const int volume = int(fraction * 100.0);
     MusicSoundBase::SetGlobalMusicVolume(volume);
-    if (mApp->GetMusicManager()->IsMediaPlayerActive())
+    MusicManager* music = mApp->GetMusicManager();
+    if (music && music->IsMediaPlayerActive())
         KMiscTools::setMp3Volume(volume);
 }
 

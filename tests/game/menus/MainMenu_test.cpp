@@ -158,6 +158,19 @@ TEST(MainMenu, ModeButtonsFollowTheirAwards) {
     }
 }
 
+// Quitting while the map waits behind the fade: the map still arrives as
+// the stack ends, after the music is gone, and starts no music.
+TEST(MainMenu, QuittingWhileTheMapWaitsBehindTheFadeEndsCleanly) {
+    GameDriver game;
+    ToMenu(game);
+    gametest::ConfirmPlayer();
+    Store().SetInt(L"Bonus_08", 1);
+    Menu(game)->RefreshModeButtons();
+    ASSERT_TRUE(gametest::ClickMenuButton(game, MainMenu::kSurvivalId));
+    ASSERT_NE(game.Top(), L"Map");
+    EXPECT_EQ(game.ExitStatus(), 0);
+}
+
 TEST(MainMenu, HoveringALockedModeFadesItsHintInOverThirtyTwoFrames) {
     GameDriver game;
     ToMenu(game);
