@@ -1,0 +1,192 @@
+// The pause menu over a running level through the whole game: Escape and
+// its buttons, the restart in story and relax, the way back to the map, and
+// the keys coming back to the menu after the screens it opens.
+#include "framework/app/QuillAppBase.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/menus/HelpWidget.h"
+#include "game/menus/Options.h"
+#include "game/menus/PauseMenu.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "support/game/MenuSteps.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+#include "framework/widgets/WidgetManager.h"
+#include <typeinfo>
+
+namespace {
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+using Quill::PauseMenu;
+
+constexpr int kEscape = 24;
+
+// A story level under way.
+TGame* Playing(GameDriver& game) {
+    TGame* scene = gametest::StartStoryLevel(game);
+    if (scene) {
+        gametest::StartPlay(*scene);
+        game.Ticks(5);
+    }
+    return scene;
+}
+
+int MuteCount(GameDriver& game) {
+    return game.App()->GetSoundManager()->GetMuteCount();
+}
+
+// Escape, then the menu once its buttons show.
+PauseMenu* Pause(GameDriver& game) {
+    game.Key(kEscape);
+    if (!game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 20))
+        return nullptr;
+    return gametest::TopScreen<PauseMenu>(game);
+}
+
+// Once the panel has dropped to its place, a click on one of its buttons.
+::testing::AssertionResult Press(GameDriver& game, PauseMenu* menu, int id) {
+    game.Ticks(60);
+    return gametest::ClickButton(game, [=] { return menu->GetButton(id); });
+}
+
+int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& name) {
+    int n = 0;
+    for (const StageRecord& r : game.Records())
+        n += r.kind == kind && r.name == name;
+    return n;
+}
+
+TEST(PauseMenu, EscapePausesTheLevelAndEscapeAgainResumesItOnce) {
+    GameDriver game;
+    TGame* scene = Playing(game);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(MuteCount(game), 0);
+
+    ASSERT_NE(Pause(game), nullptr);
+    const StageRecord* push = game.Find(StageRecord::Push, L"PauseMenu");
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->code, 0) << "pushed without a transition";
+    EXPECT_EQ(scene->resultState, 'p');
+    EXPECT_TRUE(scene->stopped);
+    EXPECT_EQ(MuteCount(game), 1) << "the level's samples are paused";
+
+    // F3 and a second Escape reach the menu, not the level: no second menu.
+    game.Key(12);
+    game.Key(kEscape);
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+    game.Ticks(30);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"PauseMenu"), 1);
+    EXPECT_EQ(Count(game, StageRecord::Finish, L"PauseMenu"), 1);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"PauseMenu")->code, PauseMenu::kResumeCode);
+    EXPECT_EQ(MuteCount(game), 0) << "sounds back";
+    EXPECT_FALSE(scene->stopped);
+    EXPECT_EQ(scene->resultState, 'i');
+
+    // The level pauses again afterwards.
+    ASSERT_NE(Pause(game), nullptr);
+}
+
+TEST(PauseMenu, RestartInAStoryLevelStartsItAgainWithoutAsking) {
+    GameDriver game;
+    TGame* scene = Playing(game);
+    ASSERT_NE(scene, nullptr);
+    PauseMenu* menu = Pause(game);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kRestartId));
+    game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 200);
+    ASSERT_TRUE(game.Find(StageRecord::Finish, L"Game") != nullptr);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"PauseMenu")->code, PauseMenu::kRestartCode);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
+    EXPECT_EQ(game.Find(StageRecord::Push, L"Relax_sure"), nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game" && game.Registry().game != nullptr; }, 3000));
+    EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 1) << "the same level again";
+}
+
+TEST(PauseMenu, RestartInRelaxAsksAndOnlyYesRestarts) {
+    GameDriver game;
+    TGame* scene = Playing(game);
+    ASSERT_NE(scene, nullptr);
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kRelax);
+    GamePlay::Profile::Get()->SetInt(L"RMoney", 700);
+    GamePlay::Profile::Get()->SetInt(L"RClown", 1);
+    PauseMenu* menu = Pause(game);
+    ASSERT_NE(menu, nullptr);
+
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kRestartId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Relax_sure"; }, 20));
+    ASSERT_TRUE(gametest::AnswerDialog(game, false));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
+    game.Ticks(20);
+    EXPECT_EQ(game.Top(), L"PauseMenu") << "a cancelled restart keeps the menu";
+    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"RMoney", 0), 700);
+
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kRestartId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Relax_sure"; }, 20));
+    ASSERT_TRUE(gametest::AnswerDialog(game, true));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 200));
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"PauseMenu")->code, PauseMenu::kRestartCode);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"RMoney", -1), 0) << "the relax session starts over";
+    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"RClown", -1), 0);
+}
+
+TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
+    GameDriver game;
+    ASSERT_NE(Playing(game), nullptr);
+    PauseMenu* menu = Pause(game);
+    ASSERT_NE(menu, nullptr);
+
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
+    ASSERT_TRUE(gametest::AnswerDialog(game, false));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
+    game.Ticks(30);
+    EXPECT_EQ(game.Top(), L"PauseMenu");
+    EXPECT_EQ(menu->GetCloseAction(), 0);
+
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
+    ASSERT_TRUE(gametest::AnswerDialog(game, true));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 2000));
+    const StageRecord* down = game.Find(StageRecord::PopUntil, L"GameManager");
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(down->code, PauseMenu::kToMapCode);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kBackToMap);
+    EXPECT_EQ(game.Registry().game, nullptr);
+}
+
+// Escape keeps working after a screen above the menu has closed.
+TEST(PauseMenu, TheKeysComeBackAfterHelpAndOptions) {
+    GameDriver game;
+    TGame* scene = Playing(game);
+    ASSERT_NE(scene, nullptr);
+    PauseMenu* menu = Pause(game);
+    ASSERT_NE(menu, nullptr);
+
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kHelpId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Help"; }, 100));
+    game.Ticks(20);
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
+    game.Ticks(40);
+    EXPECT_EQ(game.Top(), L"PauseMenu") << "Escape closed only the help";
+
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kOptionsId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Options"; }, 20));
+    ASSERT_TRUE(gametest::ClickButton(game, [&]() -> Quill::Widget* {
+        auto* options = gametest::TopScreen<Quill::Options>(game);
+        return options ? options->GetButton(Quill::Options::kOkId) : nullptr;
+    }));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"PauseMenu")->code, PauseMenu::kResumeCode);
+    EXPECT_FALSE(scene->stopped);
+}
+
+} // namespace
