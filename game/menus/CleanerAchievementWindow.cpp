@@ -128,7 +128,8 @@ void CleanerAchievementWindow::UpdateContent(float fraction) {
             continue;
         }
         mParticles->StopEffect(flight.mEffectKey);
-        delete flight.mMover;
+        // A stopped effect still reads the point while it fades out.
+        mLandedMovers.emplace_back(flight.mMover);
         mFlights.erase(mFlights.begin() + std::ptrdiff_t(i));
     }
     if (mFlights.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/shell/TMyDialog.h"
+#include "game/shell/TPointMover.h"
 #include "game/shell/TScreenDimmer.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 namespace Quill {
 
 class TParticleManager;
-class TPointMover;
 
 // The verdict on the clean-up at the end of a level ("Achievement"): kind 0
 // nothing was left over, 1 the leftovers were cleared in time, 2 the time
@@ -52,6 +52,8 @@ private:
     bool mSmilePending = false;
     std::unique_ptr<TParticleManager> mParticles;
     std::vector<sFlight> mFlights;
+    // Movers of landed smiles, kept while their effects fade out.
+    std::vector<std::unique_ptr<TPointMover>> mLandedMovers;
     int32_t mTitleX = 0, mTitleY = 0;
 };
 
