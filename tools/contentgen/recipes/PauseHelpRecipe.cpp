@@ -39,7 +39,7 @@ void optionsWindow(Picture& p) {
     cairo_t* cr = p.cr();
     darkPanel(cr, {4, 4, p.width() - 8.0, p.height() - 8.0}, true);
     // Dividers under the title and between the sliders and the boxes.
-    for (double y : {62.0, 206.0}) {
+    for (double y : {58.0, 214.0}) {
         cairo_move_to(cr, 40, y);
         cairo_line_to(cr, p.width() - 40.0, y);
         setColour(cr, withAlpha(palette::gold, 0.5));
@@ -217,8 +217,8 @@ void bottomBand(cairo_t* cr, int width, double top, double height) {
 void pageGround(cairo_t* cr, bool sky) {
     const Box b{0, double(kTopBand), 800, double(kBottomBand - kTopBand)};
     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-    if (sky)
-        verticalGradient(cr, b, saturate(palette::sky, 0.7), saturate(lighter(palette::sky, 0.35), 0.7));
+    if (sky) // a dusk sky of middle tone: the credits' dark lines and light headings both read on it
+        verticalGradient(cr, b, saturate(darker(palette::sky, 0.38), 0.8), saturate(darker(palette::sky, 0.22), 0.8));
     else
         verticalGradient(cr, b, lighter(palette::paper, 0.3), palette::paper);
 }
