@@ -262,7 +262,7 @@ void Options::CheckboxChecked(int id, bool checked) {
     }
     case kMuteFollowsId:
         mMuteBox->checked = checked;
-        return;
+        break;
     case kWideScreenId: {
         KWindow* window = app->GetWindow();
         const bool locked = window && window->isFullScreenLocked();

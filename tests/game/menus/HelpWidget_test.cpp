@@ -7,6 +7,7 @@
 #include "game/menus/Help_UI_button.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Options.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
@@ -43,6 +44,21 @@ HelpWidget* OpenCredits(GameDriver& game) {
     if (!pressed || !game.RunUntil([&] { return game.Top() == L"Help"; }, 200))
         return nullptr;
     return gametest::TopScreen<HelpWidget>(game);
+}
+
+// The shipped menu layout with some attributes replaced, written before
+// the start.
+::testing::AssertionResult EditLayout(GameDriver& game,
+                                      std::initializer_list<std::pair<std::string, std::string>> edits) {
+    std::string layout = game.ReadDataFile("data/properties/mainmenu.xml");
+    for (const auto& [from, to] : edits) {
+        const size_t at = layout.find(from);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "no " << from;
+        layout.replace(at, from.size(), to);
+    }
+    game.WriteDataFile("data/properties/mainmenu.xml", layout);
+    return ::testing::AssertionSuccess();
 }
 
 bool Shows(HelpWidget* help, int id) {
@@ -140,14 +156,7 @@ TEST(HelpWidget, TheCreditsWaitTheirFreezeTimeInFramesThenRoll) {
 
 TEST(HelpWidget, TheCreditsStartAgainOnceTheLastLineHasPassedItsLimit) {
     GameDriver game;
-    std::string layout = game.ReadDataFile("data/properties/mainmenu.xml");
-    for (auto [from, to] : {std::pair<std::string, std::string>{"dY=\"-0.6\"", "dY=\"-40\""},
-                            {"freeze_time=\"2\"", "freeze_time=\"0\""}}) {
-        const size_t at = layout.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        layout.replace(at, from.size(), to);
-    }
-    game.WriteDataFile("data/properties/mainmenu.xml", layout);
+    ASSERT_TRUE(EditLayout(game, {{"dY=\"-0.6\"", "dY=\"-40\""}, {"freeze_time=\"2\"", "freeze_time=\"0\""}}));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     HelpWidget* credits = OpenCredits(game);
     ASSERT_NE(credits, nullptr);
@@ -167,6 +176,35 @@ TEST(HelpWidget, TheCreditsStartAgainOnceTheLastLineHasPassedItsLimit) {
     EXPECT_LT(360 + sum + int(lowest), 90);
     EXPECT_GE(360 + sum + int(lowest) + 40, 90);
     EXPECT_EQ(credits->GetScrollWait(), 0);
+}
+
+// No page count still shows one page; a credits line of another font value
+// keeps the font of the line before it, the first one the dark font.
+TEST(HelpWidget, AnEmptyPageCountAndUnknownFontsFallBack) {
+    GameDriver game;
+    ASSERT_TRUE(EditLayout(game, {{"<Frames num=\"5\"/>", "<Frames num=\"0\"/>"},
+                                  {"text_id=\"1\" font=\"1\"", "text_id=\"1\" font=\"9\""},
+                                  {"text_id=\"4\" font=\"1\"", "text_id=\"4\" font=\"0\""}}));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    auto* help = new HelpWidget('h');
+    game.Stage().Push(L"Help", help, gametest::TopScreen<MainMenu>(game), false, -1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Help"; }, 200));
+    game.Ticks(2);
+    EXPECT_EQ(help->GetPageCount(), 1);
+    EXPECT_FALSE(Shows(help, HelpWidget::kPrevId));
+    EXPECT_TRUE(Shows(help, HelpWidget::kNextId));
+    game.Key(kRight);
+    game.Ticks(2);
+    EXPECT_EQ(help->GetPage(), 0) << "Next stays on the one page";
+    EXPECT_TRUE(help->CreditsRunning());
+
+    const auto& lines = help->GetCreditLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].mFont, Quill::FONT_CREDITS_BLACK);
+    EXPECT_EQ(lines[2].mFont, Quill::FONT_CREDITS_WHITE);
+    EXPECT_EQ(lines[3].mFont, Quill::FONT_CREDITS_WHITE) << "the font of the line before";
+    EXPECT_EQ(lines[1].mText, L"A game by Velmora Craft");
 }
 
 } // namespace

@@ -189,4 +189,28 @@ TEST(PauseMenu, TheKeysComeBackAfterHelpAndOptions) {
     EXPECT_FALSE(scene->stopped);
 }
 
+// The menu's reader stops at its Exit element: one moved first leaves the
+// title and the other buttons at the menu's origin.
+TEST(PauseMenu, TheLayoutEndsWithTheExitElement) {
+    GameDriver game;
+    std::string layout = game.ReadDataFile("data/properties/settings.xml");
+    const std::string exitLine = "<Exit x=\"55\" y=\"282\"/>";
+    const size_t exitAt = layout.find(exitLine), titleAt = layout.find("<Title c_x=");
+    ASSERT_NE(exitAt, std::string::npos);
+    ASSERT_NE(titleAt, std::string::npos);
+    layout.erase(exitAt, exitLine.size());
+    layout.insert(titleAt, exitLine);
+    game.WriteDataFile("data/properties/settings.xml", layout);
+    ASSERT_NE(Playing(game), nullptr);
+    PauseMenu* menu = Pause(game);
+    ASSERT_NE(menu, nullptr);
+    game.Ticks(60);
+    const int restingDrop = 34;
+    EXPECT_EQ(menu->GetButton(PauseMenu::kExitId)->x, 235 + 55);
+    EXPECT_EQ(menu->GetButton(PauseMenu::kExitId)->y, 30 + 282 + restingDrop);
+    EXPECT_EQ(menu->GetButton(PauseMenu::kResumeId)->x, 235);
+    EXPECT_EQ(menu->GetButton(PauseMenu::kResumeId)->y, 30 + restingDrop);
+    EXPECT_EQ(menu->GetButton(PauseMenu::kHelpId)->width, 0) << "its picture rectangle was never read";
+}
+
 } // namespace
