@@ -5,6 +5,7 @@
 #include "framework/xml/XMLParser.h"
 #include "game/floor/TGame.h"
 #include "game/menus/MenuCommon.h"
+#include "game/menus/QuitDialogs.h"
 #include "game/settings/SettingsXml.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/TInstances.h"
@@ -54,28 +55,10 @@ CleanerAchievementWindow::~CleanerAchievementWindow() {
         delete flight.mMover;
 }
 
-// The section ends with its Cancel element.
 void CleanerAchievementWindow::LoadWindow() {
-    bool done = false;
-    X::WalkStartElements(kLayoutFile, kLoader, [&](const XMLElement& e) {
-        if (done)
-            return;
-        if (e.section == L"Settings/MainMenu" && e.value == L"Achievment") {
-            mStartX = X::Int(e, L"x");
-            mStartY = X::Int(e, L"y");
-        } else if (e.section == L"Settings/MainMenu/Achievment") {
-            if (e.value == L"Texts") {
-                mTitleX = X::Int(e, L"title_x");
-                mTitleY = X::Int(e, L"title_y");
-            } else if (e.value == L"Ok") {
-                mYesX = X::Int(e, L"but_x");
-                mYesY = X::Int(e, L"but_y");
-            } else if (e.value == L"Cancel") {
-                mNoX = X::Int(e, L"but_x");
-                mNoY = X::Int(e, L"but_y");
-                done = true;
-            }
-        }
+    ReadDialogPlace(*this, kLayoutFile, kLoader, L"Settings/MainMenu", L"Achievment", [&](const XMLElement& e) {
+        mTitleX = X::Int(e, L"title_x");
+        mTitleY = X::Int(e, L"title_y");
     });
     mWindowImage = menus::Picture(L"data/mainmenu/window_quit");
 }

@@ -97,14 +97,11 @@ void HelpWidget::LoadLayout() {
 void HelpWidget::CreateButtons() {
     const auto make = [&](int id, const wchar_t* labelId, const sPoint& pos) {
         auto* button = new ButtonWidget(id, this);
-        button->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-        button->SetColors(menus::kLabelColours, 2);
-        button->label = menus::Text(labelId);
-        button->buttonImage = IMAGE_BUTTON_MEDIUM_0;
-        button->overImage = IMAGE_BUTTON_MEDIUM_1;
         const Rect cel(mButtonRect[0], mButtonRect[1], mButtonRect[2], mButtonRect[3]);
-        button->normalRect = button->overRect = cel;
-        button->showHandCursor = true;
+        // No pressed picture of its own: the button's picture shows.
+        menus::StyleButton(button, IMAGE_BUTTON_MEDIUM_0, IMAGE_BUTTON_MEDIUM_1, nullptr, cel);
+        button->downRect = Rect();
+        button->label = menus::Text(labelId);
         button->Resize(pos.x + mButtonRect[0], pos.y + mButtonRect[1], mButtonRect[2], mButtonRect[3]);
         AddWidget(button);
         return button;

@@ -2,6 +2,8 @@
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/properties/QuillProperties.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TSoundPlayer.h"
 
@@ -28,6 +30,16 @@ void SetCustomCursor(int cursor) {
     QuillAppBase* app = GetApp();
     if (app && app->GetCustomCursorsEnabled())
         app->SetCursor(cursor);
+}
+
+void StyleButton(ButtonWidget* button, QuillImage* normal, QuillImage* over, QuillImage* down, const Rect& cel) {
+    button->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+    button->SetColors(kLabelColours, 2);
+    button->buttonImage = normal;
+    button->overImage = over;
+    button->downImage = down;
+    button->normalRect = button->overRect = button->downRect = cel;
+    button->showHandCursor = true;
 }
 
 float Channel(const TKeyframeAnimator& animator, size_t channel, float fallback) {

@@ -12,8 +12,9 @@
 
 namespace Quill {
 
-class DialogButton;
-class ButtonListener;
+class ButtonWidget;
+class QuillImage;
+class Rect;
 
 namespace menus {
 
@@ -28,6 +29,9 @@ std::wstring Text(const wchar_t* id, const wchar_t* fallback = L"");
 void PlayEffect(int32_t effect);
 // The pointer, when the player's own pointers are on.
 void SetCustomCursor(int cursor);
+// The look every menu button shares: the gold label font and colours, its
+// pictures cut by one rectangle, the hand pointer.
+void StyleButton(ButtonWidget* button, QuillImage* normal, QuillImage* over, QuillImage* down, const Rect& cel);
 // A channel's value, or the fallback when the animator lacks it.
 float Channel(const TKeyframeAnimator& animator, size_t channel, float fallback);
 // Some channel still has keys to run.

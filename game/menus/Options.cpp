@@ -75,14 +75,9 @@ Checkbox* Options::MakeBox(int id, QuillImage* offsetImage) {
 
 DialogButton* Options::MakeButton(int id, const wchar_t* labelId) {
     auto* button = new DialogButton(IMAGE_BUTTON_MEDIUM_0, id, this);
-    button->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-    button->SetColors(menus::kLabelColours, 2);
+    menus::StyleButton(button, IMAGE_BUTTON_MEDIUM_0, IMAGE_BUTTON_MEDIUM_1, IMAGE_BUTTON_MEDIUM_1,
+                       Rect(mMedium1.x, mMedium1.y, mMedium1.wid, mMedium1.hei));
     button->label = menus::Text(labelId);
-    button->buttonImage = IMAGE_BUTTON_MEDIUM_0;
-    button->overImage = button->downImage = IMAGE_BUTTON_MEDIUM_1;
-    const Rect cel(mMedium1.x, mMedium1.y, mMedium1.wid, mMedium1.hei);
-    button->normalRect = button->overRect = button->downRect = cel;
-    button->showHandCursor = true;
     return button;
 }
 

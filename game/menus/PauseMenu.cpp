@@ -98,14 +98,9 @@ void PauseMenu::LoadLayout() {
 
 DialogButton* PauseMenu::MakeBigButton(int id, const wchar_t* labelId) {
     auto* button = new DialogButton(IMAGE_BUTTON_BIG_1, id, this);
-    button->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-    button->SetColors(menus::kLabelColours, 2);
+    menus::StyleButton(button, IMAGE_BUTTON_BIG_0, IMAGE_BUTTON_BIG_1, IMAGE_BUTTON_BIG_1,
+                       Rect(mBigButtonRect.x, mBigButtonRect.y, mBigButtonRect.wid, mBigButtonRect.hei));
     button->label = menus::Text(labelId);
-    button->buttonImage = IMAGE_BUTTON_BIG_0;
-    button->overImage = button->downImage = IMAGE_BUTTON_BIG_1;
-    const Rect cel(mBigButtonRect.x, mBigButtonRect.y, mBigButtonRect.wid, mBigButtonRect.hei);
-    button->normalRect = button->overRect = button->downRect = cel;
-    button->showHandCursor = true;
     button->visible = false;
     return button;
 }
@@ -113,18 +108,11 @@ DialogButton* PauseMenu::MakeBigButton(int id, const wchar_t* labelId) {
 ButtonWidget* PauseMenu::MakePictureButton(int id, const wchar_t* name, std::vector<ImageRef>& images,
                                            const sRect& cel) {
     auto* button = new ButtonWidget(id, this);
-    button->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-    button->SetColors(menus::kLabelColours, 2);
     const std::wstring base = std::wstring(L"data/pausemenu/") + name;
     images.push_back(menus::Picture(base + L"_1"));
     images.push_back(menus::Picture(base + L"_1"));
     images.push_back(menus::Picture(base + L"_0"));
-    button->overImage = images[0].Get();
-    button->downImage = images[1].Get();
-    button->buttonImage = images[2].Get();
-    const Rect source(cel.x, cel.y, cel.wid, cel.hei);
-    button->normalRect = button->overRect = button->downRect = source;
-    button->showHandCursor = true;
+    menus::StyleButton(button, images[2].Get(), images[0].Get(), images[1].Get(), Rect(cel.x, cel.y, cel.wid, cel.hei));
     button->visible = false;
     return button;
 }

@@ -52,34 +52,17 @@ TRelax_restart_sure::TRelax_restart_sure() {
     LoadWindow();
 }
 
-// The section ends with its Cancel element; a file without one is read to
-// its end.
+// A file without the section's Cancel element is read to its end.
 void TRelax_restart_sure::LoadWindow() {
-    bool done = false;
-    X::WalkStartElements(kRelaxLayoutFile, kRelaxLoader, [&](const XMLElement& e) {
-        if (done)
-            return;
-        if (e.section == L"Settings/PauseMenu" && e.value == L"RelaxSure") {
-            mStartX = X::Int(e, L"x");
-            mStartY = X::Int(e, L"y");
-        } else if (e.section == L"Settings/PauseMenu/RelaxSure") {
-            if (e.value == L"Texts") {
-                mTitleX = X::Int(e, L"title_x");
-                mTitleY = X::Int(e, L"title_y");
-                mTextRect[0] = X::Int(e, L"text_x");
-                mTextRect[1] = X::Int(e, L"text_y");
-                mTextRect[2] = X::Int(e, L"text_wid");
-                mTextRect[3] = X::Int(e, L"text_hei");
-            } else if (e.value == L"Ok") {
-                mYesX = X::Int(e, L"but_x");
-                mYesY = X::Int(e, L"but_y");
-            } else if (e.value == L"Cancel") {
-                mNoX = X::Int(e, L"but_x");
-                mNoY = X::Int(e, L"but_y");
-                done = true;
-            }
-        }
-    });
+    ReadDialogPlace(*this, kRelaxLayoutFile, kRelaxLoader, L"Settings/PauseMenu", L"RelaxSure",
+                    [&](const XMLElement& e) {
+                        mTitleX = X::Int(e, L"title_x");
+                        mTitleY = X::Int(e, L"title_y");
+                        mTextRect[0] = X::Int(e, L"text_x");
+                        mTextRect[1] = X::Int(e, L"text_y");
+                        mTextRect[2] = X::Int(e, L"text_wid");
+                        mTextRect[3] = X::Int(e, L"text_hei");
+                    });
     mWindowImage = menus::Picture(L"data/mainmenu/window_quit");
     Resize(x, y, width, height);
 }

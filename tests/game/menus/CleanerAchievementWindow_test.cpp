@@ -15,13 +15,11 @@ using Quill::CleanerAchievementWindow;
 
 constexpr int kReturn = 7, kEscape = 24;
 
+// A level under way with a few smiles to lose.
 TGame* Playing(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (scene) {
-        gametest::StartPlay(*scene);
-        game.Ticks(5);
+    TGame* scene = gametest::PlayStoryLevel(game);
+    if (scene)
         scene->smiles = 3;
-    }
     return scene;
 }
 

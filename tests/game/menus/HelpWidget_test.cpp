@@ -67,10 +67,8 @@ bool Shows(HelpWidget* help, int id) {
 
 TEST(HelpWidget, TheBarsHelpButtonStopsTheLevelAndTurnsThePages) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene = gametest::PlayStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
-    game.Ticks(5);
     Quill::Help_UI_button* button = HelpButton(*scene);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->x, 163.0f);

@@ -25,16 +25,6 @@ using Quill::PauseMenu;
 
 constexpr int kEscape = 24;
 
-// A story level under way.
-TGame* Playing(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (scene) {
-        gametest::StartPlay(*scene);
-        game.Ticks(5);
-    }
-    return scene;
-}
-
 int MuteCount(GameDriver& game) {
     return game.App()->GetSoundManager()->GetMuteCount();
 }
@@ -62,7 +52,7 @@ int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& na
 
 TEST(PauseMenu, EscapePausesTheLevelAndEscapeAgainResumesItOnce) {
     GameDriver game;
-    TGame* scene = Playing(game);
+    TGame* scene = gametest::PlayStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(MuteCount(game), 0);
 
@@ -93,7 +83,7 @@ TEST(PauseMenu, EscapePausesTheLevelAndEscapeAgainResumesItOnce) {
 
 TEST(PauseMenu, RestartInAStoryLevelStartsItAgainWithoutAsking) {
     GameDriver game;
-    TGame* scene = Playing(game);
+    TGame* scene = gametest::PlayStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
@@ -109,7 +99,7 @@ TEST(PauseMenu, RestartInAStoryLevelStartsItAgainWithoutAsking) {
 
 TEST(PauseMenu, RestartInRelaxAsksAndOnlyYesRestarts) {
     GameDriver game;
-    TGame* scene = Playing(game);
+    TGame* scene = gametest::PlayStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kRelax);
     GamePlay::Profile::Get()->SetInt(L"RMoney", 700);
@@ -137,7 +127,7 @@ TEST(PauseMenu, RestartInRelaxAsksAndOnlyYesRestarts) {
 
 TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
     GameDriver game;
-    ASSERT_NE(Playing(game), nullptr);
+    ASSERT_NE(gametest::PlayStoryLevel(game), nullptr);
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
 
@@ -163,7 +153,7 @@ TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
 // Escape keeps working after a screen above the menu has closed.
 TEST(PauseMenu, TheKeysComeBackAfterHelpAndOptions) {
     GameDriver game;
-    TGame* scene = Playing(game);
+    TGame* scene = gametest::PlayStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
@@ -201,7 +191,7 @@ TEST(PauseMenu, TheLayoutEndsWithTheExitElement) {
     layout.erase(exitAt, exitLine.size());
     layout.insert(titleAt, exitLine);
     game.WriteDataFile("data/properties/settings.xml", layout);
-    ASSERT_NE(Playing(game), nullptr);
+    ASSERT_NE(gametest::PlayStoryLevel(game), nullptr);
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
     game.Ticks(60);

@@ -18,13 +18,11 @@ using gametest::GameDriver;
 
 constexpr int kEscape = 24;
 
+// The level with the pointer at one place.
 TGame* Playing(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (scene) {
-        gametest::StartPlay(*scene);
-        game.MouseMove(790, 300);
-        game.Ticks(120);
-    }
+    TGame* scene = gametest::PlayStoryLevel(game, 0);
+    game.MouseMove(790, 300);
+    game.Ticks(120);
     return scene;
 }
 
