@@ -14,6 +14,9 @@
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 #include "framework/widgets/WidgetManager.h"
 #include <typeinfo>
 
@@ -41,6 +44,16 @@ PauseMenu* Pause(GameDriver& game) {
 ::testing::AssertionResult Press(GameDriver& game, PauseMenu* menu, int id) {
     game.Ticks(60);
     return gametest::ClickButton(game, [=] { return menu->GetButton(id); });
+}
+
+// The music volumes sent to the media player since the given command.
+std::vector<int> VolumesSince(const GameDriver& game, size_t from) {
+    std::vector<int> volumes;
+    const std::vector<gametest::MciCommand> commands = game.MciCommands();
+    for (size_t i = from; i < commands.size(); ++i)
+        if (commands[i].volume >= 0)
+            volumes.push_back(commands[i].volume);
+    return volumes;
 }
 
 int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& name) {
@@ -133,15 +146,23 @@ TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
 
     ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
+    size_t commands = game.MciCommands().size();
     ASSERT_TRUE(gametest::AnswerDialog(game, false));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
     game.Ticks(30);
     EXPECT_EQ(game.Top(), L"PauseMenu");
     EXPECT_EQ(menu->GetCloseAction(), 0);
+    const std::vector<int> afterNo = VolumesSince(game, commands);
+    EXPECT_TRUE(std::is_sorted(afterNo.begin(), afterNo.end())) << "No leaves the music playing";
 
     ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
+    commands = game.MciCommands().size();
     ASSERT_TRUE(gametest::AnswerDialog(game, true));
+    game.Ticks(3);
+    const std::vector<int> fading = VolumesSince(game, commands);
+    ASSERT_GE(fading.size(), 2u) << "Yes fades the music out at once";
+    EXPECT_LT(fading.back(), fading.front());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 2000));
     const StageRecord* down = game.Find(StageRecord::PopUntil, L"GameManager");
     ASSERT_NE(down, nullptr);
