@@ -212,4 +212,22 @@ TEST(Options, TheFullScreenBoxClosesTheScreenToBeBuiltAgain) {
         << "the new screen shows the real mode";
 }
 
+// A mode switched behind the screen's back (Alt+Enter) is followed: the box
+// changes and the screen is built again for the new mode.
+TEST(Options, TheFullScreenBoxFollowsAModeChangedElsewhere) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    Options* options = OpenOptions(game);
+    ASSERT_NE(options, nullptr);
+    const bool windowed = game.App()->IsWindowed();
+    game.App()->SwitchScreenMode(!windowed);
+    ASSERT_NE(game.App()->IsWindowed(), windowed) << "the display did not switch";
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Push, L"Options", 1) != nullptr; }, 20));
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Options")->code, Options::kRebuildCode);
+    Options* again = gametest::TopScreen<Options>(game);
+    ASSERT_NE(again, nullptr);
+    game.Ticks(2);
+    EXPECT_EQ(again->GetBox(Options::kFullScreenId)->checked, windowed);
+}
+
 } // namespace
