@@ -39,8 +39,8 @@ void UI_button::OnMouseDown() {
     if (scene->soundPlayer)
         scene->soundPlayer->PlaySound(SFX_Button_Click, true);
     const Levels_Manager* levels = Levels_Manager::Get();
-    const bool unlocked =
-        alwaysAvailable || levels->GetMode() != Levels_Manager::kStory || levels->GetCurrentLevel() >= kFirstUnlockedLevel;
+    const bool unlocked = alwaysAvailable || levels->GetMode() != Levels_Manager::kStory ||
+                          levels->GetCurrentLevel() >= kFirstUnlockedLevel;
     const int price = GetPrice();
     if (unlocked && !locked && scene->money >= price) {
         if (price > 0)

@@ -44,8 +44,8 @@ CleanerAchievementWindow::CleanerAchievementWindow(int kind)
     mNoX = kCancelX;
     mYesX = kOkX;
     mSmilePending = false;
-    for (const wchar_t* path : {L"data/ui/smile", L"data/ui/smile_down", L"data/game_bonuses/box/smile1",
-                                L"data/game_bonuses/box/smile2"})
+    for (const wchar_t* path :
+         {L"data/ui/smile", L"data/ui/smile_down", L"data/game_bonuses/box/smile1", L"data/game_bonuses/box/smile2"})
         mSmileImages.push_back(menus::Picture(path));
 }
 

@@ -83,8 +83,8 @@ void HelpWidget::LoadLayout() {
             // A line of another font value keeps the font of the line
             // before it; the first line falls back to the dark font.
             const int font = X::Int(e, L"font");
-            line.mFont = font == 1   ? FONT_CREDITS_BLACK
-                         : font == 2 ? FONT_CREDITS_WHITE
+            line.mFont = font == 1              ? FONT_CREDITS_BLACK
+                         : font == 2            ? FONT_CREDITS_WHITE
                          : mCreditLines.empty() ? FONT_CREDITS_BLACK
                                                 : mCreditLines.back().mFont;
             line.mCenterX = X::Int(e, L"dX");

@@ -108,9 +108,9 @@ void Options::CreateControls() {
     mOkButton = MakeButton(kOkId, L"IDS_OK");
     mCreditsButton = MakeButton(kCreditsId, L"IDS_OPTIONS_CREDITS");
 
-    for (Widget* control : std::initializer_list<Widget*>{mMusicSlider, mSoundSlider, mVoiceSlider, mFullScreenBox,
-                                                          mCustomCursorBox, mMuteBox, mWideScreenBox, mOkButton,
-                                                          mCreditsButton})
+    for (Widget* control :
+         std::initializer_list<Widget*>{mMusicSlider, mSoundSlider, mVoiceSlider, mFullScreenBox, mCustomCursorBox,
+                                        mMuteBox, mWideScreenBox, mOkButton, mCreditsButton})
         AddWidget(control);
 }
 
@@ -338,9 +338,10 @@ void Options::Update() {
 // Check boxes stand at the window's resting place; they do not follow the
 // window's drop.
 void Options::PlaceBoxes(int f, bool resting) {
-    const std::pair<Checkbox*, sPoint> boxes[] = {
-        {mFullScreenBox, mFullScreenPos}, {mWideScreenBox, mWideScreenPos}, {mMuteBox, mMutePos},
-        {mCustomCursorBox, mCursorPos}};
+    const std::pair<Checkbox*, sPoint> boxes[] = {{mFullScreenBox, mFullScreenPos},
+                                                  {mWideScreenBox, mWideScreenPos},
+                                                  {mMuteBox, mMutePos},
+                                                  {mCustomCursorBox, mCursorPos}};
     for (const auto& [box, pos] : boxes) {
         if (resting)
             box->Resize(mWindowX + pos.x, mWindowY + pos.y, TicksWidth() / 2, TicksHeight());
@@ -370,15 +371,14 @@ void Options::UpdateF(float fraction) {
         slider->Resize(rect.x + f + mWindowX, rect.y + mWindowY + y1, rect.wid + 2 * std::abs(f), rect.hei);
 
     const bool shown = alpha >= mWindow->inputThreshold;
-    for (Widget* control : std::initializer_list<Widget*>{mMusicSlider, mSoundSlider, mVoiceSlider, mFullScreenBox,
-                                                          mCustomCursorBox, mMuteBox, mWideScreenBox, mOkButton,
-                                                          mCreditsButton})
+    for (Widget* control :
+         std::initializer_list<Widget*>{mMusicSlider, mSoundSlider, mVoiceSlider, mFullScreenBox, mCustomCursorBox,
+                                        mMuteBox, mWideScreenBox, mOkButton, mCreditsButton})
         control->visible = shown;
 
-    mOkButton->Resize(mOkPos.x + f + mWindowX, mOkPos.y + mWindowY + y1, mMedium1.wid + 2 * std::abs(f),
-                      mMedium1.hei);
-    mCreditsButton->Resize(mCreditsPos.x + f + mWindowX, mCreditsPos.y + mWindowY + y1,
-                           mMedium1.wid + 2 * std::abs(f), mMedium1.hei);
+    mOkButton->Resize(mOkPos.x + f + mWindowX, mOkPos.y + mWindowY + y1, mMedium1.wid + 2 * std::abs(f), mMedium1.hei);
+    mCreditsButton->Resize(mCreditsPos.x + f + mWindowX, mCreditsPos.y + mWindowY + y1, mMedium1.wid + 2 * std::abs(f),
+                           mMedium1.hei);
     PlaceBoxes(f, false);
 
     QuillAppBase* app = GetApp();
@@ -415,17 +415,18 @@ void Options::Draw(Graphics* g) {
     const int y1 = int(Channel(*mWindow, TKeyframeAnimator::kOffsetY, 0));
     if (FONT_ARIAL_20) {
         g->SetFont(FONT_ARIAL_20);
-        g->WriteString(menus::Text(L"IDS_OPTIONS_TOP", L"Options"), mWindowX + mTitle.x, mWindowY + mTitle.y + y1,
-                       -1, 0);
+        g->WriteString(menus::Text(L"IDS_OPTIONS_TOP", L"Options"), mWindowX + mTitle.x, mWindowY + mTitle.y + y1, -1,
+                       0);
     }
     if (FONT_ARIAL_12) {
         g->SetFont(FONT_ARIAL_12);
         const std::pair<const wchar_t*, const wchar_t*> texts[] = {
-            {L"IDS_OPTIONS_MUSIC", L"Music"},       {L"IDS_OPTIONS_SOUND", L"Sound"}, {L"IDS_OPTIONS_VOICE", L"Voice"},
-            {L"IDS_OPTIONS_CC", L"Custom cursor"}, {L"IDS_OPTIONS_FS", L"Full Screen"},
-            {L"IDS_OPTIONS_AM", L"Mute all"},      {L"IDS_OPTIONS_WS", L"Widescreen"}};
-        const sPoint places[] = {mMusicText, mSoundText,      mVoiceText, mCursorText,
-                                 mFullScreenText, mMuteText, mWideScreenText};
+            {L"IDS_OPTIONS_MUSIC", L"Music"},    {L"IDS_OPTIONS_SOUND", L"Sound"},
+            {L"IDS_OPTIONS_VOICE", L"Voice"},    {L"IDS_OPTIONS_CC", L"Custom cursor"},
+            {L"IDS_OPTIONS_FS", L"Full Screen"}, {L"IDS_OPTIONS_AM", L"Mute all"},
+            {L"IDS_OPTIONS_WS", L"Widescreen"}};
+        const sPoint places[] = {mMusicText,      mSoundText, mVoiceText,     mCursorText,
+                                 mFullScreenText, mMuteText,  mWideScreenText};
         for (size_t i = 0; i < std::size(texts); ++i)
             g->DrawString(menus::Text(texts[i].first, texts[i].second), mWindowX + places[i].x,
                           mWindowY + places[i].y + y1);

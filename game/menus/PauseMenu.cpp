@@ -133,8 +133,8 @@ void PauseMenu::CreateButtons() {
 }
 
 ButtonWidget* PauseMenu::GetButton(int id) const {
-    for (ButtonWidget* button : std::initializer_list<ButtonWidget*>{mResumeButton, mOptionsButton, mHelpButton,
-                                                                     mRestartButton, mExitButton})
+    for (ButtonWidget* button :
+         std::initializer_list<ButtonWidget*>{mResumeButton, mOptionsButton, mHelpButton, mRestartButton, mExitButton})
         if (button && button->id == id)
             return button;
     return nullptr;
@@ -172,8 +172,8 @@ void PauseMenu::UpdateF(float fraction) {
 
     // The buttons take clicks only while the panel is opaque enough.
     const bool shown = Channel(*mAnimator, TKeyframeAnimator::kAlpha, 0) >= float(mAnimator->inputThreshold);
-    for (ButtonWidget* button : std::initializer_list<ButtonWidget*>{mResumeButton, mOptionsButton, mHelpButton,
-                                                                     mRestartButton, mExitButton})
+    for (ButtonWidget* button :
+         std::initializer_list<ButtonWidget*>{mResumeButton, mOptionsButton, mHelpButton, mRestartButton, mExitButton})
         button->visible = shown;
 
     const int offset = int(Channel(*mAnimator, TKeyframeAnimator::kOffsetY, 0));

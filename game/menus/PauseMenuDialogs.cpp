@@ -36,8 +36,7 @@ void TPauseMenu_sure::Draw(Graphics* g) {
     const int drop = DrawWindow(g);
     if (FONT_ARIAL_GOLD_NUMS_SMALL) {
         g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-        g->WriteString(Text(L"IDS_PAUSE_MENU_SURE_TITLE", L"Quit"), mStartX + mTitleX, mStartY + mTitleY + drop, -1,
-                       0);
+        g->WriteString(Text(L"IDS_PAUSE_MENU_SURE_TITLE", L"Quit"), mStartX + mTitleX, mStartY + mTitleY + drop, -1, 0);
     }
     if (FONT_ARIAL_12) {
         g->SetFont(FONT_ARIAL_12);

@@ -189,8 +189,9 @@ TEST(Options, ClosingWritesTheVolumesToThePlayersFile) {
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Options")->code, Options::kClosedCode);
     game.Ticks(2);
     const std::string file = game.ReadUserFile("1.xml");
-    for (const char* entry : {"<Integer id=\"MUSIC_VOLUME\" value=\"0\"/>", "<Integer id=\"SOUND_VOLUME\" value=\"100\"/>",
-                              "<Integer id=\"VOICE_VOLUME\" value=\"100\"/>"})
+    for (const char* entry :
+         {"<Integer id=\"MUSIC_VOLUME\" value=\"0\"/>", "<Integer id=\"SOUND_VOLUME\" value=\"100\"/>",
+          "<Integer id=\"VOICE_VOLUME\" value=\"100\"/>"})
         EXPECT_NE(file.find(entry), std::string::npos) << entry << "\n" << file;
 }
 

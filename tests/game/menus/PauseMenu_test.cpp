@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
 #include "framework/widgets/WidgetManager.h"
+#include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 

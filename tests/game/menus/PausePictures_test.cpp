@@ -86,7 +86,6 @@ TEST(PausePictures, TheOptionsHelpAndCredits) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Options"; }, 200));
     game.Key(kEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200));
-
 }
 
 } // namespace

@@ -359,8 +359,8 @@ void helpPage(Picture& p, int page) {
     default: {
         // The credits roll up the middle of the last page: its pictures
         // keep to the sides.
-        paragraph(cr, "Between days, spend your coins on new devices, better food and more staff.", 20, 150, 200,
-                  18, Align::Centre);
+        paragraph(cr, "Between days, spend your coins on new devices, better food and more staff.", 20, 150, 200, 18,
+                  Align::Centre);
         for (int i = 0; i < 4; ++i)
             coin(cr, 90 + i * 14, 330 - i * 10, 22);
         paragraph(cr, "Clear every crumb at closing time for an extra smile!", 580, 150, 200, 18, Align::Centre);
@@ -465,13 +465,12 @@ std::vector<Task> pauseHelpTasks() {
         {"b_restart_pause", {Glyph::Restart, "Restart"}}};
     for (const auto& [file, look] : medallions)
         for (int active = 0; active < 2; ++active)
-            tasks.push_back(pictureTask(std::string("pausemenu/") + file + "_" + std::to_string(active), 80, 96,
-                                        [look = look, active](Picture& p) {
-                                            medallion(p, look.first, look.second, active == 1);
-                                        }));
+            tasks.push_back(
+                pictureTask(std::string("pausemenu/") + file + "_" + std::to_string(active), 80, 96,
+                            [look = look, active](Picture& p) { medallion(p, look.first, look.second, active == 1); }));
     for (int page = 1; page <= 5; ++page)
-        tasks.push_back(pictureTask("help/help_" + std::to_string(page), 800, 600,
-                                    [page](Picture& p) { helpPage(p, page); }));
+        tasks.push_back(
+            pictureTask("help/help_" + std::to_string(page), 800, 600, [page](Picture& p) { helpPage(p, page); }));
     tasks.push_back(pictureTask("ui/b_help", 48, 50, [](Picture& p) { barHelpButton(p, false); }));
     tasks.push_back(pictureTask("ui/b_help_a", 48, 50, [](Picture& p) { barHelpButton(p, true); }));
     return tasks;
