@@ -72,6 +72,14 @@ public:
 
     // A screen opened over the level ended with this code.
     void OnChildStageEnd(const std::wstring& name, int code);
+    // Releases the mute, fades the music out and stops every sample.
+    void StopLevelSounds();
+    // A relax restart: the session's stored cash, staff and clown go back
+    // to nothing; the player is saved.
+    void ResetRelaxSession();
+    // The clean-up verdict (0 clean, 1 cleared in time, 2 too late) over
+    // the level as "Achievement".
+    void ShowCleanerAchievement(int kind);
 
     // Draw lists: figures (walkers and the room) sorted by y, board objects
     // by their foot point, and the two merged into the floor and front
@@ -240,6 +248,9 @@ public:
     bool dragged = false;
     std::vector<int32_t> levelClientTypes;
     bool clearingMode = false;
+    // The achievement window's smile has been sent on its way (once a level).
+    bool achievementLaunched = false;
+    bool achievementShown = false;
     int clearedCount = 0, leftoverCount = 0;
 
 private:

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kCursorArrow = 0;
 constexpr int kCursorNone = 11;
-constexpr int kKeyEscape = 24;
 
 float FramesToTicks(float frames) {
     return TInstances::Get()->frameFactor * frames;
@@ -303,14 +302,7 @@ void TGame::MenuButtonLeave(int) {
     menuHover = false;
 }
 
-// Input on the floor, the pause menu and the screens opened over the level
-// come with the scene's input handling. Until the pause menu is there,
-// Escape leaves the level for the map as the menu's way out would.
-void TGame::KeyDown(int keyCode) {
-    if (keyCode == kKeyEscape)
-        GameTheater::Stage::Get()->Pop(TGameWidget::kBackToMap, 0);
-}
-void TGame::ShowPauseMenu(int) {}
+// Input on the floor comes with the scene's input handling.
 void TGame::MouseDown(int px, int py, int) {
     downX = px;
     downY = py;
@@ -324,4 +316,3 @@ void TGame::MouseDrag(int px, int py) {
     dragX = px;
     dragY = py;
 }
-void TGame::OnChildStageEnd(const std::wstring&, int) {}

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/floor/TGame.h"
+#include "game/menus/Help_UI_button.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TParticleManager.h"
 
@@ -22,9 +23,17 @@ UI_folder_manager::~UI_folder_manager() {
 }
 
 void UI_folder_manager::Build() {
+    AddHelpButton();
     effectsOn = false;
     particles = new TParticleManager();
     particles->Init();
+}
+
+void UI_folder_manager::AddHelpButton() {
+    auto* button = new Help_UI_button();
+    button->Init(0);
+    button->SetAlwaysAvailable();
+    folders.push_back(button);
 }
 
 void UI_folder_manager::Update() {

@@ -10,6 +10,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/customers/Passer.h"
 #include "game/menus/Accounts.h"
+#include "game/menus/Options.h"
 #include "game/menus/QuitDialogs.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
@@ -268,10 +269,9 @@ void MainMenu::ButtonDepress(int id) {
     }
 }
 
-// Pushes "Options" with a new options screen. The game has no options
-// screen yet, so the press only clicks.
 void MainMenu::OpenOptions() {
-    mOptions = nullptr;
+    mOptions = new Quill::Options();
+    GameTheater::Stage::Get()->Push(L"Options", mOptions, this, false, 0);
 }
 
 void MainMenu::ShowInfo(char code) {

@@ -27,31 +27,37 @@ constexpr int kOneButtonX = 164, kHiddenButtonX = -500;
 
 QuitStyleDialog::QuitStyleDialog() : mDimmer(Color(0, 0, 0, 255), kDimStep, kDimMaximum) {}
 
-void QuitStyleDialog::LoadLayout() {
-    // The section ends with its Cancel element; later elements of the same
-    // names belong to other readers.
+void ReadDialogPlace(TMyDialog& dialog, const char* file, const char* loader, const std::wstring& section,
+                     const std::wstring& name, const std::function<void(const XMLElement&)>& onTexts) {
+    const std::wstring inside = section + L"/" + name;
     bool done = false;
-    X::WalkStartElements(kLayoutFile, kLoader, [&](const XMLElement& e) {
+    X::WalkStartElements(file, loader, [&](const XMLElement& e) {
         if (done)
             return;
-        if (e.section == L"Settings/MainMenu" && e.value == L"Sure") {
-            mStartX = X::Int(e, L"x");
-            mStartY = X::Int(e, L"y");
-        } else if (e.section == L"Settings/MainMenu/Sure") {
+        if (e.section == section && e.value == name) {
+            dialog.mStartX = X::Int(e, L"x");
+            dialog.mStartY = X::Int(e, L"y");
+        } else if (e.section == inside) {
             if (e.value == L"Texts") {
-                mTitleX = X::Int(e, L"title_x");
-                mTitleY = X::Int(e, L"title_y");
-                mTextX = X::Int(e, L"text_x");
-                mTextY = X::Int(e, L"text_y");
+                onTexts(e);
             } else if (e.value == L"Ok") {
-                mYesX = X::Int(e, L"but_x");
-                mYesY = X::Int(e, L"but_y");
+                dialog.mYesX = X::Int(e, L"but_x");
+                dialog.mYesY = X::Int(e, L"but_y");
             } else if (e.value == L"Cancel") {
-                mNoX = X::Int(e, L"but_x");
-                mNoY = X::Int(e, L"but_y");
+                dialog.mNoX = X::Int(e, L"but_x");
+                dialog.mNoY = X::Int(e, L"but_y");
                 done = true;
             }
         }
+    });
+}
+
+void QuitStyleDialog::LoadLayout() {
+    ReadDialogPlace(*this, kLayoutFile, kLoader, L"Settings/MainMenu", L"Sure", [&](const XMLElement& e) {
+        mTitleX = X::Int(e, L"title_x");
+        mTitleY = X::Int(e, L"title_y");
+        mTextX = X::Int(e, L"text_x");
+        mTextY = X::Int(e, L"text_y");
     });
 }
 

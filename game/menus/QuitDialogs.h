@@ -4,9 +4,19 @@
 #include "game/shell/TScreenDimmer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Quill {
+
+class XMLElement;
+
+// The place of a yes/no dialog in a layout file: the element `name` in
+// `section` gives the dialog's x, y; inside it, Texts goes to onTexts and Ok
+// and Cancel place the Yes and No buttons. Reading ends with Cancel, so
+// later elements of the same names belong to other readers.
+void ReadDialogPlace(TMyDialog& dialog, const char* file, const char* loader, const std::wstring& section,
+                     const std::wstring& name, const std::function<void(const XMLElement&)>& onTexts);
 
 // The small dialogs of the menus that share one window ("window_quit") and
 // one layout section of the main menu's layout file, each darkening the

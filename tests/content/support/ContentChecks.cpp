@@ -120,6 +120,8 @@ const char* const kFixedKeys[] = {
     "IDS_PAUSE_MENU_SURE_TITLE",
     "IDS_RELAX_RESTART_SURE_TEXT",
     "IDS_RELAX_RESTART_SURE_TITLE",
+    "IDS_TOP_PAUSE_MENU",
+    "IDS_TOP_PAUSE_MENU_Resume",
     "IDS_STATISTIC_BTTN_NEXT",
     "IDS_STATISTIC_BTTN_QUIT_TO_MAP",
     "IDS_STATISTIC_BTTN_REPLAY",
@@ -384,11 +386,47 @@ void checkPictures(Problems& problems) {
             image.getWidth() != 800 || image.getHeight() != 600)
             problems.push_back(file + ": not an 800x600 picture");
     }
+    // The options, pause menu, help and clean-up verdict pictures.
+    for (const char* file : {"data/images/bg.png",
+                             "data/images/scroll.png",
+                             "data/images/slider.png",
+                             "data/images/ticks.png",
+                             "data/images/ticks_no.png",
+                             "data/images/ticks_yes.png",
+                             "data/pausemenu/bg.png",
+                             "data/pausemenu/b_options_pause_0.png",
+                             "data/pausemenu/b_options_pause_1.png",
+                             "data/pausemenu/b_help_pause_0.png",
+                             "data/pausemenu/b_help_pause_1.png",
+                             "data/pausemenu/b_restart_pause_0.png",
+                             "data/pausemenu/b_restart_pause_1.png",
+                             "data/help/help_11.png",
+                             "data/help/cover_top.png",
+                             "data/help/cover_bottom.png",
+                             "data/help/velmora.png",
+                             "data/ui/b_help.png",
+                             "data/ui/b_help_a.png",
+                             "data/ui/smile.png",
+                             "data/ui/smile_down.png",
+                             "data/game_bonuses/box/smile1.png",
+                             "data/game_bonuses/box/smile2.png"})
+        if (!fs::is_regular_file(file))
+            problems.push_back(std::string(file) + ": missing");
+    // Every help page the layout counts.
+    const std::string menuLayout = testsupport::readFile("data/properties/mainmenu.xml");
+    const size_t frames = menuLayout.find("<Frames num=\"");
+    const int pages = frames == std::string::npos ? 0 : std::atoi(menuLayout.c_str() + frames + 13);
+    if (pages < 1)
+        problems.push_back("data/properties/mainmenu.xml: no help pages (Frames num)");
+    for (int page = 1; page <= pages; ++page)
+        if (!fs::is_regular_file(format("data/help/help_%d.png", page)))
+            problems.push_back(format("data/help/help_%d.png", page) + ": missing");
     // The world map's pictures.
     for (const char* name :
-         {"map_bg_1", "map_bg_2", "ui", "ui_2", "list", "info_window", "info_lvl", "direction", "star_map", "select",
-          "point_incompl", "point_curr", "point_curr_a", "point_compl", "point_compl_a", "cup_s", "cup_s_a", "cup_g",
-          "cup_g_a", "pointer1", "pointer1_act", "pointer1_2", "pointer2", "pointer2_act", "pointer2_2"})
+         {"map_bg_1",      "map_bg_2", "ui",           "ui_2",          "list",       "info_window",  "info_lvl",
+          "direction",     "star_map", "select",       "point_incompl", "point_curr", "point_curr_a", "point_compl",
+          "point_compl_a", "cup_s",    "cup_s_a",      "cup_g",         "cup_g_a",    "pointer1",     "pointer1_act",
+          "pointer1_2",    "pointer2", "pointer2_act", "pointer2_2"})
         if (!fs::is_regular_file(std::string("data/map/gui/map/") + name + ".png"))
             problems.push_back(std::string("data/map/gui/map/") + name + ".png: missing");
     // Folders loaded whole by the preloader hold only pictures, and no name

@@ -54,4 +54,15 @@ inline void StartPlay(TGame& scene) {
     scene.childStageAux = 0;
 }
 
+// A story level (the reached one) under way: its play begun and a few
+// ticks run. Null when the level screen did not come.
+inline TGame* PlayStoryLevel(GameDriver& game, int ticks = 5) {
+    TGame* scene = StartStoryLevel(game);
+    if (scene) {
+        StartPlay(*scene);
+        game.Ticks(ticks);
+    }
+    return scene;
+}
+
 } // namespace gametest

@@ -23,6 +23,8 @@ std::vector<Recipe> allRecipes() {
         mainMenuButtonsRecipe(),
         mainMenuPassersRecipe(),
         accountsRecipe(),
+        // Options, pause menu, help and credits, the clean-up verdict.
+        pauseHelpRecipe(),
     };
 }
 

@@ -27,5 +27,6 @@ Recipe mainMenuRecipe();
 Recipe mainMenuButtonsRecipe();
 Recipe mainMenuPassersRecipe();
 Recipe accountsRecipe();
+Recipe pauseHelpRecipe();
 
 } // namespace contentgen

@@ -1,0 +1,117 @@
+// The screens the level opens over itself and what their ends do to it:
+// the pause menu, the clean-up verdict, and the restart from the menu.
+#include "framework/app/QuillAppBase.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
+#include "game/menus/CleanerAchievementWindow.h"
+#include "game/menus/PauseMenu.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TSoundPlayer.h"
+#include "game/shell/TavyTalkingSystem.h"
+
+namespace {
+
+constexpr int kKeyEscape = 24;
+constexpr int kCursorArrow = 0;
+// The relax session keeps staff at up to this many order tables.
+constexpr int kRelaxOrderTables = 5;
+constexpr int kAchievementSpokenLine = 21;
+
+} // namespace
+
+// Escape pauses; every other key, F3 included, does nothing on the floor.
+void TGame::KeyDown(int keyCode) {
+    if (keyCode == kKeyEscape)
+        ShowPauseMenu(0);
+}
+
+// Only Escape (0) opens the menu, and only over a level that has no menu or
+// other window open and is not held by its own stop.
+void TGame::ShowPauseMenu(int flag) {
+    if (flag != 0 || childStageAux != 0 || childStageOpen != 0 || stopped2)
+        return;
+    cursorSet = true;
+    if (Quill::QuillAppBase* app = Quill::GetApp())
+        app->SetCursor(kCursorArrow);
+    if (soundPlayer) {
+        soundPlayer->PlaySound(Quill::SFX_Button_Click, true);
+        soundPlayer->PauseSounds(true);
+    }
+    resultState = 'p';
+    stopped = true;
+    childStageAux = 1;
+    GameTheater::Stage::Get()->Push(L"PauseMenu", new Quill::PauseMenu(), widget, false, 0);
+}
+
+void TGame::StopLevelSounds() {
+    if (!soundPlayer)
+        return;
+    soundPlayer->Unmute();
+    soundPlayer->FadeOutMusic();
+    soundPlayer->StopAllSounds();
+}
+
+void TGame::ResetRelaxSession() {
+    using namespace GamePlay::ProfileKeys;
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    profile->SetInt(kRelaxMoney, 0);
+    profile->SetInt(kRelaxReachedMoney, 0);
+    for (int table = 1; table <= kRelaxOrderTables; ++table)
+        profile->SetInt(kRelaxArticlePersonnelsPrefix + std::to_wstring(table), 0);
+    profile->SetInt(kRelaxClown, 0);
+    profile->SaveUser();
+}
+
+void TGame::ShowCleanerAchievement(int kind) {
+    if (achievementShown)
+        return;
+    achievementShown = true;
+    if (kind == 1 || kind == 2) {
+        resultState = 'p';
+        stopped = true;
+    }
+    if (kind == 1)
+        if (Quill::TavyTalkingSystem* talk = Quill::TInstances::Get()->talkingSystem)
+            talk->Say(kAchievementSpokenLine);
+    GameTheater::Stage::Get()->Push(L"Achievement", new Quill::CleanerAchievementWindow(kind), widget, false, 0);
+}
+
+void TGame::OnChildStageEnd(const std::wstring& name, int code) {
+    if (widget && widget->widgetManager)
+        widget->widgetManager->SetFocus(widget);
+    if (name == L"Achievement") {
+        winWait = true;
+        resultState = 'i';
+        stopped = false;
+    }
+    switch (code) {
+    case Quill::PauseMenu::kResumeCode:
+        if (soundPlayer) {
+            soundPlayer->PauseSounds(false);
+            soundPlayer->Unmute();
+        }
+        resultState = 'i';
+        stopped = false;
+        childStageOpen = 0;
+        childStageAux = 0;
+        break;
+    case Quill::PauseMenu::kRestartCode: {
+        Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
+        if (levels->IsSurvival())
+            ResetSurvivalDifficulty();
+        else if (levels->IsRelax())
+            ResetRelaxSession();
+        StopLevelSounds();
+        GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}

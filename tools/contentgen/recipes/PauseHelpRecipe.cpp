@@ -1,0 +1,490 @@
+// The pictures of the screens around a running level: the options window
+// with its slider and check boxes (data/images), the pause menu's panel and
+// picture buttons (data/pausemenu), the help pages, the credits' backdrop,
+// covers and the maker's logo (data/help), the bar's help button and the
+// flying smiles (data/ui), and the clean-up verdict's faces
+// (data/game_bonuses/box).
+#include "art/Art.h"
+#include "art/Figure.h"
+#include "art/Picture.h"
+#include "art/Props.h"
+#include "recipes/Recipes.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+using Draw = std::function<void(Picture&)>;
+
+Task pictureTask(const std::string& relative, int w, int h, Draw draw) {
+    return {relative, 1, [=](Output& out) {
+                Picture p(w, h);
+                draw(p);
+                return p.save(out, relative + ".png");
+            }};
+}
+
+// --- options: window, slider, check boxes ---
+
+void optionsWindow(Picture& p) {
+    cairo_t* cr = p.cr();
+    darkPanel(cr, {4, 4, p.width() - 8.0, p.height() - 8.0}, true);
+    // Dividers under the title and between the sliders and the boxes.
+    for (double y : {58.0, 214.0}) {
+        cairo_move_to(cr, 40, y);
+        cairo_line_to(cr, p.width() - 40.0, y);
+        setColour(cr, withAlpha(palette::gold, 0.5));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+void sliderTrack(Picture& p) {
+    cairo_t* cr = p.cr();
+    const Box b{2, 2, p.width() - 4.0, p.height() - 4.0};
+    roundedRect(cr, b, b.h / 2);
+    verticalGradient(cr, b, darker(palette::panel, 0.3), palette::woodDark);
+    outline(cr, kSmallOutline);
+}
+
+void sliderKnob(Picture& p) {
+    cairo_t* cr = p.cr();
+    const Box b{3, 3, p.width() - 6.0, p.height() - 6.0};
+    roundedRect(cr, b, 7);
+    shaded(cr, palette::gold, b, kSmallOutline);
+    for (double x : {b.cx() - 4, b.cx(), b.cx() + 4}) {
+        cairo_move_to(cr, x, b.y + 8);
+        cairo_line_to(cr, x, b.y + b.h - 8);
+        detail(cr, 1.2);
+    }
+}
+
+// One box cel at (x, y), 32 pixels square, with a tick or a cross.
+enum class Mark { None, Tick, Cross };
+void tickBox(cairo_t* cr, double x, double y, Mark mark, bool dimmed) {
+    const Box b{x + 3, y + 3, 26, 26};
+    roundedRect(cr, b, 6);
+    shaded(cr, dimmed ? palette::silver : palette::paper, b, kSmallOutline);
+    if (mark == Mark::None)
+        return;
+    const Colour ink = dimmed ? darker(palette::silver, 0.35) : palette::moodGood;
+    if (mark == Mark::Tick) {
+        cairo_move_to(cr, x + 8, y + 16);
+        cairo_line_to(cr, x + 14, y + 23);
+        cairo_line_to(cr, x + 26, y + 7);
+    } else {
+        cairo_move_to(cr, x + 10, y + 10);
+        cairo_line_to(cr, x + 22, y + 22);
+        cairo_move_to(cr, x + 22, y + 10);
+        cairo_line_to(cr, x + 10, y + 22);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, palette::outline);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke_preserve(cr);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+}
+
+// --- pause menu: panel and the three picture buttons ---
+
+void pausePanel(Picture& p) {
+    darkPanel(p.cr(), {4, 4, p.width() - 8.0, p.height() - 8.0}, true);
+}
+
+void gearGlyph(cairo_t* cr, double cx, double cy, double r) {
+    const int teeth = 8;
+    cairo_new_path(cr);
+    for (int i = 0; i < teeth * 2; ++i) {
+        const double a = i * M_PI / teeth;
+        const double rr = i % 2 == 0 ? r : r * 0.72;
+        cairo_line_to(cr, cx + rr * std::cos(a - M_PI / teeth / 2), cy + rr * std::sin(a - M_PI / teeth / 2));
+        cairo_line_to(cr, cx + rr * std::cos(a + M_PI / teeth / 2), cy + rr * std::sin(a + M_PI / teeth / 2));
+    }
+    cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx, cy, r * 0.32, 2 * M_PI, 0);
+    flat(cr, palette::metal, kSmallOutline);
+}
+
+void questionGlyph(cairo_t* cr, double cx, double cy, double size) {
+    TextStyle style;
+    style.size = size;
+    style.fill = palette::white;
+    style.outlineWidth = 3;
+    style.align = Align::Centre;
+    text(cr, "?", cx, cy + size * 0.36, style);
+}
+
+void restartGlyph(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, -M_PI * 0.35, M_PI * 1.45);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, palette::outline);
+    cairo_set_line_width(cr, 9);
+    cairo_stroke_preserve(cr);
+    setColour(cr, palette::moodGood);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    // The arrow head at the open end.
+    const double a = -M_PI * 0.35;
+    const double hx = cx + r * std::cos(a), hy = cy + r * std::sin(a);
+    cairo_move_to(cr, hx + 9, hy + 2);
+    cairo_line_to(cr, hx - 4, hy - 9);
+    cairo_line_to(cr, hx - 3, hy + 8);
+    cairo_close_path(cr);
+    flat(cr, palette::moodGood, kSmallOutline);
+}
+
+enum class Glyph { Gear, Question, Restart };
+
+// A round medallion with its glyph and its caption under it; the active
+// look is lighter with a soft glow.
+void medallion(Picture& p, Glyph glyph, const std::string& caption, bool active) {
+    cairo_t* cr = p.cr();
+    const double cx = p.width() / 2.0, cy = 36, r = 30;
+    if (active)
+        glow(cr, cx, cy, r + 8, palette::gold);
+    ellipse(cr, cx, cy, r, r);
+    shaded(cr, active ? lighter(palette::woodWarm, 0.15) : palette::woodWarm, {cx - r, cy - r, 2 * r, 2 * r});
+    ellipse(cr, cx, cy, r - 6, r - 6);
+    setColour(cr, active ? lighter(palette::panel, 0.15) : palette::panel);
+    cairo_fill(cr);
+    switch (glyph) {
+    case Glyph::Gear:
+        gearGlyph(cr, cx, cy, 17);
+        break;
+    case Glyph::Question:
+        questionGlyph(cr, cx, cy, 34);
+        break;
+    case Glyph::Restart:
+        restartGlyph(cr, cx, cy, 13);
+        break;
+    }
+    TextStyle style;
+    style.size = 14;
+    style.fill = active ? lighter(palette::gold, 0.4) : palette::gold;
+    style.outlineWidth = 2.5;
+    style.align = Align::Centre;
+    text(cr, caption, cx, 88, style);
+}
+
+// --- help pages ---
+
+constexpr int kTopBand = 80, kBottomBand = 495;
+
+// The band along the top of every help page: a wooden plank with reeds at
+// both ends. The credits' top cover is the same band.
+void topBand(cairo_t* cr, int width) {
+    const Box b{0, 0, double(width), double(kTopBand)};
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    verticalGradient(cr, b, palette::woodWarm, palette::woodDark);
+    for (double y : {26.0, 52.0}) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, width, y);
+        detail(cr, 1.5);
+    }
+    cairo_move_to(cr, 0, kTopBand - 1.5);
+    cairo_line_to(cr, width, kTopBand - 1.5);
+    outline(cr, 3);
+    for (double x : {40.0, width - 40.0})
+        for (int i = -1; i <= 1; ++i)
+            leaf(cr, x + i * 12, 48, 40, -M_PI / 2 + i * 0.3);
+}
+
+// The band along the bottom, behind the buttons; the bottom cover.
+void bottomBand(cairo_t* cr, int width, double top, double height) {
+    const Box b{0, top, double(width), height};
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    verticalGradient(cr, b, palette::woodDark, darker(palette::woodDark, 0.25));
+    cairo_move_to(cr, 0, top + 1.5);
+    cairo_line_to(cr, width, top + 1.5);
+    outline(cr, 3);
+}
+
+// The page between the bands: calm paper, or an evening sky for the credits.
+void pageGround(cairo_t* cr, bool sky) {
+    const Box b{0, double(kTopBand), 800, double(kBottomBand - kTopBand)};
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    if (sky) // a dusk sky of middle tone: the credits' dark lines and light headings both read on it
+        verticalGradient(cr, b, saturate(darker(palette::sky, 0.38), 0.8), saturate(darker(palette::sky, 0.22), 0.8));
+    else
+        verticalGradient(cr, b, lighter(palette::paper, 0.3), palette::paper);
+}
+
+// Dark words on the paper, wrapped to the width, from the top line's
+// baseline down.
+void paragraph(cairo_t* cr, const std::string& words, double x, double y, double width, double size,
+               Align align = Align::Left) {
+    TextStyle style;
+    style.size = size;
+    style.bold = false;
+    style.fill = palette::outline;
+    style.align = align;
+    std::istringstream in(words);
+    std::string word, line;
+    const auto flush = [&] {
+        text(cr, line, align == Align::Centre ? x + width / 2 : x, y, style);
+        y += size * 1.35;
+        line.clear();
+    };
+    while (in >> word) {
+        const std::string wider = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(cr, wider, style) > width)
+            flush();
+        line = line.empty() ? word : line + " " + word;
+    }
+    if (!line.empty())
+        flush();
+}
+
+void pageTitle(cairo_t* cr, const std::string& title) {
+    TextStyle style;
+    style.size = 30;
+    style.fill = palette::gold;
+    style.outlineWidth = 3;
+    style.align = Align::Centre;
+    text(cr, title, 400, 128, style);
+}
+
+// A customer's order bubble with a dish in it.
+void orderBubble(cairo_t* cr, double cx, double cy) {
+    roundedRect(cr, {cx - 40, cy - 34, 80, 62}, 16);
+    flat(cr, palette::white);
+    burger(cr, cx, cy + 18, 50);
+}
+
+void smileyFace(cairo_t* cr, double cx, double cy, double r, Colour colour, Mood mood) {
+    ellipse(cr, cx, cy, r, r);
+    shaded(cr, colour, {cx - r, cy - r, 2 * r, 2 * r}, r < 20 ? kSmallOutline : kOutline);
+    for (double dx : {-r * 0.35, r * 0.35}) {
+        ellipse(cr, cx + dx, cy - r * 0.2, r * 0.1, r * 0.16);
+        setColour(cr, palette::outline);
+        cairo_fill(cr);
+    }
+    mouth(cr, cx, cy + r * 0.35, r * 0.9, mood);
+}
+
+void cup(cairo_t* cr, double cx, double bottom, double height, Colour metal) {
+    const double w = height * 0.7;
+    cairo_move_to(cr, cx - w / 2, bottom - height);
+    cairo_line_to(cr, cx + w / 2, bottom - height);
+    cairo_curve_to(cr, cx + w / 2, bottom - height * 0.3, cx + w * 0.1, bottom - height * 0.35, cx + w * 0.1,
+                   bottom - height * 0.22);
+    cairo_line_to(cr, cx + w * 0.3, bottom);
+    cairo_line_to(cr, cx - w * 0.3, bottom);
+    cairo_line_to(cr, cx - w * 0.1, bottom - height * 0.22);
+    cairo_curve_to(cr, cx - w * 0.1, bottom - height * 0.35, cx - w / 2, bottom - height * 0.3, cx - w / 2,
+                   bottom - height);
+    cairo_close_path(cr);
+    shaded(cr, metal, {cx - w / 2, bottom - height, w, height});
+    shine(cr, {cx - w * 0.35, bottom - height * 0.95, w * 0.2, height * 0.4});
+}
+
+void helpPage(Picture& p, int page) {
+    cairo_t* cr = p.cr();
+    pageGround(cr, page == 5);
+    topBand(cr, p.width());
+    bottomBand(cr, p.width(), kBottomBand, p.height() - kBottomBand);
+    const Look tavi = taviLook();
+    switch (page) {
+    case 1: {
+        pageTitle(cr, "Welcome to Quillmarsh!");
+        Pose pose = idlePose(0, 8);
+        pose.wave = 0.8;
+        figure(cr, 190, 440, 230, tavi, pose);
+        paragraph(cr,
+                  "Tavi runs a little fast-food place by the marsh. Customers walk in, take a free table and "
+                  "order. Cook their food, carry it to them and collect the money before they lose patience.",
+                  340, 200, 400, 20);
+        paragraph(cr, "Meet the goals on the board to finish the day.", 340, 380, 400, 20);
+        break;
+    }
+    case 2: {
+        pageTitle(cr, "Cooking");
+        burger(cr, 170, 300, 130, true);
+        fries(cr, 300, 300, 70);
+        juiceGlass(cr, 220, 420, 70);
+        iceCream(cr, 120, 430, 90);
+        paragraph(cr,
+                  "Click a stove or a food maker to start it. When the dish is ready, click it to pick it up. "
+                  "Put a dish on the counter to add cheese, lettuce or sauce before it goes out.",
+                  380, 200, 360, 20);
+        paragraph(cr, "A right click puts back what you hold.", 380, 380, 360, 20);
+        break;
+    }
+    case 3: {
+        pageTitle(cr, "Serving");
+        Pose pose = idlePose(0, 8);
+        pose.holdFront = true;
+        figure(cr, 160, 440, 210, tavi, pose);
+        orderBubble(cr, 310, 220);
+        Look customer;
+        customer.hairStyle = HairStyle::Curly;
+        customer.hair = hex(0x4a3328);
+        customer.shirt = palette::uniformBlue;
+        customer.apron = withAlpha(palette::white, 0);
+        figure(cr, 310, 440, 180, customer, idlePose(0, 8));
+        paragraph(cr,
+                  "Each customer shows an order. Bring every dish of it to their order table: a full order pays, "
+                  "and a quick one earns a tip. Staff you hire carry dishes too.",
+                  420, 200, 330, 20);
+        break;
+    }
+    case 4: {
+        pageTitle(cr, "Smiles and cups");
+        smileyFace(cr, 150, 230, 40, palette::moodGood, Mood::Joy);
+        smileyFace(cr, 250, 230, 40, palette::moodMiddle, Mood::Calm);
+        smileyFace(cr, 350, 230, 40, palette::moodBad, Mood::Anger);
+        cup(cr, 200, 430, 110, palette::gold);
+        cup(cr, 320, 430, 90, palette::silver);
+        paragraph(cr,
+                  "Happy customers fill the smiles meter; customers who wait too long leave angry and take "
+                  "smiles away. Finish the day inside the gold time for a gold cup, or the silver time for a "
+                  "silver one.",
+                  430, 200, 320, 20);
+        break;
+    }
+    default: {
+        // The credits roll up the middle of the last page: its pictures
+        // keep to the sides.
+        paragraph(cr, "Between days, spend your coins on new devices, better food and more staff.", 20, 150, 200, 18,
+                  Align::Centre);
+        for (int i = 0; i < 4; ++i)
+            coin(cr, 90 + i * 14, 330 - i * 10, 22);
+        paragraph(cr, "Clear every crumb at closing time for an extra smile!", 580, 150, 200, 18, Align::Centre);
+        cake(cr, 680, 360, 110);
+        teapot(cr, 690, 450, 70);
+        break;
+    }
+    }
+}
+
+void creditsBackdrop(Picture& p) {
+    cairo_t* cr = p.cr();
+    pageGround(cr, true);
+    // Reeds along both sides of the evening sky.
+    for (double x : {30.0, 70.0, 730.0, 770.0})
+        for (int i = -1; i <= 1; ++i)
+            leaf(cr, x + i * 10, 480, 120 + 20 * i, -M_PI / 2 + i * 0.2);
+    topBand(cr, p.width());
+    bottomBand(cr, p.width(), kBottomBand, p.height() - kBottomBand);
+}
+
+void makerLogo(Picture& p) {
+    cairo_t* cr = p.cr();
+    // A quill over the maker's name.
+    cairo_move_to(cr, 26, 62);
+    cairo_curve_to(cr, 30, 30, 50, 12, 72, 6);
+    cairo_curve_to(cr, 64, 26, 52, 46, 30, 60);
+    cairo_close_path(cr);
+    shaded(cr, palette::white, {26, 6, 46, 56}, kSmallOutline);
+    cairo_move_to(cr, 24, 66);
+    cairo_line_to(cr, 58, 22);
+    detail(cr, 1.5);
+    TextStyle style;
+    style.size = 30;
+    style.fill = palette::gold;
+    style.outlineWidth = 3;
+    text(cr, "Velmora", 78, 40, style);
+    style.size = 20;
+    style.fill = palette::paper;
+    style.outlineWidth = 2.5;
+    text(cr, "CRAFT", 110, 66, style);
+}
+
+// --- the bar's help button and the smiles ---
+
+void barHelpButton(Picture& p, bool active) {
+    cairo_t* cr = p.cr();
+    const double cx = 24, cy = 25, r = 20;
+    if (active)
+        glow(cr, cx, cy, r + 4, palette::gold);
+    ellipse(cr, cx, cy, r, r);
+    shaded(cr, active ? lighter(palette::uniformBlue, 0.15) : palette::uniformBlue, {cx - r, cy - r, 2 * r, 2 * r},
+           kSmallOutline);
+    if (active) {
+        ellipse(cr, cx, cy, r - 2, r - 2);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    questionGlyph(cr, cx, cy, 26);
+}
+
+void bigFace(Picture& p, bool happy) {
+    cairo_t* cr = p.cr();
+    const double cx = p.width() / 2.0, cy = p.height() / 2.0;
+    if (happy) {
+        for (double a : {0.3, 2.1, 3.8, 5.2})
+            star(cr, cx + 40 * std::cos(a), cy + 30 * std::sin(a), 8, 4);
+        flat(cr, palette::gold, kSmallOutline);
+    }
+    smileyFace(cr, cx, cy, 30, happy ? palette::moodGood : palette::moodBad, happy ? Mood::Joy : Mood::Worry);
+}
+
+std::vector<Task> pauseHelpTasks() {
+    std::vector<Task> tasks{
+        pictureTask("images/bg", 440, 400, optionsWindow),
+        pictureTask("images/scroll", 240, 16, sliderTrack),
+        pictureTask("images/slider", 24, 30, sliderKnob),
+        pictureTask("images/ticks", 64, 32,
+                    [](Picture& p) {
+                        tickBox(p.cr(), 0, 0, Mark::None, false);
+                        tickBox(p.cr(), 32, 0, Mark::Tick, false);
+                    }),
+        pictureTask("images/ticks_no", 56, 56, [](Picture& p) { tickBox(p.cr(), 12, 12, Mark::Cross, true); }),
+        pictureTask("images/ticks_yes", 56, 56, [](Picture& p) { tickBox(p.cr(), 12, 12, Mark::Tick, true); }),
+        pictureTask("pausemenu/bg", 330, 400, pausePanel),
+        pictureTask("help/help_11", 800, 600, creditsBackdrop),
+        pictureTask("help/cover_top", 800, kTopBand, [](Picture& p) { topBand(p.cr(), p.width()); }),
+        pictureTask("help/cover_bottom", 800, 600 - kBottomBand + 1,
+                    [](Picture& p) { bottomBand(p.cr(), p.width(), 1, p.height() - 1.0); }),
+        pictureTask("help/velmora", 200, 80, makerLogo),
+        pictureTask("game_bonuses/box/smile1", 100, 80, [](Picture& p) { bigFace(p, true); }),
+        pictureTask("game_bonuses/box/smile2", 100, 80, [](Picture& p) { bigFace(p, false); }),
+        pictureTask("ui/smile", 32, 32,
+                    [](Picture& p) { smileyFace(p.cr(), 16, 16, 13, palette::moodGood, Mood::Joy); }),
+        pictureTask("ui/smile_down", 32, 32,
+                    [](Picture& p) { smileyFace(p.cr(), 16, 16, 13, palette::moodBad, Mood::Anger); }),
+    };
+    const std::pair<const char*, std::pair<Glyph, const char*>> medallions[] = {
+        {"b_options_pause", {Glyph::Gear, "Options"}},
+        {"b_help_pause", {Glyph::Question, "Help"}},
+        {"b_restart_pause", {Glyph::Restart, "Restart"}}};
+    for (const auto& [file, look] : medallions)
+        for (int active = 0; active < 2; ++active)
+            tasks.push_back(
+                pictureTask(std::string("pausemenu/") + file + "_" + std::to_string(active), 80, 96,
+                            [look = look, active](Picture& p) { medallion(p, look.first, look.second, active == 1); }));
+    for (int page = 1; page <= 5; ++page)
+        tasks.push_back(
+            pictureTask("help/help_" + std::to_string(page), 800, 600, [page](Picture& p) { helpPage(p, page); }));
+    tasks.push_back(pictureTask("ui/b_help", 48, 50, [](Picture& p) { barHelpButton(p, false); }));
+    tasks.push_back(pictureTask("ui/b_help_a", 48, 50, [](Picture& p) { barHelpButton(p, true); }));
+    return tasks;
+}
+
+} // namespace
+
+Recipe pauseHelpRecipe() {
+    Recipe r;
+    r.name = "pause_help";
+    r.source = __FILE__;
+    r.modules = {"art"};
+    r.tasks = [](const Output&) { return pauseHelpTasks(); };
+    return r;
+}
+
+} // namespace contentgen
