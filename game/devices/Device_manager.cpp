@@ -1,5 +1,7 @@
 #include "game/devices/Device_manager.h"
 
+#include "game/floor/TDevice.h"
+
 #include <algorithm>
 
 namespace Quill {
@@ -39,6 +41,14 @@ std::vector<int32_t> Device_manager::GetBoughtFoodUpgrades() const {
 
 std::vector<int32_t> Device_manager::GetSingleFoods() const {
     return ShownValues(kSingleFoodMakers);
+}
+
+TDevice* Device_manager::FindItemHolder(int32_t itemId) const {
+    TDevice* holder = nullptr;
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        if (TDevice* device = GetDevice(slot); device && device->HoldsItem(itemId))
+            holder = device;
+    return holder;
 }
 
 } // namespace Quill
