@@ -12,32 +12,13 @@
 #include <algorithm>
 #include <cmath>
 
+using floortest::CountSound;
 using floortest::Probe;
 using floortest::ProbeKitchen;
+using floortest::StartFloor;
 using gametest::GameDriver;
 
 namespace {
-
-// A story level in play once the screen's fade-in is over, its banner
-// gone, the pointer parked.
-TGame* StartFloor(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (!scene)
-        return nullptr;
-    game.Ticks(100);
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
-    game.MouseMove(10, 590);
-    game.Ticks(2);
-    return scene;
-}
-
-int CountSound(const GameDriver& game, int id, size_t from = 0) {
-    int count = 0;
-    for (size_t i = from; i < game.Sounds().size(); ++i)
-        count += game.Sounds()[i].id == id ? 1 : 0;
-    return count;
-}
 
 // Counts the frame updates the scene runs, to time flights.
 class FrameCountingKitchen : public ProbeKitchen {

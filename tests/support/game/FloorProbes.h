@@ -10,6 +10,7 @@
 #include "game/floor/HandObject.h"
 #include "game/floor/TDevice.h"
 #include "game/floor/TGame.h"
+#include "support/game/SceneSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -103,6 +104,28 @@ template <typename Kitchen> Kitchen* InstallKitchen(TGame& scene, int position, 
 
 inline ProbeKitchen* InstallKitchen(TGame& scene, int position, int kitchenType) {
     return InstallKitchen(scene, position, new ProbeKitchen(kitchenType));
+}
+
+// A story level in play once the screen's fade-in is over, its banner
+// gone, the pointer parked in a corner.
+inline TGame* StartFloor(gametest::GameDriver& game) {
+    TGame* scene = gametest::StartStoryLevel(game);
+    if (!scene)
+        return nullptr;
+    game.Ticks(100);
+    gametest::StartPlay(*scene);
+    scene->bannerRunning = false;
+    game.MouseMove(10, 590);
+    game.Ticks(2);
+    return scene;
+}
+
+// How many times the sound was played from the nth play on.
+inline int CountSound(const gametest::GameDriver& game, int id, size_t from = 0) {
+    int count = 0;
+    for (size_t i = from; i < game.Sounds().size(); ++i)
+        count += game.Sounds()[i].id == id ? 1 : 0;
+    return count;
 }
 
 } // namespace floortest
