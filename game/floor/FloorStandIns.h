@@ -16,6 +16,7 @@ namespace Quill {
 
 class Graphics;
 class Object;
+class Staff;
 
 // Customers and their moods.
 class Clients_manager {
@@ -43,6 +44,7 @@ class TBonuses_manager {
 public:
     void Init() {}
     bool HasBonus(int) const { return false; }
+    bool IsBonusActive(int) const { return false; }
     void Update() {}
     void UpdateF(float) {}
     void Draw(Graphics*) {}
@@ -87,9 +89,16 @@ public:
 
 class Box {};
 
-// Hires nobody yet.
+// Hires nobody yet, so it sends no one to a device.
 class Staff_manager {
 public:
+    Staff* SendStaffToDevice(TDevice*) { return nullptr; }
+    void ReleaseStaffAtDevice(TDevice*) {}
+    void RestartAllStaff() {}
+    // 1-based; the staff pictures' folders are numbered by it.
+    int level = 1;
+    // The staff member in the player's hand; null when none.
+    Staff* heldStaff = nullptr;
     void Init() {}
     void Update() {}
     void UpdateF(float) {}
@@ -119,6 +128,7 @@ public:
     int effectRunTime = -5;
     int effectAge = 0;
     void TickFreshness() {}
+    void BringToFront() { drawLayer = 100; }
 };
 
 } // namespace Quill
