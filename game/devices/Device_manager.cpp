@@ -2,6 +2,7 @@
 
 #include "game/devices/Stove_manager.h"
 #include "game/floor/Staff.h"
+#include "game/floor/TDevice.h"
 
 #include <algorithm>
 
@@ -49,6 +50,14 @@ std::vector<int32_t> Device_manager::GetBoughtFoodUpgrades() const {
 
 std::vector<int32_t> Device_manager::GetSingleFoods() const {
     return ShownValues(kSingleFoodMakers);
+}
+
+TDevice* Device_manager::FindItemHolder(int32_t itemId) const {
+    TDevice* holder = nullptr;
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        if (TDevice* device = GetDevice(slot); device && device->HoldsItem(itemId))
+            holder = device;
+    return holder;
 }
 
 } // namespace Quill

@@ -6,6 +6,7 @@
 #include "framework/util/StringUtil.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
@@ -346,12 +347,10 @@ int32_t Stove::AddPortion() {
     if (id == -1)
         return -1;
     plateItems.push_back(id);
-    if (HandObject* item = game->FindHandObject(id); item && !platePoints.empty()) {
-        // More portions than plates stand on the last plate.
-        const size_t plate = std::min(plateItems.size(), platePoints.size()) - 1;
+    const sPoint* plate = PlateFor(plateItems.size() - 1);
+    if (HandObject* item = game->FindHandObject(id); item && plate) {
         const sPoint offset = itemPositions.empty() ? sPoint{} : itemPositions.front();
-        item->x = static_cast<float>(platePoints[plate].x + offset.x) + x;
-        item->y = static_cast<float>(platePoints[plate].y + offset.y) + y;
+        item->SetPosition(static_cast<float>(plate->x + offset.x) + x, static_cast<float>(plate->y + offset.y) + y);
     }
     return id;
 }
@@ -376,11 +375,9 @@ void Stove::FinishRun() {
     if (game->staff)
         game->staff->ReleaseStaffAtDevice(this);
     ResetAnimation();
-    if (game->particles && !platePoints.empty()) {
-        const size_t plate = std::min(plateItems.size(), platePoints.size()) - 1;
-        game->particles->SpawnEffectAt(kPortionSparkEffect, static_cast<float>(platePoints[plate].x) + x,
-                                       static_cast<float>(platePoints[plate].y) + y, kPortionSparkValue);
-    }
+    if (const sPoint* plate = plateItems.empty() ? nullptr : PlateFor(plateItems.size() - 1); plate && game->particles)
+        game->particles->SpawnEffectAt(kPortionSparkEffect, static_cast<float>(plate->x) + x,
+                                       static_cast<float>(plate->y) + y, kPortionSparkValue);
     if (game->IsTutorialActive())
         game->NextTutorialStep();
     game->StopDeviceEffect(this);
@@ -492,6 +489,19 @@ void Stove::RemoveItem(int itemId) {
         plateItems.erase(it);
 }
 
+const sPoint* Stove::PlateFor(size_t portion) const {
+    return platePoints.empty() ? nullptr : &platePoints[std::min(portion, platePoints.size() - 1)];
+}
+
+bool Stove::HoldsItem(int itemId) const {
+    return itemId != -1 && std::find(plateItems.begin(), plateItems.end(), itemId) != plateItems.end();
+}
+
+sPoint Stove::GetLandingPoint(int) const {
+    const sPoint* plate = PlateFor(plateItems.size());
+    return plate ? *plate : sPoint{itemPointX, itemPointY};
+}
+
 bool Stove::IsOverIcon(int32_t px, int32_t py) const {
     for (const auto& icon : icons) {
         const int left = static_cast<int>(x + static_cast<float>(icon->offsetX + icon->hitX));
@@ -525,10 +535,6 @@ void Stove::LoadStaffAnimations() {
         }
         workPictures.push_back(picture);
     }
-}
-
-void Stove::DrawPlateItem(Graphics* g, int32_t itemId, const sPoint&) {
-    TDevice::DrawItem(g, itemId);
 }
 
 void Stove::Draw(Graphics* g) {
@@ -565,10 +571,9 @@ void Stove::Draw(Graphics* g) {
             }
         }
         g->PopState();
-        for (size_t i = 0; i < plateItems.size() && !platePoints.empty(); ++i) {
-            const sPoint& plate = platePoints[std::min(i, platePoints.size() - 1)];
-            DrawPlateItem(g, plateItems[i], plate);
-        }
+        for (size_t i = 0; i < plateItems.size(); ++i)
+            if (const sPoint* plate = PlateFor(i))
+                TDevice::DrawItem(g, plateItems[i], plate->x, plate->y, 0, false);
         const int lift = kProgressLiftPerPortion * static_cast<int>(plateItems.size());
         progressOffsetY -= lift;
         DrawProgress(g, true, false, 1.0f);

@@ -39,6 +39,9 @@ public:
     // -1 puts the item in the hand on the plates and empties the hand.
     void PutItem(int itemId) override;
     void RemoveItem(int itemId) override;
+    bool HoldsItem(int itemId) const override;
+    // A dish flying here lands on the plate it will stand on.
+    sPoint GetLandingPoint(int itemType) const override;
 
     void SetManager(Stove_manager* owner) { manager = owner; }
     void Init(int32_t slot, int32_t dishType);
@@ -83,8 +86,6 @@ public:
     int32_t place = 0;
     int32_t inOutDx = 0, inOutDy = 0;
 
-    // 1 to 3 for a stove on the floor; 0 for one not bought.
-    int32_t level = 0;
     bool offered = false;
     // The worker walking to or standing at the stove; forgotten once it
     // has started the run (the manager's staff list still holds it).
@@ -98,7 +99,9 @@ private:
     int32_t AddPortion();
     void FinishRun();
     void UpdateTutorialGlow();
-    void DrawPlateItem(Graphics* g, int32_t itemId, const sPoint& plate);
+    // The plate of the n-th portion (0 first): more portions than plates
+    // stand on the last plate.
+    const sPoint* PlateFor(size_t portion) const;
     void SetWorkTime(const std::vector<int32_t>& times, int32_t bonusTime);
     const sPlace* SlotPlace(int32_t slot) const;
 };

@@ -236,8 +236,10 @@ Stove* Stove_manager::GetStove(int32_t slot) const {
     return slot >= 0 && size_t(slot) < stoves.size() ? stoves[size_t(slot)] : nullptr;
 }
 
+// A slot whose stove is not on the floor holds no device.
 TDevice* Stove_manager::GetDevice(int32_t slot) const {
-    return GetStove(slot);
+    Stove* stove = GetStove(slot);
+    return stove && stove->pickable ? stove : nullptr;
 }
 
 int32_t Stove_manager::PlateCapacity() const {

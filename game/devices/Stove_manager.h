@@ -20,8 +20,6 @@ class Stove;
 // ticks and the signs of slots that cannot be had.
 class Stove_manager : public Device_manager {
 public:
-    static constexpr int kSlots = 3;
-
     // A larger click area of a stove; it has no picture.
     class sZones : public TDevice {
     public:
@@ -76,8 +74,9 @@ public:
     std::wstring GetEffectsText() override;
     TDevice* GetDevice(int32_t slot) const override;
 
+    void CancelQueuedOrders(int32_t slot) override;
+    void ClearQueuedOrders() override { orderQueue.clear(); }
     bool TakeQueuedOrder(int32_t slot);
-    void CancelQueuedOrders(int32_t slot);
     void ActivateStove(int32_t slot);
     void UpdatePurchaseButtons();
     Stove* GetStove(int32_t slot) const;

@@ -5,7 +5,7 @@
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Customers, passers-by, order tables, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
-// the closing-time box, the staff, the goal list and carried items.
+// the closing-time box, the staff and the goal list.
 
 #include "game/devices/Device_manager.h"
 #include "game/floor/TDevice.h"
@@ -37,7 +37,11 @@ public:
 };
 
 // The order tables and the orders, a manager of the counter's devices.
-class Client_Article_Manager : public Device_manager {};
+class Client_Article_Manager : public Device_manager {
+public:
+    // The first order table without an item; none stands yet.
+    TDevice* FindEmptyArticle() const { return nullptr; }
+};
 
 // The bonus power-ups the player owns; none yet.
 class TBonuses_manager {
@@ -45,6 +49,7 @@ public:
     void Init() {}
     bool HasBonus(int) const { return false; }
     bool IsBonusActive(int) const { return false; }
+    int GetCandiesLevel() const { return 0; }
     void Update() {}
     void UpdateF(float) {}
     void Draw(Graphics*) {}
@@ -82,9 +87,12 @@ public:
     void UpdateF(float) {}
 };
 
+// The upgrade-mode device; its modes come with the upgrade purchase.
 class TUpgrade : public TDevice {
 public:
     void Init() {}
+    void OpenUpgradeMode() {}
+    void CloseUpgradeMode() {}
 };
 
 class Box {};
@@ -110,25 +118,6 @@ class Tasks_manager {
 public:
     void Update() {}
     void Draw(Graphics*) {}
-};
-
-// A carried or placed thing: a dish ('f'), a candies plate ('c') or a
-// staff member in the hand ('p').
-class HandObject : public TDevice {
-public:
-    int id = -1;
-    char itemKind = 'f';
-    int itemType = 0;
-    bool used = false;
-    bool dropped = false;
-    bool upgrades[3] = {false, false, false};
-    int presetUpgrade = -1;
-    int portions = 1;
-    // Ticks the dish's particle effect runs; -5 for none.
-    int effectRunTime = -5;
-    int effectAge = 0;
-    void TickFreshness() {}
-    void BringToFront() { drawLayer = 100; }
 };
 
 } // namespace Quill

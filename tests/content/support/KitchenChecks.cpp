@@ -61,8 +61,8 @@ void CheckPictures(Problems& problems) {
                              "data/dirty_service/dirty_service"})
         NeedPicture(problems, path);
     for (int n = 1; n <= 3; ++n) {
-        for (const std::string& layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"})
-            NeedPicture(problems, "data/foods/" + layer + Num(n));
+        for (const char* layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"})
+            NeedPicture(problems, std::string("data/foods/") + layer + Num(n));
         for (int k = 1; k <= 3; ++k)
             NeedPicture(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k));
     }
@@ -105,7 +105,8 @@ void CheckStoveSettings(Problems& problems) {
     int devices = 0;
     const Element* firstDevice = nullptr;
     bool food = false;
-    for (const Element& e : elementsOf(file)) {
+    const std::vector<Element> elements = elementsOf(file);
+    for (const Element& e : elements) {
         if (e.section.size() < section.size() || e.section.compare(e.section.size() - section.size(), section.size(),
                                                                    section) != 0)
             continue;
