@@ -1,5 +1,7 @@
 #include "game/devices/Device_manager.h"
 
+#include "game/devices/Stove_manager.h"
+#include "game/floor/Staff.h"
 #include "game/floor/TDevice.h"
 
 #include <algorithm>
@@ -11,10 +13,17 @@ namespace Quill {
 Device_manager* Device_manager::CreateManager(int32_t managerType) {
     if (managerType != kStoves && managerType != kSingleFoodMakers && managerType != kFoodUpgrades)
         return managers.empty() ? nullptr : managers.back();
-    Device_manager* made = new Device_manager();
+    Device_manager* made = managerType == kStoves ? new Stove_manager() : new Device_manager();
     made->type = managerType;
     managers.push_back(made);
     return made;
+}
+
+Staff* Device_manager::FindStaffAtDevice(const TDevice* device) const {
+    for (Staff* member : staff)
+        if (member->device == device)
+            return member;
+    return nullptr;
 }
 
 std::vector<int32_t> Device_manager::ShownValues(int32_t managerType) const {

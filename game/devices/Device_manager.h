@@ -69,6 +69,10 @@ public:
     std::vector<int32_t> GetBoughtFoodUpgrades() const;
     std::vector<int32_t> GetSingleFoods() const;
 
+    // The first staff member of this manager assigned to the device; null
+    // when nobody serves it.
+    Staff* FindStaffAtDevice(const TDevice* device) const;
+
     // The device in a slot (0 first) of a kitchen manager; null when the
     // slot holds none.
     virtual TDevice* GetDevice(int32_t /*slot*/) const { return nullptr; }

@@ -16,6 +16,7 @@ namespace Quill {
 
 class Graphics;
 class Object;
+class Staff;
 
 // Customers and their moods.
 class Clients_manager {
@@ -47,6 +48,7 @@ class TBonuses_manager {
 public:
     void Init() {}
     bool HasBonus(int) const { return false; }
+    bool IsBonusActive(int) const { return false; }
     int GetCandiesLevel() const { return 0; }
     void Update() {}
     void UpdateF(float) {}
@@ -95,9 +97,16 @@ public:
 
 class Box {};
 
-// Hires nobody yet.
+// Hires nobody yet, so it sends no one to a device.
 class Staff_manager {
 public:
+    Staff* SendStaffToDevice(TDevice*) { return nullptr; }
+    void ReleaseStaffAtDevice(TDevice*) {}
+    void RestartAllStaff() {}
+    // 1-based; the staff pictures' folders are numbered by it.
+    int level = 1;
+    // The staff member in the player's hand; null when none.
+    Staff* heldStaff = nullptr;
     void Init() {}
     void Update() {}
     void UpdateF(float) {}

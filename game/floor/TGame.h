@@ -316,6 +316,32 @@ public:
     bool clearingMode = false;
     int clearedCount = 0, leftoverCount = 0;
 
+    // --- Kitchen upgrades and the services the kitchen devices ask for
+    // (TGameKitchen.cpp) ---
+    // The price of the next level of an upgrade: 's' and a stove slot of
+    // the first stove manager; 0 for a kind without prices here.
+    int GetUpgradePrice(char kind, int index) const;
+    // Carried things on their way to a device anywhere on the floor.
+    int CountFlyingItems() const { return static_cast<int>(flightTargets.size()); }
+    // Cook-food goals counting a made item; the goal list comes with the
+    // level goals.
+    void CountCookedFood(int itemId);
+    // The in-game tutorial holding the level: none runs until the tutorials
+    // come, so the index is -1 and a step only counts.
+    bool IsTutorialActive() const { return tutorialIndex != -1; }
+    int GetTutorialIndex() const { return tutorialIndex; }
+    void NextTutorialStep() { ++tutorialStep; }
+    int tutorialIndex = -1;
+    int tutorialStep = 0;
+    // The hint of the purchase button under the pointer, read by the buy
+    // window: kind 'n' and slot -1 while none is shown.
+    struct UpgradeHint {
+        bool shown = false;
+        char kind = 'n';
+        int slot = -1;
+        int level = -1;
+    } upgradeHint;
+
 private:
     void ReadLayoutSettings();
     void CreateBonuses();

@@ -23,6 +23,12 @@ std::vector<Recipe> allRecipes() {
         mainMenuButtonsRecipe(),
         mainMenuPassersRecipe(),
         accountsRecipe(),
+
+        // The kitchen: stoves, dishes, single foods, its signs and cooks.
+        stovesRecipe(),
+        kitchenFoodsRecipe(),
+        kitchenSignsRecipe(),
+        stoveCooksRecipe(),
     };
 }
 

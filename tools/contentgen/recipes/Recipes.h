@@ -27,5 +27,9 @@ Recipe mainMenuRecipe();
 Recipe mainMenuButtonsRecipe();
 Recipe mainMenuPassersRecipe();
 Recipe accountsRecipe();
+Recipe stovesRecipe();
+Recipe kitchenFoodsRecipe();
+Recipe kitchenSignsRecipe();
+Recipe stoveCooksRecipe();
 
 } // namespace contentgen
