@@ -203,9 +203,7 @@ TEST(Items, ADishTakenFromOneStoveFliesToTheNextAndLandsOnTime) {
     const Quill::sPoint first_ = second->itemPositions.empty() ? Quill::sPoint{} : second->itemPositions.front();
     const float toX = second->x + float(plate.x + first_.x), toY = second->y + float(plate.y + first_.y);
     const int sx = 600, sy = 200;
-    scene->handMode = 'n';
-    scene->mouseX = sx;
-    scene->mouseY = sy;
+    floortest::RestPointer(*scene, sx, sy);
     scene->SendHandObjectToDevice(second);
     ASSERT_EQ(scene->heldItemId, -1);
     const Quill::TPointMover& mover = *scene->flightMovers.back();
@@ -235,9 +233,7 @@ TEST(Items, AShortFlightLandsAtOnceAndASingleFoodLandsBesideTheItemPoint) {
     Quill::HandObject* dish = scene->FindHandObject(id);
     dish->frameWidth = 40;
     dish->frameHeight = 20;
-    scene->handMode = 'n';
-    scene->mouseX = 300 + 20 + 2;
-    scene->mouseY = 420 + 10 + 2;
+    floortest::RestPointer(*scene, 300 + 20 + 2, 420 + 10 + 2);
     scene->heldItemId = id;
     scene->SendHandObjectToDevice(device);
     game.Frames(1);
@@ -265,9 +261,7 @@ TEST(Items, EachFlightArrivesByItsOwnKind) {
     Probe* post = kitchen->Add(100, 420);
     Probe* plate = kitchen->Add(600, 420);
     post->staffPoints[0] = {0, 0};
-    scene->handMode = 'n';
-    scene->mouseX = 400;
-    scene->mouseY = 300;
+    floortest::RestPointer(*scene, 400, 300);
 
     const int worker = scene->CreateHandObject('p', 0);
     scene->heldItemId = worker;

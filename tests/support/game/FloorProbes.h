@@ -129,6 +129,14 @@ inline TGame* StartFloor(gametest::GameDriver& game) {
     return scene;
 }
 
+// The pointer rests at (x, y) with no button held: the point a send flies
+// from.
+inline void RestPointer(TGame& scene, int x, int y) {
+    scene.handMode = 'n';
+    scene.mouseX = x;
+    scene.mouseY = y;
+}
+
 // How many times the sound was played from the nth play on.
 inline int CountSound(const gametest::GameDriver& game, int id, size_t from = 0) {
     int count = 0;
