@@ -260,6 +260,9 @@ TDevice* HandObject::FindHolder(int itemId) {
         return nullptr;
     if (scene->GetHandObjectKind(itemId) == 'c')
         return nullptr; // the candies bonus device comes with the bonuses
+    if (scene->articles)
+        if (TDevice* table = scene->articles->FindItemHolder(itemId))
+            return table;
     if (scene->centerTable && scene->centerTable->HoldsItem(itemId))
         return scene->centerTable;
     for (Device_manager* manager : {scene->managerPos0, scene->managerPos2, scene->managerPos1})

@@ -280,7 +280,8 @@ void TGame::OnPointerMoved(int x, int y) {
         return;
     }
     hit->OnMouseOver();
-    if (uiBar && hit != uiZone)
+    upgrade->CloseUpgradeMode();
+    if (uiBar && !dynamic_cast<UI_folder_manager::sUI_folder*>(hit))
         uiBar->ClearHover();
 }
 
