@@ -69,11 +69,9 @@ TEST(Stove_manager, TheGameModeAndTheLevelsPlacementCodeChooseTheStartLevels) {
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     const StartCase cases[] = {
-        {0, 12305, {1, 2, 3}},
-        {0, 15500, {1, 0, 0}}, // 5 is no level
-        {0, 210, {0, 0, 2}},   // a short code fills only the last slots
-        {1, 12305, {1, 1, 1}},
-        {2, 12305, {1, 1, 0}}, // no "RStove_" values: the relax defaults
+        {0, 12305, {1, 2, 3}}, {0, 15500, {1, 0, 0}}, // 5 is no level
+        {0, 210, {0, 0, 2}},                          // a short code fills only the last slots
+        {1, 12305, {1, 1, 1}}, {2, 12305, {1, 1, 0}}, // no "RStove_" values: the relax defaults
     };
     Quill::sLevel& level = game.Registry().settings->levels[0];
     for (const StartCase& c : cases) {
