@@ -4,6 +4,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtil.h"
+#include "game/devices/DevicePictures.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -28,11 +29,6 @@ constexpr int kPortionSparkEffect = 1;
 constexpr int kPortionSparkValue = 200;
 // The dial of a stove with portions on its plates rises above them.
 constexpr int kProgressLiftPerPortion = 20;
-
-ImageRef LoadPicture(const std::string& path) {
-    QuillAppBase* app = GetApp();
-    return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
-}
 
 float Distance(float ax, float ay, float bx, float by) {
     return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
@@ -61,8 +57,8 @@ void Stove::Init(int32_t slot, int32_t dishType) {
     foodType = dishType;
     deviceIndex = slot;
     pictures.clear();
-    pictures.push_back(LoadPicture(pickable ? FormatString("data/stoves/stove_%d_0_1", foodType)
-                                            : FormatString("data/stoves/stove_%d_2", foodType)));
+    pictures.push_back(DevicePicture(pickable ? FormatString("data/stoves/stove_%d_0_1", foodType)
+                                              : FormatString("data/stoves/stove_%d_2", foodType)));
     tutorialGlow = false;
     glowAlpha = 255;
     glowStep = 5;
@@ -106,10 +102,10 @@ void Stove::Init(int32_t slot, int32_t dishType) {
         platePoints.assign(settings->mStoveItemSlots.begin(), settings->mStoveItemSlots.end());
     pendingSlot = -1;
 
-    glowPicture = LoadPicture("data/stoves/icon_glow");
+    glowPicture = DevicePicture("data/stoves/icon_glow");
     icons.clear();
     auto icon = std::make_unique<StoveIcon>();
-    icon->picture = LoadPicture(FormatString("data/stoves/icon_%d", foodType + 1));
+    icon->picture = DevicePicture(FormatString("data/stoves/icon_%d", foodType + 1));
     if (settings) {
         icon->offsetX = settings->mStoveIconX;
         icon->offsetY = settings->mStoveIconY;
@@ -122,13 +118,13 @@ void Stove::Init(int32_t slot, int32_t dishType) {
     // Kept loaded while the level runs, so a portion never waits for its
     // pictures.
     const int n = foodType + 1;
-    bottomPictures = {LoadPicture(FormatString("data/foods/bottom/bottom_%d", n))};
-    topPictures = {LoadPicture(FormatString("data/foods/top/top_%d", n)),
-                   LoadPicture(FormatString("data/foods/top_hot/top_hot_%d", n))};
-    meatPictures = {LoadPicture(FormatString("data/foods/meat/foods_%d", n))};
+    bottomPictures = {DevicePicture(FormatString("data/foods/bottom/bottom_%d", n))};
+    topPictures = {DevicePicture(FormatString("data/foods/top/top_%d", n)),
+                   DevicePicture(FormatString("data/foods/top_hot/top_hot_%d", n))};
+    meatPictures = {DevicePicture(FormatString("data/foods/meat/foods_%d", n))};
     upgradePictures.clear();
     for (int k = 1; k <= 3; ++k)
-        upgradePictures.push_back(LoadPicture(FormatString("data/foods/upgrade/foods_upg_%d_%d", n, k)));
+        upgradePictures.push_back(DevicePicture(FormatString("data/foods/upgrade/foods_upg_%d_%d", n, k)));
 }
 
 void Stove::RestorePictureRect(int32_t slot) {
@@ -141,7 +137,7 @@ void Stove::RestorePictureRect(int32_t slot) {
 }
 
 void Stove::LoadLevelPicture() {
-    ImageRef picture = LoadPicture(FormatString("data/stoves/stove_%d_0_%d", foodType, level));
+    ImageRef picture = DevicePicture(FormatString("data/stoves/stove_%d_0_%d", foodType, level));
     if (pictures.empty())
         pictures.push_back(picture);
     else
@@ -526,7 +522,7 @@ void Stove::LoadStaffAnimations() {
     };
     const sDeviceAnim* grid = settings && !settings->mDeviceAnims.empty() ? &settings->mDeviceAnims.front() : nullptr;
     for (int type = 0; type < kPersonTypes; ++type) {
-        ImageRef picture = LoadPicture(paths[type]);
+        ImageRef picture = DevicePicture(paths[type]);
         if (QuillImage* image = picture.Get(); image && grid) {
             if (size_t(type) < grid->cols.size())
                 image->SetCols(std::max(grid->cols[size_t(type)], 1));
@@ -551,8 +547,9 @@ void Stove::Draw(Graphics* g) {
             QuillImage* figure = held && !held->pictures.empty() ? held->pictures[0].Get() : nullptr;
             if (figure && member) {
                 const int type = member->personType;
-                g->DrawImageCel(figure, static_cast<int>(static_cast<float>(GetStaffPointX(type) - member->GetAnchorX()) + x),
-                                static_cast<int>(static_cast<float>(GetStaffPointY(type) - member->GetAnchorY()) + y), 0);
+                g->DrawImageCel(
+                    figure, static_cast<int>(static_cast<float>(GetStaffPointX(type) - member->GetAnchorX()) + x),
+                    static_cast<int>(static_cast<float>(GetStaffPointY(type) - member->GetAnchorY()) + y), 0);
             }
         }
         g->DrawImageCel(own, static_cast<int>(x), static_cast<int>(y), 0);

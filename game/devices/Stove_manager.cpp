@@ -7,6 +7,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/util/StringUtil.h"
+#include "game/devices/DevicePictures.h"
 #include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Staff.h"
@@ -38,11 +39,6 @@ constexpr int kStoveLevel3Bonus = 8;
 // right, bottom.
 constexpr size_t kLocationOfPosition[3] = {1, 3, 0};
 constexpr size_t kBottomLocation = 0;
-
-ImageRef LoadPicture(const std::string& path) {
-    QuillAppBase* app = GetApp();
-    return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
-}
 
 const sLevel* CurrentLevel() {
     const TXML_params* settings = TInstances::Get()->settings;
@@ -142,8 +138,8 @@ void Stove_manager::sUpgrade::DrawPulse(Graphics* g, int p) {
         if (!grown)
             scale += 0.001f;
         if (!pulseEffectRunning && game && game->particles) {
-            pulseEffectKey = game->particles->SpawnEffectAt(kPulseEffect, cx, cy - static_cast<float>(picture->GetHeight() / 4),
-                                                            kPulseEffectValue);
+            pulseEffectKey = game->particles->SpawnEffectAt(
+                kPulseEffect, cx, cy - static_cast<float>(picture->GetHeight() / 4), kPulseEffectValue);
             pulseEffectRunning = true;
         }
     } else {
@@ -297,7 +293,7 @@ void Stove_manager::Init() {
         purchaseLevel = std::max(purchaseLevel, levels[k]);
     }
     SetUpStoves();
-    tickPicture = LoadPicture("data/objects/tick");
+    tickPicture = DevicePicture("data/objects/tick");
     maxLevel = 3;
 
     // One cooking loop for all the stoves, stopped and released with the
@@ -319,7 +315,7 @@ void Stove_manager::CreateSlot(int32_t slot) {
     zone->manager = this;
     zone->pickable = false;
     const TXML_params* settings = TInstances::Get()->settings;
-    const std::vector<sPlace>* zoneRow = !settings      ? nullptr
+    const std::vector<sPlace>* zoneRow = !settings       ? nullptr
                                          : position == 0 ? &settings->mStoveZonesLeft
                                          : position == 1 ? &settings->mStoveZonesRight
                                                          : &settings->mStoveZonesBottom;
@@ -339,7 +335,7 @@ void Stove_manager::CreateSlot(int32_t slot) {
     button->deviceIndex = slot;
     button->manager = this;
     for (const char* path : {"data/upgrade/tab", "data/upgrade/tab", "data/upgrade/tab_2", "data/upgrade/out_of_order"})
-        button->pictures.push_back(LoadPicture(path));
+        button->pictures.push_back(DevicePicture(path));
     if (settings) {
         button->frameDx = settings->upgradeTabPic.pic_x;
         button->frameDy = settings->upgradeTabPic.pic_y;
@@ -477,7 +473,8 @@ void Stove_manager::Draw(Graphics* g) {
         if (!stove)
             continue;
         const int tx = static_cast<int>(stove->x + static_cast<float>(settings->mStoveTicketX));
-        const int ty = static_cast<int>(stove->y + static_cast<float>(settings->mStoveTicketY)) + kTickStep * counters[slot];
+        const int ty =
+            static_cast<int>(stove->y + static_cast<float>(settings->mStoveTicketY)) + kTickStep * counters[slot];
         ++counters[slot];
         if (tick)
             g->DrawImage(tick, tx, ty);

@@ -84,7 +84,6 @@ public:
     // it has plates.
     int32_t PlateCapacity() const;
 
-
     std::vector<Stove*> stoves;
     std::vector<sUpgrade*> purchaseButtons;
     std::vector<int32_t> orderQueue;

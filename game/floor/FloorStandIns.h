@@ -10,6 +10,7 @@
 #include "game/devices/Device_manager.h"
 #include "game/floor/TDevice.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Quill {
@@ -47,8 +48,11 @@ public:
 class TBonuses_manager {
 public:
     void Init() {}
-    bool HasBonus(int) const { return false; }
-    bool IsBonusActive(int) const { return false; }
+    bool HasBonus(int id) const { return std::find(owned.begin(), owned.end(), id) != owned.end(); }
+    bool IsBonusActive(int id) const { return std::find(active.begin(), active.end(), id) != active.end(); }
+    // The bonuses owned for the level and those running now: none until the
+    // bonuses come, unless a test grants them.
+    std::vector<int> owned, active;
     int GetCandiesLevel() const { return 0; }
     void Update() {}
     void UpdateF(float) {}

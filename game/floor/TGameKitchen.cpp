@@ -1,8 +1,6 @@
 #include "game/floor/TGame.h"
 
 #include "game/devices/Device_manager.h"
-#include "game/devices/Stove.h"
-#include "game/devices/Stove_manager.h"
 #include "game/settings/TXML_params.h"
 
 #include <algorithm>
@@ -24,11 +22,13 @@ int PriceAt(const std::vector<int32_t>& prices, int level) {
 int TGame::GetUpgradePrice(char kind, int index) const {
     if (kind != 's' || !deviceManager || !settings)
         return 0;
+    // A slot whose stove is not on the floor is at level 0: its price is
+    // that of a new stove.
     for (Device_manager* manager : deviceManager->GetManagers()) {
         if (manager->GetType() != Device_manager::kStoves)
             continue;
-        const Stove* stove = static_cast<const Stove_manager*>(manager)->GetStove(index);
-        return stove ? PriceAt(settings->upgradeStoveCosts, stove->level) : 0;
+        const TDevice* stove = manager->GetDevice(index);
+        return PriceAt(settings->upgradeStoveCosts, stove ? stove->level : 0);
     }
     return 0;
 }

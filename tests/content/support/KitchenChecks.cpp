@@ -89,7 +89,8 @@ void CheckCookStrips(Problems& problems, const Element& grid) {
             files.push_back("data/hero/stove.png");
         else
             for (int level = 1; level <= 3; ++level)
-                files.push_back("data/" + std::string(folders[type]) + Num(level) + "/stove_cook_" + Num(type) + "_0.png");
+                files.push_back("data/" + std::string(folders[type]) + Num(level) + "/stove_cook_" + Num(type) +
+                                "_0.png");
         for (const std::string& file : files) {
             long width, height;
             PictureSize(file, &width, &height);
@@ -107,8 +108,8 @@ void CheckStoveSettings(Problems& problems) {
     bool food = false;
     const std::vector<Element> elements = elementsOf(file);
     for (const Element& e : elements) {
-        if (e.section.size() < section.size() || e.section.compare(e.section.size() - section.size(), section.size(),
-                                                                   section) != 0)
+        if (e.section.size() < section.size() ||
+            e.section.compare(e.section.size() - section.size(), section.size(), section) != 0)
             continue;
         if (e.name.rfind("InOut_", 0) == 0 && (Decimal(e, "dx") == 0 || Decimal(e, "dy") == 0))
             problems.push_back(file + ": Stoves/" + e.name + " needs non-zero dx and dy");

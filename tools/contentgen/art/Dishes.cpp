@@ -142,7 +142,10 @@ void singleFood(cairo_t* cr, int kind, int variant, double cx, double bottom, do
         cake(cr, cx, bottom, size * 0.95);
         break;
     case 2:
-        juiceGlass(cr, cx, bottom, size, variant == 0 ? palette::juice : variant == 1 ? palette::lettuce : palette::tomato);
+        juiceGlass(cr, cx, bottom, size,
+                   variant == 0   ? palette::juice
+                   : variant == 1 ? palette::lettuce
+                                  : palette::tomato);
         break;
     case 3:
         fries(cr, cx, bottom, size * 0.7);
@@ -151,11 +154,16 @@ void singleFood(cairo_t* cr, int kind, int variant, double cx, double bottom, do
         teapot(cr, cx, bottom, size * 0.85, true);
         break;
     case 5:
-        cooler(cr, cx, bottom, size, variant == 0 ? palette::juice : variant == 1 ? palette::iceBlue : palette::icePink);
+        cooler(cr, cx, bottom, size,
+               variant == 0   ? palette::juice
+               : variant == 1 ? palette::iceBlue
+                              : palette::icePink);
         break;
     case 6:
         lollipop(cr, cx, bottom - size * 0.62, size * 0.3,
-                 variant == 0 ? palette::tomato : variant == 1 ? palette::lettuce : palette::uniformViolet);
+                 variant == 0   ? palette::tomato
+                 : variant == 1 ? palette::lettuce
+                                : palette::uniformViolet);
         break;
     default:
         candyfloss(cr, cx, bottom, size);

@@ -39,7 +39,7 @@ std::string num(int n) {
 
 // The three dishes' stoves differ by their enamel.
 Colour enamelOf(int foodType) {
-    return foodType == 1 ? mix(palette::enamel, palette::juice, 0.45)
+    return foodType == 1   ? mix(palette::enamel, palette::juice, 0.45)
            : foodType == 2 ? darker(palette::enamel, 0.18)
                            : palette::enamel;
 }
@@ -161,15 +161,12 @@ std::vector<Task> singleFoodTasks() {
     for (int kind = 0; kind < 8; ++kind)
         for (int variant = 0; variant < 3; ++variant) {
             const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
-            tasks.push_back(pictureTask(name, 40, 40, [kind, variant](Picture& p) {
-                singleFood(p.cr(), kind, variant, 20, 38, 36);
-            }));
-            tasks.push_back(pictureTask(name + "_glow", 40, 40, [](Picture& p) {
-                glow(p.cr(), 20, 22, 19, withAlpha(palette::cheese, 0.7));
-            }));
-            tasks.push_back(pictureTask(name + "_shdw", 40, 40, [](Picture& p) {
-                floorShadow(p.cr(), 20, 37, 14, 3);
-            }));
+            tasks.push_back(pictureTask(
+                name, 40, 40, [kind, variant](Picture& p) { singleFood(p.cr(), kind, variant, 20, 38, 36); }));
+            tasks.push_back(pictureTask(name + "_glow", 40, 40,
+                                        [](Picture& p) { glow(p.cr(), 20, 22, 19, withAlpha(palette::cheese, 0.7)); }));
+            tasks.push_back(
+                pictureTask(name + "_shdw", 40, 40, [](Picture& p) { floorShadow(p.cr(), 20, 37, 14, 3); }));
         }
     return tasks;
 }
@@ -234,53 +231,48 @@ Task cookTask(const std::string& file, const Look& look, double clipY) {
             }};
 }
 
-} // namespace
-
-Recipe stovesRecipe() {
+Recipe kitchenRecipe(const char* name, std::function<std::vector<Task>()> tasks) {
     Recipe r;
-    r.name = "stoves";
+    r.name = name;
     r.source = __FILE__;
     r.modules = {"art"};
-    r.tasks = [](const Output&) {
-        std::vector<Task> tasks;
-        for (int t = 0; t < 3; ++t) {
-            for (int level = 1; level <= 3; ++level)
-                tasks.push_back(pictureTask("stoves/stove_" + num(t) + "_0_" + num(level), 112, 100,
-                                            [t, level](Picture& p) {
-                                                stove(p.cr(), {0, 0, 112, 100}, enamelOf(t), level);
-                                            }));
-            tasks.push_back(pictureTask("stoves/stove_" + num(t) + "_2", 112, 100,
-                                        [](Picture& p) { coveredStove(p.cr(), {0, 0, 112, 100}); }));
-            tasks.push_back(pictureTask("stoves/icon_" + num(t + 1), 62, 62, [t](Picture& p) { dishIcon(p, t + 1); }));
-        }
-        tasks.push_back(pictureTask("stoves/icon_glow", 62, 62, [](Picture& p) {
-            glow(p.cr(), 31, 31, 31, withAlpha(palette::gold, 0.8));
-        }));
-        return tasks;
-    };
+    r.tasks = [tasks](const Output&) { return tasks(); };
     return r;
 }
 
+} // namespace
+
+Recipe stovesRecipe() {
+    return kitchenRecipe("stoves", [] {
+        std::vector<Task> tasks;
+        for (int t = 0; t < 3; ++t) {
+            for (int level = 1; level <= 3; ++level)
+                tasks.push_back(
+                    pictureTask("stoves/stove_" + num(t) + "_0_" + num(level), 112, 100, [t, level](Picture& p) {
+                        stove(p.cr(), {0, 0, 112, 100}, enamelOf(t), level);
+                    }));
+            tasks.push_back(pictureTask("stoves/stove_" + num(t) + "_2", 112, 100, [](Picture& p) {
+                coveredStove(p.cr(), {0, 0, 112, 100});
+            }));
+            tasks.push_back(pictureTask("stoves/icon_" + num(t + 1), 62, 62, [t](Picture& p) { dishIcon(p, t + 1); }));
+        }
+        tasks.push_back(pictureTask("stoves/icon_glow", 62, 62,
+                                    [](Picture& p) { glow(p.cr(), 31, 31, 31, withAlpha(palette::gold, 0.8)); }));
+        return tasks;
+    });
+}
+
 Recipe kitchenFoodsRecipe() {
-    Recipe r;
-    r.name = "kitchen foods";
-    r.source = __FILE__;
-    r.modules = {"art"};
-    r.tasks = [](const Output&) {
+    return kitchenRecipe("kitchen foods", [] {
         std::vector<Task> tasks = dishTasks();
         for (Task& t : singleFoodTasks())
             tasks.push_back(std::move(t));
         return tasks;
-    };
-    return r;
+    });
 }
 
 Recipe kitchenSignsRecipe() {
-    Recipe r;
-    r.name = "kitchen signs";
-    r.source = __FILE__;
-    r.modules = {"art"};
-    r.tasks = [](const Output&) {
+    return kitchenRecipe("kitchen signs", [] {
         return std::vector<Task>{
             pictureTask("objects/tick", 32, 32, tick),
             pictureTask("upgrade/tab", 60, 26, [](Picture& p) { tab(p, true); }),
@@ -290,16 +282,11 @@ Recipe kitchenSignsRecipe() {
             pictureTask("game_bonuses/drop", 12, 16, drop),
             pictureTask("dirty_service/dirty_service", 48, 36, dirtyService),
         };
-    };
-    return r;
+    });
 }
 
 Recipe stoveCooksRecipe() {
-    Recipe r;
-    r.name = "stove cooks";
-    r.source = __FILE__;
-    r.modules = {"art"};
-    r.tasks = [](const Output&) {
+    return kitchenRecipe("stove cooks", [] {
         std::vector<Task> tasks;
         const char* folders[3] = {"staff_man_", "staff_female_", "staff_blonde_"};
         for (int type = 0; type < 3; ++type)
@@ -308,8 +295,7 @@ Recipe stoveCooksRecipe() {
                                          staffLook(type, level), 88));
         tasks.push_back(cookTask("hero/stove", taviLook(), 92));
         return tasks;
-    };
-    return r;
+    });
 }
 
 } // namespace contentgen
