@@ -2,6 +2,7 @@
 // hot rule of a dish, the pick-up by a click and the flights to devices.
 #include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/Staff.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TPointMover.h"
@@ -260,12 +261,19 @@ TEST(Items, EachFlightArrivesByItsOwnKind) {
     ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2);
     Probe* post = kitchen->Add(100, 420);
     Probe* plate = kitchen->Add(600, 420);
-    post->staffPoints[0] = {0, 0};
+    post->staffPoints[1] = {40, 60};
     floortest::RestPointer(*scene, 400, 300);
 
+    // The staff member in the hand walks to the stand point of its own type.
+    Quill::Staff member;
+    member.personType = Quill::Staff::kWoman;
+    scene->staff->heldStaff = &member;
     const int worker = scene->CreateHandObject('p', 0);
     scene->heldItemId = worker;
     scene->SendHandObjectToDevice(post);
+    ASSERT_EQ(scene->flightStaff, (std::vector<Quill::Staff*>{&member}));
+    EXPECT_FLOAT_EQ(scene->flightMovers.back()->targetX, 100 + 40 - member.GetAnchorX());
+    EXPECT_FLOAT_EQ(scene->flightMovers.back()->targetY, 420 + 60 - member.GetAnchorY());
     const int dish = scene->CreateHandObject('f', 0);
     scene->heldItemId = dish;
     scene->SendHandObjectToDevice(plate);
@@ -277,6 +285,8 @@ TEST(Items, EachFlightArrivesByItsOwnKind) {
     game.Ticks(2);
     EXPECT_EQ(scene->FindHandObject(worker), nullptr) << "the staff item goes once the walk is handed over";
     EXPECT_NE(scene->FindHandObject(dish), nullptr);
+    EXPECT_TRUE(scene->flightStaff.empty());
+    scene->staff->heldStaff = nullptr;
 }
 
 } // namespace
