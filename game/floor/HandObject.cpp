@@ -236,6 +236,10 @@ void HandObject::StopAging() {
 void HandObject::TickFreshness() {
     if (hot && !unplaced)
         ++hotTicks;
+    // The reheating tutorial cools hot dishes three times as fast.
+    if (game && game->IsTutorialActive() && game->GetTutorialIndex() == 5 && hot && !unplaced &&
+        game->tutorialStep <= 7)
+        hotTicks += 2;
     if (served && canReheat && hotTicks != -1)
         hot = true;
     if (hotTicks >= hotLimit - 300 && hotTicks % 15 == 0 && hot && !served) {
@@ -309,6 +313,12 @@ void HandObject::OnMouseDown() {
     for (char flying : game->flightKinds)
         if (flying != 'f')
             return;
+    if (game->IsTutorialActive()) {
+        const int tutorial = game->GetTutorialIndex();
+        if (tutorial != 1 && tutorial != 2 && tutorial != 3 && tutorial != 5)
+            return;
+        tutorialClick = true;
+    }
     TDevice* holder = FindHolder(id);
     if (!holder)
         return;

@@ -377,6 +377,8 @@ private:
     void DrawManagers(Quill::Graphics* g);
     void DrawHeldItem(Quill::Graphics* g);
     void DrawFlights(Quill::Graphics* g);
+    void DrawDishSprite(Quill::Graphics* g, int x, int y, const std::vector<int>& digits, float spriteScale,
+                        bool upgradesBelow);
     void ArriveFlight(size_t flight);
     void MouseDownLeft(int x, int y);
     void MouseDownRight(int x, int y);

@@ -58,53 +58,40 @@ DishParts ReadDish(const std::vector<int>& digits, const TXML_params* settings, 
 
 } // namespace
 
-void TGame::DrawLayeredDishSprite(Graphics* g, int x, int y, std::vector<int> digits, float spriteScale) {
+// The layered goal picture: bottom, patty, the present upgrade layers and
+// the top, c apart. With the upgrades below, they lie under the patty, 3
+// pixels lower than the steps would put them (the 3 does not scale).
+void TGame::DrawDishSprite(Graphics* g, int x, int y, const std::vector<int>& digits, float spriteScale,
+                           bool upgradesBelow) {
     const DishParts dish = ReadDish(digits, settings, spriteScale);
-    const int c = dish.step;
-    DrawImageCell(g, Fetch(foodSpriteImages, kBottom, Path("data/foods/bottom/bottom_%d", dish.number)), x, y,
-                  spriteScale);
-    DrawImageCell(g, Fetch(foodSpriteImages, kPatty, Path("data/foods/meat/foods_%d", dish.number)), x, y - c,
-                  spriteScale);
+    const int c = dish.step, shift = upgradesBelow ? 3 : 0;
+    auto layer = [&](SpriteSlot slot, const std::string& path, int py) {
+        DrawImageCell(g, Fetch(foodSpriteImages, slot, path), x, py, spriteScale);
+    };
+    auto patty = [&](int py) { layer(kPatty, Path("data/foods/meat/foods_%d", dish.number), py); };
+    layer(kBottom, Path("data/foods/bottom/bottom_%d", dish.number), y);
+    if (!upgradesBelow)
+        patty(y - c);
     int j = 0;
     for (int i = 1; i <= 3; ++i)
-        if (dish.upgrade[i - 1]) {
-            ++j;
-            QuillImage* layer =
-                Fetch(foodSpriteImages, kUpgrade, Path("data/foods/upgrade/foods_upg_%d_%d", dish.number, i));
-            DrawImageCell(g, layer, x, y - (j + 1) * c, spriteScale);
-        }
-    DrawImageCell(g, Fetch(foodSpriteImages, kTop, Path("data/foods/top/top_%d", dish.number)), x,
-                  y - (dish.present + 2) * c, spriteScale);
+        if (dish.upgrade[i - 1])
+            layer(kUpgrade, Path("data/foods/upgrade/foods_upg_%d_%d", dish.number, i), y - (++j + 1) * c + shift);
+    if (upgradesBelow)
+        patty(y - (dish.present + 1) * c + shift);
+    layer(kTop, Path("data/foods/top/top_%d", dish.number), y - (dish.present + 2) * c + shift);
     if (dish.sauce)
         DrawImageCell(g, Fetch(foodSpriteImages, kDrop, "data/game_bonuses/drop"),
                       static_cast<int>(static_cast<float>(x) + 33.0f * spriteScale),
                       static_cast<int>(static_cast<float>(y) - 10.0f * spriteScale), spriteScale);
 }
 
-// The upgrade layers lie under the patty, 3 pixels lower than the layer
-// steps would put them (the 3 does not scale).
+void TGame::DrawLayeredDishSprite(Graphics* g, int x, int y, std::vector<int> digits, float spriteScale) {
+    DrawDishSprite(g, x, y, digits, spriteScale, false);
+}
+
 void TGame::DrawLayeredDishSpriteUpgradeBelow(Graphics* g, int x, int y, std::vector<int> digits,
                                                float spriteScale) {
-    const DishParts dish = ReadDish(digits, settings, spriteScale);
-    const int c = dish.step;
-    DrawImageCell(g, Fetch(foodSpriteImages, kBottom, Path("data/foods/bottom/bottom_%d", dish.number)), x, y,
-                  spriteScale);
-    int j = 0;
-    for (int i = 1; i <= 3; ++i)
-        if (dish.upgrade[i - 1]) {
-            ++j;
-            QuillImage* layer =
-                Fetch(foodSpriteImages, kUpgrade, Path("data/foods/upgrade/foods_upg_%d_%d", dish.number, i));
-            DrawImageCell(g, layer, x, y - (j + 1) * c + 3, spriteScale);
-        }
-    DrawImageCell(g, Fetch(foodSpriteImages, kPatty, Path("data/foods/meat/foods_%d", dish.number)), x,
-                  y - (dish.present + 1) * c + 3, spriteScale);
-    DrawImageCell(g, Fetch(foodSpriteImages, kTop, Path("data/foods/top/top_%d", dish.number)), x,
-                  y - (dish.present + 2) * c + 3, spriteScale);
-    if (dish.sauce)
-        DrawImageCell(g, Fetch(foodSpriteImages, kDrop, "data/game_bonuses/drop"),
-                      static_cast<int>(static_cast<float>(x) + 33.0f * spriteScale),
-                      static_cast<int>(static_cast<float>(y) - 10.0f * spriteScale), spriteScale);
+    DrawDishSprite(g, x, y, digits, spriteScale, true);
 }
 
 void TGame::DrawSingleFoodSprite(Graphics* g, int x, int y, std::vector<int> digits, float spriteScale) {

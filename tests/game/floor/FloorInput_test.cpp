@@ -11,6 +11,7 @@
 using floortest::CountSound;
 using floortest::Probe;
 using floortest::ProbeKitchen;
+using floortest::ProbeStoves;
 using floortest::StartFloor;
 using gametest::GameDriver;
 
@@ -47,7 +48,7 @@ TEST(FloorInput, APressReachesTheTopmostPickableObjectUnderIt) {
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->FindObjectAt(kFreeX, kFreeY), nullptr) << "the probes need an empty stretch of floor";
     for (const LayerCase& c : kLayers) {
-        ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2, Quill::Device_manager::kStoves);
+        ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2);
         Probe* first = kitchen->Add(kFreeX - 20, kFreeY - 10, c.firstLayer);
         Probe* second = kitchen->Add(kFreeX - 10, kFreeY - 10, c.secondLayer);
         second->frameWidth = c.secondWidth;
@@ -66,7 +67,7 @@ TEST(FloorInput, ADishReleasedFarEnoughOverAnEmptyDeviceIsAPressThere) {
         GameDriver game;
         TGame* scene = StartFloor(game);
         ASSERT_NE(scene, nullptr);
-        ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2, Quill::Device_manager::kStoves);
+        ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2);
         Probe* from = kitchen->Add(kFreeX - 40, kFreeY - 10);
         Probe* onto = kitchen->Add(kFreeX + 1, kFreeY - 10);
         from->acceptsItems = onto->acceptsItems = false;
@@ -116,8 +117,8 @@ TEST(FloorInput, ARightClickCancelsThroughTheClickedDevicesOwnManager) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    ProbeKitchen* left = floortest::InstallKitchen(*scene, 0, Quill::Device_manager::kStoves);
-    ProbeKitchen* bottom = floortest::InstallKitchen(*scene, 2, Quill::Device_manager::kStoves);
+    auto* left = floortest::InstallKitchen(*scene, 0, new ProbeStoves(Quill::Device_manager::kStoves));
+    auto* bottom = floortest::InstallKitchen(*scene, 2, new ProbeStoves(Quill::Device_manager::kStoves));
     ProbeKitchen* right = floortest::InstallKitchen(*scene, 1, Quill::Device_manager::kFoodUpgrades);
     left->Add(500, 500);
     Probe* stove = left->Add(kFreeX - 20, kFreeY - 10);
@@ -148,7 +149,7 @@ TEST(FloorInput, APressOnAStoveQueuesWhenBusyAndTargetsWhenFree) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 0, Quill::Device_manager::kStoves);
+    auto* kitchen = floortest::InstallKitchen(*scene, 0, new ProbeStoves(Quill::Device_manager::kStoves));
     Probe* idle = kitchen->Add(kFreeX - 60, kFreeY - 10);
     Probe* busy = kitchen->Add(kFreeX - 10, kFreeY - 10);
     busy->busy = true;
@@ -186,7 +187,7 @@ TEST(FloorInput, CompletingAllWorkFinishesEveryBusyKitchenDevice) {
     ASSERT_NE(scene, nullptr);
     scene->stopped = true;
     ProbeKitchen* left = floortest::InstallKitchen(*scene, 0, Quill::Device_manager::kSingleFoodMakers);
-    ProbeKitchen* right = floortest::InstallKitchen(*scene, 1, Quill::Device_manager::kStoves);
+    auto* right = floortest::InstallKitchen(*scene, 1, new ProbeStoves(Quill::Device_manager::kStoves));
     Probe* working = left->Add(10, 10);
     Probe* hidden = right->Add(20, 10);
     Probe* idle = right->Add(30, 10);

@@ -56,7 +56,7 @@ struct DrawingFloor {
         ProbeKitchen* stations = floortest::InstallKitchen(*scene, 0, Quill::Device_manager::kFoodUpgrades);
         for (int k = 0; k < 3; ++k)
             stations->Add(-500, -500)->pickable = false;
-        canvas = floortest::InstallKitchen(*scene, 2, Quill::Device_manager::kStoves)->Add(0, 0);
+        canvas = floortest::InstallKitchen(*scene, 2)->Add(0, 0);
         canvas->pickable = false;
         canvas->depthOffset = 5000;
         return true;

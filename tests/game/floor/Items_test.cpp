@@ -1,5 +1,6 @@
 // Carried items on the running floor: the item list and its lookups, the
 // hot rule of a dish, the pick-up by a click and the flights to devices.
+#include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TParticleManager.h"
@@ -23,7 +24,7 @@ namespace {
 // Counts the frame updates the scene runs, to time flights.
 class FrameCountingKitchen : public ProbeKitchen {
 public:
-    FrameCountingKitchen() : ProbeKitchen(Quill::Device_manager::kStoves) {}
+    FrameCountingKitchen() : ProbeKitchen(floortest::kPlainKitchen) {}
     void UpdateF(float step) override {
         ++frames;
         lastStep = step;
@@ -157,17 +158,20 @@ TEST(Items, AHotDishBlinksThroughItsLastStretchAndCoolsAtItsLimit) {
     }
 }
 
-// The dish lying on one device is taken by a click (its layers leave one
-// after another) and sent to another device, where it lands after the
-// frames the movers' law gives for the distance.
-TEST(Items, ADishTakenByAClickFliesToTheNextDeviceAndLandsOnTime) {
+// A dish laid on the first stove is taken by a click (its layers leave one
+// after another) and sent to the second stove, where it lands on its next
+// plate after the frames the movers' law gives for the distance.
+TEST(Items, ADishTakenFromOneStoveFliesToTheNextAndLandsOnTime) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
     const Quill::TXML_params& settings = *scene->settings;
-    auto* kitchen = floortest::InstallKitchen(*scene, 2, new FrameCountingKitchen());
-    Probe* first = kitchen->Add(200, 420);
-    Probe* second = kitchen->Add(560, 420);
+    ASSERT_NE(scene->managerPos2, nullptr);
+    ASSERT_EQ(scene->managerPos2->GetType(), Quill::Device_manager::kStoves);
+    auto* first = dynamic_cast<Quill::Stove*>(scene->managerPos2->GetDevice(0));
+    auto* second = dynamic_cast<Quill::Stove*>(scene->managerPos2->GetDevice(1));
+    ASSERT_TRUE(first && second);
+    auto* counter = floortest::InstallKitchen(*scene, 1, new FrameCountingKitchen());
     const int id = scene->CreateHandObject('f', 0);
     first->PutItem(id);
     game.Ticks(2);
@@ -183,33 +187,36 @@ TEST(Items, ADishTakenByAClickFliesToTheNextDeviceAndLandsOnTime) {
     game.Click(cx, cy);
     game.Ticks(1);
     EXPECT_EQ(scene->heldItemId, id);
-    EXPECT_EQ(first->heldItem, -1) << "taken from its holder";
+    EXPECT_FALSE(first->HoldsItem(id)) << "taken off its plate";
     EXPECT_EQ(scene->targetDevice, first);
     EXPECT_EQ(CountSound(game, Quill::SFX_Burger_take, soundsBefore), 1);
     const int dt = settings.mFoodAnimDelay;
     EXPECT_EQ(scene->carryDelays, (std::vector<int>{dt, 2 * dt, 3 * dt}));
-    EXPECT_EQ(scene->carryY.size(), 3u);
+    const float step = float(settings.mFoodLayerHeight);
+    ASSERT_EQ(scene->carryY.size(), 3u);
+    EXPECT_FLOAT_EQ(scene->carryY[1], scene->carryY[0] - step);
+    EXPECT_FLOAT_EQ(scene->carryY[2], scene->carryY[0] - 2 * step);
 
-    // Sent to the second device from the pointer.
+    // Sent to the second stove from where the pointer is.
     game.Ticks(60);
-    const int sx = 570, sy = 430;
-    game.MouseMove(sx, sy);
-    game.Ticks(1);
-    game.Click(sx, sy);
-    game.Ticks(1);
+    const Quill::sPoint plate = second->GetLandingPoint(0);
+    const Quill::sPoint first_ = second->itemPositions.empty() ? Quill::sPoint{} : second->itemPositions.front();
+    const float toX = second->x + float(plate.x + first_.x), toY = second->y + float(plate.y + first_.y);
+    const int sx = 600, sy = 200;
+    floortest::RestPointer(*scene, sx, sy);
+    scene->SendHandObjectToDevice(second);
     ASSERT_EQ(scene->heldItemId, -1);
-    ASSERT_FALSE(scene->flightMovers.empty());
     const Quill::TPointMover& mover = *scene->flightMovers.back();
-    EXPECT_FLOAT_EQ(mover.targetX, second->x);
-    EXPECT_FLOAT_EQ(mover.targetY, second->y);
+    EXPECT_FLOAT_EQ(mover.targetX, toX);
+    EXPECT_FLOAT_EQ(mover.targetY, toY);
     const float fromX = float(sx - dish->frameWidth / 2 - dish->frameDx);
     const float fromY = float(sy - dish->frameHeight / 2 - dish->frameDy);
-    const int sentAt = kitchen->frames;
+    const int sentAt = counter->frames;
     const size_t putBefore = game.Sounds().size();
-    ASSERT_TRUE(game.RunUntil([&] { return !second->received.empty(); }, 400));
-    EXPECT_EQ(second->received, (std::vector<int>{id}));
-    const int expected = FramesToLand(std::hypot(second->x - fromX, second->y - fromY), kitchen->lastStep, settings);
-    EXPECT_NEAR(kitchen->frames - sentAt, expected, 1) << "landed on the frame the distance gives";
+    ASSERT_TRUE(game.RunUntil([&] { return second->HoldsItem(id); }, 400));
+    const int expected = FramesToLand(std::hypot(toX - fromX, toY - fromY), counter->lastStep, settings);
+    EXPECT_GT(expected, 3);
+    EXPECT_EQ(counter->frames - sentAt, expected) << "landed on the frame the distance gives";
     EXPECT_EQ(CountSound(game, Quill::SFX_Burger_put, putBefore), 1);
     EXPECT_TRUE(scene->flightItemIds.empty());
 }
@@ -218,7 +225,7 @@ TEST(Items, AShortFlightLandsAtOnceAndASingleFoodLandsBesideTheItemPoint) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2, Quill::Device_manager::kStoves);
+    ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2);
     Probe* device = kitchen->Add(300, 420);
 
     // Sent from right over the device's item point.
@@ -226,9 +233,7 @@ TEST(Items, AShortFlightLandsAtOnceAndASingleFoodLandsBesideTheItemPoint) {
     Quill::HandObject* dish = scene->FindHandObject(id);
     dish->frameWidth = 40;
     dish->frameHeight = 20;
-    scene->handMode = 'n';
-    scene->mouseX = 300 + 20 + 2;
-    scene->mouseY = 420 + 10 + 2;
+    floortest::RestPointer(*scene, 300 + 20 + 2, 420 + 10 + 2);
     scene->heldItemId = id;
     scene->SendHandObjectToDevice(device);
     game.Frames(1);
@@ -252,13 +257,11 @@ TEST(Items, EachFlightArrivesByItsOwnKind) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2, Quill::Device_manager::kStoves);
+    ProbeKitchen* kitchen = floortest::InstallKitchen(*scene, 2);
     Probe* post = kitchen->Add(100, 420);
     Probe* plate = kitchen->Add(600, 420);
     post->staffPoints[0] = {0, 0};
-    scene->handMode = 'n';
-    scene->mouseX = 400;
-    scene->mouseY = 300;
+    floortest::RestPointer(*scene, 400, 300);
 
     const int worker = scene->CreateHandObject('p', 0);
     scene->heldItemId = worker;

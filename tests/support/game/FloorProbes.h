@@ -7,6 +7,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/Stove_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TDevice.h"
 #include "game/floor/TGame.h"
@@ -57,10 +58,12 @@ public:
     std::function<void(Quill::Graphics*)> paint;
 };
 
-class ProbeKitchen : public Quill::Device_manager {
+// A kitchen of probes on the base of a real kitchen manager, so that code
+// asking for that kind of manager meets one. Queue calls are only noted.
+template <typename Base> class ProbeKitchenOn : public Base {
 public:
-    explicit ProbeKitchen(int kitchenType) { type = kitchenType; }
-    ~ProbeKitchen() override {
+    explicit ProbeKitchenOn(int kitchenType) { this->type = kitchenType; }
+    ~ProbeKitchenOn() override {
         for (Probe* probe : probes)
             delete probe;
     }
@@ -84,6 +87,12 @@ public:
     int queueClears = 0;
 };
 
+// A kitchen of no kind the game knows: its probes are plain devices.
+constexpr int kPlainKitchen = 9;
+using ProbeKitchen = ProbeKitchenOn<Quill::Device_manager>;
+// Stoves to the scene (an empty stove manager underneath).
+using ProbeStoves = ProbeKitchenOn<Quill::Stove_manager>;
+
 // Puts the kitchen at the position in place of the level's own manager
 // there; the registry lists it in the same place.
 template <typename Kitchen> Kitchen* InstallKitchen(TGame& scene, int position, Kitchen* kitchen) {
@@ -102,7 +111,7 @@ template <typename Kitchen> Kitchen* InstallKitchen(TGame& scene, int position, 
     return kitchen;
 }
 
-inline ProbeKitchen* InstallKitchen(TGame& scene, int position, int kitchenType) {
+inline ProbeKitchen* InstallKitchen(TGame& scene, int position, int kitchenType = kPlainKitchen) {
     return InstallKitchen(scene, position, new ProbeKitchen(kitchenType));
 }
 
@@ -118,6 +127,14 @@ inline TGame* StartFloor(gametest::GameDriver& game) {
     game.MouseMove(10, 590);
     game.Ticks(2);
     return scene;
+}
+
+// The pointer rests at (x, y) with no button held: the point a send flies
+// from.
+inline void RestPointer(TGame& scene, int x, int y) {
+    scene.handMode = 'n';
+    scene.mouseX = x;
+    scene.mouseY = y;
 }
 
 // How many times the sound was played from the nth play on.
