@@ -289,8 +289,7 @@ void HandObject::SwapWithHand(int& deviceItem, int& handItem) {
     held->drawLayer = kBehindLayer;
     scene->carryOriginX = static_cast<float>(scene->PointerX());
     scene->carryOriginY = static_cast<float>(scene->PointerY());
-    scene->StartCarryAnimation(scene->carryOriginX + scene->foodRecX, scene->carryOriginY + scene->foodRecY,
-                               handItem);
+    scene->StartCarryAnimation(scene->carryOriginX + scene->foodRecX, scene->carryOriginY + scene->foodRecY, handItem);
 }
 
 void HandObject::ServeToFreeOrderTable() {

@@ -175,7 +175,8 @@ void TDevice::DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, 
     layers.push_back({item->bottomPicture.Get(), 0, kOutline, 2, 2});
     const int meatLift = compact ? 3 + 3 * applied : step;
     if (!compact)
-        layers.push_back({item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
+        layers.push_back(
+            {item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
     int lift = compact ? 3 : step;
     for (size_t u = 0; u < item->upgrades.size(); ++u) {
         if (!item->upgrades[u])
@@ -185,7 +186,8 @@ void TDevice::DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, 
         layers.push_back({picture, lift, kOutline, 2, 0});
     }
     if (compact)
-        layers.push_back({item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
+        layers.push_back(
+            {item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
     const int topLift = compact ? 6 + 3 * applied : lift + step;
     layers.push_back({item->topPicture.Get(), topLift, kOutline, 2, -2});
     const bool outlined = itemHover && hoveredItem == item->id;

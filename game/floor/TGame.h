@@ -382,7 +382,7 @@ private:
     void ArriveFlight(size_t flight);
     void MouseDownLeft(int x, int y);
     void MouseDownRight(int x, int y);
-    void ChooseTarget(Quill::TDevice* obj, int x, int y);
+    void ChooseTarget(Quill::TDevice* obj);
     void RightClickEmptyHand(int x, int y);
     void DiscardItem(Quill::HandObject* item, Quill::TDevice* clicked);
 };

@@ -7,10 +7,10 @@
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
-#include "game/settings/TXML_params.h"
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TPointMover.h"
 

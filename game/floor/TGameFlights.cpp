@@ -4,6 +4,7 @@
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/SoundEffects.h"
@@ -27,15 +28,18 @@ void TGame::SendHandObjectToDevice(TDevice* device) {
     const HandObject* item = FindHandObject(heldItemId);
     const int px = PointerX(), py = PointerY();
     float fromX, fromY, toX, toY;
+    Staff* walker = kind == 'p' && staff ? staff->heldStaff : nullptr;
     if (kind == 'p') {
-        const int t = item->itemType;
+        // The staff member in the hand walks from under the pointer to the
+        // device's stand point for its person type, its feet on the point.
+        const int t = walker ? walker->personType : item->itemType;
         const sPoint cursor = settings && t >= 0 && t < int(settings->mPersonCursorPoints.size())
                                   ? settings->mPersonCursorPoints[size_t(t)]
                                   : sPoint{};
         fromX = static_cast<float>(cursor.x + px);
         fromY = static_cast<float>(cursor.y + py);
-        toX = static_cast<float>(device->GetStaffPointX(t)) + device->x;
-        toY = static_cast<float>(device->GetStaffPointY(t)) + device->y;
+        toX = static_cast<float>(device->GetStaffPointX(t) - (walker ? walker->GetAnchorX() : 0)) + device->x;
+        toY = static_cast<float>(device->GetStaffPointY(t) - (walker ? walker->GetAnchorY() : 0)) + device->y;
     } else {
         fromX = static_cast<float>(px - item->frameWidth / 2 - item->frameDx);
         fromY = static_cast<float>(py - item->frameHeight / 2 - item->frameDy);
@@ -64,8 +68,16 @@ void TGame::SendHandObjectToDevice(TDevice* device) {
     flightKinds.push_back(kind);
     heldItemId = -1;
     lastSentKind = kind;
-    if (kind == 'p')
-        flightStaff.push_back(nullptr); // the walking figure comes with the staff
+    if (kind == 'p') {
+        flightStaff.push_back(walker);
+        if (walker) {
+            walker->body.pathX.clear();
+            walker->body.pathY.clear();
+            walker->body.approachX.clear();
+            walker->body.approachY.clear();
+            walker->body.walking = walker->body.onApproach = false;
+        }
+    }
 }
 
 // Movers are stepped in the order they were made; each pending flight of

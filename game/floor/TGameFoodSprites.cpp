@@ -89,8 +89,7 @@ void TGame::DrawLayeredDishSprite(Graphics* g, int x, int y, std::vector<int> di
     DrawDishSprite(g, x, y, digits, spriteScale, false);
 }
 
-void TGame::DrawLayeredDishSpriteUpgradeBelow(Graphics* g, int x, int y, std::vector<int> digits,
-                                               float spriteScale) {
+void TGame::DrawLayeredDishSpriteUpgradeBelow(Graphics* g, int x, int y, std::vector<int> digits, float spriteScale) {
     DrawDishSprite(g, x, y, digits, spriteScale, true);
 }
 

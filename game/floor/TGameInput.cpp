@@ -111,7 +111,7 @@ void TGame::MouseDownLeft(int x, int y) {
         auto* item = dynamic_cast<HandObject*>(obj);
         if (item && item->id == heldItemId)
             TakeItemFromHolder(item->id);
-        ChooseTarget(obj, x, y);
+        ChooseTarget(obj);
         upgrade->OpenUpgradeMode();
     } else {
         upgrade->OpenUpgradeMode();
@@ -133,7 +133,7 @@ void TGame::MouseDownLeft(int x, int y) {
 }
 
 // The device a later action goes to, by what was clicked.
-void TGame::ChooseTarget(TDevice* obj, int, int) {
+void TGame::ChooseTarget(TDevice* obj) {
     if (dynamic_cast<HandObject*>(obj))
         return;
     const bool emptyHand = heldItemId == -1;
@@ -150,7 +150,7 @@ void TGame::ChooseTarget(TDevice* obj, int, int) {
     case Device_manager::kStoves:
         if (!obj->busy && emptyHand)
             targetDevice = obj;
-        else if (obj->busy)
+        else if (obj->busy && !IsTutorialActive())
             manager->QueueOrder(slot);
         break;
     case Device_manager::kFoodUpgrades:

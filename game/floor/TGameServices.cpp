@@ -81,7 +81,8 @@ void TGame::PayRecycleFee() {
 Device_manager* TGame::FindDeviceManager(const TDevice* device, int* slot) const {
     if (!device)
         return nullptr;
-    std::vector<Device_manager*> managers = deviceManager ? deviceManager->GetManagers() : std::vector<Device_manager*>{};
+    std::vector<Device_manager*> managers =
+        deviceManager ? deviceManager->GetManagers() : std::vector<Device_manager*>{};
     if (articles)
         managers.push_back(articles);
     for (Device_manager* manager : managers)

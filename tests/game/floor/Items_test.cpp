@@ -55,8 +55,8 @@ TEST(Items, TheListMakesFindsAndDeletesItemsByKind) {
         char kind;
         int type, storedType;
         bool made;
-    } cases[] = {{'f', 0, 0, true},   {'f', 101, 101, true}, {'p', 3, 0, true},   {'p', 2, 2, true},
-                 {'d', 7, -1, true},  {'c', 5, -1, true},    {'f', -1, 0, false}, {'x', 0, 0, false}};
+    } cases[] = {{'f', 0, 0, true},  {'f', 101, 101, true}, {'p', 3, 0, true},   {'p', 2, 2, true},
+                 {'d', 7, -1, true}, {'c', 5, -1, true},    {'f', -1, 0, false}, {'x', 0, 0, false}};
     int expectedId = scene->lastObjectId + 1;
     for (const Case& c : cases) {
         const int id = scene->CreateHandObject(c.kind, c.type);

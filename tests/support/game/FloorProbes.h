@@ -96,8 +96,9 @@ using ProbeStoves = ProbeKitchenOn<Quill::Stove_manager>;
 // Puts the kitchen at the position in place of the level's own manager
 // there; the registry lists it in the same place.
 template <typename Kitchen> Kitchen* InstallKitchen(TGame& scene, int position, Kitchen* kitchen) {
-    Quill::Device_manager** slot = position == 0 ? &scene.managerPos0 : position == 1 ? &scene.managerPos1
-                                                                                     : &scene.managerPos2;
+    Quill::Device_manager** slot = position == 0   ? &scene.managerPos0
+                                   : position == 1 ? &scene.managerPos1
+                                                   : &scene.managerPos2;
     kitchen->SetPosition(position);
     auto& managers = scene.deviceManager->managers;
     const auto listed = std::find(managers.begin(), managers.end(), *slot);
