@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using gametest::GameDriver;
@@ -251,7 +252,13 @@ TEST(Stove_manager, AnOrderIsQueuedOnceAndOnlyWhileThePlatesHaveRoom) {
     EXPECT_EQ(manager.staff.size(), 0u);
     game.Ticks(20);
     EXPECT_EQ(manager.orderQueue, std::vector<int32_t>{0}) << "no staff: the order waits";
-    manager.CancelQueuedOrders(0);
+
+    // A right click on the stove cancels its own order only.
+    manager.QueueOrder(1);
+    game.Click(int(stove.x) + 10, int(stove.y) + 20, 2);
+    game.Ticks(2);
+    EXPECT_EQ(manager.orderQueue, std::vector<int32_t>{1});
+    manager.CancelQueuedOrders(1);
 
     // Food Num 3: two portions on the plates and one dish flying anywhere
     // leave no room.
@@ -293,6 +300,59 @@ TEST(Stove_manager, AMissingStoveIsOfferedAndBoughtAtTheLevelItsPerkGives) {
     EXPECT_FALSE(missing.offered);
     EXPECT_EQ(scene->money, 1000 - settings.upgradeStoveCosts[0]);
     EXPECT_EQ(Plays(game, Quill::SFX_Upgrade1), 1);
+}
+
+// A worker sent from elsewhere steps out of its row, walks along it and
+// steps back in at the stand point; the body's walk brings it there.
+TEST(Stove, ARoutedWorkerWalksOutAlongAndBackIntoTheStovesRow) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Stove_manager& manager = *Stoves(*scene);
+    Stove& stove = *manager.GetStove(1);
+    auto* member = new Staff();
+    manager.staff.push_back(member);
+    member->personType = Staff::kWoman;
+    member->x = stove.x - 200;
+    member->y = stove.y + 8;
+    const float sx = member->x, sy = member->y;
+    member->body.x = sx;
+    member->body.y = sy;
+    member->body.speed = 2.0f;
+    stove.RouteStaff(member, 1);
+
+    const float tx = float(stove.GetStaffPointX(1) - member->GetAnchorX()) + stove.x;
+    const float ty = float(stove.GetStaffPointY(1) - member->GetAnchorY()) + stove.y;
+    const float dx = float(stove.inOutDx), dy = float(stove.inOutDy);
+    ASSERT_NE(dx, 0.0f);
+    ASSERT_NE(dy, 0.0f);
+    const Quill::TBody& body = member->body;
+    EXPECT_EQ(stove.worker, member);
+    EXPECT_EQ(stove.pendingSlot, 1);
+    EXPECT_TRUE(body.walking);
+    EXPECT_TRUE(body.onApproach);
+    EXPECT_EQ(body.approachMode, 29) << "the stand point lies to the right";
+    EXPECT_EQ(body.approachX, (std::vector<float>{sx + dx, tx}));
+    EXPECT_EQ(body.approachY, (std::vector<float>{sy - dy, ty}));
+    EXPECT_EQ(body.approachValues, (std::vector<int>{0, 0}));
+    EXPECT_EQ(body.pathX, (std::vector<float>{tx - dx}));
+    EXPECT_EQ(body.pathY, (std::vector<float>{ty - dy}));
+    EXPECT_FLOAT_EQ(body.approachLengths[0], std::hypot(dx, dy));
+    EXPECT_FLOAT_EQ(body.approachLengths[1], std::hypot(dx, dy));
+
+    member->body.keepList = true;
+    for (int step = 0; step < 1000 && member->IsWalking(); ++step)
+        member->body.UpdatePath(1.0f);
+    EXPECT_FALSE(member->IsWalking());
+    EXPECT_FLOAT_EQ(body.x, tx);
+    EXPECT_FLOAT_EQ(body.y, ty);
+
+    // Already on the stand point: one point to stand on, no walk.
+    member->x = tx;
+    member->y = ty;
+    stove.RouteStaff(member, 1);
+    EXPECT_FALSE(body.onApproach);
+    EXPECT_EQ(body.pathX, (std::vector<float>{tx}));
 }
 
 } // namespace
