@@ -3,11 +3,15 @@
 // the game's own graphics, and the present to memory; beside it the
 // reference frame (KGraphic on the Direct3D 9 window, renderer 3) in the
 // same run. Goal: at most 2.8 times the reference frame. The level is the
-// one the game shows today, so later work on the floor re-runs it.
+// one the game shows today, with all three stoves bought and two dishes
+// on the plates of each, so later work on the floor re-runs it.
 #include "GameRun.h"
 #include "ReferenceScene.h"
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/shell/GameApp.h"
@@ -49,8 +53,31 @@ struct LevelRun {
         Quill::Levels_Manager::Get()->SetReachedLevel(1);
         level = std::make_unique<Quill::TGameWidget>();
         level->GetGame()->stopped = false; // play has started
+        if (!FillStoves())
+            return false;
         for (int warm = 0; warm < 3; ++warm)
             Frame();
+        return true;
+    }
+    // Every stove of the bottom row on the floor, each with two portions
+    // of its dish waiting on its plates.
+    bool FillStoves() {
+        TGame* game = level->GetGame();
+        auto* stoves = dynamic_cast<Quill::Stove_manager*>(game->managerPos2);
+        if (!stoves)
+            return false;
+        for (int slot = 0; slot < 3; ++slot) {
+            Quill::Stove* stove = stoves->GetStove(slot);
+            if (!stove)
+                return false;
+            if (stove->level < 1) {
+                stove->level = 1;
+                stoves->ActivateStove(slot);
+                stove->LoadLevelPicture();
+            }
+            for (int dish = 0; dish < 2; ++dish)
+                stove->PutItem(game->CreateHandObject('f', stove->foodType));
+        }
         return true;
     }
     void Frame() {

@@ -428,8 +428,11 @@ void QuillAppBase::LoadingThreadEntry(void* user, int32_t) {
     app->m_loadingProcReturned.store(true);
 }
 
+// Once shutdown has begun no loader starts: a screen that starts its load
+// while the screens are torn down would run on after the managers it
+// loads into are deleted.
 void QuillAppBase::StartLoadingThread() {
-    if (m_loadingStarted.load())
+    if (m_loadingStarted.load() || m_shuttingDown.load())
         return;
     m_loadingRunning.store(true);
     m_loadingStarted.store(true);

@@ -1,5 +1,9 @@
 #include "game/devices/Device_manager.h"
 
+#include "game/devices/Stove_manager.h"
+#include "game/floor/Staff.h"
+#include "game/floor/TDevice.h"
+
 #include <algorithm>
 
 namespace Quill {
@@ -9,10 +13,17 @@ namespace Quill {
 Device_manager* Device_manager::CreateManager(int32_t managerType) {
     if (managerType != kStoves && managerType != kSingleFoodMakers && managerType != kFoodUpgrades)
         return managers.empty() ? nullptr : managers.back();
-    Device_manager* made = new Device_manager();
+    Device_manager* made = managerType == kStoves ? new Stove_manager() : new Device_manager();
     made->type = managerType;
     managers.push_back(made);
     return made;
+}
+
+Staff* Device_manager::FindStaffAtDevice(const TDevice* device) const {
+    for (Staff* member : staff)
+        if (member->device == device)
+            return member;
+    return nullptr;
 }
 
 std::vector<int32_t> Device_manager::ShownValues(int32_t managerType) const {
@@ -39,6 +50,14 @@ std::vector<int32_t> Device_manager::GetBoughtFoodUpgrades() const {
 
 std::vector<int32_t> Device_manager::GetSingleFoods() const {
     return ShownValues(kSingleFoodMakers);
+}
+
+TDevice* Device_manager::FindItemHolder(int32_t itemId) const {
+    TDevice* holder = nullptr;
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        if (TDevice* device = GetDevice(slot); device && device->HoldsItem(itemId))
+            holder = device;
+    return holder;
 }
 
 } // namespace Quill

@@ -43,6 +43,14 @@ public:
     virtual void SetupUpgrades() {}
     virtual void RefreshWorkTimes(bool /*coffeeActive*/) {}
     virtual std::wstring GetEffectsText() { return {}; }
+    // The right click on a device of the manager drops its queued orders.
+    virtual void CancelQueuedOrders(int32_t /*slot*/) {}
+    // Empties every queue of orders the manager keeps.
+    virtual void ClearQueuedOrders() {}
+    // Single food makers forget the item taken out of them.
+    virtual void ClearTakenMarks() {}
+    // Single food makers: the maker of the food kind of an item type.
+    virtual TDevice* FindMakerByFood(int32_t /*itemType*/) const { return nullptr; }
 
     void SetPosition(int32_t value) { position = value; }
     int32_t GetPosition() const { return position; }
@@ -61,9 +69,17 @@ public:
     std::vector<int32_t> GetBoughtFoodUpgrades() const;
     std::vector<int32_t> GetSingleFoods() const;
 
+    // The first staff member of this manager assigned to the device; null
+    // when nobody serves it.
+    Staff* FindStaffAtDevice(const TDevice* device) const;
+
     // The device in a slot (0 first) of a kitchen manager; null when the
     // slot holds none.
     virtual TDevice* GetDevice(int32_t /*slot*/) const { return nullptr; }
+    static constexpr int32_t kSlots = 3;
+    // The last device of the manager's slots that holds the item; null
+    // when none does.
+    TDevice* FindItemHolder(int32_t itemId) const;
 
     // Not owned: the scene deletes the kitchen managers.
     std::vector<Device_manager*> managers;

@@ -5,17 +5,19 @@
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Customers, passers-by, order tables, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
-// the closing-time box, the staff, the goal list and carried items.
+// the closing-time box, the staff and the goal list.
 
 #include "game/devices/Device_manager.h"
 #include "game/floor/TDevice.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Quill {
 
 class Graphics;
 class Object;
+class Staff;
 
 // Customers and their moods.
 class Clients_manager {
@@ -36,13 +38,22 @@ public:
 };
 
 // The order tables and the orders, a manager of the counter's devices.
-class Client_Article_Manager : public Device_manager {};
+class Client_Article_Manager : public Device_manager {
+public:
+    // The first order table without an item; none stands yet.
+    TDevice* FindEmptyArticle() const { return nullptr; }
+};
 
 // The bonus power-ups the player owns; none yet.
 class TBonuses_manager {
 public:
     void Init() {}
-    bool HasBonus(int) const { return false; }
+    bool HasBonus(int id) const { return std::find(owned.begin(), owned.end(), id) != owned.end(); }
+    bool IsBonusActive(int id) const { return std::find(active.begin(), active.end(), id) != active.end(); }
+    // The bonuses owned for the level and those running now: none until the
+    // bonuses come, unless a test grants them.
+    std::vector<int> owned, active;
+    int GetCandiesLevel() const { return 0; }
     void Update() {}
     void UpdateF(float) {}
     void Draw(Graphics*) {}
@@ -80,16 +91,26 @@ public:
     void UpdateF(float) {}
 };
 
+// The upgrade-mode device; its modes come with the upgrade purchase.
 class TUpgrade : public TDevice {
 public:
     void Init() {}
+    void OpenUpgradeMode() {}
+    void CloseUpgradeMode() {}
 };
 
 class Box {};
 
-// Hires nobody yet.
+// Hires nobody yet, so it sends no one to a device.
 class Staff_manager {
 public:
+    Staff* SendStaffToDevice(TDevice*) { return nullptr; }
+    void ReleaseStaffAtDevice(TDevice*) {}
+    void RestartAllStaff() {}
+    // 1-based; the staff pictures' folders are numbered by it.
+    int level = 1;
+    // The staff member in the player's hand; null when none.
+    Staff* heldStaff = nullptr;
     void Init() {}
     void Update() {}
     void UpdateF(float) {}
@@ -101,24 +122,6 @@ class Tasks_manager {
 public:
     void Update() {}
     void Draw(Graphics*) {}
-};
-
-// A carried or placed thing: a dish ('f'), a candies plate ('c') or a
-// staff member in the hand ('p').
-class HandObject : public TDevice {
-public:
-    int id = -1;
-    char itemKind = 'f';
-    int itemType = 0;
-    bool used = false;
-    bool dropped = false;
-    bool upgrades[3] = {false, false, false};
-    int presetUpgrade = -1;
-    int portions = 1;
-    // Ticks the dish's particle effect runs; -5 for none.
-    int effectRunTime = -5;
-    int effectAge = 0;
-    void TickFreshness() {}
 };
 
 } // namespace Quill

@@ -10,7 +10,12 @@
 
 namespace Quill {
 
+class HandObject;
 class TKeyframeAnimator;
+
+// The slot of a single food's variant among a maker's three: (type - 10)
+// mod 3, which for single foods is their variant (type - 100) mod 3.
+int SingleFoodSlot(int type);
 
 // Everything on the floor that can be clicked or that works: kitchen
 // devices, order tables, tables, items, staff, bonuses, buttons and click
@@ -34,6 +39,13 @@ public:
     virtual bool HasQueue() { return false; }
     virtual void OnStaffArrived(int /*value*/) {}
     virtual void DrawItem(Graphics* /*g*/, int /*itemId*/) {}
+    // Whether the item with that id lies on the device; devices that hold
+    // several items (stove plates, maker slots) answer from their lists.
+    virtual bool HoldsItem(int itemId) const { return itemId != -1 && heldItem == itemId; }
+    // Where a flying item of that type lands, from the device's position
+    // (the first item position is added on top): the item point, or for
+    // stoves and makers the plate or slot the item goes to.
+    virtual sPoint GetLandingPoint(int /*itemType*/) const { return {itemPointX, itemPointY}; }
     // Work is done: the floor's objects may have changed, so the scene
     // collects them again.
     virtual void OnProgressDone();
@@ -54,7 +66,17 @@ public:
     int GetStaffPointX(int personType) const;
     int GetStaffPointY(int personType) const;
 
+    // Draws an item lying on the device at (x, y) from the device's first
+    // item position (from the screen's origin when absolute is set). The
+    // spare argument is not read. Devices that override the one-argument
+    // DrawItem call these as TDevice::DrawItem.
+    void DrawItem(Graphics* g, int itemId, int x, int y, int spare, bool absolute);
+    // The compact stack of the dishes of types 5 to 99.
+    void DrawItemCompact(Graphics* g, int itemId, int x, int y, int spare, bool absolute);
+
     int kind = -1;
+    // 0 for a device not bought; 1 to 3 once on the floor.
+    int level = 0;
     int zoneWidth = 0, zoneHeight = 0;
     int zoneWidth2 = 0, zoneHeight2 = 0;
     int deviceIndex = -1;
@@ -107,6 +129,9 @@ public:
     int spareValue2 = -1, spareValue3 = -1;
 
 private:
+    void DrawItemStack(Graphics* g, HandObject* item, int dx, int dy, bool absolute, bool compact);
+    void DrawSingleFood(Graphics* g, HandObject* item, float t, int alpha);
+    void DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, int step, bool compact);
     int CelCount(int picture) const;
     void StepFrame(int frameCount, int endFrame);
 };

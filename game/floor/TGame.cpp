@@ -6,6 +6,7 @@
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
@@ -359,15 +360,13 @@ void TGame::PlaceStartItems() {
                                           : "upgrade");
                 continue;
             }
-            auto* item = new HandObject();
-            item->itemKind = 'f';
-            item->itemType = (d[1] == 0 ? 1 : d[1]) - 1;
-            item->id = ++lastObjectId;
-            for (int u = 0; u < 3; ++u)
-                item->upgrades[u] = d[2 + u] != 0;
-            item->presetUpgrade = d[5] - 1;
+            HandObject* item = FindHandObject(CreateHandObject('f', (d[1] == 0 ? 1 : d[1]) - 1));
+            if (!item)
+                continue;
+            for (int u = 0; u < 3 && u < int(item->upgrades.size()); ++u)
+                item->upgrades[size_t(u)] = d[2 + u] != 0;
+            item->presetMark = d[5] - 1;
             item->portions = std::min(d[6] > 8 ? 8 : d[6] == 0 ? 1 : d[6], 6);
-            items.push_back(item);
             if (row == 0)
                 target->PutItem(item->id);
             else

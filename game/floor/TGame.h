@@ -33,6 +33,7 @@ class TPointMover;
 class TSoundPlayer;
 class TUpgrade;
 class TXML_params;
+class QuillImage;
 class UI_folder_manager;
 struct sLevel;
 } // namespace Quill
@@ -110,6 +111,75 @@ public:
 
     // The record of the level being played (see LevelRecord in TGame.cpp).
     const Quill::sLevel& Level() const;
+
+    // --- The item list (TGameItems.cpp). Devices, customers and staff keep
+    // item ids; every question about an item comes here ---
+    int NewObjectId();
+    // The id of a new item of kind 'c', 'd', 'f' or 'p'; -1 for another
+    // kind and for food of type -1.
+    int CreateHandObject(char kind, int type);
+    // Null, 'N' and -1 for an id that names no item.
+    Quill::HandObject* FindHandObject(int id) const;
+    char GetHandObjectKind(int id) const;
+    int GetHandObjectType(int id) const;
+    bool IsHoldingStaff() const;
+    void StopHandObjectEffect(int id);
+    int GetHandObjectFreshness(int id) const;
+    // Removes the item from its holder, which becomes the target device.
+    void TakeItemFromHolder(int id);
+    // The pick-up animation of the item toward (x, y).
+    void StartCarryAnimation(float x, float y, int id);
+    // Deletes the item: its effect stops and lets go of the item's point
+    // first. Ids that name no item are ignored.
+    void DeleteItem(int id);
+
+    // --- Flights of carried things (TGameFlights.cpp) ---
+    // The item in the hand flies (a staff member walks) to the device; the
+    // hand is empty afterwards. Nothing happens with an empty hand.
+    void SendHandObjectToDevice(Quill::TDevice* device);
+    // Steps every mover and hands each arrived flight to its device.
+    void AdvanceFlights(float step);
+
+    // --- Drawing of carried items (TGameItemDraw.cpp) ---
+    void DrawCarriedItem(Quill::Graphics* g, int id);
+    void DrawCarriedStack(Quill::Graphics* g, int id, int ox, int oy);
+    void DrawCarriedStackCompact(Quill::Graphics* g, int id, int ox, int oy);
+    // The picture's first cell, scaled about its centre, its top-left
+    // corner at (x, y).
+    void DrawImageCell(Quill::Graphics* g, Quill::QuillImage* picture, int x, int y, float cellScale);
+    // Goal pictures of a recipe code's digits (TGameFoodSprites.cpp).
+    void DrawLayeredDishSprite(Quill::Graphics* g, int x, int y, std::vector<int> digits, float spriteScale);
+    void DrawLayeredDishSpriteUpgradeBelow(Quill::Graphics* g, int x, int y, std::vector<int> digits,
+                                           float spriteScale);
+    void DrawSingleFoodSprite(Quill::Graphics* g, int x, int y, std::vector<int> digits, float spriteScale);
+
+    // --- Services for devices, tables and customers (TGameServices.cpp) ---
+    int StartItemEffect(int number, float& x, float& y);
+    int StartDeviceEffect(int number, Quill::TDevice* device);
+    void StopDeviceEffect(Quill::TDevice* device);
+    void ClearMakerTakenMarks();
+    void ClearDeviceTicks();
+    void CompleteAllWork();
+    void ReloadCookAnimations();
+    void PayRecycleFee();
+    void SetClockRunning(bool running) { clockRunning = running; }
+    std::vector<int32_t> GetLevelClientTypes() const { return levelClientTypes; }
+    // The kitchen manager whose device this is, and the device's slot; null
+    // for anything else (items, zones, buttons).
+    Quill::Device_manager* FindDeviceManager(const Quill::TDevice* device, int* slot = nullptr) const;
+
+    // --- Floor input (TGameInput.cpp) ---
+    // The topmost pickable object under the point, as a device; null when
+    // none or when it is no device.
+    Quill::TDevice* FindObjectAt(int x, int y);
+    void OnPointerMoved(int x, int y);
+    void ResumePlay();
+    // The cursor delay's tick, also run by the staff manager.
+    void TickCursorDelay();
+    // The point of the current action: the move point with no button held,
+    // else the press or drag point.
+    int PointerX() const { return handMode == 'n' ? mouseX : dragX; }
+    int PointerY() const { return handMode == 'n' ? mouseY : dragY; }
 
     // --- The kitchen registry and the level's managers (owned) ---
     Quill::Device_manager* deviceManager = nullptr;
@@ -229,6 +299,10 @@ public:
     std::vector<int> flightMoverIndex;
     std::vector<Quill::TDevice*> flightTargets;
     std::vector<Quill::Staff*> flightStaff;
+    // The kind letter of each pending flight: arrivals and the overlay go
+    // by the flight's own kind, so a dish sent while a staff member is
+    // still on the way never takes the staff member's arrival.
+    std::vector<char> flightKinds;
     char lastSentKind = 'f';
 
     // --- Level end ---
@@ -252,6 +326,32 @@ public:
     bool achievementLaunched = false;
     bool achievementShown = false;
     int clearedCount = 0, leftoverCount = 0;
+
+    // --- Kitchen upgrades and the services the kitchen devices ask for
+    // (TGameKitchen.cpp) ---
+    // The price of the next level of an upgrade: 's' and a stove slot of
+    // the first stove manager; 0 for a kind without prices here.
+    int GetUpgradePrice(char kind, int index) const;
+    // Carried things on their way to a device anywhere on the floor.
+    int CountFlyingItems() const { return static_cast<int>(flightTargets.size()); }
+    // Cook-food goals counting a made item; the goal list comes with the
+    // level goals.
+    void CountCookedFood(int itemId);
+    // The in-game tutorial holding the level: none runs until the tutorials
+    // come, so the index is -1 and a step only counts.
+    bool IsTutorialActive() const { return tutorialIndex != -1; }
+    int GetTutorialIndex() const { return tutorialIndex; }
+    void NextTutorialStep() { ++tutorialStep; }
+    int tutorialIndex = -1;
+    int tutorialStep = 0;
+    // The hint of the purchase button under the pointer, read by the buy
+    // window: kind 'n' and slot -1 while none is shown.
+    struct UpgradeHint {
+        bool shown = false;
+        char kind = 'n';
+        int slot = -1;
+        int level = -1;
+    } upgradeHint;
 
 private:
     void ReadLayoutSettings();
@@ -278,7 +378,6 @@ private:
     void TickSmileChange();
     void TickUpgradeFade();
     void TickCarryAnimation();
-    void TickCursorDelay();
     void TickTrophy();
     void TickItemEffects();
     void UpdateBanner(float frameTime);
@@ -288,4 +387,13 @@ private:
     void DrawHud(Quill::Graphics* g);
     void DrawManagers(Quill::Graphics* g);
     void DrawHeldItem(Quill::Graphics* g);
+    void DrawFlights(Quill::Graphics* g);
+    void DrawDishSprite(Quill::Graphics* g, int x, int y, const std::vector<int>& digits, float spriteScale,
+                        bool upgradesBelow);
+    void ArriveFlight(size_t flight);
+    void MouseDownLeft(int x, int y);
+    void MouseDownRight(int x, int y);
+    void ChooseTarget(Quill::TDevice* obj);
+    void RightClickEmptyHand(int x, int y);
+    void DiscardItem(Quill::HandObject* item, Quill::TDevice* clicked);
 };

@@ -3,13 +3,16 @@
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TParticleManager.h"
+#include "game/shell/TPointMover.h"
 
 #include <utility>
 
@@ -162,6 +165,13 @@ void TGame::DrawOverlay(Graphics* g) {
     g->PushState();
     g->SetFont(FONT_ARIAL_12);
     g->SetColor(Color(255, 255, 255, 255));
+    DrawHeldItem(g);
+    DrawFlights(g);
+    const char held = GetHandObjectKind(heldItemId);
+    if (held != 'N' && held != 'f') {
+        g->PopState();
+        return;
+    }
     g->SetColor(Color(255, 255, 255, 255));
     if (staff)
         staff->DrawParticles(g);
@@ -169,4 +179,70 @@ void TGame::DrawOverlay(Graphics* g) {
     if (particles)
         particles->Draw(g);
     g->PopState();
+}
+
+// The thing in the hand follows the pointer; a dish over a device that can
+// take it is also shown where it would lie.
+void TGame::DrawHeldItem(Graphics* g) {
+    HandObject* item = FindHandObject(heldItemId);
+    if (!item)
+        return;
+    const int px = PointerX(), py = PointerY();
+    QuillImage* figure = item->pictures.empty() ? nullptr : item->pictures.front().Get();
+    switch (item->itemKind) {
+    case 'f':
+        DrawCarriedItem(g, item->id);
+        item->x = static_cast<float>(px);
+        item->y = static_cast<float>(py);
+        if (hoverDevice) {
+            item->drawLayer = -1;
+            g->SetColor(Color(255, 255, 255, 255));
+            hoverDevice->DrawItem(g, item->id);
+        }
+        break;
+    case 'c':
+        DrawCarriedItem(g, item->id);
+        break;
+    case 'p': {
+        const int t = item->itemType;
+        const sPoint cursor = settings && t >= 0 && t < int(settings->mPersonCursorPoints.size())
+                                  ? settings->mPersonCursorPoints[size_t(t)]
+                                  : sPoint{};
+        if (!figure)
+            break;
+        g->SetColor(Color(255, 255, 255, 150));
+        g->SetColorizeImages(true);
+        g->DrawImageCel(figure, px + cursor.x, py + cursor.y, 0);
+        g->SetColorizeImages(false);
+        break;
+    }
+    default:
+        if (figure)
+            g->DrawImageCel(figure, px, py, 0);
+        break;
+    }
+}
+
+// Each flight draws by its own kind at its mover's point.
+void TGame::DrawFlights(Graphics* g) {
+    for (size_t k = 0; k < flightMoverIndex.size(); ++k) {
+        const int index = flightMoverIndex[k];
+        if (index < 0 || index >= int(flightMovers.size()))
+            continue;
+        float fx = 0, fy = 0;
+        flightMovers[size_t(index)]->GetPosition(&fx, &fy);
+        const HandObject* item = FindHandObject(flightItemIds[k]);
+        if (!item)
+            continue;
+        if (flightKinds[k] == 'f') {
+            const int ox = static_cast<int>(fx - (carryX.empty() ? 0.0f : carryX[0]));
+            const int oy = static_cast<int>(fy - (carryY.empty() ? 0.0f : carryY[0]));
+            if (item->itemType >= 5 && item->itemType < 100)
+                DrawCarriedStackCompact(g, item->id, ox, oy);
+            else
+                DrawCarriedStack(g, item->id, ox, oy);
+        } else if (flightKinds[k] == 'p' && !item->pictures.empty() && item->pictures.front().Get()) {
+            g->DrawImageCel(item->pictures.front().Get(), static_cast<int>(fx), static_cast<int>(fy), 0);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
@@ -63,8 +64,7 @@ void TGame::Update() {
     TickCursor();
     RemoveFinishedItem();
     for (HandObject* item : items)
-        if (item->itemKind == 'f' && item->itemType < 100)
-            item->TickFreshness();
+        item->TickFreshness();
     TickManagers();
     TickCarryAnimation();
     TickCursorDelay();
@@ -87,14 +87,11 @@ void TGame::TickCursor() {
 
 // At most one finished item goes per tick.
 void TGame::RemoveFinishedItem() {
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        HandObject* item = *it;
+    for (const HandObject* item : items)
         if ((item->itemKind == 'f' || item->itemKind == 'p') && item->used && item->dropped) {
-            delete item;
-            items.erase(it);
+            DeleteItem(item->id);
             return;
         }
-    }
 }
 
 // The order tables tick twice per scene tick; the kitchen positions tick in
@@ -195,14 +192,12 @@ void TGame::TickTrophy() {
 
 void TGame::TickItemEffects() {
     for (HandObject* item : items) {
-        if (item->itemKind != 'f' || item->effectRunTime == -5)
+        if (item->itemKind != 'f' || item->effectRun == -5)
             continue;
-        if (static_cast<float>(++item->effectAge) < FramesToTicks(static_cast<float>(item->effectRunTime)))
+        if (static_cast<float>(++item->effectAge) < FramesToTicks(static_cast<float>(item->effectRun)))
             continue;
         item->effectAge = 0;
-        if (particles)
-            particles->StopEffect(item->effectKey);
-        item->effectKey = -1;
+        StopHandObjectEffect(item->id);
     }
 }
 
@@ -219,6 +214,7 @@ void TGame::UpdateF(float frameTime) {
         trophyAnim->Update(frameTime);
     UpdateSmilePopup(frameTime);
     SlideClosedSign(frameTime);
+    AdvanceFlights(frameTime);
     SortDrawList(true);
     RefreshObjectList();
 }
@@ -302,17 +298,3 @@ void TGame::MenuButtonLeave(int) {
     menuHover = false;
 }
 
-// Input on the floor comes with the scene's input handling.
-void TGame::MouseDown(int px, int py, int) {
-    downX = px;
-    downY = py;
-}
-void TGame::MouseUp(int, int, int) {}
-void TGame::MouseMove(int px, int py) {
-    mouseX = px;
-    mouseY = py;
-}
-void TGame::MouseDrag(int px, int py) {
-    dragX = px;
-    dragY = py;
-}

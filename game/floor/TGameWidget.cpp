@@ -119,12 +119,12 @@ void TGameWidget::MouseMove(int px, int py) {
     game->MouseMove(px, py);
 }
 
-void TGameWidget::MouseDown(int px, int py, int button, int) {
-    game->MouseDown(px, py, button);
+void TGameWidget::MouseDown(int px, int py, int clickCount) {
+    game->MouseDown(px, py, clickCount);
 }
 
-void TGameWidget::MouseUp(int px, int py, int button, int) {
-    game->MouseUp(px, py, button);
+void TGameWidget::MouseUp(int px, int py, int clickCount) {
+    game->MouseUp(px, py, clickCount);
 }
 
 void TGameWidget::MouseDrag(int px, int py) {

@@ -35,8 +35,10 @@ public:
     void DrawOverlay(Graphics* g) override;
     void KeyDown(int keyCode) override;
     void MouseMove(int px, int py) override;
-    void MouseDown(int px, int py, int button, int clickCount) override;
-    void MouseUp(int px, int py, int button, int clickCount) override;
+    // The scene takes the manager's signed click count: 1 left, 2 left
+    // double, 3 middle, negative right.
+    void MouseDown(int px, int py, int clickCount) override;
+    void MouseUp(int px, int py, int clickCount) override;
     void MouseDrag(int px, int py) override;
 
     void ButtonDepress(int id) override;

@@ -169,6 +169,12 @@ void TParticleManager::StopEffect(int32_t key) {
         m_effects[size_t(i)].stopRequested = true;
 }
 
+void TParticleManager::Unfollow(int32_t key) {
+    const int i = m_initialised ? FindIndex(key) : -1;
+    if (i >= 0)
+        m_effects[size_t(i)].followedX = m_effects[size_t(i)].followedY = nullptr;
+}
+
 bool TParticleManager::IsEffectActive(int32_t key) {
     const int i = m_initialised ? FindIndex(key) : -1;
     if (i < 0)

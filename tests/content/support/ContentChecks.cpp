@@ -478,6 +478,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkPictures(problems);
     checkLoadingLayout(problems);
     checkLevelScene(problems);
+    checkKitchen(problems);
     checkComics(problems);
     checkMenus(problems);
     return problems;

@@ -56,6 +56,9 @@ void checkComics(Problems& problems);
 // The running level's pictures by fixed path, and the settings it reads
 // in the ranges it needs: its layout, its kitchen strings, stage tracks.
 void checkLevelScene(Problems& problems);
+// The stoves' pictures, their cooks' strips and the stove settings in the
+// ranges the stoves rely on.
+void checkKitchen(Problems& problems);
 
 // All of the above.
 // manager is a fresh resource manager with its caches set.

@@ -172,6 +172,21 @@ TEST_F(AppTest, LoadingThreadReportsProgressAndHandsOffOnce) {
     EXPECT_FLOAT_EQ(a.GetLoadingThreadProgress(), 0.0f); // started, but nothing announced
 }
 
+// A screen that starts a load while the game is being torn down gets no
+// loader: it would run on into managers that are about to go.
+TEST_F(AppTest, NoLoaderStartsOnceShutdownHasBegun) {
+    auto& a = Start();
+    bool ran = false;
+    a.loadingProc = [&](apptest::TestApp&) { ran = true; };
+    a.m_shuttingDown = true;
+    a.StartLoadingThread();
+    EXPECT_FALSE(a.m_loadingStarted.load());
+    EXPECT_EQ(a.m_loadingThread, nullptr);
+    a.WaitForLoadingThread();
+    EXPECT_FALSE(ran);
+    a.m_shuttingDown = false;
+}
+
 TEST_F(AppTest, CursorIndicesBeyondTwelveAreIgnored) {
     auto& a = Start();
     a.SetCursor(2);

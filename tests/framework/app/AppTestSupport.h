@@ -77,6 +77,7 @@ public:
     using QuillAppBase::m_loadingStarted;
     using QuillAppBase::m_loadingTasksDone;
     using QuillAppBase::m_loadingTaskTotal;
+    using QuillAppBase::m_shuttingDown;
     using QuillAppBase::m_loadingThread;
     using QuillAppBase::m_screenHeight;
     using QuillAppBase::m_screenWidth;

@@ -6,6 +6,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/TBody.h"
 #include "game/floor/TDevice.h"
 #include "game/shell/Levels_Manager.h"
@@ -59,6 +60,8 @@ void RecordManagers(TGame& scene, Calls& calls) {
         *positions[p] = new RecordingManager("pos" + std::to_string(p), calls);
     }
     scene.deviceManager->managers = {scene.managerPos0, scene.managerPos2, scene.managerPos1};
+    // The board held the old managers' devices.
+    scene.RefreshObjectList();
 }
 
 class Figure : public Quill::TBody {
@@ -145,14 +148,18 @@ TEST(Scene, EachDeviceStringFillsThePositionsItNamesAndLogsTheRest) {
         EXPECT_EQ(game.Registry().game, nullptr);
     }
 
-    // A start item for a stove the kitchen does not have is left out.
+    // A start item for a stove the kitchen does not have (level 1 builds
+    // stoves 1 and 2) is left out; one for stove 1 stands on its plate.
     settings.levels[0].deviceLocation = L"102";
     settings.levelManagerCodes[0] = L"1111110"
+                                    L"3100001"
+                                    L"0"
                                     L"1100001";
     const size_t logBefore = game.Log().size();
     Quill::TGameWidget level;
-    EXPECT_TRUE(level.GetGame()->items.empty());
+    ASSERT_EQ(level.GetGame()->items.size(), 1u);
     EXPECT_NE(game.Log().find("start item 1 of row 0 names a device", logBefore), std::string::npos);
+    EXPECT_TRUE(level.GetGame()->managerPos2->GetDevice(0)->HoldsItem(level.GetGame()->items[0]->id));
 }
 
 int Plays(const GameDriver& game, int effect) {

@@ -25,6 +25,12 @@ std::vector<Recipe> allRecipes() {
         accountsRecipe(),
         // Options, pause menu, help and credits, the clean-up verdict.
         pauseHelpRecipe(),
+
+        // The kitchen: stoves, dishes, single foods, its signs and cooks.
+        stovesRecipe(),
+        kitchenFoodsRecipe(),
+        kitchenSignsRecipe(),
+        stoveCooksRecipe(),
     };
 }
 

@@ -28,5 +28,9 @@ Recipe mainMenuButtonsRecipe();
 Recipe mainMenuPassersRecipe();
 Recipe accountsRecipe();
 Recipe pauseHelpRecipe();
+Recipe stovesRecipe();
+Recipe kitchenFoodsRecipe();
+Recipe kitchenSignsRecipe();
+Recipe stoveCooksRecipe();
 
 } // namespace contentgen

@@ -1,0 +1,212 @@
+// How a device draws the items lying on it: a layered dish as a stack of
+// pictures with its shadow, hover outline, sauce and hot overlays; a
+// single food as one picture with its shadow and hover glow.
+#include "framework/graphics/Graphics.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/TDevice.h"
+#include "game/floor/TGame.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/TKeyframeAnimator.h"
+
+#include <algorithm>
+
+namespace Quill {
+
+namespace {
+
+constexpr int kShadowSize = 64;
+const Color kWhite(255, 255, 255, 255);
+const Color kOutline(0, 255, 0, 255);
+const Color kMeatOutline(0, 255, 0, 90);
+
+// Alphas outside 0-255 (a blink step past an end) would spill into the
+// neighbouring channel when the colour is packed.
+Color WhiteWithAlpha(int alpha) {
+    return Color(255, 255, 255, std::clamp(alpha, 0, 255));
+}
+
+// The picture scaled by t about the centre of its unscaled place at
+// (x, y): the rectangle (x + (1 - t) w / 2, y + (1 - t) h / 2, t w, t h).
+Rect ScaledPlace(const QuillImage* image, int x, int y, float t) {
+    const int w = image->GetWidth(), h = image->GetHeight();
+    return Rect(static_cast<int>(static_cast<float>(x) + (1.0f - t) * static_cast<float>(w / 2)),
+                static_cast<int>(static_cast<float>(y) + (1.0f - t) * static_cast<float>(h / 2)),
+                static_cast<int>(t * static_cast<float>(w)), static_cast<int>(t * static_cast<float>(h)));
+}
+
+void DrawInto(Graphics* g, QuillImage* image, const Rect& r) {
+    if (image)
+        g->DrawImage(image, r.x, r.y, r.width, r.height);
+}
+
+// One layer of a dish: in outline form first (two colourised copies on
+// either side), then the layer itself with the item's alpha.
+struct Layer {
+    QuillImage* image;
+    int lift;
+    Color outline;
+    int spread, drop;
+};
+
+Rect DrawLayer(Graphics* g, const Layer& layer, int ix, int iy, float t, int alpha, bool outlined) {
+    if (!layer.image)
+        return Rect(ix, iy - layer.lift, 0, 0);
+    const Rect place = ScaledPlace(layer.image, ix, iy - layer.lift, t);
+    g->SetColorizeImages(true);
+    if (outlined) {
+        g->SetColor(layer.outline);
+        for (int side : {-layer.spread, layer.spread})
+            DrawInto(g, layer.image, Rect(place.x + side, place.y + layer.drop, place.width, place.height));
+    }
+    g->SetColor(WhiteWithAlpha(alpha));
+    DrawInto(g, layer.image, place);
+    g->SetColorizeImages(false);
+    return place;
+}
+
+// The record of a single food's picture on a device, chosen by the food's
+// kind and its variant; null for types without a record list.
+const sPicRect* SingleFoodRecord(const TXML_params* settings, int type) {
+    if (!settings)
+        return nullptr;
+    const std::vector<sPicRect>* list = nullptr;
+    if (type >= 100 && type <= 102)
+        list = &settings->simpleMakerFoodPics1;
+    else if (type >= 103 && type <= 105)
+        list = &settings->simpleMakerFoodPics2;
+    else if (type >= 106 && type <= 108)
+        list = &settings->simpleMakerFoodPics3;
+    else if (type >= 109 && type <= 121)
+        list = &settings->simpleMakerFoodPics4;
+    else if (type >= 122 && type <= 124)
+        list = &settings->simpleMakerFoodPics5;
+    const int slot = SingleFoodSlot(type);
+    return list && slot < int(list->size()) ? &(*list)[size_t(slot)] : nullptr;
+}
+
+} // namespace
+
+int SingleFoodSlot(int type) {
+    return (type - 10) % 3;
+}
+
+void TDevice::DrawItem(Graphics* g, int itemId, int dx, int dy, int, bool absolute) {
+    HandObject* item = game ? game->FindHandObject(itemId) : nullptr;
+    if (!item)
+        return;
+    DrawItemStack(g, item, dx, dy, absolute, false);
+}
+
+void TDevice::DrawItemCompact(Graphics* g, int itemId, int dx, int dy, int, bool absolute) {
+    HandObject* item = game ? game->FindHandObject(itemId) : nullptr;
+    if (!item)
+        return;
+    DrawItemStack(g, item, dx, dy, absolute, true);
+}
+
+void TDevice::DrawItemStack(Graphics* g, HandObject* item, int dx, int dy, bool absolute, bool compact) {
+    g->PushState();
+    int alpha = g->GetColor().alpha;
+    float t = 1.0f;
+    const int layerStep = settings ? settings->mFoodLayerHeight : 0;
+    if (animatedItem == item->id && animator) {
+        if (!animator->running.empty())
+            alpha = static_cast<int>(animator->running[TKeyframeAnimator::kAlpha].value);
+        if (animator->running.size() > TKeyframeAnimator::kScaleX)
+            t = animator->running[TKeyframeAnimator::kScaleX].value;
+    }
+    if (carryDraw && game)
+        game->DrawCarriedItem(g, item->id);
+    const sPoint first = itemPositions.empty() ? sPoint{} : itemPositions.front();
+    int bx = dx, by = dy;
+    if (!absolute) {
+        bx = static_cast<int>(static_cast<float>(dx) + (x + static_cast<float>(first.x)));
+        by = static_cast<int>(static_cast<float>(dy) + (y + static_cast<float>(first.y)));
+    }
+    const int itemY = flying ? static_cast<int>(static_cast<float>(by) + flyOffset) : by;
+    item->SetPosition(static_cast<float>(bx), static_cast<float>(itemY));
+    if (settings) {
+        const Rect& food = settings->mStoveFoodRect;
+        item->frameDx = static_cast<int>(static_cast<float>(food.x) * t);
+        item->frameDy = static_cast<int>(static_cast<float>(food.y) * t);
+        item->frameWidth = static_cast<int>(static_cast<float>(food.width) * t);
+        item->frameHeight = static_cast<int>(static_cast<float>(food.height) * t);
+    }
+    if (item->itemType >= 100)
+        DrawSingleFood(g, item, t, alpha);
+    else if (compact)
+        DrawDishLayers(g, item, t, alpha, 3, true);
+    else
+        DrawDishLayers(g, item, t, alpha, layerStep, false);
+    g->PopState();
+}
+
+void TDevice::DrawSingleFood(Graphics* g, HandObject* item, float t, int alpha) {
+    if (const sPicRect* record = SingleFoodRecord(settings, item->itemType)) {
+        item->frameDx = record->pic_x;
+        item->frameDy = record->pic_y;
+        item->frameWidth = record->pic_wid;
+        item->frameHeight = record->pic_hei;
+    }
+    item->SetPosition(item->x + 14.0f, item->y - 7.0f);
+    QuillImage* food = item->pictures.empty() ? nullptr : item->pictures.front().Get();
+    if (!food)
+        return;
+    const Rect r = ScaledPlace(food, static_cast<int>(item->x), static_cast<int>(item->y), t);
+    if (alpha == 255)
+        DrawInto(g, item->shadowPicture.Get(), r);
+    if (itemHover && (hoveredItem == item->id || hoveredItem == -1))
+        DrawInto(g, item->glowPicture.Get(), r);
+    DrawInto(g, food, r);
+}
+
+// Full form: bottom, meat, the applied upgrades and the top, one layer
+// step apart. Compact form (dishes of types 5 to 99): 3 pixels apart, the
+// upgrades under the meat.
+void TDevice::DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, int step, bool compact) {
+    const int ix = static_cast<int>(item->x), iy = static_cast<int>(item->y);
+    const int applied = item->AppliedUpgradeCount();
+    if (!compact && alpha == 255 && item->itemType < 4 && item->shadowPicture.Get()) {
+        g->SetColor(kWhite);
+        const int side = static_cast<int>(static_cast<float>(kShadowSize) * t);
+        DrawInto(g, item->shadowPicture.Get(), Rect(ix, iy, side, side));
+    }
+    std::vector<Layer> layers;
+    layers.push_back({item->bottomPicture.Get(), 0, kOutline, 2, 2});
+    const int meatLift = compact ? 3 + 3 * applied : step;
+    if (!compact)
+        layers.push_back(
+            {item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
+    int lift = compact ? 3 : step;
+    for (size_t u = 0; u < item->upgrades.size(); ++u) {
+        if (!item->upgrades[u])
+            continue;
+        lift += compact ? 3 : step;
+        QuillImage* picture = u < item->upgradePictures.size() ? item->upgradePictures[u].Get() : nullptr;
+        layers.push_back({picture, lift, kOutline, 2, 0});
+    }
+    if (compact)
+        layers.push_back(
+            {item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
+    const int topLift = compact ? 6 + 3 * applied : lift + step;
+    layers.push_back({item->topPicture.Get(), topLift, kOutline, 2, -2});
+    const bool outlined = itemHover && hoveredItem == item->id;
+    for (int portion = 0; portion < item->portions; ++portion) {
+        Rect top;
+        for (const Layer& layer : layers)
+            top = DrawLayer(g, layer, ix, iy, t, alpha, outlined);
+        if (item->sauced && item->saucePicture.Get())
+            g->DrawImage(item->saucePicture.Get(), top.x + item->sauceDx + (compact ? 6 : 0), top.y + item->sauceDy);
+        if (item->hot && item->hotPicture.Get()) {
+            g->SetColorizeImages(true);
+            g->SetColor(WhiteWithAlpha(item->blinkAlpha));
+            g->DrawImage(item->hotPicture.Get(), top.x + item->hotDx, top.y + item->hotDy);
+            g->SetColorizeImages(false);
+        }
+        const int grow = static_cast<int>(t * static_cast<float>(topLift));
+        item->frameDy -= grow;
+        item->frameHeight += grow;
+    }
+}
+
+} // namespace Quill

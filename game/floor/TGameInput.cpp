@@ -1,0 +1,292 @@
+// The pointer on the floor: what lies under it, which object a press goes
+// to, how the hand picks up, drops, serves and sends back what it carries,
+// how a right click cancels, and what the hover highlights.
+#include "framework/app/QuillAppBase.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/TInterier_Manager.h"
+#include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
+#include "game/floor/UI_folder_manager.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/TParticleManager.h"
+#include "game/shell/TSoundPlayer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Quill;
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kMiddleButton = 3;
+// A release this far (strictly more, on either axis) from the press is a
+// drop onto the device under it.
+constexpr int kDropDistance = 40;
+
+int LayerOf(const Object* object) {
+    const auto* device = dynamic_cast<const TDevice*>(object);
+    return device ? device->drawLayer : -1;
+}
+
+bool IsUnder(const Object* object, int x, int y) {
+    if (!object->pickable)
+        return false;
+    const int rx = static_cast<int>(object->x + static_cast<float>(object->frameDx));
+    const int ry = static_cast<int>(object->y + static_cast<float>(object->frameDy));
+    return rx <= x && x < rx + object->frameWidth && ry <= y && y < ry + object->frameHeight;
+}
+
+// The topmost of the objects under the point: the first one hit, replaced
+// by a later one only on a strictly higher layer.
+Object* TopmostAt(const std::vector<Object*>& candidates, int x, int y) {
+    Object* best = nullptr;
+    for (Object* object : candidates)
+        if (IsUnder(object, x, y) && (!best || LayerOf(object) > LayerOf(best)))
+            best = object;
+    return best;
+}
+
+} // namespace
+
+TDevice* TGame::FindObjectAt(int x, int y) {
+    std::vector<Object*> candidates = objectList;
+    if (clients)
+        clients->CollectFigures(candidates);
+    if (interior)
+        interior->CollectObjects(candidates);
+    if (passers)
+        passers->CollectFigures(candidates);
+    return dynamic_cast<TDevice*>(TopmostAt(candidates, x, y));
+}
+
+void TGame::MouseMove(int px, int py) {
+    px = std::clamp(px, 0, kScreenWidth);
+    mouseX = px;
+    mouseY = py;
+    OnPointerMoved(px, py);
+}
+
+void TGame::MouseDrag(int px, int py) {
+    dragX = px;
+    dragY = py;
+    dragged = true;
+    OnPointerMoved(px, py);
+}
+
+void TGame::MouseDown(int px, int py, int button) {
+    // Clicks while the floor is being cleared go to the closing-time box.
+    if (clearingMode)
+        return;
+    if (goalsReached || bannerRunning)
+        return;
+    if (button > 0 && button != kMiddleButton) {
+        MouseDownLeft(px, py);
+    } else if (button < 0) {
+        MouseDownRight(px, py);
+    }
+    if (handMode == 'n') {
+        dragX = mouseX;
+        dragY = mouseY;
+    }
+    dragged = false;
+    if (button == kMiddleButton)
+        handMode = 'm';
+    else if (button > 0)
+        handMode = 'l';
+    else if (button < 0)
+        handMode = 'r';
+}
+
+void TGame::MouseDownLeft(int x, int y) {
+    TDevice* obj = FindObjectAt(x, y);
+    if (obj) {
+        dragX = downX = x;
+        dragY = downY = y;
+        if (!obj->busy)
+            obj->OnMouseDown();
+        auto* item = dynamic_cast<HandObject*>(obj);
+        if (item && item->id == heldItemId)
+            TakeItemFromHolder(item->id);
+        ChooseTarget(obj);
+        upgrade->OpenUpgradeMode();
+    } else {
+        upgrade->OpenUpgradeMode();
+        const char held = GetHandObjectKind(heldItemId);
+        if (held == 'p')
+            SendHandObjectToDevice(targetDevice);
+        else if (held == 'f')
+            ClearMakerTakenMarks();
+    }
+    cursorReady = false;
+    const char held = GetHandObjectKind(heldItemId);
+    if (held == 'f') {
+        if (!dynamic_cast<HandObject*>(obj))
+            ClearMakerTakenMarks();
+    } else if (held == 'p') {
+        // A click that no device took sends the staff member back.
+        SendHandObjectToDevice(targetDevice);
+    }
+}
+
+// The device a later action goes to, by what was clicked.
+void TGame::ChooseTarget(TDevice* obj) {
+    if (dynamic_cast<HandObject*>(obj))
+        return;
+    const bool emptyHand = heldItemId == -1;
+    int slot = -1;
+    Device_manager* manager = FindDeviceManager(obj, &slot);
+    if (obj == centerTable || (manager && manager == articles)) {
+        if (emptyHand)
+            targetDevice = obj;
+        return;
+    }
+    if (!manager)
+        return;
+    switch (manager->GetType()) {
+    case Device_manager::kStoves:
+        if (!obj->busy && emptyHand)
+            targetDevice = obj;
+        else if (obj->busy && !IsTutorialActive())
+            manager->QueueOrder(slot);
+        break;
+    case Device_manager::kFoodUpgrades:
+    case Device_manager::kSingleFoodMakers:
+        if (!obj->busy && obj->heldItem == -1 && emptyHand)
+            targetDevice = obj;
+        break;
+    default:
+        break;
+    }
+}
+
+void TGame::MouseDownRight(int x, int y) {
+    upgrade->OpenUpgradeMode();
+    const char held = GetHandObjectKind(heldItemId);
+    if (held == 'p') {
+        SendHandObjectToDevice(targetDevice);
+        return;
+    }
+    if (held == 'f') {
+        if (HandObject* item = FindHandObject(heldItemId))
+            item->ServeToFreeOrderTable();
+        return;
+    }
+    if (held != 'N')
+        return;
+    RightClickEmptyHand(x, y);
+}
+
+// With an empty hand a right click serves the dish clicked, throws away
+// one lying on an order table, or cancels the orders queued at the device
+// clicked; anywhere else every device's queue is emptied.
+void TGame::RightClickEmptyHand(int x, int y) {
+    TDevice* obj = FindObjectAt(x, y);
+    if (auto* item = dynamic_cast<HandObject*>(obj)) {
+        TDevice* holder = HandObject::FindHolder(item->id);
+        Device_manager* manager = FindDeviceManager(holder);
+        const int holderType = manager ? manager->GetType() : -1;
+        if (holder && holder->busy && holderType != Device_manager::kStoves &&
+            holderType != Device_manager::kSingleFoodMakers)
+            return;
+        if (holder && !holder->busy && manager && manager == articles) {
+            DiscardItem(item, obj);
+            return;
+        }
+        if (!articles || !articles->FindEmptyArticle()) {
+            if (soundPlayer)
+                soundPlayer->PlaySound(SFX_Money_not_enough, true);
+            return;
+        }
+        item->OnMouseDown();
+        TakeItemFromHolder(item->id);
+        if (HandObject* carried = FindHandObject(heldItemId))
+            carried->ServeToFreeOrderTable();
+        return;
+    }
+    int slot = -1;
+    Device_manager* manager = FindDeviceManager(obj, &slot);
+    if (manager && manager != articles &&
+        (manager->GetType() == Device_manager::kStoves || manager->GetType() == Device_manager::kSingleFoodMakers)) {
+        manager->CancelQueuedOrders(slot);
+        return;
+    }
+    ClearDeviceTicks();
+}
+
+void TGame::DiscardItem(HandObject* item, TDevice*) {
+    if (!recycler)
+        return;
+    carryOriginX = static_cast<float>(PointerX());
+    carryOriginY = static_cast<float>(PointerY());
+    item->unplaced = false;
+    heldItemId = item->id;
+    SendHandObjectToDevice(recycler);
+    item->OnMouseDown();
+    TakeItemFromHolder(item->id);
+    if (item->itemKind == 'f' && particles)
+        particles->SetEffectValueMax(item->effectKey);
+}
+
+// A dish dropped more than 40 pixels from where it was pressed onto a
+// device that holds nothing is a click on that device.
+void TGame::MouseUp(int px, int py, int button) {
+    const char held = GetHandObjectKind(heldItemId);
+    if (button > 0 && held == 'f') {
+        TDevice* r = FindObjectAt(px, py);
+        const bool far = std::abs(px - downX) > kDropDistance || std::abs(py - downY) > kDropDistance;
+        if (far && dragged && r && r->heldItem == -1)
+            MouseDown(px, py, button);
+    } else if (button > 0 && held == 'p' && cursorReady && targetDevice) {
+        TDevice* r = FindObjectAt(px, py);
+        if (r && r != targetDevice && dragged && r->pickable && r->deviceIndex != targetDevice->deviceIndex)
+            r->OnMouseDown();
+    }
+    if (handMode != 'n') {
+        mouseX = dragX;
+        mouseY = dragY;
+    }
+    handMode = 'n';
+    cursorDelayCounter = 0;
+    dragged = false;
+    RefreshObjectList();
+}
+
+void TGame::OnPointerMoved(int x, int y) {
+    if (goalsReached || bannerRunning)
+        return;
+    TDevice* hit = nullptr;
+    for (Object* object : objectList) {
+        if (!object->pickable)
+            continue;
+        object->highlighted = false;
+        auto* device = dynamic_cast<TDevice*>(object);
+        if (device)
+            device->itemHover = false;
+        if (IsUnder(object, x, y) && (!hit || LayerOf(object) > LayerOf(hit)))
+            hit = device;
+    }
+    hoverDevice = nullptr;
+    for (Device_manager* manager : deviceManager->GetManagers())
+        if (manager->GetType() == Device_manager::kSingleFoodMakers)
+            manager->ClearButtonPresses();
+    if (!hit) {
+        if (uiBar)
+            uiBar->ClearHover();
+        upgrade->CloseUpgradeMode();
+        return;
+    }
+    hit->OnMouseOver();
+    upgrade->CloseUpgradeMode();
+    if (uiBar && !dynamic_cast<UI_folder_manager::sUI_folder*>(hit))
+        uiBar->ClearHover();
+}
+
+void TGame::ResumePlay() {
+    if (widget && widget->widgetManager)
+        widget->widgetManager->SetFocus(widget);
+    stopped = stopped2 = false;
+}

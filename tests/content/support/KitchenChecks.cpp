@@ -1,0 +1,183 @@
+// What the stoves read by fixed path and from the settings files, in the
+// ranges they rely on.
+#include "content/support/ContentChecks.h"
+
+#include "engine/image/KImage.h"
+#include "support/ChildProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace contentcheck {
+namespace {
+
+const char* const kPersonNames[4] = {"Male", "FeMale", "Blonde", "Hero"};
+
+double Decimal(const Element& e, const std::string& attribute) {
+    const auto found = e.attributes.find(attribute);
+    return found == e.attributes.end() ? 0 : std::strtod(found->second.c_str(), nullptr);
+}
+
+bool Has(const Element& e, const std::string& attribute) {
+    return e.attributes.count(attribute) != 0;
+}
+
+std::string Num(int n) {
+    return std::to_string(n);
+}
+
+void NeedPicture(Problems& problems, const std::string& path) {
+    if (!fs::is_regular_file(path + ".png"))
+        problems.push_back(path + ".png: missing");
+}
+
+// The picture's size; 0 x 0 when it does not decode.
+void PictureSize(const std::string& file, long* width, long* height) {
+    *width = *height = 0;
+    if (!fs::is_regular_file(file))
+        return;
+    const std::string bytes = testsupport::readFile(file);
+    KImage image;
+    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          long(bytes.size()))) {
+        *width = image.getWidth();
+        *height = image.getHeight();
+    }
+}
+
+void CheckPictures(Problems& problems) {
+    for (int t = 0; t < 3; ++t) {
+        for (int level = 1; level <= 3; ++level)
+            NeedPicture(problems, "data/stoves/stove_" + Num(t) + "_0_" + Num(level));
+        NeedPicture(problems, "data/stoves/stove_" + Num(t) + "_2");
+        NeedPicture(problems, "data/stoves/icon_" + Num(t + 1));
+    }
+    for (const char* path : {"data/stoves/icon_glow", "data/objects/tick", "data/upgrade/tab", "data/upgrade/tab_2",
+                             "data/upgrade/out_of_order", "data/game_bonuses/hot", "data/game_bonuses/drop",
+                             "data/dirty_service/dirty_service"})
+        NeedPicture(problems, path);
+    for (int n = 1; n <= 3; ++n) {
+        for (const char* layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"})
+            NeedPicture(problems, std::string("data/foods/") + layer + Num(n));
+        for (int k = 1; k <= 3; ++k)
+            NeedPicture(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k));
+    }
+    for (int food = 1; food <= 24; ++food)
+        for (const char* suffix : {"", "_glow", "_shdw"})
+            NeedPicture(problems, "data/singlefoodmaker/sfood_" + Num(food) + suffix);
+}
+
+// The cooks' strips: each picture of the first Device_ grid holds its
+// cels, and the animation stops on one of them.
+void CheckCookStrips(Problems& problems, const Element& grid) {
+    const char* folders[3] = {"staff_man_", "staff_female_", "staff_blonde_"};
+    for (int type = 0; type < 4; ++type) {
+        const long cols = long(Decimal(grid, std::string(kPersonNames[type]) + "_cols"));
+        const long rows = long(Decimal(grid, std::string(kPersonNames[type]) + "_rows"));
+        const long cycle = long(Decimal(grid, std::string(kPersonNames[type]) + "_cycle_frame"));
+        if (cols < 1 || rows < 1 || cycle < 0 || cycle >= cols * rows) {
+            problems.push_back(std::string("Stoves/Device_1: the grid of ") + kPersonNames[type] +
+                               " needs a cel and a cycle frame below the cel count");
+            continue;
+        }
+        std::vector<std::string> files;
+        if (type == 3)
+            files.push_back("data/hero/stove.png");
+        else
+            for (int level = 1; level <= 3; ++level)
+                files.push_back("data/" + std::string(folders[type]) + Num(level) + "/stove_cook_" + Num(type) +
+                                "_0.png");
+        for (const std::string& file : files) {
+            long width, height;
+            PictureSize(file, &width, &height);
+            if (width < cols || height < rows || width % cols != 0 || height % rows != 0)
+                problems.push_back(file + ": not a grid of " + Num(int(cols)) + " x " + Num(int(rows)) + " cels");
+        }
+    }
+}
+
+void CheckStoveSettings(Problems& problems) {
+    const std::string file = "data/properties/settings_ingame.xml";
+    const std::string section = "Settings/InGame/Stoves";
+    int devices = 0;
+    const Element* firstDevice = nullptr;
+    bool food = false;
+    const std::vector<Element> elements = elementsOf(file);
+    for (const Element& e : elements) {
+        if (e.section.size() < section.size() ||
+            e.section.compare(e.section.size() - section.size(), section.size(), section) != 0)
+            continue;
+        if (e.name.rfind("InOut_", 0) == 0 && (Decimal(e, "dx") == 0 || Decimal(e, "dy") == 0))
+            problems.push_back(file + ": Stoves/" + e.name + " needs non-zero dx and dy");
+        if (e.name.rfind("Device_", 0) == 0 && ++devices == 1)
+            firstDevice = &e;
+        if (e.name == "Food") {
+            food = true;
+            const double num = Decimal(e, "Num");
+            if (num < 1 || num > 3)
+                problems.push_back(file + ": Stoves/Food Num must be 1 to 3");
+            for (int k = 1; k <= 3; ++k)
+                if (!Has(e, "c_x_" + Num(k)) || !Has(e, "c_y_" + Num(k)))
+                    problems.push_back(file + ": Stoves/Food lacks plate point " + Num(k));
+        }
+    }
+    if (!food)
+        problems.push_back(file + ": no Stoves/Food");
+    if (devices != 3)
+        problems.push_back(file + ": Stoves needs three Device_ elements, has " + Num(devices));
+    if (firstDevice)
+        CheckCookStrips(problems, *firstDevice);
+}
+
+void CheckWorkTimes(Problems& problems, const std::string& file, const std::string& section) {
+    bool found = false;
+    for (const Element& e : elementsOf(file)) {
+        if (e.name != "Stove" || e.section.size() < section.size() ||
+            e.section.compare(e.section.size() - section.size(), section.size(), section) != 0)
+            continue;
+        found = true;
+        for (const char* time : {"Time_0", "Time_1", "Time_2", "Time_3", "Time_Bonus"})
+            if (Decimal(e, time) <= 0)
+                problems.push_back(file + ": " + section + "/Stove " + time + " must be above 0");
+    }
+    if (!found)
+        problems.push_back(file + ": no " + section + "/Stove");
+}
+
+void CheckStoveTypes(Problems& problems) {
+    const std::string file = "data/properties/levels.xml";
+    int level = 0;
+    for (const Element& e : elementsOf(file)) {
+        if (e.name != "DeviceTypes")
+            continue;
+        ++level;
+        const auto found = e.attributes.find("stoveTypes");
+        std::stringstream list(found == e.attributes.end() ? std::string() : found->second);
+        std::string item;
+        int count = 0;
+        bool inRange = true;
+        while (std::getline(list, item, ',')) {
+            ++count;
+            const long type = std::strtol(item.c_str(), nullptr, 10);
+            inRange = inRange && !item.empty() && type >= 0 && type <= 2;
+        }
+        if (count != 3 || !inRange)
+            problems.push_back(file + ": level " + Num(level) + " needs stoveTypes of three dishes 0 to 2");
+    }
+}
+
+} // namespace
+
+void checkKitchen(Problems& problems) {
+    CheckPictures(problems);
+    CheckStoveSettings(problems);
+    CheckWorkTimes(problems, "data/properties/settings_ingame.xml", "Settings/InGame/Hero");
+    CheckWorkTimes(problems, "data/properties/upgrades.xml", "Settings/Upgrades");
+    CheckStoveTypes(problems);
+}
+
+} // namespace contentcheck
