@@ -222,6 +222,21 @@ struct Assembler {
         return drawRectangle(pipe, q);
     }
 
+    // Any other two-triangle strip lying wholly in front, neither triangle
+    // culled: a particle or a turned picture, drawn a row at a time.
+    bool quad() {
+        ScreenVertex q[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!inFront(i))
+                return false;
+            q[i] = screenOf(i);
+        }
+        if (culled(q[0], q[1], q[2]) || culled(q[2], q[1], q[3]))
+            return false;
+        drawQuad(pipe, q);
+        return true;
+    }
+
     // Two triangles of a list, (0, 1, 2) and (1, 3, 2) of a quad, as one
     // rectangle: how vertex batches lay out their glyphs and pictures.
     bool listRectangle(int first) {
@@ -325,7 +340,7 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     thread_local std::vector<uint8_t> inside;
     Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
     as.prepare(count);
-    if (type == Primitive::TriangleStrip && primitiveCount == 2 && as.rectangle())
+    if (type == Primitive::TriangleStrip && primitiveCount == 2 && (as.rectangle() || as.quad()))
         return;
     for (int p = 0; p < primitiveCount; ++p) {
         switch (type) {

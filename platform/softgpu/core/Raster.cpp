@@ -419,12 +419,12 @@ struct EdgeStepper {
             constant += stepQuotient;
             return;
         }
-        quotient += stepQuotient;
+        // Without a branch: whether the remainder carries differs from
+        // row to row with no pattern to guess.
         remainder += stepRemainder;
-        if (remainder >= divisor) {
-            ++quotient;
-            remainder -= divisor;
-        }
+        const int64_t carry = remainder >= divisor;
+        quotient += stepQuotient + carry;
+        remainder -= divisor & -carry;
     }
 };
 
@@ -861,53 +861,94 @@ QUILL_AVX2 inline __m256i downAvx2(__m256i top, __m256i bottom, __m256i firstWei
                               _mm256_srli_epi32(_mm256_add_epi32(second, rounding), 16));
 }
 
-QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+// What the eight-pixel bilinear loop keeps for a whole span: the level's
+// texels, how indices are addressed into it and the tint.
+struct LinearLanes {
+    const int* texels;
+    __m256i lastU, lastV, wrapU, wrapV, width, tint;
+    bool tinted;
+};
+
+QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
     const TextureLevel& level = *t.level;
-    const int* texels = reinterpret_cast<const int*>(level.pixels);
+    LinearLanes l;
+    l.texels = reinterpret_cast<const int*>(level.pixels);
+    l.lastU = _mm256_set1_epi32(level.width - 1);
+    l.lastV = _mm256_set1_epi32(level.height - 1);
+    l.wrapU = _mm256_set1_epi32(t.wrapU);
+    l.wrapV = _mm256_set1_epi32(t.wrapV);
+    l.width = _mm256_set1_epi32(level.width);
+    l.tinted = t.flatColor != 0xFFFFFFFFu;
+    l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
+    return l;
+}
+
+// The four texels around each of eight texel positions sx, sy (in 1/256
+// texel steps, less the half texel, as snappedAvx2 gives them): above left,
+// above right, below left, below right.
+struct FourTexels {
+    __m256i c00, c10, c01, c11;
+};
+
+QUILL_AVX2 inline FourTexels gatherFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy) {
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
+    const __m256i left = addressAvx2(x0, l.wrapU, l.lastU);
+    const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), l.wrapU, l.lastU);
+    const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, l.wrapV, l.lastV), l.width);
+    const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), l.wrapV, l.lastV), l.width);
+    return {_mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, left), 4),
+            _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, right), 4),
+            _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, left), 4),
+            _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, right), 4)};
+}
+
+// Whether every one of eight pixels reads four transparent texels, and so
+// filters to a transparent colour.
+QUILL_AVX2 inline bool allTransparentAvx2(const FourTexels& c) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(c.c00, c.c10), _mm256_or_si256(c.c01, c.c11));
+    return _mm256_testz_si256(any, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+// The eight pixels filtered from their texels and tinted.
+QUILL_AVX2 inline __m256i filterFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy, const FourTexels& c) {
+    const __m256i byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(256);
+    // Unpacked to 16-bit lanes, pixels 0, 1 (and 4, 5) sit in the low
+    // halves, 2, 3 (6, 7) in the high: each pixel's weights are spread
+    // over its four channel lanes to match.
+    const __m256i fx = _mm256_and_si256(sx, byteMask), fy = _mm256_and_si256(sy, byteMask);
+    const __m256i fxPair = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i fxLow = _mm256_unpacklo_epi32(fxPair, fxPair), fxHigh = _mm256_unpackhi_epi32(fxPair, fxPair);
+    const __m256i fyPair = _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16));
+    __m256i lowHalf =
+        downAvx2(acrossAvx2(_mm256_unpacklo_epi8(c.c00, zero), _mm256_unpacklo_epi8(c.c10, zero), fxLow),
+                 acrossAvx2(_mm256_unpacklo_epi8(c.c01, zero), _mm256_unpacklo_epi8(c.c11, zero), fxLow),
+                 _mm256_shuffle_epi32(fyPair, 0x00), _mm256_shuffle_epi32(fyPair, 0x55));
+    __m256i highHalf =
+        downAvx2(acrossAvx2(_mm256_unpackhi_epi8(c.c00, zero), _mm256_unpackhi_epi8(c.c10, zero), fxHigh),
+                 acrossAvx2(_mm256_unpackhi_epi8(c.c01, zero), _mm256_unpackhi_epi8(c.c11, zero), fxHigh),
+                 _mm256_shuffle_epi32(fyPair, 0xAA), _mm256_shuffle_epi32(fyPair, 0xFF));
+    if (l.tinted) {
+        lowHalf = mulDiv255Avx2(lowHalf, l.tint);
+        highHalf = mulDiv255Avx2(highHalf, l.tint);
+    }
+    return _mm256_packus_epi16(lowHalf, highHalf);
+}
+
+QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const LinearLanes lanes = linearLanesAvx2(t);
     __m256i s0, s1, t0, t1;
     laneStartsAvx2(fs, t.dfs, s0, s1);
     laneStartsAvx2(ft, t.dft, t0, t1);
     const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
-    const __m256i one = _mm256_set1_epi32(1), byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
-    const __m256i lastU = _mm256_set1_epi32(level.width - 1), lastV = _mm256_set1_epi32(level.height - 1);
-    const __m256i wrapU = _mm256_set1_epi32(t.wrapU), wrapV = _mm256_set1_epi32(t.wrapV);
-    const __m256i width = _mm256_set1_epi32(level.width), full = _mm256_set1_epi32(256);
-    const bool tinted = t.flatColor != 0xFFFFFFFFu;
-    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), zero);
     for (int i = 0; i < n; i += 8) {
         const __m256i sx = snappedAvx2(s0, s1), sy = snappedAvx2(t0, t1);
+        const __m256i pixels = filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy));
         s0 = _mm256_add_epi64(s0, sStep);
         s1 = _mm256_add_epi64(s1, sStep);
         t0 = _mm256_add_epi64(t0, tStep);
         t1 = _mm256_add_epi64(t1, tStep);
-        const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
-        const __m256i left = addressAvx2(x0, wrapU, lastU);
-        const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), wrapU, lastU);
-        const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, wrapV, lastV), width);
-        const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), wrapV, lastV), width);
-        const __m256i c00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(upper, left), 4);
-        const __m256i c10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(upper, right), 4);
-        const __m256i c01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(lower, left), 4);
-        const __m256i c11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(lower, right), 4);
-        // Unpacked to 16-bit lanes, pixels 0, 1 (and 4, 5) sit in the low
-        // halves, 2, 3 (6, 7) in the high: each pixel's weights are spread
-        // over its four channel lanes to match.
-        const __m256i fx = _mm256_and_si256(sx, byteMask), fy = _mm256_and_si256(sy, byteMask);
-        const __m256i fxPair = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
-        const __m256i fxLow = _mm256_unpacklo_epi32(fxPair, fxPair), fxHigh = _mm256_unpackhi_epi32(fxPair, fxPair);
-        const __m256i fyPair = _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16));
-        __m256i lowHalf = downAvx2(acrossAvx2(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c10, zero), fxLow),
-                                   acrossAvx2(_mm256_unpacklo_epi8(c01, zero), _mm256_unpacklo_epi8(c11, zero), fxLow),
-                                   _mm256_shuffle_epi32(fyPair, 0x00), _mm256_shuffle_epi32(fyPair, 0x55));
-        __m256i highHalf =
-            downAvx2(acrossAvx2(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c10, zero), fxHigh),
-                     acrossAvx2(_mm256_unpackhi_epi8(c01, zero), _mm256_unpackhi_epi8(c11, zero), fxHigh),
-                     _mm256_shuffle_epi32(fyPair, 0xAA), _mm256_shuffle_epi32(fyPair, 0xFF));
-        if (tinted) {
-            lowHalf = mulDiv255Avx2(lowHalf, tint);
-            highHalf = mulDiv255Avx2(highHalf, tint);
-        }
-        const __m256i pixels = _mm256_packus_epi16(lowHalf, highHalf);
         if (n - i >= 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
         } else {
@@ -919,27 +960,47 @@ QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int 
 }
 #endif
 
-// Flat colour, no perspective, any scale or rotation: steps the texel
-// position in 32.32 fixed point and samples the first level.
-void affineSpan(const Triangle& t, int x, int y, int n) {
-    const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
-    const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
+// Where an affine span of n pixels from (x, y) starts, in 32.32 texel
+// positions, and which loop draws it: the generic one for positions beyond
+// the fixed-point range, the eight-pixel one when it fits.
+enum class AffineLoop { Generic, Narrow, Wide };
+
+// The texture position of the pixel (x, y) in texels, and the same in 32.32.
+inline void texelPosition(const Triangle& t, int x, int y, double& s, double& tt) {
+    s = attributeAt(t.plane, kU0, x, y) * t.level->width;
+    tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
+}
+
+AffineLoop affineStart(const Triangle& t, int x, int y, int n, int64_t& fs, int64_t& ft) {
+    double s, tt;
+    texelPosition(t, x, y, s, tt);
     const double sEnd = s + t.dsdx * n, tEnd = tt + t.dtdx * n;
     constexpr double kRange = 1 << 28;
     const double reach = std::max({std::abs(s), std::abs(tt), std::abs(sEnd), std::abs(tEnd)});
     if (reach > kRange)
+        return AffineLoop::Generic;
+    fs = roundHalfAway(s * kFixedOne);
+    ft = roundHalfAway(tt * kFixedOne);
+    const bool wide = t.wideLinear && wideLinearFits(t, t.pipe->stages[0].sampler, reach, fs, ft, n);
+    return wide ? AffineLoop::Wide : AffineLoop::Narrow;
+}
+
+// Flat colour, no perspective, any scale or rotation: steps the texel
+// position in 32.32 fixed point and samples the first level.
+void affineSpan(const Triangle& t, int x, int y, int n) {
+    int64_t fs = 0, ft = 0;
+    const AffineLoop loop = affineStart(t, x, y, n, fs, ft);
+    if (loop == AffineLoop::Generic)
         return genericSpan(t, x, y, n);
-    int64_t fs = roundHalfAway(s * kFixedOne), ft = roundHalfAway(tt * kFixedOne);
     const int64_t dfs = t.dfs, dft = t.dft;
     const PixelPipeline& p = *t.pipe;
     const SamplerSetup& sampler = p.stages[0].sampler;
-    const bool wide = t.wideLinear && wideLinearFits(t, sampler, reach, fs, ft, n);
     Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
     Argb src[kChunk];
     for (int done = 0; done < n;) {
         const int count = std::min(kChunk, n - done);
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (wide) {
+        if (loop == AffineLoop::Wide) {
             sampleLinearAvx2(t, fs, ft, count, src);
             fs += dfs * count;
             ft += dft * count;
@@ -1099,6 +1160,244 @@ void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* con
     chooseSource(t, *v[0], *v[1], *v[2]);
 }
 
+// A triangle set up for drawing: its source colours, its edges stepped
+// down the rows and the part of the target it may cover.
+struct TriangleWalk {
+    Triangle t;
+    EdgeStepper steppers[3];
+    int yBegin = 0, yEnd = -1;
+    int64_t xLow = 0, xHigh = -1;
+
+    // The pixels covered on the next row, from yBegin on; the edges move on
+    // to the row after. Empty when left > right.
+    void nextSpan(int64_t& left, int64_t& right) {
+        left = xLow;
+        right = xHigh;
+        for (EdgeStepper& e : steppers) {
+            if (e.sign < 0)
+                left = std::max(left, -e.quotient);
+            else if (e.sign > 0)
+                right = std::min(right, e.quotient);
+            else if (e.constant < 0)
+                right = left - 1;
+            e.next();
+        }
+    }
+
+    void drawRows() {
+        for (int row = yBegin; row <= yEnd; ++row) {
+            int64_t left, right;
+            nextSpan(left, right);
+            if (left <= right)
+                span(t, int(left), row, int(right - left + 1));
+        }
+    }
+};
+
+// Snaps a triangle lying within the guard band and sets it up for drawing.
+// Returns its winding on the screen: 1 or -1, or 0 when it has no area and
+// draws nothing.
+int prepareTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                    TriangleWalk& walk) {
+    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = snap(v[i]->x);
+        y[i] = snap(v[i]->y);
+    }
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return 0;
+    if (area < 0) { // make the edge functions positive inside
+        std::swap(v[1], v[2]);
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+    }
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        Edge& e = edges[i];
+        e.dx = x[j] - x[i];
+        e.dy = y[j] - y[i];
+        e.x0 = x[i];
+        e.y0 = y[i];
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.bias = topLeft ? 0 : 1;
+    }
+
+    setupPlanes(walk.t, pipe, v, x, y);
+
+    const PixelRect clip = clipped(pipe);
+    const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    walk.yBegin = int(std::max<int64_t>(clip.top, ceilDiv(minY, 1 << kSubBits)));
+    walk.yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, 1 << kSubBits)));
+    walk.xLow = std::max<int64_t>(clip.left, ceilDiv(minX, 1 << kSubBits));
+    walk.xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, 1 << kSubBits));
+    // Edge function at pixel centre (X, row): E = k - dy * 256 * X with
+    // k = dx * (row * 256 - y0) + dy * x0; a pixel is inside where every
+    // E >= bias, which bounds X on one side per edge.
+    for (int i = 0; i < 3; ++i)
+        walk.steppers[i].start(edges[i], walk.yBegin);
+    return area > 0 ? 1 : -1;
+}
+
+// Asks for the target rows under a quad before its set-up: small quads
+// land anywhere on a large target, whose rows are rarely in the nearest
+// cache when the drawing reaches them.
+void prefetchTarget(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+    const PixelRect clip = clipped(pipe);
+    const float minX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), maxX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+    const float minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    const int left = std::max(clip.left, int(minX)), right = std::min(clip.right - 1, int(maxX) + 1);
+    const int top = std::max(clip.top, int(minY)), bottom = std::min(clip.bottom - 1, int(maxY) + 1);
+    if (left > right || bottom - top > 64)
+        return;
+    const ColorBuffer& target = *pipe.target;
+    for (int y = top; y <= bottom; ++y) {
+        const char* row = reinterpret_cast<const char*>(target.pixels + size_t(y) * target.pitch);
+        for (int x = left * 4; x <= right * 4 + 63; x += 64)
+            __builtin_prefetch(row + std::min(x, right * 4));
+    }
+}
+
+// Whether two triangles of one quad add filtered light that addedRow can
+// draw in one pass: affine spans of the same texture, sampler and tint,
+// added to a 32-bit target, with the eight-pixel loop.
+bool addedInOnePass(const Triangle& a, const Triangle& b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    auto fits = [](const Triangle& t) {
+        return t.source == SourceKind::Affine && t.wideLinear && t.blend == BlendKind::AddSrcAlpha;
+    };
+    return g_useAvx2 && fits(a) && fits(b) && a.level == b.level && a.flatColor == b.flatColor &&
+           a.wrapU == b.wrapU && a.wrapV == b.wrapV;
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Pixels 0 .. n - 1 of a row at dst, sampled at the positions of the left
+// part (from fs, ft, pixels 0 .. split - 1) or of the right part (from rs,
+// rt, the rest), added to the target eight at a time. What affineSpan and
+// the added-light writer do for each part, without the run between them.
+QUILL_AVX2 void addedRowAvx2(const Triangle& l, const Triangle& r, Argb* dst, int n, int split, int64_t fs,
+                             int64_t ft, int64_t rs, int64_t rt, uint32_t forceAlpha) {
+    const LinearLanes lanes = linearLanesAvx2(l);
+    // The right part's positions, stepped from pixel 0 as if it began there:
+    // in 64-bit wrapping arithmetic the pixels from split on land exactly.
+    __m256i ls0, ls1, lt0, lt1, rs0 = _mm256_setzero_si256(), rs1 = rs0, rt0 = rs0, rt1 = rs0;
+    laneStartsAvx2(fs, l.dfs, ls0, ls1);
+    laneStartsAvx2(ft, l.dft, lt0, lt1);
+    const bool twoParts = split < n;
+    if (twoParts) {
+        laneStartsAvx2(rs - int64_t(split) * r.dfs, r.dfs, rs0, rs1);
+        laneStartsAvx2(rt - int64_t(split) * r.dft, r.dft, rt0, rt1);
+    }
+    const __m256i lsStep = _mm256_set1_epi64x(l.dfs * 8), ltStep = _mm256_set1_epi64x(l.dft * 8);
+    const __m256i rsStep = _mm256_set1_epi64x(r.dfs * 8), rtStep = _mm256_set1_epi64x(r.dft * 8);
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha)), zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i splitAt = _mm256_set1_epi32(split), end = _mm256_set1_epi32(n);
+    for (int i = 0; i < n; i += 8) {
+        __m256i sx = snappedAvx2(ls0, ls1), sy = snappedAvx2(lt0, lt1);
+        ls0 = _mm256_add_epi64(ls0, lsStep);
+        ls1 = _mm256_add_epi64(ls1, lsStep);
+        lt0 = _mm256_add_epi64(lt0, ltStep);
+        lt1 = _mm256_add_epi64(lt1, ltStep);
+        const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(i), lane);
+        if (twoParts) {
+            const __m256i right = _mm256_cmpgt_epi32(_mm256_add_epi32(index, _mm256_set1_epi32(1)), splitAt);
+            sx = _mm256_blendv_epi8(sx, snappedAvx2(rs0, rs1), right);
+            sy = _mm256_blendv_epi8(sy, snappedAvx2(rt0, rt1), right);
+            rs0 = _mm256_add_epi64(rs0, rsStep);
+            rs1 = _mm256_add_epi64(rs1, rsStep);
+            rt0 = _mm256_add_epi64(rt0, rtStep);
+            rt1 = _mm256_add_epi64(rt1, rtStep);
+        }
+        // Transparent texels add nothing: the filtering is left out where
+        // all are, and the target is left alone where nothing is added.
+        const FourTexels texels = gatherFourAvx2(lanes, sx, sy);
+        if (allTransparentAvx2(texels))
+            continue;
+        const __m256i s = filterFourAvx2(lanes, sx, sy, texels);
+        if (_mm256_testz_si256(s, alphaMask))
+            continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const bool whole = n - i >= 8;
+        const __m256i inside = _mm256_cmpgt_epi32(end, index);
+        const __m256i d = whole ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), inside);
+        const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        const __m256i result = _mm256_or_si256(_mm256_packus_epi16(lo, hi), force);
+        if (whole)
+            _mm256_storeu_si256(out, result);
+        else
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out), inside, result);
+    }
+}
+#endif
+
+// Whether every span of a quad's triangles takes the eight-pixel loop, as
+// affineStart would find row by row: the texture positions of pixels inside
+// stay within those of the corners, and a span's end lies a pixel further;
+// with plenty of room to spare below the loop's range and addressing that
+// keeps every read inside, there is nothing left to check per row.
+bool quadRowsFit(const Triangle& a, const Triangle& b, const ScreenVertex q[4]) {
+    const SamplerSetup& sampler = a.pipe->stages[0].sampler;
+    auto addressed = [](Address mode, int32_t wrap) { return mode == Address::Clamp || wrap >= 0; };
+    if (!addressed(sampler.u, a.wrapU) || !addressed(sampler.v, a.wrapV))
+        return false;
+    double reach = 0;
+    for (int i = 0; i < 4; ++i)
+        reach = std::max({reach, std::abs(double(q[i].u[0]) * a.level->width),
+                          std::abs(double(q[i].v[0]) * a.level->height)});
+    reach += std::max({std::abs(a.dsdx), std::abs(a.dtdx), std::abs(b.dsdx), std::abs(b.dtdx)}) + 1;
+    return reach < (1 << 20);
+}
+
+// The start of an affine span that is known to take the eight-pixel loop.
+inline void wideStart(const Triangle& t, int x, int y, int64_t& fs, int64_t& ft) {
+    double s, tt;
+    texelPosition(t, x, y, s, tt);
+    fs = roundHalfAway(s * kFixedOne);
+    ft = roundHalfAway(tt * kFixedOne);
+}
+
+// The pixels begin .. end - 1 of a row: those before split from the span of
+// triangle l, the rest from that of r. Unless every row is known to fit,
+// parts whose positions leave the eight-pixel loop's range are drawn span by
+// span.
+void addedRow(const Triangle& l, const Triangle& r, bool fits, int row, int begin, int split, int end) {
+    int64_t fs = 0, ft = 0, rs = 0, rt = 0;
+    bool leftWide = true, rightWide = true;
+    if (fits) {
+        wideStart(l, begin, row, fs, ft);
+        if (split < end)
+            wideStart(r, split, row, rs, rt);
+    } else {
+        leftWide = affineStart(l, begin, row, split - begin, fs, ft) == AffineLoop::Wide;
+        rightWide = split == end || affineStart(r, split, row, end - split, rs, rt) == AffineLoop::Wide;
+    }
+    if (!leftWide || !rightWide) {
+        span(l, begin, row, split - begin);
+        if (split < end)
+            span(r, split, row, end - split);
+        return;
+    }
+    g_stats.affineSpans += split < end ? 2 : 1;
+    ++g_stats.quadRows;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const ColorBuffer& target = *l.pipe->target;
+    addedRowAvx2(l, r, target.pixels + size_t(row) * target.pitch + begin, end - begin, split - begin, fs, ft, rs, rt,
+                 target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
+#endif
+}
+
 } // namespace
 
 RasterStats& rasterStats() {
@@ -1130,71 +1429,60 @@ void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {
                       value);
 }
 
-void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0) {
+void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     if (!usable(pipe))
         return;
-    if (outsideGuardBand(a) || outsideGuardBand(b0) || outsideGuardBand(c0)) {
-        if (std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y))
-            drawClippedToGuardBand(pipe, a, b0, c0);
+    if (outsideGuardBand(a) || outsideGuardBand(b) || outsideGuardBand(c)) {
+        if (std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y))
+            drawClippedToGuardBand(pipe, a, b, c);
         return;
     }
-    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
-    const ScreenVertex* v[3] = {&a, &b0, &c0};
-    int64_t x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = snap(v[i]->x);
-        y[i] = snap(v[i]->y);
-    }
-    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-    if (area == 0)
+    TriangleWalk walk;
+    if (prepareTriangle(pipe, a, b, c, walk) != 0)
+        walk.drawRows();
+}
+
+void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+    if (!usable(pipe))
         return;
-    if (area < 0) { // make the edge functions positive inside
-        std::swap(v[1], v[2]);
-        std::swap(x[1], x[2]);
-        std::swap(y[1], y[2]);
-        area = -area;
+    for (int i = 0; i < 4; ++i)
+        if (outsideGuardBand(q[i]))
+            return drawTriangle(pipe, q[0], q[1], q[2]), drawTriangle(pipe, q[2], q[1], q[3]);
+    prefetchTarget(pipe, q);
+    TriangleWalk first, second;
+    const int firstWinding = prepareTriangle(pipe, q[0], q[1], q[2], first);
+    const int secondWinding = prepareTriangle(pipe, q[2], q[1], q[3], second);
+    // The triangles share the edge 1-2. Wound the same way round, they lie on
+    // either side of it and no pixel belongs to both: each row is at most
+    // two spans of different triangles, drawn in one pass when they meet.
+    if (firstWinding == 0 || secondWinding == 0 || firstWinding != secondWinding || !addedInOnePass(first.t, second.t)) {
+        if (firstWinding != 0)
+            first.drawRows();
+        if (secondWinding != 0)
+            second.drawRows();
+        return;
     }
-    Edge edges[3];
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        Edge& e = edges[i];
-        e.dx = x[j] - x[i];
-        e.dy = y[j] - y[i];
-        e.x0 = x[i];
-        e.y0 = y[i];
-        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
-        e.bias = topLeft ? 0 : 1;
-    }
-
-    Triangle t;
-    setupPlanes(t, pipe, v, x, y);
-
-    const PixelRect clip = clipped(pipe);
-    const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
-    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
-    const int yBegin = int(std::max<int64_t>(clip.top, ceilDiv(minY, 1 << kSubBits)));
-    const int yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, 1 << kSubBits)));
-    const int64_t xLow = std::max<int64_t>(clip.left, ceilDiv(minX, 1 << kSubBits));
-    const int64_t xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, 1 << kSubBits));
-    // Edge function at pixel centre (X, row): E = k - dy * 256 * X with
-    // k = dx * (row * 256 - y0) + dy * x0; a pixel is inside where every
-    // E >= bias, which bounds X on one side per edge.
-    EdgeStepper steppers[3];
-    for (int i = 0; i < 3; ++i)
-        steppers[i].start(edges[i], yBegin);
-    for (int row = yBegin; row <= yEnd; ++row) {
-        int64_t left = xLow, right = xHigh;
-        for (EdgeStepper& e : steppers) {
-            if (e.sign < 0)
-                left = std::max(left, -e.quotient);
-            else if (e.sign > 0)
-                right = std::min(right, e.quotient);
-            else if (e.constant < 0)
-                right = left - 1;
-            e.next();
+    const bool fits = quadRowsFit(first.t, second.t, q);
+    const int top = std::min(first.yBegin, second.yBegin), bottom = std::max(first.yEnd, second.yEnd);
+    for (int row = top; row <= bottom; ++row) {
+        int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
+        if (row >= first.yBegin && row <= first.yEnd)
+            first.nextSpan(l1, r1);
+        if (row >= second.yBegin && row <= second.yEnd)
+            second.nextSpan(l2, r2);
+        const bool has1 = l1 <= r1, has2 = l2 <= r2;
+        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
+            const bool firstLeft = r1 + 1 == l2;
+            const TriangleWalk& left = firstLeft ? first : second;
+            const TriangleWalk& right = firstLeft ? second : first;
+            addedRow(left.t, right.t, fits, row, int(firstLeft ? l1 : l2), int(firstLeft ? l2 : l1),
+                     int(firstLeft ? r2 : r1) + 1);
+            continue;
         }
-        if (left <= right)
-            span(t, int(left), row, int(right - left + 1));
+        if (has1)
+            addedRow(first.t, first.t, fits, row, int(l1), int(r1) + 1, int(r1) + 1);
+        if (has2)
+            addedRow(second.t, second.t, fits, row, int(l2), int(r2) + 1, int(r2) + 1);
     }
 }
 

@@ -630,3 +630,114 @@ TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
         ASSERT_EQ(results[2], results[1]) << x1 << "," << y1 << " - " << x2 << "," << y2;
     }
 }
+
+TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
+    // A strip of two triangles is drawn a row at a time; the same two
+    // triangles listed apart are drawn one after the other. Particles are
+    // the common case: small turned sprites, mostly transparent, tinted,
+    // added to the target or blended over it, anywhere on the target.
+    struct Case {
+        float size, angle, x, y;
+        Blend dst;
+        Address address;
+        uint32_t texture;
+        Argb color;
+        bool onePass;     // whether the rows must be drawn in one pass
+        float skew = 0;   // corner 3 moved out along x: the triangles map the texture differently
+    };
+    const Case cases[] = {
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Clamp, 32, 0xC0FFD34Au, true},
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Clamp, 32, 0xC0FFD34Au, true, 5.5f},
+        {30, -8, 22.1f, 21.6f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true, -9.25f},
+        {8, 45, 9.5f, 9.5f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},
+        {16, -62, 31.1f, 25.9f, Blend::One, Address::Clamp, 32, 0x80FFF2B0u, true},
+        {3, 17, 40.6f, 8.2f, Blend::One, Address::Clamp, 32, 0xFF40FF40u, true},       // a few pixels
+        {40, 81, 24.0f, 24.0f, Blend::One, Address::Clamp, 32, 0x60FFFFFFu, true},     // rows past eight pixels
+        {14, 10, 1.2f, 30.4f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},      // off the left edge
+        {14, 70, 46.7f, 2.1f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},      // off the right and the top
+        {20, 5, 25.0f, 47.5f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},      // off the bottom
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Wrap, 32, 0xC0FFD34Au, true},      // power-of-two wrapping
+        {12, 33, 20.3f, 17.7f, Blend::One, Address::Wrap, 12, 0xFFFFFFFFu, true},      // other wrapping
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Mirror, 16, 0xFFFFFFFFu, true},    // mirroring
+        {12, 30, 20.3f, 17.7f, Blend::InvSrcAlpha, Address::Clamp, 32, 0xC0FFD34Au, false},
+        {24, -20, 22.6f, 23.3f, Blend::InvSrcAlpha, Address::Clamp, 32, 0xFFFFFFFFu, false},
+    };
+    std::mt19937 rng(30);
+    for (const Case& c : cases) {
+        // A star of opaque texels on a field that is mostly transparent.
+        std::vector<Argb> texels(c.texture * c.texture);
+        for (uint32_t y = 0; y < c.texture; ++y)
+            for (uint32_t x = 0; x < c.texture; ++x) {
+                const bool arm = x == c.texture / 2 || y == c.texture / 2 || x == y;
+                texels[y * c.texture + x] = rng() & (arm ? 0xFFFFFFFFu : rng() % 4 ? 0x00FFFFFFu : 0x1FFFFFFFu);
+            }
+        const float rad = c.angle * 3.14159265f / 180.0f;
+        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, c.color, u, v};
+        };
+        Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        strip[3].x += c.skew;
+        const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        std::vector<Argb> results[2];
+        uint64_t quadRows = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            TestDevice t(48, 48);
+            t.clear(0xFF204060u);
+            t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
+            Texture9* texture = t.makeTexture(c.texture, c.texture, texels);
+            t.setSampling(Filter::Linear, c.address);
+            t.setBlend(true, Blend::SrcAlpha, c.dst);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            rasterStats() = RasterStats{};
+            if (pass == 0)
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            else
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+            if (pass == 0)
+                quadRows = rasterStats().quadRows;
+            results[pass] = t.readBack();
+            texture->release();
+        }
+        int differing = 0;
+        for (size_t i = 0; i < results[0].size(); ++i)
+            differing += results[0][i] != results[1][i];
+        EXPECT_EQ(differing, 0) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+        if (c.onePass)
+            EXPECT_GT(quadRows, 0u) << "size " << c.size << " angle " << c.angle;
+        else
+            EXPECT_EQ(quadRows, 0u);
+    }
+}
+
+TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
+    // Corners 0 and 3 on the same side of the shared edge: the triangles
+    // overlap, and added light must be added twice where they do. A dart
+    // (one corner pushed in) does not overlap but is no convex quad.
+    const Argb c = 0x80402010u;
+    const Vertex144 shapes[][4] = {
+        {{4, 4, 0, 1, c, 0, 0}, {28, 6, 0, 1, c, 1, 0}, {6, 28, 0, 1, c, 0, 1}, {10, 12, 0, 1, c, 1, 1}},
+        {{4, 4, 0, 1, c, 0, 0}, {28, 6, 0, 1, c, 1, 0}, {6, 28, 0, 1, c, 0, 1}, {13, 13, 0, 1, c, 1, 1}},
+        {{2, 2, 0, 1, c, 0, 0}, {12, 14, 0, 1, c, 1, 0}, {2, 28, 0, 1, c, 0, 1}, {30, 30, 0, 1, c, 1, 1}},
+    };
+    std::vector<Argb> texels(8 * 8, 0xFFFFFFFFu);
+    for (const auto& q : shapes) {
+        const Vertex144 list[6] = {q[0], q[1], q[2], q[2], q[1], q[3]};
+        std::vector<Argb> results[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            TestDevice t(32, 32);
+            t.clear(0xFF000000u);
+            Texture9* texture = t.makeTexture(8, 8, texels);
+            t.setSampling(Filter::Linear, Address::Clamp);
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            t.device->drawPrimitiveUP(pass == 0 ? Primitive::TriangleStrip : Primitive::TriangleList, 2,
+                                      pass == 0 ? q : list, sizeof(Vertex144));
+            results[pass] = t.readBack();
+            texture->release();
+        }
+        EXPECT_EQ(results[0], results[1]) << "corner 3 at " << q[3].x << "," << q[3].y;
+    }
+}
