@@ -1279,65 +1279,81 @@ bool addedInOnePass(const Triangle& a, const Triangle& b) {
 #endif
 }
 
+constexpr int kAddedRow = kChunk; // the longest row drawn in one pass
+
+// A row of a quad to be drawn in one pass: pixels begin .. end - 1, those
+// before split from the left triangle's span starting at (fs, ft), the rest
+// from the right one's starting at (rs, rt).
+struct AddedRow {
+    const Triangle* left;
+    const Triangle* right;
+    Argb* dst; // the pixel at begin
+    int n, split; // from begin
+    int64_t fs, ft, rs, rt;
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
-// Pixels 0 .. n - 1 of a row at dst, sampled at the positions of the left
-// part (from fs, ft, pixels 0 .. split - 1) or of the right part (from rs,
-// rt, the rest), added to the target eight at a time. What affineSpan and
-// the added-light writer do for each part, without the run between them.
-QUILL_AVX2 void addedRowAvx2(const Triangle& l, const Triangle& r, Argb* dst, int n, int split, int64_t fs,
-                             int64_t ft, int64_t rs, int64_t rt, uint32_t forceAlpha) {
-    const LinearLanes lanes = linearLanesAvx2(l);
-    // The right part's positions, stepped from pixel 0 as if it began there:
-    // in 64-bit wrapping arithmetic the pixels from split on land exactly.
-    __m256i ls0, ls1, lt0, lt1, rs0 = _mm256_setzero_si256(), rs1 = rs0, rt0 = rs0, rt1 = rs0;
-    laneStartsAvx2(fs, l.dfs, ls0, ls1);
-    laneStartsAvx2(ft, l.dft, lt0, lt1);
-    const bool twoParts = split < n;
-    if (twoParts) {
-        laneStartsAvx2(rs - int64_t(split) * r.dfs, r.dfs, rs0, rs1);
-        laneStartsAvx2(rt - int64_t(split) * r.dft, r.dft, rt0, rt1);
+// The texel positions snappedAvx2 gives for pixels from, from + 1, ... of a
+// span starting there at (fs, ft), written eight at a time up to to (and
+// past it, to the end of the last eight).
+QUILL_AVX2 inline void positionsAvx2(const Triangle& t, int64_t fs, int64_t ft, int from, int to, int32_t* sx,
+                                     int32_t* sy) {
+    __m256i s0, s1, t0, t1;
+    laneStartsAvx2(fs, t.dfs, s0, s1);
+    laneStartsAvx2(ft, t.dft, t0, t1);
+    const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
+    for (int i = from; i < to; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sx + i), snappedAvx2(s0, s1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sy + i), snappedAvx2(t0, t1));
+        s0 = _mm256_add_epi64(s0, sStep);
+        s1 = _mm256_add_epi64(s1, sStep);
+        t0 = _mm256_add_epi64(t0, tStep);
+        t1 = _mm256_add_epi64(t1, tStep);
     }
-    const __m256i lsStep = _mm256_set1_epi64x(l.dfs * 8), ltStep = _mm256_set1_epi64x(l.dft * 8);
-    const __m256i rsStep = _mm256_set1_epi64x(r.dfs * 8), rtStep = _mm256_set1_epi64x(r.dft * 8);
+}
+
+// Rows of a quad, each sampled at its parts' positions and added to the
+// target eight pixels at a time: what affineSpan and the added-light writer
+// do for each part, without the run between them. A row's positions are
+// worked out first, so that the loop that samples and adds keeps its
+// constants in registers; the constants are set up once for all rows, which
+// share their texture and tint.
+QUILL_AVX2 void addedRowsAvx2(const AddedRow* rows, int count, uint32_t forceAlpha) {
+    alignas(32) int32_t sx[kAddedRow + 16], sy[kAddedRow + 16];
+    const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
     const __m256i force = _mm256_set1_epi32(int(forceAlpha)), zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i splitAt = _mm256_set1_epi32(split), end = _mm256_set1_epi32(n);
-    for (int i = 0; i < n; i += 8) {
-        __m256i sx = snappedAvx2(ls0, ls1), sy = snappedAvx2(lt0, lt1);
-        ls0 = _mm256_add_epi64(ls0, lsStep);
-        ls1 = _mm256_add_epi64(ls1, lsStep);
-        lt0 = _mm256_add_epi64(lt0, ltStep);
-        lt1 = _mm256_add_epi64(lt1, ltStep);
-        const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(i), lane);
-        if (twoParts) {
-            const __m256i right = _mm256_cmpgt_epi32(_mm256_add_epi32(index, _mm256_set1_epi32(1)), splitAt);
-            sx = _mm256_blendv_epi8(sx, snappedAvx2(rs0, rs1), right);
-            sy = _mm256_blendv_epi8(sy, snappedAvx2(rt0, rt1), right);
-            rs0 = _mm256_add_epi64(rs0, rsStep);
-            rs1 = _mm256_add_epi64(rs1, rsStep);
-            rt0 = _mm256_add_epi64(rt0, rtStep);
-            rt1 = _mm256_add_epi64(rt1, rtStep);
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int r = 0; r < count; ++r) {
+        const AddedRow& row = rows[r];
+        const int n = row.n, split = row.split, whole = (n + 7) & ~7;
+        positionsAvx2(*row.left, row.fs, row.ft, 0, split < n ? split : whole, sx, sy);
+        if (split < n)
+            positionsAvx2(*row.right, row.rs, row.rt, split, whole, sx, sy);
+        for (int i = 0; i < n; i += 8) {
+            const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(sx + i));
+            const __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(sy + i));
+            // Transparent texels add nothing: the filtering is left out where
+            // all are, and the target is left alone where nothing is added.
+            const FourTexels texels = gatherFourAvx2(lanes, x, y);
+            if (allTransparentAvx2(texels))
+                continue;
+            const __m256i s = filterFourAvx2(lanes, x, y, texels);
+            if (_mm256_testz_si256(s, alphaMask))
+                continue;
+            __m256i* out = reinterpret_cast<__m256i*>(row.dst + i);
+            const bool full = n - i >= 8;
+            const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
+            const __m256i d =
+                full ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), inside);
+            const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+            const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+            const __m256i result = _mm256_or_si256(_mm256_packus_epi16(lo, hi), force);
+            if (full)
+                _mm256_storeu_si256(out, result);
+            else
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(out), inside, result);
         }
-        // Transparent texels add nothing: the filtering is left out where
-        // all are, and the target is left alone where nothing is added.
-        const FourTexels texels = gatherFourAvx2(lanes, sx, sy);
-        if (allTransparentAvx2(texels))
-            continue;
-        const __m256i s = filterFourAvx2(lanes, sx, sy, texels);
-        if (_mm256_testz_si256(s, alphaMask))
-            continue;
-        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
-        const bool whole = n - i >= 8;
-        const __m256i inside = _mm256_cmpgt_epi32(end, index);
-        const __m256i d = whole ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), inside);
-        const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-        const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-        const __m256i result = _mm256_or_si256(_mm256_packus_epi16(lo, hi), force);
-        if (whole)
-            _mm256_storeu_si256(out, result);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(out), inside, result);
     }
 }
 #endif
@@ -1368,35 +1384,61 @@ inline void wideStart(const Triangle& t, int x, int y, int64_t& fs, int64_t& ft)
     ft = roundHalfAway(tt * kFixedOne);
 }
 
-// The pixels begin .. end - 1 of a row: those before split from the span of
-// triangle l, the rest from that of r. Unless every row is known to fit,
-// parts whose positions leave the eight-pixel loop's range are drawn span by
-// span.
-void addedRow(const Triangle& l, const Triangle& r, bool fits, int row, int begin, int split, int end) {
-    int64_t fs = 0, ft = 0, rs = 0, rt = 0;
-    bool leftWide = true, rightWide = true;
-    if (fits) {
-        wideStart(l, begin, row, fs, ft);
-        if (split < end)
-            wideStart(r, split, row, rs, rt);
-    } else {
-        leftWide = affineStart(l, begin, row, split - begin, fs, ft) == AffineLoop::Wide;
-        rightWide = split == end || affineStart(r, split, row, end - split, rs, rt) == AffineLoop::Wide;
+// The rows of a quad gathered for addedRowsAvx2, a batch at a time.
+class AddedRows {
+public:
+    AddedRows(const ColorBuffer& target, bool fits)
+        : target_(target), fits_(fits), forceAlpha_(target.format == Format::X8R8G8B8 ? 0xFF000000u : 0) {}
+    ~AddedRows() { flush(); }
+
+    // The pixels begin .. end - 1 of a row: those before split from the span
+    // of triangle l, the rest from that of r. Unless every row is known to
+    // fit, parts whose positions leave the eight-pixel loop's range are
+    // drawn span by span, as are rows too long for one pass.
+    void add(const Triangle& l, const Triangle& r, int row, int begin, int split, int end) {
+        AddedRow& job = rows_[count_];
+        bool wide = end - begin <= kAddedRow;
+        if (fits_) {
+            wideStart(l, begin, row, job.fs, job.ft);
+            if (split < end)
+                wideStart(r, split, row, job.rs, job.rt);
+        } else {
+            wide = wide && affineStart(l, begin, row, split - begin, job.fs, job.ft) == AffineLoop::Wide;
+            wide = wide && (split == end || affineStart(r, split, row, end - split, job.rs, job.rt) == AffineLoop::Wide);
+        }
+        if (!wide) {
+            span(l, begin, row, split - begin);
+            if (split < end)
+                span(r, split, row, end - split);
+            return;
+        }
+        g_stats.affineSpans += split < end ? 2 : 1;
+        ++g_stats.quadRows;
+        job.left = &l;
+        job.right = &r;
+        job.dst = target_.pixels + size_t(row) * target_.pitch + begin;
+        job.n = end - begin;
+        job.split = split - begin;
+        if (++count_ == kBatch)
+            flush();
     }
-    if (!leftWide || !rightWide) {
-        span(l, begin, row, split - begin);
-        if (split < end)
-            span(r, split, row, end - split);
-        return;
-    }
-    g_stats.affineSpans += split < end ? 2 : 1;
-    ++g_stats.quadRows;
+
+    void flush() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    const ColorBuffer& target = *l.pipe->target;
-    addedRowAvx2(l, r, target.pixels + size_t(row) * target.pitch + begin, end - begin, split - begin, fs, ft, rs, rt,
-                 target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
+        if (count_ > 0)
+            addedRowsAvx2(rows_, count_, forceAlpha_);
 #endif
-}
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kBatch = 32;
+    const ColorBuffer& target_;
+    const bool fits_;
+    const uint32_t forceAlpha_;
+    AddedRow rows_[kBatch];
+    int count_ = 0;
+};
 
 } // namespace
 
@@ -1462,7 +1504,7 @@ void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
             second.drawRows();
         return;
     }
-    const bool fits = quadRowsFit(first.t, second.t, q);
+    AddedRows rows(*pipe.target, quadRowsFit(first.t, second.t, q));
     const int top = std::min(first.yBegin, second.yBegin), bottom = std::max(first.yEnd, second.yEnd);
     for (int row = top; row <= bottom; ++row) {
         int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
@@ -1475,14 +1517,14 @@ void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
             const bool firstLeft = r1 + 1 == l2;
             const TriangleWalk& left = firstLeft ? first : second;
             const TriangleWalk& right = firstLeft ? second : first;
-            addedRow(left.t, right.t, fits, row, int(firstLeft ? l1 : l2), int(firstLeft ? l2 : l1),
+            rows.add(left.t, right.t, row, int(firstLeft ? l1 : l2), int(firstLeft ? l2 : l1),
                      int(firstLeft ? r2 : r1) + 1);
             continue;
         }
         if (has1)
-            addedRow(first.t, first.t, fits, row, int(l1), int(r1) + 1, int(r1) + 1);
+            rows.add(first.t, first.t, row, int(l1), int(r1) + 1, int(r1) + 1);
         if (has2)
-            addedRow(second.t, second.t, fits, row, int(l2), int(r2) + 1, int(r2) + 1);
+            rows.add(second.t, second.t, row, int(l2), int(r2) + 1, int(r2) + 1);
     }
 }
 
