@@ -1287,9 +1287,11 @@ constexpr int kAddedRow = kChunk; // the longest row drawn in one pass
 struct AddedRow {
     const Triangle* left;
     const Triangle* right;
-    Argb* dst; // the pixel at begin
+    Argb* dst;    // the pixel at begin
     int n, split; // from begin
-    int64_t fs, ft, rs, rt;
+    int begin, row;
+    bool started; // whether the starts are known, or left to startsAvx2
+    int64_t starts[4]; // fs, ft, rs, rt
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -1312,24 +1314,57 @@ QUILL_AVX2 inline void positionsAvx2(const Triangle& t, int64_t fs, int64_t ft, 
     }
 }
 
+// The 32.32 starts of a row's two parts as wideStart works them out, both
+// axes of both parts at once: the same double operations in the same
+// order, and roundHalfAway, for positions below 2^50 (quadRowsFit).
+QUILL_AVX2 inline void startsAvx2(AddedRow& row) {
+    const Plane& a = row.left->plane;
+    const Plane& b = row.right->plane;
+    const double left = row.begin, right = row.begin + row.split;
+    const __m256d x = _mm256_setr_pd(left, left, right, right), y = _mm256_set1_pd(row.row);
+    const __m256d x0 = _mm256_setr_pd(a.x0, a.x0, b.x0, b.x0), y0 = _mm256_setr_pd(a.y0, a.y0, b.y0, b.y0);
+    const __m256d origin = _mm256_setr_pd(a.origin[kU0], a.origin[kV0], b.origin[kU0], b.origin[kV0]);
+    const __m256d dx = _mm256_setr_pd(a.dx[kU0], a.dx[kV0], b.dx[kU0], b.dx[kV0]);
+    const __m256d dy = _mm256_setr_pd(a.dy[kU0], a.dy[kV0], b.dy[kU0], b.dy[kV0]);
+    const TextureLevel& la = *row.left->level;
+    const TextureLevel& lb = *row.right->level;
+    const __m256d size = _mm256_setr_pd(la.width, la.height, lb.width, lb.height);
+    __m256d v = _mm256_add_pd(origin, _mm256_mul_pd(dx, _mm256_sub_pd(x, x0)));
+    v = _mm256_add_pd(v, _mm256_mul_pd(dy, _mm256_sub_pd(y, y0)));
+    v = _mm256_mul_pd(_mm256_mul_pd(v, size), _mm256_set1_pd(kFixedOne));
+    const __m256d whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d fraction = _mm256_sub_pd(v, whole), one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(whole, up), down);
+    // A whole number below 2^51 added to 1.5 * 2^52 lands in the low bits.
+    const __m256d magic = _mm256_set1_pd(0x1.8p52);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.starts),
+                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(rounded, magic)),
+                                         _mm256_castpd_si256(magic)));
+}
+
 // Rows of a quad, each sampled at its parts' positions and added to the
 // target eight pixels at a time: what affineSpan and the added-light writer
 // do for each part, without the run between them. A row's positions are
 // worked out first, so that the loop that samples and adds keeps its
 // constants in registers; the constants are set up once for all rows, which
 // share their texture and tint.
-QUILL_AVX2 void addedRowsAvx2(const AddedRow* rows, int count, uint32_t forceAlpha) {
+QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, uint32_t forceAlpha) {
     alignas(32) int32_t sx[kAddedRow + 16], sy[kAddedRow + 16];
     const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
     const __m256i force = _mm256_set1_epi32(int(forceAlpha)), zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     for (int r = 0; r < count; ++r) {
-        const AddedRow& row = rows[r];
+        AddedRow& row = rows[r];
+        if (!row.started)
+            startsAvx2(row);
         const int n = row.n, split = row.split, whole = (n + 7) & ~7;
-        positionsAvx2(*row.left, row.fs, row.ft, 0, split < n ? split : whole, sx, sy);
+        const int64_t* at = row.starts;
+        positionsAvx2(*row.left, at[0], at[1], 0, split < n ? split : whole, sx, sy);
         if (split < n)
-            positionsAvx2(*row.right, row.rs, row.rt, split, whole, sx, sy);
+            positionsAvx2(*row.right, at[2], at[3], split, whole, sx, sy);
         for (int i = 0; i < n; i += 8) {
             const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(sx + i));
             const __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(sy + i));
@@ -1373,15 +1408,7 @@ bool quadRowsFit(const Triangle& a, const Triangle& b, const ScreenVertex q[4]) 
         reach = std::max({reach, std::abs(double(q[i].u[0]) * a.level->width),
                           std::abs(double(q[i].v[0]) * a.level->height)});
     reach += std::max({std::abs(a.dsdx), std::abs(a.dtdx), std::abs(b.dsdx), std::abs(b.dtdx)}) + 1;
-    return reach < (1 << 20);
-}
-
-// The start of an affine span that is known to take the eight-pixel loop.
-inline void wideStart(const Triangle& t, int x, int y, int64_t& fs, int64_t& ft) {
-    double s, tt;
-    texelPosition(t, x, y, s, tt);
-    fs = roundHalfAway(s * kFixedOne);
-    ft = roundHalfAway(tt * kFixedOne);
+    return reach < (1 << 18);
 }
 
 // The rows of a quad gathered for addedRowsAvx2, a batch at a time.
@@ -1398,13 +1425,11 @@ public:
     void add(const Triangle& l, const Triangle& r, int row, int begin, int split, int end) {
         AddedRow& job = rows_[count_];
         bool wide = end - begin <= kAddedRow;
-        if (fits_) {
-            wideStart(l, begin, row, job.fs, job.ft);
-            if (split < end)
-                wideStart(r, split, row, job.rs, job.rt);
-        } else {
-            wide = wide && affineStart(l, begin, row, split - begin, job.fs, job.ft) == AffineLoop::Wide;
-            wide = wide && (split == end || affineStart(r, split, row, end - split, job.rs, job.rt) == AffineLoop::Wide);
+        job.started = !fits_;
+        int64_t* at = job.starts;
+        if (!fits_) {
+            wide = wide && affineStart(l, begin, row, split - begin, at[0], at[1]) == AffineLoop::Wide;
+            wide = wide && (split == end || affineStart(r, split, row, end - split, at[2], at[3]) == AffineLoop::Wide);
         }
         if (!wide) {
             span(l, begin, row, split - begin);
@@ -1417,6 +1442,8 @@ public:
         job.left = &l;
         job.right = &r;
         job.dst = target_.pixels + size_t(row) * target_.pitch + begin;
+        job.begin = begin;
+        job.row = row;
         job.n = end - begin;
         job.split = split - begin;
         if (++count_ == kBatch)
