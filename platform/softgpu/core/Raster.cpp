@@ -1344,52 +1344,143 @@ QUILL_AVX2 inline void startsAvx2(AddedRow& row) {
                                          _mm256_castpd_si256(magic)));
 }
 
-// Rows of a quad, each sampled at its parts' positions and added to the
-// target eight pixels at a time: what affineSpan and the added-light writer
-// do for each part, without the run between them. A row's positions are
-// worked out first, so that the loop that samples and adds keeps its
-// constants in registers; the constants are set up once for all rows, which
-// share their texture and tint.
-QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, uint32_t forceAlpha) {
-    alignas(32) int32_t sx[kAddedRow + 16], sy[kAddedRow + 16];
-    const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
+// For each set of eight lanes (a bit each), the lanes that are set, in
+// order, first: what moves them to the front of a register.
+struct CompactTable {
+    alignas(32) int32_t lanes[256][8];
+    constexpr CompactTable() : lanes() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int n = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                if (mask >> lane & 1)
+                    lanes[mask][n++] = lane;
+        }
+    }
+};
+constexpr CompactTable kCompact;
+
+// The pixels of a quad's rows, one after another whatever row they lie on,
+// and those of them that read any texel that is not transparent, with their
+// four texels: what lets the filtering run on full sets of eight pixels
+// that add something. Particles are mostly transparent texels.
+constexpr int kStream = 1024; // pixels, at least kAddedRow
+struct PixelStream {
+    alignas(32) int32_t sx[kStream + 16], sy[kStream + 16], pixel[kStream + 16];
+    int count = 0;
+};
+struct TexelQueue {
+    alignas(32) int32_t c00[kStream + 8], c10[kStream + 8], c01[kStream + 8], c11[kStream + 8];
+    alignas(32) int32_t weights[kStream + 8], pixel[kStream + 8]; // fx | fy << 16
+    int count = 0;
+};
+
+// Appends a row to the stream: its positions (both parts) and the index of
+// each pixel in the target.
+QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const ColorBuffer& target, PixelStream& stream) {
+    if (!row.started)
+        startsAvx2(row);
+    const int at = stream.count, n = row.n, split = row.split, whole = (n + 7) & ~7;
+    const int64_t* starts = row.starts;
+    positionsAvx2(*row.left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
+    if (split < n)
+        positionsAvx2(*row.right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
+    const __m256i first = _mm256_add_epi32(_mm256_set1_epi32(int(size_t(row.row) * target.pitch) + row.begin),
+                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int i = 0; i < whole; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i),
+                            _mm256_add_epi32(first, _mm256_set1_epi32(i)));
+    stream.count += n;
+}
+
+QUILL_AVX2 inline void compactAvx2(int32_t* to, __m256i v, __m256i order) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(v, order));
+}
+
+QUILL_AVX2 inline __m256i loadAvx2(const int32_t* from) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
+}
+
+// Gathers the texels of every pixel of the stream and queues the pixels
+// that read any texel with alpha: the others add nothing.
+QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& stream, TexelQueue& queue) {
+    const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byteMask = _mm256_set1_epi32(255);
+    const int n = stream.count;
+    for (int32_t* array : {stream.sx, stream.sy, stream.pixel}) // the lanes past the last pixel
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + n), zero);
+    int queued = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sx + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sy + i));
+        const FourTexels c = gatherFourAvx2(lanes, x, y);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(c.c00, c.c10), _mm256_or_si256(c.c01, c.c11));
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(any, alphaMask), zero);
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
+        const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
+        if (mask == 0)
+            continue;
+        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
+        compactAvx2(queue.c00 + queued, c.c00, order);
+        compactAvx2(queue.c10 + queued, c.c10, order);
+        compactAvx2(queue.c01 + queued, c.c01, order);
+        compactAvx2(queue.c11 + queued, c.c11, order);
+        compactAvx2(queue.weights + queued,
+                    _mm256_or_si256(_mm256_and_si256(x, byteMask), _mm256_slli_epi32(_mm256_and_si256(y, byteMask), 16)),
+                    order);
+        compactAvx2(queue.pixel + queued, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.pixel + i)), order);
+        queued += __builtin_popcount(unsigned(mask));
+    }
+    for (int32_t* array : {queue.c00, queue.c10, queue.c01, queue.c11, queue.weights, queue.pixel})
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + queued), zero);
+    queue.count = queued;
+    stream.count = 0;
+}
+
+// Filters the queued pixels eight at a time and adds them to the target.
+QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
+                                     uint32_t forceAlpha) {
     const __m256i force = _mm256_set1_epi32(int(forceAlpha)), zero = _mm256_setzero_si256();
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    for (int r = 0; r < count; ++r) {
-        AddedRow& row = rows[r];
-        if (!row.started)
-            startsAvx2(row);
-        const int n = row.n, split = row.split, whole = (n + 7) & ~7;
-        const int64_t* at = row.starts;
-        positionsAvx2(*row.left, at[0], at[1], 0, split < n ? split : whole, sx, sy);
-        if (split < n)
-            positionsAvx2(*row.right, at[2], at[3], split, whole, sx, sy);
-        for (int i = 0; i < n; i += 8) {
-            const __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(sx + i));
-            const __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(sy + i));
-            // Transparent texels add nothing: the filtering is left out where
-            // all are, and the target is left alone where nothing is added.
-            const FourTexels texels = gatherFourAvx2(lanes, x, y);
-            if (allTransparentAvx2(texels))
-                continue;
-            const __m256i s = filterFourAvx2(lanes, x, y, texels);
-            if (_mm256_testz_si256(s, alphaMask))
-                continue;
-            __m256i* out = reinterpret_cast<__m256i*>(row.dst + i);
-            const bool full = n - i >= 8;
-            const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
-            const __m256i d =
-                full ? _mm256_loadu_si256(out) : _mm256_maskload_epi32(reinterpret_cast<const int*>(out), inside);
-            const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-            const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-            const __m256i result = _mm256_or_si256(_mm256_packus_epi16(lo, hi), force);
-            if (full)
-                _mm256_storeu_si256(out, result);
-            else
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(out), inside, result);
-        }
+    int* pixels = reinterpret_cast<int*>(target.pixels);
+    for (int i = 0; i < queue.count; i += 8) {
+        const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
+                           loadAvx2(queue.c11 + i)};
+        const __m256i weights = loadAvx2(queue.weights + i);
+        const __m256i s = filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
+        if (_mm256_testz_si256(s, alphaMask))
+            continue;
+        const __m256i index = loadAvx2(queue.pixel + i);
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(queue.count - i), laneIndex);
+        const __m256i d = _mm256_mask_i32gather_epi32(zero, pixels, index, inside, 4);
+        const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        alignas(32) int32_t out[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+        const int n = std::min(8, queue.count - i);
+        for (int k = 0; k < n; ++k)
+            pixels[queue.pixel[i + k]] = out[k];
     }
+    queue.count = 0;
+}
+
+// Rows of a quad, each sampled at its parts' positions and added to the
+// target: what affineSpan and the added-light writer do for each part,
+// with the pixels that read only transparent texels left out. The rows
+// share their texture and tint.
+QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
+    PixelStream stream;
+    TexelQueue queue;
+    const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
+    for (int r = 0; r < count; ++r) {
+        if (stream.count + rows[r].n > kStream) {
+            queueTexelsAvx2(lanes, stream, queue);
+            addQueuedAvx2(lanes, queue, target, forceAlpha);
+        }
+        appendRowAvx2(rows[r], target, stream);
+    }
+    queueTexelsAvx2(lanes, stream, queue);
+    addQueuedAvx2(lanes, queue, target, forceAlpha);
 }
 #endif
 
@@ -1453,7 +1544,7 @@ public:
     void flush() {
 #if defined(__x86_64__) && defined(__GNUC__)
         if (count_ > 0)
-            addedRowsAvx2(rows_, count_, forceAlpha_);
+            addedRowsAvx2(rows_, count_, target_, forceAlpha_);
 #endif
         count_ = 0;
     }

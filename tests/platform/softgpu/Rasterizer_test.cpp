@@ -741,3 +741,62 @@ TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
         EXPECT_EQ(results[0], results[1]) << "corner 3 at " << q[3].x << "," << q[3].y;
     }
 }
+
+TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
+    // Many small added sprites over one another, as an effect draws them:
+    // each strip drawn a row at a time must leave what its two triangles,
+    // drawn one after the other, leave, in the same order.
+    std::mt19937 rng(2000);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<Argb> texels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) { // a bright core and two thin arms on a transparent field
+            const float dx = (x - 15.5f) / 16, dy = (y - 15.5f) / 16;
+            const float core = std::max(0.0f, 1 - 3 * std::sqrt(dx * dx + dy * dy));
+            const float arms = std::abs(dx) < 0.08f || std::abs(dy) < 0.08f ? 1 - std::max(std::abs(dx), std::abs(dy)) : 0;
+            texels[y * 32 + x] = uint32_t(255 * std::max(core, arms)) << 24 | 0xFFF0C0u;
+        }
+    std::vector<Vertex144> strips, lists;
+    for (int i = 0; i < 300; ++i) {
+        const float size = 4 + 20 * unit(rng), angle = 6.2832f * unit(rng);
+        const float cx = -8 + 80 * unit(rng), cy = -8 + 80 * unit(rng);
+        const Argb color = uint32_t(255 * unit(rng)) << 24 | (rng() & 0xFFFFFFu);
+        const float ax = std::cos(angle) * size / 2, ay = std::sin(angle) * size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{cx + along * ax - across * ay, cy + along * ay + across * ax, 0, 1, color, u, v};
+        };
+        const Vertex144 q[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        strips.insert(strips.end(), q, q + 4);
+        lists.insert(lists.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
+    }
+    std::vector<Argb> results[2];
+    uint64_t quadRows = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        TestDevice t(64, 64);
+        t.clear(0xFF102030u);
+        Texture9* texture = t.makeTexture(32, 32, texels);
+        t.setSampling(Filter::Linear, Address::Clamp);
+        t.setBlend(true, Blend::SrcAlpha, Blend::One);
+        t.device->setTexture(0, texture);
+        t.device->setFVF(0x144);
+        rasterStats() = RasterStats{};
+        for (size_t i = 0; i < strips.size() / 4; ++i) {
+            if (pass == 0)
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, &strips[4 * i], sizeof(Vertex144));
+            else
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, &lists[6 * i], sizeof(Vertex144));
+        }
+        if (pass == 0)
+            quadRows = rasterStats().quadRows;
+        results[pass] = t.readBack();
+        texture->release();
+    }
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i < results[0].size(); ++i) {
+        differing += results[0][i] != results[1][i];
+        lit += results[1][i] != 0xFF102030u;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 64 * 64 / 2); // the sprites cover most of the target
+    EXPECT_GT(quadRows, 0u);
+}
