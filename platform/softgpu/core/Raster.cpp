@@ -1243,25 +1243,6 @@ int prepareTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Scre
     return area > 0 ? 1 : -1;
 }
 
-// Asks for the target rows under a quad before its set-up: small quads
-// land anywhere on a large target, whose rows are rarely in the nearest
-// cache when the drawing reaches them.
-void prefetchTarget(const PixelPipeline& pipe, const ScreenVertex q[4]) {
-    const PixelRect clip = clipped(pipe);
-    const float minX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), maxX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
-    const float minY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), maxY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-    const int left = std::max(clip.left, int(minX)), right = std::min(clip.right - 1, int(maxX) + 1);
-    const int top = std::max(clip.top, int(minY)), bottom = std::min(clip.bottom - 1, int(maxY) + 1);
-    if (left > right || bottom - top > 64)
-        return;
-    const ColorBuffer& target = *pipe.target;
-    for (int y = top; y <= bottom; ++y) {
-        const char* row = reinterpret_cast<const char*>(target.pixels + size_t(y) * target.pitch);
-        for (int x = left * 4; x <= right * 4 + 63; x += 64)
-            __builtin_prefetch(row + std::min(x, right * 4));
-    }
-}
-
 // Whether two triangles of one quad add filtered light that addedRow can
 // draw in one pass: affine spans of the same texture, sampler and tint,
 // added to a 32-bit target, with the eight-pixel loop.
@@ -1608,7 +1589,6 @@ void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     for (int i = 0; i < 4; ++i)
         if (outsideGuardBand(q[i]))
             return drawTriangle(pipe, q[0], q[1], q[2]), drawTriangle(pipe, q[2], q[1], q[3]);
-    prefetchTarget(pipe, q);
     TriangleWalk first, second;
     const int firstWinding = prepareTriangle(pipe, q[0], q[1], q[2], first);
     const int secondWinding = prepareTriangle(pipe, q[2], q[1], q[3], second);
