@@ -711,6 +711,28 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
     }
 }
 
+namespace {
+
+// Draws light added from a linearly filtered, clamped texture into a target
+// of the given size cleared to the background, and reads the target back.
+template <class Draw>
+std::vector<Argb> drawAdded(uint32_t size, Argb background, uint32_t textureSize, const std::vector<Argb>& texels,
+                            Draw draw) {
+    TestDevice t(size, size);
+    t.clear(background);
+    Texture9* texture = t.makeTexture(textureSize, textureSize, texels);
+    t.setSampling(Filter::Linear, Address::Clamp);
+    t.setBlend(true, Blend::SrcAlpha, Blend::One);
+    t.device->setTexture(0, texture);
+    t.device->setFVF(0x144);
+    draw(*t.device);
+    std::vector<Argb> pixels = t.readBack();
+    texture->release();
+    return pixels;
+}
+
+} // namespace
+
 TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
     // Corners 0 and 3 on the same side of the shared edge: the triangles
     // overlap, and added light must be added twice where they do. A dart
@@ -724,21 +746,13 @@ TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
     std::vector<Argb> texels(8 * 8, 0xFFFFFFFFu);
     for (const auto& q : shapes) {
         const Vertex144 list[6] = {q[0], q[1], q[2], q[2], q[1], q[3]};
-        std::vector<Argb> results[2];
-        for (int pass = 0; pass < 2; ++pass) {
-            TestDevice t(32, 32);
-            t.clear(0xFF000000u);
-            Texture9* texture = t.makeTexture(8, 8, texels);
-            t.setSampling(Filter::Linear, Address::Clamp);
-            t.setBlend(true, Blend::SrcAlpha, Blend::One);
-            t.device->setTexture(0, texture);
-            t.device->setFVF(0x144);
-            t.device->drawPrimitiveUP(pass == 0 ? Primitive::TriangleStrip : Primitive::TriangleList, 2,
-                                      pass == 0 ? q : list, sizeof(Vertex144));
-            results[pass] = t.readBack();
-            texture->release();
-        }
-        EXPECT_EQ(results[0], results[1]) << "corner 3 at " << q[3].x << "," << q[3].y;
+        const auto strip = drawAdded(32, 0xFF000000u, 8, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex144));
+        });
+        const auto triangles = drawAdded(32, 0xFF000000u, 8, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+        });
+        EXPECT_EQ(strip, triangles) << "corner 3 at " << q[3].x << "," << q[3].y;
     }
 }
 
@@ -770,27 +784,16 @@ TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
         lists.insert(lists.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
     }
     std::vector<Argb> results[2];
-    uint64_t quadRows = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        TestDevice t(64, 64);
-        t.clear(0xFF102030u);
-        Texture9* texture = t.makeTexture(32, 32, texels);
-        t.setSampling(Filter::Linear, Address::Clamp);
-        t.setBlend(true, Blend::SrcAlpha, Blend::One);
-        t.device->setTexture(0, texture);
-        t.device->setFVF(0x144);
+    results[0] = drawAdded(64, 0xFF102030u, 32, texels, [&](Device9& d) {
         rasterStats() = RasterStats{};
-        for (size_t i = 0; i < strips.size() / 4; ++i) {
-            if (pass == 0)
-                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, &strips[4 * i], sizeof(Vertex144));
-            else
-                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, &lists[6 * i], sizeof(Vertex144));
-        }
-        if (pass == 0)
-            quadRows = rasterStats().quadRows;
-        results[pass] = t.readBack();
-        texture->release();
-    }
+        for (size_t i = 0; i < strips.size() / 4; ++i)
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, &strips[4 * i], sizeof(Vertex144));
+    });
+    const uint64_t quadRows = rasterStats().quadRows;
+    results[1] = drawAdded(64, 0xFF102030u, 32, texels, [&](Device9& d) {
+        for (size_t i = 0; i < lists.size() / 6; ++i)
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, &lists[6 * i], sizeof(Vertex144));
+    });
     int differing = 0, lit = 0;
     for (size_t i = 0; i < results[0].size(); ++i) {
         differing += results[0][i] != results[1][i];
