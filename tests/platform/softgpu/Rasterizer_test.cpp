@@ -22,6 +22,16 @@ std::vector<Argb> numberedTexels(uint32_t w, uint32_t h) {
     return t;
 }
 
+// Whether the processor has the vector loops that draw a quad's rows in one
+// pass.
+bool rowsInOnePass() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 TEST(SoftGpuRaster, SharedEdgesOfAFanAreDrawnExactlyOnce) {
@@ -704,7 +714,7 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
         for (size_t i = 0; i < results[0].size(); ++i)
             differing += results[0][i] != results[1][i];
         EXPECT_EQ(differing, 0) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
-        if (c.onePass)
+        if (c.onePass && rowsInOnePass())
             EXPECT_GT(quadRows, 0u) << "size " << c.size << " angle " << c.angle;
         else
             EXPECT_EQ(quadRows, 0u);
@@ -801,5 +811,5 @@ TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(lit, 64 * 64 / 2); // the sprites cover most of the target
-    EXPECT_GT(quadRows, 0u);
+    EXPECT_EQ(quadRows > 0, rowsInOnePass());
 }
