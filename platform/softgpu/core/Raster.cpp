@@ -1365,6 +1365,10 @@ QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const ColorBuffer& target, P
     positionsAvx2(*row.left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
     if (split < n)
         positionsAvx2(*row.right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
+    // The target row is read only once the whole batch is queued: asked
+    // for now, it is on hand by then.
+    _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
     const __m256i first = _mm256_add_epi32(_mm256_set1_epi32(int(size_t(row.row) * target.pitch) + row.begin),
                                            _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     for (int i = 0; i < whole; i += 8)
