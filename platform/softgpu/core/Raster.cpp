@@ -1279,37 +1279,58 @@ struct AddedRow {
 // The texel positions snappedAvx2 gives for pixels from, from + 1, ... of a
 // span starting there at (fs, ft), written eight at a time up to to (and
 // past it, to the end of the last eight).
-QUILL_AVX2 inline void positionsAvx2(const Triangle& t, int64_t fs, int64_t ft, int from, int to, int32_t* sx,
+// What the rows of one triangle share when their positions are worked
+// out: each lane's share of the steps along x (with the half step that
+// rounds to 1/256 texel), and the planes of both axes side by side.
+struct TriangleLanes {
+    const Triangle* t = nullptr;
+    __m256i s[2], t8[2], sStep, tStep; // lanes 0-3 and 4-7; eight steps
+    __m128d origin, dx, dy, x0, y0, size; // (u, v) pairs
+};
+
+QUILL_AVX2 inline void triangleLanesAvx2(const Triangle& t, TriangleLanes& out) {
+    out.t = &t;
+    laneStartsAvx2(0, t.dfs, out.s[0], out.s[1]);
+    laneStartsAvx2(0, t.dft, out.t8[0], out.t8[1]);
+    out.sStep = _mm256_set1_epi64x(t.dfs * 8);
+    out.tStep = _mm256_set1_epi64x(t.dft * 8);
+    const Plane& p = t.plane;
+    out.origin = _mm_setr_pd(p.origin[kU0], p.origin[kV0]);
+    out.dx = _mm_setr_pd(p.dx[kU0], p.dx[kV0]);
+    out.dy = _mm_setr_pd(p.dy[kU0], p.dy[kV0]);
+    out.x0 = _mm_set1_pd(p.x0);
+    out.y0 = _mm_set1_pd(p.y0);
+    out.size = _mm_setr_pd(t.level->width, t.level->height);
+}
+
+// The texel positions snappedAvx2 gives for pixels from, from + 1, ... of a
+// span starting there at (fs, ft), written eight at a time up to to (and
+// past it, to the end of the last eight).
+QUILL_AVX2 inline void positionsAvx2(const TriangleLanes& l, int64_t fs, int64_t ft, int from, int to, int32_t* sx,
                                      int32_t* sy) {
-    __m256i s0, s1, t0, t1;
-    laneStartsAvx2(fs, t.dfs, s0, s1);
-    laneStartsAvx2(ft, t.dft, t0, t1);
-    const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
+    const __m256i fsLanes = _mm256_set1_epi64x(fs), ftLanes = _mm256_set1_epi64x(ft);
+    __m256i s0 = _mm256_add_epi64(fsLanes, l.s[0]), s1 = _mm256_add_epi64(fsLanes, l.s[1]);
+    __m256i t0 = _mm256_add_epi64(ftLanes, l.t8[0]), t1 = _mm256_add_epi64(ftLanes, l.t8[1]);
     for (int i = from; i < to; i += 8) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sx + i), snappedAvx2(s0, s1));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sy + i), snappedAvx2(t0, t1));
-        s0 = _mm256_add_epi64(s0, sStep);
-        s1 = _mm256_add_epi64(s1, sStep);
-        t0 = _mm256_add_epi64(t0, tStep);
-        t1 = _mm256_add_epi64(t1, tStep);
+        s0 = _mm256_add_epi64(s0, l.sStep);
+        s1 = _mm256_add_epi64(s1, l.sStep);
+        t0 = _mm256_add_epi64(t0, l.tStep);
+        t1 = _mm256_add_epi64(t1, l.tStep);
     }
 }
 
 // The 32.32 starts of a row's two parts as wideStart works them out, both
 // axes of both parts at once: the same double operations in the same
 // order, and roundHalfAway, for positions below 2^50 (quadRowsFit).
-QUILL_AVX2 inline void startsAvx2(AddedRow& row) {
-    const Plane& a = row.left->plane;
-    const Plane& b = row.right->plane;
+QUILL_AVX2 inline void startsAvx2(AddedRow& row, const TriangleLanes& a, const TriangleLanes& b) {
     const double left = row.begin, right = row.begin + row.split;
     const __m256d x = _mm256_setr_pd(left, left, right, right), y = _mm256_set1_pd(row.row);
-    const __m256d x0 = _mm256_setr_pd(a.x0, a.x0, b.x0, b.x0), y0 = _mm256_setr_pd(a.y0, a.y0, b.y0, b.y0);
-    const __m256d origin = _mm256_setr_pd(a.origin[kU0], a.origin[kV0], b.origin[kU0], b.origin[kV0]);
-    const __m256d dx = _mm256_setr_pd(a.dx[kU0], a.dx[kV0], b.dx[kU0], b.dx[kV0]);
-    const __m256d dy = _mm256_setr_pd(a.dy[kU0], a.dy[kV0], b.dy[kU0], b.dy[kV0]);
-    const TextureLevel& la = *row.left->level;
-    const TextureLevel& lb = *row.right->level;
-    const __m256d size = _mm256_setr_pd(la.width, la.height, lb.width, lb.height);
+    const __m256d x0 = _mm256_set_m128d(b.x0, a.x0), y0 = _mm256_set_m128d(b.y0, a.y0);
+    const __m256d origin = _mm256_set_m128d(b.origin, a.origin);
+    const __m256d dx = _mm256_set_m128d(b.dx, a.dx), dy = _mm256_set_m128d(b.dy, a.dy);
+    const __m256d size = _mm256_set_m128d(b.size, a.size);
     __m256d v = _mm256_add_pd(origin, _mm256_mul_pd(dx, _mm256_sub_pd(x, x0)));
     v = _mm256_add_pd(v, _mm256_mul_pd(dy, _mm256_sub_pd(y, y0)));
     v = _mm256_mul_pd(_mm256_mul_pd(v, size), _mm256_set1_pd(kFixedOne));
@@ -1357,14 +1378,15 @@ struct TexelQueue {
 
 // Appends a row to the stream: its positions (both parts) and the index of
 // each pixel in the target.
-QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const ColorBuffer& target, PixelStream& stream) {
+QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const TriangleLanes& left, const TriangleLanes& right,
+                                     const ColorBuffer& target, PixelStream& stream) {
     if (!row.started)
-        startsAvx2(row);
+        startsAvx2(row, left, right);
     const int at = stream.count, n = row.n, split = row.split, whole = (n + 7) & ~7;
     const int64_t* starts = row.starts;
-    positionsAvx2(*row.left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
+    positionsAvx2(left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
     if (split < n)
-        positionsAvx2(*row.right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
+        positionsAvx2(right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
     // The target row is read only once the whole batch is queued: asked
     // for now, it is on hand by then.
     _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
@@ -1457,12 +1479,21 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
     PixelStream stream;
     TexelQueue queue;
     const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
+    // A quad's rows come from its two triangles.
+    TriangleLanes triangles[2];
+    auto lanesOf = [&](const Triangle* t) -> const TriangleLanes& {
+        TriangleLanes& slot = triangles[triangles[0].t && triangles[0].t != t ? 1 : 0];
+        if (slot.t != t)
+            triangleLanesAvx2(*t, slot);
+        return slot;
+    };
     for (int r = 0; r < count; ++r) {
         if (stream.count + rows[r].n > kStream) {
             queueTexelsAvx2(lanes, stream, queue);
             addQueuedAvx2(lanes, queue, target, forceAlpha);
         }
-        appendRowAvx2(rows[r], target, stream);
+        const TriangleLanes& left = lanesOf(rows[r].left);
+        appendRowAvx2(rows[r], left, lanesOf(rows[r].right), target, stream);
     }
     queueTexelsAvx2(lanes, stream, queue);
     addQueuedAvx2(lanes, queue, target, forceAlpha);
