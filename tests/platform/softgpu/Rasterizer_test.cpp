@@ -654,6 +654,7 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
         Argb color;
         bool onePass;     // whether the rows must be drawn in one pass
         float skew = 0;   // corner 3 moved out along x: the triangles map the texture differently
+        uint32_t target = 48;
     };
     const Case cases[] = {
         {12, 30, 20.3f, 17.7f, Blend::One, Address::Clamp, 32, 0xC0FFD34Au, true},
@@ -671,6 +672,8 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
         {12, 30, 20.3f, 17.7f, Blend::One, Address::Mirror, 16, 0xFFFFFFFFu, true},    // mirroring
         {12, 30, 20.3f, 17.7f, Blend::InvSrcAlpha, Address::Clamp, 32, 0xC0FFD34Au, false},
         {24, -20, 22.6f, 23.3f, Blend::InvSrcAlpha, Address::Clamp, 32, 0xFFFFFFFFu, false},
+        // rows longer than one pass takes, drawn span by span
+        {300, 8, 150.4f, 149.8f, Blend::One, Address::Clamp, 32, 0x80FFFFFFu, true, 0, 320},
     };
     std::mt19937 rng(30);
     for (const Case& c : cases) {
@@ -692,7 +695,7 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
         std::vector<Argb> results[2];
         uint64_t quadRows = 0;
         for (int pass = 0; pass < 2; ++pass) {
-            TestDevice t(48, 48);
+            TestDevice t(c.target, c.target);
             t.clear(0xFF204060u);
             t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
             Texture9* texture = t.makeTexture(c.texture, c.texture, texels);
