@@ -227,8 +227,12 @@ struct Assembler {
     }
 
     // Any other strip with neither triangle culled: a particle or a turned
-    // picture, drawn a row at a time.
+    // picture, drawn a row at a time. Only corners inside every clip plane,
+    // which its triangles would draw unclipped.
     bool quad(const ScreenVertex q[4]) {
+        for (int i = 0; i < 4; ++i)
+            if (!layout.pretransformed && !inside[i])
+                return false;
         if (culled(q[0], q[1], q[2]) || culled(q[2], q[1], q[3]))
             return false;
         drawQuad(pipe, q);
