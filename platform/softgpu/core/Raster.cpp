@@ -1243,8 +1243,8 @@ int prepareTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Scre
     return area > 0 ? 1 : -1;
 }
 
-// Whether two triangles of one quad add filtered light that addedRow can
-// draw in one pass: affine spans of the same texture, sampler and tint,
+// Whether two triangles of one quad add filtered light that addedRowsAvx2
+// can draw in one pass: affine spans of the same texture, sampler and tint,
 // added to a 32-bit target, with the eight-pixel loop.
 bool addedInOnePass(const Triangle& a, const Triangle& b) {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -1276,22 +1276,19 @@ struct AddedRow {
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The texel positions snappedAvx2 gives for pixels from, from + 1, ... of a
-// span starting there at (fs, ft), written eight at a time up to to (and
-// past it, to the end of the last eight).
 // What the rows of one triangle share when their positions are worked
 // out: each lane's share of the steps along x (with the half step that
 // rounds to 1/256 texel), and the planes of both axes side by side.
 struct TriangleLanes {
     const Triangle* t = nullptr;
-    __m256i s[2], t8[2], sStep, tStep; // lanes 0-3 and 4-7; eight steps
+    __m256i sLanes[2], tLanes[2], sStep, tStep; // lanes 0-3 and 4-7; eight steps
     __m128d origin, dx, dy, x0, y0, size; // (u, v) pairs
 };
 
 QUILL_AVX2 inline void triangleLanesAvx2(const Triangle& t, TriangleLanes& out) {
     out.t = &t;
-    laneStartsAvx2(0, t.dfs, out.s[0], out.s[1]);
-    laneStartsAvx2(0, t.dft, out.t8[0], out.t8[1]);
+    laneStartsAvx2(0, t.dfs, out.sLanes[0], out.sLanes[1]);
+    laneStartsAvx2(0, t.dft, out.tLanes[0], out.tLanes[1]);
     out.sStep = _mm256_set1_epi64x(t.dfs * 8);
     out.tStep = _mm256_set1_epi64x(t.dft * 8);
     const Plane& p = t.plane;
@@ -1309,8 +1306,8 @@ QUILL_AVX2 inline void triangleLanesAvx2(const Triangle& t, TriangleLanes& out) 
 QUILL_AVX2 inline void positionsAvx2(const TriangleLanes& l, int64_t fs, int64_t ft, int from, int to, int32_t* sx,
                                      int32_t* sy) {
     const __m256i fsLanes = _mm256_set1_epi64x(fs), ftLanes = _mm256_set1_epi64x(ft);
-    __m256i s0 = _mm256_add_epi64(fsLanes, l.s[0]), s1 = _mm256_add_epi64(fsLanes, l.s[1]);
-    __m256i t0 = _mm256_add_epi64(ftLanes, l.t8[0]), t1 = _mm256_add_epi64(ftLanes, l.t8[1]);
+    __m256i s0 = _mm256_add_epi64(fsLanes, l.sLanes[0]), s1 = _mm256_add_epi64(fsLanes, l.sLanes[1]);
+    __m256i t0 = _mm256_add_epi64(ftLanes, l.tLanes[0]), t1 = _mm256_add_epi64(ftLanes, l.tLanes[1]);
     for (int i = from; i < to; i += 8) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sx + i), snappedAvx2(s0, s1));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sy + i), snappedAvx2(t0, t1));
@@ -1321,7 +1318,7 @@ QUILL_AVX2 inline void positionsAvx2(const TriangleLanes& l, int64_t fs, int64_t
     }
 }
 
-// The 32.32 starts of a row's two parts as wideStart works them out, both
+// The 32.32 starts of a row's two parts as affineStart works them out, both
 // axes of both parts at once: the same double operations in the same
 // order, and roundHalfAway, for positions below 2^50 (quadRowsFit).
 QUILL_AVX2 inline void startsAvx2(AddedRow& row, const TriangleLanes& a, const TriangleLanes& b) {
@@ -1504,7 +1501,8 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
 // affineStart would find row by row: the texture positions of pixels inside
 // stay within those of the corners, and a span's end lies a pixel further;
 // with plenty of room to spare below the loop's range and addressing that
-// keeps every read inside, there is nothing left to check per row.
+// keeps every read inside, there is nothing left to check per row. Below
+// 2^18 texels, startsAvx2's whole numbers also stay below 2^50.
 bool quadRowsFit(const Triangle& a, const Triangle& b, const ScreenVertex q[4]) {
     const SamplerSetup& sampler = a.pipe->stages[0].sampler;
     auto addressed = [](Address mode, int32_t wrap) { return mode == Address::Clamp || wrap >= 0; };
