@@ -208,18 +208,35 @@ struct Assembler {
         return layout.pretransformed || (clip[i].w > 0 && clip[i].z >= 0 && clip[i].z <= clip[i].w);
     }
 
-    // A two-triangle strip that lands as an axis-aligned rectangle: the
-    // shape of nearly every picture draw.
-    bool rectangle() {
-        ScreenVertex q[4];
+    // The corners of a two-triangle strip, when all of them lie in front.
+    bool stripCorners(ScreenVertex q[4]) const {
         for (int i = 0; i < 4; ++i) {
             if (!inFront(i))
                 return false;
             q[i] = screenOf(i);
         }
+        return true;
+    }
+
+    // A strip that lands as an axis-aligned rectangle: the shape of nearly
+    // every picture draw.
+    bool rectangle(const ScreenVertex q[4]) {
         if (culled(q[0], q[1], q[2]))
             return true;
         return drawRectangle(pipe, q);
+    }
+
+    // Any other strip with neither triangle culled: a particle or a turned
+    // picture, drawn a row at a time. Only corners inside every clip plane,
+    // which its triangles would draw unclipped.
+    bool quad(const ScreenVertex q[4]) {
+        for (int i = 0; i < 4; ++i)
+            if (!layout.pretransformed && !inside[i])
+                return false;
+        if (culled(q[0], q[1], q[2]) || culled(q[2], q[1], q[3]))
+            return false;
+        drawQuad(pipe, q);
+        return true;
     }
 
     // Two triangles of a list, (0, 1, 2) and (1, 3, 2) of a quad, as one
@@ -325,8 +342,11 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     thread_local std::vector<uint8_t> inside;
     Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
     as.prepare(count);
-    if (type == Primitive::TriangleStrip && primitiveCount == 2 && as.rectangle())
-        return;
+    if (type == Primitive::TriangleStrip && primitiveCount == 2) {
+        ScreenVertex q[4];
+        if (as.stripCorners(q) && (as.rectangle(q) || as.quad(q)))
+            return;
+    }
     for (int p = 0; p < primitiveCount; ++p) {
         switch (type) {
         case Primitive::PointList:

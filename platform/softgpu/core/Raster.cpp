@@ -419,12 +419,12 @@ struct EdgeStepper {
             constant += stepQuotient;
             return;
         }
-        quotient += stepQuotient;
+        // Without a branch: whether the remainder carries differs from
+        // row to row with no pattern to guess.
         remainder += stepRemainder;
-        if (remainder >= divisor) {
-            ++quotient;
-            remainder -= divisor;
-        }
+        const int64_t carry = remainder >= divisor;
+        quotient += stepQuotient + carry;
+        remainder -= divisor & -carry;
     }
 };
 
@@ -861,53 +861,94 @@ QUILL_AVX2 inline __m256i downAvx2(__m256i top, __m256i bottom, __m256i firstWei
                               _mm256_srli_epi32(_mm256_add_epi32(second, rounding), 16));
 }
 
-QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+// What the eight-pixel bilinear loop keeps for a whole span: the level's
+// texels, how indices are addressed into it and the tint.
+struct LinearLanes {
+    const int* texels;
+    __m256i lastU, lastV, wrapU, wrapV, width, tint;
+    bool tinted;
+};
+
+QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
     const TextureLevel& level = *t.level;
-    const int* texels = reinterpret_cast<const int*>(level.pixels);
+    LinearLanes l;
+    l.texels = reinterpret_cast<const int*>(level.pixels);
+    l.lastU = _mm256_set1_epi32(level.width - 1);
+    l.lastV = _mm256_set1_epi32(level.height - 1);
+    l.wrapU = _mm256_set1_epi32(t.wrapU);
+    l.wrapV = _mm256_set1_epi32(t.wrapV);
+    l.width = _mm256_set1_epi32(level.width);
+    l.tinted = t.flatColor != 0xFFFFFFFFu;
+    l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
+    return l;
+}
+
+// The four texels around each of eight texel positions sx, sy (in 1/256
+// texel steps, less the half texel, as snappedAvx2 gives them): above left,
+// above right, below left, below right.
+struct FourTexels {
+    __m256i c00, c10, c01, c11;
+};
+
+QUILL_AVX2 inline FourTexels gatherFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy) {
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
+    const __m256i left = addressAvx2(x0, l.wrapU, l.lastU);
+    const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), l.wrapU, l.lastU);
+    const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, l.wrapV, l.lastV), l.width);
+    const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), l.wrapV, l.lastV), l.width);
+    return {_mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, left), 4),
+            _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, right), 4),
+            _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, left), 4),
+            _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, right), 4)};
+}
+
+// Whether every one of eight pixels reads four transparent texels, and so
+// filters to a transparent colour.
+QUILL_AVX2 inline bool allTransparentAvx2(const FourTexels& c) {
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(c.c00, c.c10), _mm256_or_si256(c.c01, c.c11));
+    return _mm256_testz_si256(any, _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+// The eight pixels filtered from their texels and tinted.
+QUILL_AVX2 inline __m256i filterFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy, const FourTexels& c) {
+    const __m256i byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(256);
+    // Unpacked to 16-bit lanes, pixels 0, 1 (and 4, 5) sit in the low
+    // halves, 2, 3 (6, 7) in the high: each pixel's weights are spread
+    // over its four channel lanes to match.
+    const __m256i fx = _mm256_and_si256(sx, byteMask), fy = _mm256_and_si256(sy, byteMask);
+    const __m256i fxPair = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    const __m256i fxLow = _mm256_unpacklo_epi32(fxPair, fxPair), fxHigh = _mm256_unpackhi_epi32(fxPair, fxPair);
+    const __m256i fyPair = _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16));
+    __m256i lowHalf =
+        downAvx2(acrossAvx2(_mm256_unpacklo_epi8(c.c00, zero), _mm256_unpacklo_epi8(c.c10, zero), fxLow),
+                 acrossAvx2(_mm256_unpacklo_epi8(c.c01, zero), _mm256_unpacklo_epi8(c.c11, zero), fxLow),
+                 _mm256_shuffle_epi32(fyPair, 0x00), _mm256_shuffle_epi32(fyPair, 0x55));
+    __m256i highHalf =
+        downAvx2(acrossAvx2(_mm256_unpackhi_epi8(c.c00, zero), _mm256_unpackhi_epi8(c.c10, zero), fxHigh),
+                 acrossAvx2(_mm256_unpackhi_epi8(c.c01, zero), _mm256_unpackhi_epi8(c.c11, zero), fxHigh),
+                 _mm256_shuffle_epi32(fyPair, 0xAA), _mm256_shuffle_epi32(fyPair, 0xFF));
+    if (l.tinted) {
+        lowHalf = mulDiv255Avx2(lowHalf, l.tint);
+        highHalf = mulDiv255Avx2(highHalf, l.tint);
+    }
+    return _mm256_packus_epi16(lowHalf, highHalf);
+}
+
+QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const LinearLanes lanes = linearLanesAvx2(t);
     __m256i s0, s1, t0, t1;
     laneStartsAvx2(fs, t.dfs, s0, s1);
     laneStartsAvx2(ft, t.dft, t0, t1);
     const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
-    const __m256i one = _mm256_set1_epi32(1), byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();
-    const __m256i lastU = _mm256_set1_epi32(level.width - 1), lastV = _mm256_set1_epi32(level.height - 1);
-    const __m256i wrapU = _mm256_set1_epi32(t.wrapU), wrapV = _mm256_set1_epi32(t.wrapV);
-    const __m256i width = _mm256_set1_epi32(level.width), full = _mm256_set1_epi32(256);
-    const bool tinted = t.flatColor != 0xFFFFFFFFu;
-    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), zero);
     for (int i = 0; i < n; i += 8) {
         const __m256i sx = snappedAvx2(s0, s1), sy = snappedAvx2(t0, t1);
+        const __m256i pixels = filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy));
         s0 = _mm256_add_epi64(s0, sStep);
         s1 = _mm256_add_epi64(s1, sStep);
         t0 = _mm256_add_epi64(t0, tStep);
         t1 = _mm256_add_epi64(t1, tStep);
-        const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
-        const __m256i left = addressAvx2(x0, wrapU, lastU);
-        const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), wrapU, lastU);
-        const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, wrapV, lastV), width);
-        const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), wrapV, lastV), width);
-        const __m256i c00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(upper, left), 4);
-        const __m256i c10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(upper, right), 4);
-        const __m256i c01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(lower, left), 4);
-        const __m256i c11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(lower, right), 4);
-        // Unpacked to 16-bit lanes, pixels 0, 1 (and 4, 5) sit in the low
-        // halves, 2, 3 (6, 7) in the high: each pixel's weights are spread
-        // over its four channel lanes to match.
-        const __m256i fx = _mm256_and_si256(sx, byteMask), fy = _mm256_and_si256(sy, byteMask);
-        const __m256i fxPair = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
-        const __m256i fxLow = _mm256_unpacklo_epi32(fxPair, fxPair), fxHigh = _mm256_unpackhi_epi32(fxPair, fxPair);
-        const __m256i fyPair = _mm256_or_si256(_mm256_sub_epi32(full, fy), _mm256_slli_epi32(fy, 16));
-        __m256i lowHalf = downAvx2(acrossAvx2(_mm256_unpacklo_epi8(c00, zero), _mm256_unpacklo_epi8(c10, zero), fxLow),
-                                   acrossAvx2(_mm256_unpacklo_epi8(c01, zero), _mm256_unpacklo_epi8(c11, zero), fxLow),
-                                   _mm256_shuffle_epi32(fyPair, 0x00), _mm256_shuffle_epi32(fyPair, 0x55));
-        __m256i highHalf =
-            downAvx2(acrossAvx2(_mm256_unpackhi_epi8(c00, zero), _mm256_unpackhi_epi8(c10, zero), fxHigh),
-                     acrossAvx2(_mm256_unpackhi_epi8(c01, zero), _mm256_unpackhi_epi8(c11, zero), fxHigh),
-                     _mm256_shuffle_epi32(fyPair, 0xAA), _mm256_shuffle_epi32(fyPair, 0xFF));
-        if (tinted) {
-            lowHalf = mulDiv255Avx2(lowHalf, tint);
-            highHalf = mulDiv255Avx2(highHalf, tint);
-        }
-        const __m256i pixels = _mm256_packus_epi16(lowHalf, highHalf);
         if (n - i >= 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
         } else {
@@ -919,27 +960,47 @@ QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int 
 }
 #endif
 
-// Flat colour, no perspective, any scale or rotation: steps the texel
-// position in 32.32 fixed point and samples the first level.
-void affineSpan(const Triangle& t, int x, int y, int n) {
-    const double s = attributeAt(t.plane, kU0, x, y) * t.level->width;
-    const double tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
+// Where an affine span of n pixels from (x, y) starts, in 32.32 texel
+// positions, and which loop draws it: the generic one for positions beyond
+// the fixed-point range, the eight-pixel one when it fits.
+enum class AffineLoop { Generic, Narrow, Wide };
+
+// The texture position of the pixel (x, y) in texels, and the same in 32.32.
+inline void texelPosition(const Triangle& t, int x, int y, double& s, double& tt) {
+    s = attributeAt(t.plane, kU0, x, y) * t.level->width;
+    tt = attributeAt(t.plane, kV0, x, y) * t.level->height;
+}
+
+AffineLoop affineStart(const Triangle& t, int x, int y, int n, int64_t& fs, int64_t& ft) {
+    double s, tt;
+    texelPosition(t, x, y, s, tt);
     const double sEnd = s + t.dsdx * n, tEnd = tt + t.dtdx * n;
     constexpr double kRange = 1 << 28;
     const double reach = std::max({std::abs(s), std::abs(tt), std::abs(sEnd), std::abs(tEnd)});
     if (reach > kRange)
+        return AffineLoop::Generic;
+    fs = roundHalfAway(s * kFixedOne);
+    ft = roundHalfAway(tt * kFixedOne);
+    const bool wide = t.wideLinear && wideLinearFits(t, t.pipe->stages[0].sampler, reach, fs, ft, n);
+    return wide ? AffineLoop::Wide : AffineLoop::Narrow;
+}
+
+// Flat colour, no perspective, any scale or rotation: steps the texel
+// position in 32.32 fixed point and samples the first level.
+void affineSpan(const Triangle& t, int x, int y, int n) {
+    int64_t fs = 0, ft = 0;
+    const AffineLoop loop = affineStart(t, x, y, n, fs, ft);
+    if (loop == AffineLoop::Generic)
         return genericSpan(t, x, y, n);
-    int64_t fs = roundHalfAway(s * kFixedOne), ft = roundHalfAway(tt * kFixedOne);
     const int64_t dfs = t.dfs, dft = t.dft;
     const PixelPipeline& p = *t.pipe;
     const SamplerSetup& sampler = p.stages[0].sampler;
-    const bool wide = t.wideLinear && wideLinearFits(t, sampler, reach, fs, ft, n);
     Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
     Argb src[kChunk];
     for (int done = 0; done < n;) {
         const int count = std::min(kChunk, n - done);
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (wide) {
+        if (loop == AffineLoop::Wide) {
             sampleLinearAvx2(t, fs, ft, count, src);
             fs += dfs * count;
             ft += dft * count;
@@ -1099,6 +1160,418 @@ void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* con
     chooseSource(t, *v[0], *v[1], *v[2]);
 }
 
+// A triangle set up for drawing: its source colours, its edges stepped
+// down the rows and the part of the target it may cover.
+struct TriangleWalk {
+    Triangle t;
+    EdgeStepper steppers[3];
+    int yBegin = 0, yEnd = -1;
+    int64_t xLow = 0, xHigh = -1;
+
+    // The pixels covered on the next row, from yBegin on; the edges move on
+    // to the row after. Empty when left > right.
+    void nextSpan(int64_t& left, int64_t& right) {
+        left = xLow;
+        right = xHigh;
+        for (EdgeStepper& e : steppers) {
+            if (e.sign < 0)
+                left = std::max(left, -e.quotient);
+            else if (e.sign > 0)
+                right = std::min(right, e.quotient);
+            else if (e.constant < 0)
+                right = left - 1;
+            e.next();
+        }
+    }
+
+    void drawRows() {
+        for (int row = yBegin; row <= yEnd; ++row) {
+            int64_t left, right;
+            nextSpan(left, right);
+            if (left <= right)
+                span(t, int(left), row, int(right - left + 1));
+        }
+    }
+};
+
+// Snaps a triangle lying within the guard band and sets it up for drawing.
+// Returns its winding on the screen: 1 or -1, or 0 when it has no area and
+// draws nothing.
+int prepareTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                    TriangleWalk& walk) {
+    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    int64_t x[3], y[3];
+    for (int i = 0; i < 3; ++i) {
+        x[i] = snap(v[i]->x);
+        y[i] = snap(v[i]->y);
+    }
+    const int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    if (area == 0)
+        return 0;
+    if (area < 0) { // make the edge functions positive inside
+        std::swap(v[1], v[2]);
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+    }
+    Edge edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        Edge& e = edges[i];
+        e.dx = x[j] - x[i];
+        e.dy = y[j] - y[i];
+        e.x0 = x[i];
+        e.y0 = y[i];
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.bias = topLeft ? 0 : 1;
+    }
+
+    setupPlanes(walk.t, pipe, v, x, y);
+
+    const PixelRect clip = clipped(pipe);
+    const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+    walk.yBegin = int(std::max<int64_t>(clip.top, ceilDiv(minY, 1 << kSubBits)));
+    walk.yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, 1 << kSubBits)));
+    walk.xLow = std::max<int64_t>(clip.left, ceilDiv(minX, 1 << kSubBits));
+    walk.xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, 1 << kSubBits));
+    // Edge function at pixel centre (X, row): E = k - dy * 256 * X with
+    // k = dx * (row * 256 - y0) + dy * x0; a pixel is inside where every
+    // E >= bias, which bounds X on one side per edge.
+    for (int i = 0; i < 3; ++i)
+        walk.steppers[i].start(edges[i], walk.yBegin);
+    return area > 0 ? 1 : -1;
+}
+
+// Whether two triangles of one quad add filtered light that addedRowsAvx2
+// can draw in one pass: affine spans of the same texture, sampler and tint,
+// added to a 32-bit target, with the eight-pixel loop.
+bool addedInOnePass(const Triangle& a, const Triangle& b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    auto fits = [](const Triangle& t) {
+        return t.source == SourceKind::Affine && t.wideLinear && t.blend == BlendKind::AddSrcAlpha;
+    };
+    return g_useAvx2 && fits(a) && fits(b) && a.level == b.level && a.flatColor == b.flatColor &&
+           a.wrapU == b.wrapU && a.wrapV == b.wrapV;
+#else
+    (void)a;
+    (void)b;
+    return false;
+#endif
+}
+
+constexpr int kAddedRow = kChunk; // the longest row drawn in one pass
+
+// A row of a quad to be drawn in one pass: pixels begin .. end - 1, those
+// before split from the left triangle's span starting at (fs, ft), the rest
+// from the right one's starting at (rs, rt).
+struct AddedRow {
+    const Triangle* left;
+    const Triangle* right;
+    Argb* dst;    // the pixel at begin
+    int n, split; // from begin
+    int begin, row;
+    bool started; // whether the starts are known, or left to startsAvx2
+    int64_t starts[4]; // fs, ft, rs, rt
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// What the rows of one triangle share when their positions are worked
+// out: each lane's share of the steps along x (with the half step that
+// rounds to 1/256 texel), and the planes of both axes side by side.
+struct TriangleLanes {
+    const Triangle* t = nullptr;
+    __m256i sLanes[2], tLanes[2], sStep, tStep; // lanes 0-3 and 4-7; eight steps
+    __m128d origin, dx, dy, x0, y0, size; // (u, v) pairs
+};
+
+QUILL_AVX2 inline void triangleLanesAvx2(const Triangle& t, TriangleLanes& out) {
+    out.t = &t;
+    laneStartsAvx2(0, t.dfs, out.sLanes[0], out.sLanes[1]);
+    laneStartsAvx2(0, t.dft, out.tLanes[0], out.tLanes[1]);
+    out.sStep = _mm256_set1_epi64x(t.dfs * 8);
+    out.tStep = _mm256_set1_epi64x(t.dft * 8);
+    const Plane& p = t.plane;
+    out.origin = _mm_setr_pd(p.origin[kU0], p.origin[kV0]);
+    out.dx = _mm_setr_pd(p.dx[kU0], p.dx[kV0]);
+    out.dy = _mm_setr_pd(p.dy[kU0], p.dy[kV0]);
+    out.x0 = _mm_set1_pd(p.x0);
+    out.y0 = _mm_set1_pd(p.y0);
+    out.size = _mm_setr_pd(t.level->width, t.level->height);
+}
+
+// The texel positions snappedAvx2 gives for pixels from, from + 1, ... of a
+// span starting there at (fs, ft), written eight at a time up to to (and
+// past it, to the end of the last eight).
+QUILL_AVX2 inline void positionsAvx2(const TriangleLanes& l, int64_t fs, int64_t ft, int from, int to, int32_t* sx,
+                                     int32_t* sy) {
+    const __m256i fsLanes = _mm256_set1_epi64x(fs), ftLanes = _mm256_set1_epi64x(ft);
+    __m256i s0 = _mm256_add_epi64(fsLanes, l.sLanes[0]), s1 = _mm256_add_epi64(fsLanes, l.sLanes[1]);
+    __m256i t0 = _mm256_add_epi64(ftLanes, l.tLanes[0]), t1 = _mm256_add_epi64(ftLanes, l.tLanes[1]);
+    for (int i = from; i < to; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sx + i), snappedAvx2(s0, s1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sy + i), snappedAvx2(t0, t1));
+        s0 = _mm256_add_epi64(s0, l.sStep);
+        s1 = _mm256_add_epi64(s1, l.sStep);
+        t0 = _mm256_add_epi64(t0, l.tStep);
+        t1 = _mm256_add_epi64(t1, l.tStep);
+    }
+}
+
+// The 32.32 starts of a row's two parts as affineStart works them out, both
+// axes of both parts at once: the same double operations in the same
+// order, and roundHalfAway, for positions below 2^50 (quadRowsFit).
+QUILL_AVX2 inline void startsAvx2(AddedRow& row, const TriangleLanes& a, const TriangleLanes& b) {
+    const double left = row.begin, right = row.begin + row.split;
+    const __m256d x = _mm256_setr_pd(left, left, right, right), y = _mm256_set1_pd(row.row);
+    const __m256d x0 = _mm256_set_m128d(b.x0, a.x0), y0 = _mm256_set_m128d(b.y0, a.y0);
+    const __m256d origin = _mm256_set_m128d(b.origin, a.origin);
+    const __m256d dx = _mm256_set_m128d(b.dx, a.dx), dy = _mm256_set_m128d(b.dy, a.dy);
+    const __m256d size = _mm256_set_m128d(b.size, a.size);
+    __m256d v = _mm256_add_pd(origin, _mm256_mul_pd(dx, _mm256_sub_pd(x, x0)));
+    v = _mm256_add_pd(v, _mm256_mul_pd(dy, _mm256_sub_pd(y, y0)));
+    v = _mm256_mul_pd(_mm256_mul_pd(v, size), _mm256_set1_pd(kFixedOne));
+    const __m256d whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d fraction = _mm256_sub_pd(v, whole), one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(whole, up), down);
+    // A whole number below 2^51 added to 1.5 * 2^52 lands in the low bits.
+    const __m256d magic = _mm256_set1_pd(0x1.8p52);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.starts),
+                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(rounded, magic)),
+                                         _mm256_castpd_si256(magic)));
+}
+
+// For each set of eight lanes (a bit each), the lanes that are set, in
+// order, first: what moves them to the front of a register.
+struct CompactTable {
+    alignas(32) int32_t lanes[256][8];
+    constexpr CompactTable() : lanes() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int n = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                if (mask >> lane & 1)
+                    lanes[mask][n++] = lane;
+        }
+    }
+};
+constexpr CompactTable kCompact;
+
+// The pixels of a quad's rows, one after another whatever row they lie on,
+// and those of them that read any texel that is not transparent, with their
+// four texels: what lets the filtering run on full sets of eight pixels
+// that add something. Particles are mostly transparent texels.
+constexpr int kStream = 1024; // pixels, at least kAddedRow
+struct PixelStream {
+    alignas(32) int32_t sx[kStream + 16], sy[kStream + 16], pixel[kStream + 16];
+    int count = 0;
+};
+struct TexelQueue {
+    alignas(32) int32_t c00[kStream + 8], c10[kStream + 8], c01[kStream + 8], c11[kStream + 8];
+    alignas(32) int32_t weights[kStream + 8], pixel[kStream + 8]; // fx | fy << 16
+    int count = 0;
+};
+
+// Appends a row to the stream: its positions (both parts) and the index of
+// each pixel in the target.
+QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const TriangleLanes& left, const TriangleLanes& right,
+                                     const ColorBuffer& target, PixelStream& stream) {
+    if (!row.started)
+        startsAvx2(row, left, right);
+    const int at = stream.count, n = row.n, split = row.split, whole = (n + 7) & ~7;
+    const int64_t* starts = row.starts;
+    positionsAvx2(left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
+    if (split < n)
+        positionsAvx2(right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
+    // The target row is read only once the whole batch is queued: asked
+    // for now, it is on hand by then.
+    _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
+    const __m256i first = _mm256_add_epi32(_mm256_set1_epi32(int(size_t(row.row) * target.pitch) + row.begin),
+                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int i = 0; i < whole; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i),
+                            _mm256_add_epi32(first, _mm256_set1_epi32(i)));
+    stream.count += n;
+}
+
+QUILL_AVX2 inline void compactAvx2(int32_t* to, __m256i v, __m256i order) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(v, order));
+}
+
+QUILL_AVX2 inline __m256i loadAvx2(const int32_t* from) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(from));
+}
+
+// Gathers the texels of every pixel of the stream and queues the pixels
+// that read any texel with alpha: the others add nothing.
+QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& stream, TexelQueue& queue) {
+    const __m256i zero = _mm256_setzero_si256(), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byteMask = _mm256_set1_epi32(255);
+    const int n = stream.count;
+    for (int32_t* array : {stream.sx, stream.sy, stream.pixel}) // the lanes past the last pixel
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + n), zero);
+    int queued = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sx + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sy + i));
+        const FourTexels c = gatherFourAvx2(lanes, x, y);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(c.c00, c.c10), _mm256_or_si256(c.c01, c.c11));
+        const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(any, alphaMask), zero);
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
+        const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
+        if (mask == 0)
+            continue;
+        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
+        compactAvx2(queue.c00 + queued, c.c00, order);
+        compactAvx2(queue.c10 + queued, c.c10, order);
+        compactAvx2(queue.c01 + queued, c.c01, order);
+        compactAvx2(queue.c11 + queued, c.c11, order);
+        compactAvx2(queue.weights + queued,
+                    _mm256_or_si256(_mm256_and_si256(x, byteMask), _mm256_slli_epi32(_mm256_and_si256(y, byteMask), 16)),
+                    order);
+        compactAvx2(queue.pixel + queued, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.pixel + i)), order);
+        queued += __builtin_popcount(unsigned(mask));
+    }
+    for (int32_t* array : {queue.c00, queue.c10, queue.c01, queue.c11, queue.weights, queue.pixel})
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + queued), zero);
+    queue.count = queued;
+    stream.count = 0;
+}
+
+// Filters the queued pixels eight at a time and adds them to the target.
+QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
+                                     uint32_t forceAlpha) {
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha)), zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int* pixels = reinterpret_cast<int*>(target.pixels);
+    for (int i = 0; i < queue.count; i += 8) {
+        const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
+                           loadAvx2(queue.c11 + i)};
+        const __m256i weights = loadAvx2(queue.weights + i);
+        const __m256i s = filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
+        if (_mm256_testz_si256(s, alphaMask))
+            continue;
+        const __m256i index = loadAvx2(queue.pixel + i);
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(queue.count - i), laneIndex);
+        const __m256i d = _mm256_mask_i32gather_epi32(zero, pixels, index, inside, 4);
+        const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+        const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+        alignas(32) int32_t out[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+        const int n = std::min(8, queue.count - i);
+        for (int k = 0; k < n; ++k)
+            pixels[queue.pixel[i + k]] = out[k];
+    }
+    queue.count = 0;
+}
+
+// Rows of a quad, each sampled at its parts' positions and added to the
+// target: what affineSpan and the added-light writer do for each part,
+// with the pixels that read only transparent texels left out. The rows
+// share their texture and tint.
+QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
+    PixelStream stream;
+    TexelQueue queue;
+    const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
+    // A quad's rows come from its two triangles.
+    TriangleLanes triangles[2];
+    auto lanesOf = [&](const Triangle* t) -> const TriangleLanes& {
+        TriangleLanes& slot = triangles[triangles[0].t && triangles[0].t != t ? 1 : 0];
+        if (slot.t != t)
+            triangleLanesAvx2(*t, slot);
+        return slot;
+    };
+    for (int r = 0; r < count; ++r) {
+        if (stream.count + rows[r].n > kStream) {
+            queueTexelsAvx2(lanes, stream, queue);
+            addQueuedAvx2(lanes, queue, target, forceAlpha);
+        }
+        const TriangleLanes& left = lanesOf(rows[r].left);
+        appendRowAvx2(rows[r], left, lanesOf(rows[r].right), target, stream);
+    }
+    queueTexelsAvx2(lanes, stream, queue);
+    addQueuedAvx2(lanes, queue, target, forceAlpha);
+}
+#endif
+
+// Whether every span of a quad's triangles takes the eight-pixel loop, as
+// affineStart would find row by row: the texture positions of pixels inside
+// stay within those of the corners, and a span's end lies a pixel further;
+// with plenty of room to spare below the loop's range and addressing that
+// keeps every read inside, there is nothing left to check per row. Below
+// 2^18 texels, startsAvx2's whole numbers also stay below 2^50.
+bool quadRowsFit(const Triangle& a, const Triangle& b, const ScreenVertex q[4]) {
+    const SamplerSetup& sampler = a.pipe->stages[0].sampler;
+    auto addressed = [](Address mode, int32_t wrap) { return mode == Address::Clamp || wrap >= 0; };
+    if (!addressed(sampler.u, a.wrapU) || !addressed(sampler.v, a.wrapV))
+        return false;
+    double reach = 0;
+    for (int i = 0; i < 4; ++i)
+        reach = std::max({reach, std::abs(double(q[i].u[0]) * a.level->width),
+                          std::abs(double(q[i].v[0]) * a.level->height)});
+    reach += std::max({std::abs(a.dsdx), std::abs(a.dtdx), std::abs(b.dsdx), std::abs(b.dtdx)}) + 1;
+    return reach < (1 << 18);
+}
+
+// The rows of a quad gathered for addedRowsAvx2, a batch at a time.
+class AddedRows {
+public:
+    AddedRows(const ColorBuffer& target, bool fits)
+        : target_(target), fits_(fits), forceAlpha_(target.format == Format::X8R8G8B8 ? 0xFF000000u : 0) {}
+    ~AddedRows() { flush(); }
+
+    // The pixels begin .. end - 1 of a row: those before split from the span
+    // of triangle l, the rest from that of r. Unless every row is known to
+    // fit, parts whose positions leave the eight-pixel loop's range are
+    // drawn span by span, as are rows too long for one pass.
+    void add(const Triangle& l, const Triangle& r, int row, int begin, int split, int end) {
+        AddedRow& job = rows_[count_];
+        bool wide = end - begin <= kAddedRow;
+        job.started = !fits_;
+        int64_t* at = job.starts;
+        if (!fits_) {
+            wide = wide && affineStart(l, begin, row, split - begin, at[0], at[1]) == AffineLoop::Wide;
+            wide = wide && (split == end || affineStart(r, split, row, end - split, at[2], at[3]) == AffineLoop::Wide);
+        }
+        if (!wide) {
+            span(l, begin, row, split - begin);
+            if (split < end)
+                span(r, split, row, end - split);
+            return;
+        }
+        g_stats.affineSpans += split < end ? 2 : 1;
+        ++g_stats.quadRows;
+        job.left = &l;
+        job.right = &r;
+        job.dst = target_.pixels + size_t(row) * target_.pitch + begin;
+        job.begin = begin;
+        job.row = row;
+        job.n = end - begin;
+        job.split = split - begin;
+        if (++count_ == kBatch)
+            flush();
+    }
+
+    void flush() {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (count_ > 0)
+            addedRowsAvx2(rows_, count_, target_, forceAlpha_);
+#endif
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kBatch = 32;
+    const ColorBuffer& target_;
+    const bool fits_;
+    const uint32_t forceAlpha_;
+    AddedRow rows_[kBatch];
+    int count_ = 0;
+};
+
 } // namespace
 
 RasterStats& rasterStats() {
@@ -1130,71 +1603,59 @@ void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {
                       value);
 }
 
-void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b0, const ScreenVertex& c0) {
+void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     if (!usable(pipe))
         return;
-    if (outsideGuardBand(a) || outsideGuardBand(b0) || outsideGuardBand(c0)) {
-        if (std::isfinite(a.x + a.y + b0.x + b0.y + c0.x + c0.y))
-            drawClippedToGuardBand(pipe, a, b0, c0);
+    if (outsideGuardBand(a) || outsideGuardBand(b) || outsideGuardBand(c)) {
+        if (std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y))
+            drawClippedToGuardBand(pipe, a, b, c);
         return;
     }
-    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
-    const ScreenVertex* v[3] = {&a, &b0, &c0};
-    int64_t x[3], y[3];
-    for (int i = 0; i < 3; ++i) {
-        x[i] = snap(v[i]->x);
-        y[i] = snap(v[i]->y);
-    }
-    int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-    if (area == 0)
+    TriangleWalk walk;
+    if (prepareTriangle(pipe, a, b, c, walk) != 0)
+        walk.drawRows();
+}
+
+void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+    if (!usable(pipe))
         return;
-    if (area < 0) { // make the edge functions positive inside
-        std::swap(v[1], v[2]);
-        std::swap(x[1], x[2]);
-        std::swap(y[1], y[2]);
-        area = -area;
+    for (int i = 0; i < 4; ++i)
+        if (outsideGuardBand(q[i]))
+            return drawTriangle(pipe, q[0], q[1], q[2]), drawTriangle(pipe, q[2], q[1], q[3]);
+    TriangleWalk first, second;
+    const int firstWinding = prepareTriangle(pipe, q[0], q[1], q[2], first);
+    const int secondWinding = prepareTriangle(pipe, q[2], q[1], q[3], second);
+    // The triangles share the edge 1-2. Wound the same way round, they lie on
+    // either side of it and no pixel belongs to both: each row is at most
+    // two spans of different triangles, drawn in one pass when they meet.
+    if (firstWinding == 0 || secondWinding == 0 || firstWinding != secondWinding || !addedInOnePass(first.t, second.t)) {
+        if (firstWinding != 0)
+            first.drawRows();
+        if (secondWinding != 0)
+            second.drawRows();
+        return;
     }
-    Edge edges[3];
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        Edge& e = edges[i];
-        e.dx = x[j] - x[i];
-        e.dy = y[j] - y[i];
-        e.x0 = x[i];
-        e.y0 = y[i];
-        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
-        e.bias = topLeft ? 0 : 1;
-    }
-
-    Triangle t;
-    setupPlanes(t, pipe, v, x, y);
-
-    const PixelRect clip = clipped(pipe);
-    const int64_t minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
-    const int64_t minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
-    const int yBegin = int(std::max<int64_t>(clip.top, ceilDiv(minY, 1 << kSubBits)));
-    const int yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, 1 << kSubBits)));
-    const int64_t xLow = std::max<int64_t>(clip.left, ceilDiv(minX, 1 << kSubBits));
-    const int64_t xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, 1 << kSubBits));
-    // Edge function at pixel centre (X, row): E = k - dy * 256 * X with
-    // k = dx * (row * 256 - y0) + dy * x0; a pixel is inside where every
-    // E >= bias, which bounds X on one side per edge.
-    EdgeStepper steppers[3];
-    for (int i = 0; i < 3; ++i)
-        steppers[i].start(edges[i], yBegin);
-    for (int row = yBegin; row <= yEnd; ++row) {
-        int64_t left = xLow, right = xHigh;
-        for (EdgeStepper& e : steppers) {
-            if (e.sign < 0)
-                left = std::max(left, -e.quotient);
-            else if (e.sign > 0)
-                right = std::min(right, e.quotient);
-            else if (e.constant < 0)
-                right = left - 1;
-            e.next();
+    AddedRows rows(*pipe.target, quadRowsFit(first.t, second.t, q));
+    const int top = std::min(first.yBegin, second.yBegin), bottom = std::max(first.yEnd, second.yEnd);
+    for (int row = top; row <= bottom; ++row) {
+        int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
+        if (row >= first.yBegin && row <= first.yEnd)
+            first.nextSpan(l1, r1);
+        if (row >= second.yBegin && row <= second.yEnd)
+            second.nextSpan(l2, r2);
+        const bool has1 = l1 <= r1, has2 = l2 <= r2;
+        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
+            const bool firstLeft = r1 + 1 == l2;
+            const TriangleWalk& left = firstLeft ? first : second;
+            const TriangleWalk& right = firstLeft ? second : first;
+            rows.add(left.t, right.t, row, int(firstLeft ? l1 : l2), int(firstLeft ? l2 : l1),
+                     int(firstLeft ? r2 : r1) + 1);
+            continue;
         }
-        if (left <= right)
-            span(t, int(left), row, int(right - left + 1));
+        if (has1)
+            rows.add(first.t, first.t, row, int(l1), int(r1) + 1, int(r1) + 1);
+        if (has2)
+            rows.add(second.t, second.t, row, int(l2), int(r2) + 1, int(r2) + 1);
     }
 }
 

@@ -110,6 +110,9 @@ void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color);
 void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value);
 
 void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+// The quad of a two-triangle strip, its triangles (0, 1, 2) and (2, 1, 3):
+// the pixels drawTriangle gives them, in one pass per row where it can.
+void drawQuad(const PixelPipeline& pipe, const ScreenVertex corners[4]);
 // The quad of a two-triangle strip (corners 0-1 along x, 0-2 along y, 3
 // opposite) as one rectangle, when it is axis-aligned with attributes on one
 // plane: the same pixels as its two triangles, in half the spans. False when
@@ -125,6 +128,7 @@ void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
 // the common draws take the specialised loops. Main thread only, like drawing.
 struct RasterStats {
     uint64_t constantSpans = 0, texelSpans = 0, affineSpans = 0, genericSpans = 0;
+    uint64_t quadRows = 0; // rows of both triangles of a quad drawn in one pass
 };
 RasterStats& rasterStats();
 

@@ -22,6 +22,16 @@ std::vector<Argb> numberedTexels(uint32_t w, uint32_t h) {
     return t;
 }
 
+// Whether the processor has the vector loops that draw a quad's rows in one
+// pass.
+bool rowsInOnePass() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 TEST(SoftGpuRaster, SharedEdgesOfAFanAreDrawnExactlyOnce) {
@@ -629,4 +639,180 @@ TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
         ASSERT_EQ(results[0], results[1]) << x1 << "," << y1 << " - " << x2 << "," << y2;
         ASSERT_EQ(results[2], results[1]) << x1 << "," << y1 << " - " << x2 << "," << y2;
     }
+}
+
+TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
+    // A strip of two triangles is drawn a row at a time; the same two
+    // triangles listed apart are drawn one after the other. Particles are
+    // the common case: small turned sprites, mostly transparent, tinted,
+    // added to the target or blended over it, anywhere on the target.
+    struct Case {
+        float size, angle, x, y;
+        Blend dst;
+        Address address;
+        uint32_t texture;
+        Argb color;
+        bool onePass;     // whether the rows must be drawn in one pass
+        float skew = 0;   // corner 3 moved out along x: the triangles map the texture differently
+        uint32_t target = 48;
+    };
+    const Case cases[] = {
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Clamp, 32, 0xC0FFD34Au, true},
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Clamp, 32, 0xC0FFD34Au, true, 5.5f},
+        {30, -8, 22.1f, 21.6f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true, -9.25f},
+        {8, 45, 9.5f, 9.5f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},
+        {16, -62, 31.1f, 25.9f, Blend::One, Address::Clamp, 32, 0x80FFF2B0u, true},
+        {3, 17, 40.6f, 8.2f, Blend::One, Address::Clamp, 32, 0xFF40FF40u, true},       // a few pixels
+        {40, 81, 24.0f, 24.0f, Blend::One, Address::Clamp, 32, 0x60FFFFFFu, true},     // rows past eight pixels
+        {14, 10, 1.2f, 30.4f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},      // off the left edge
+        {14, 70, 46.7f, 2.1f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},      // off the right and the top
+        {20, 5, 25.0f, 47.5f, Blend::One, Address::Clamp, 32, 0xFFFFFFFFu, true},      // off the bottom
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Wrap, 32, 0xC0FFD34Au, true},      // power-of-two wrapping
+        {12, 33, 20.3f, 17.7f, Blend::One, Address::Wrap, 12, 0xFFFFFFFFu, true},      // other wrapping
+        {12, 30, 20.3f, 17.7f, Blend::One, Address::Mirror, 16, 0xFFFFFFFFu, true},    // mirroring
+        {12, 30, 20.3f, 17.7f, Blend::InvSrcAlpha, Address::Clamp, 32, 0xC0FFD34Au, false},
+        {24, -20, 22.6f, 23.3f, Blend::InvSrcAlpha, Address::Clamp, 32, 0xFFFFFFFFu, false},
+        // rows longer than one pass takes, drawn span by span
+        {300, 8, 150.4f, 149.8f, Blend::One, Address::Clamp, 32, 0x80FFFFFFu, true, 0, 320},
+    };
+    std::mt19937 rng(30);
+    for (const Case& c : cases) {
+        // A star of opaque texels on a field that is mostly transparent.
+        std::vector<Argb> texels(c.texture * c.texture);
+        for (uint32_t y = 0; y < c.texture; ++y)
+            for (uint32_t x = 0; x < c.texture; ++x) {
+                const bool arm = x == c.texture / 2 || y == c.texture / 2 || x == y;
+                texels[y * c.texture + x] = rng() & (arm ? 0xFFFFFFFFu : rng() % 4 ? 0x00FFFFFFu : 0x1FFFFFFFu);
+            }
+        const float rad = c.angle * 3.14159265f / 180.0f;
+        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, c.color, u, v};
+        };
+        Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        strip[3].x += c.skew;
+        const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        std::vector<Argb> results[2];
+        uint64_t quadRows = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            TestDevice t(c.target, c.target);
+            t.clear(0xFF204060u);
+            t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
+            Texture9* texture = t.makeTexture(c.texture, c.texture, texels);
+            t.setSampling(Filter::Linear, c.address);
+            t.setBlend(true, Blend::SrcAlpha, c.dst);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            rasterStats() = RasterStats{};
+            if (pass == 0)
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            else
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+            if (pass == 0)
+                quadRows = rasterStats().quadRows;
+            results[pass] = t.readBack();
+            texture->release();
+        }
+        int differing = 0;
+        for (size_t i = 0; i < results[0].size(); ++i)
+            differing += results[0][i] != results[1][i];
+        EXPECT_EQ(differing, 0) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+        if (c.onePass && rowsInOnePass())
+            EXPECT_GT(quadRows, 0u) << "size " << c.size << " angle " << c.angle;
+        else
+            EXPECT_EQ(quadRows, 0u);
+    }
+}
+
+namespace {
+
+// Draws light added from a linearly filtered, clamped texture into a target
+// of the given size cleared to the background, and reads the target back.
+template <class Draw>
+std::vector<Argb> drawAdded(uint32_t size, Argb background, uint32_t textureSize, const std::vector<Argb>& texels,
+                            Draw draw) {
+    TestDevice t(size, size);
+    t.clear(background);
+    Texture9* texture = t.makeTexture(textureSize, textureSize, texels);
+    t.setSampling(Filter::Linear, Address::Clamp);
+    t.setBlend(true, Blend::SrcAlpha, Blend::One);
+    t.device->setTexture(0, texture);
+    t.device->setFVF(0x144);
+    draw(*t.device);
+    std::vector<Argb> pixels = t.readBack();
+    texture->release();
+    return pixels;
+}
+
+} // namespace
+
+TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
+    // Corners 0 and 3 on the same side of the shared edge: the triangles
+    // overlap, and added light must be added twice where they do. A dart
+    // (one corner pushed in) does not overlap but is no convex quad.
+    const Argb c = 0x80402010u;
+    const Vertex144 shapes[][4] = {
+        {{4, 4, 0, 1, c, 0, 0}, {28, 6, 0, 1, c, 1, 0}, {6, 28, 0, 1, c, 0, 1}, {10, 12, 0, 1, c, 1, 1}},
+        {{4, 4, 0, 1, c, 0, 0}, {28, 6, 0, 1, c, 1, 0}, {6, 28, 0, 1, c, 0, 1}, {13, 13, 0, 1, c, 1, 1}},
+        {{2, 2, 0, 1, c, 0, 0}, {12, 14, 0, 1, c, 1, 0}, {2, 28, 0, 1, c, 0, 1}, {30, 30, 0, 1, c, 1, 1}},
+    };
+    std::vector<Argb> texels(8 * 8, 0xFFFFFFFFu);
+    for (const auto& q : shapes) {
+        const Vertex144 list[6] = {q[0], q[1], q[2], q[2], q[1], q[3]};
+        const auto strip = drawAdded(32, 0xFF000000u, 8, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex144));
+        });
+        const auto triangles = drawAdded(32, 0xFF000000u, 8, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+        });
+        EXPECT_EQ(strip, triangles) << "corner 3 at " << q[3].x << "," << q[3].y;
+    }
+}
+
+TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
+    // Many small added sprites over one another, as an effect draws them:
+    // each strip drawn a row at a time must leave what its two triangles,
+    // drawn one after the other, leave, in the same order.
+    std::mt19937 rng(2000);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<Argb> texels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) { // a bright core and two thin arms on a transparent field
+            const float dx = (x - 15.5f) / 16, dy = (y - 15.5f) / 16;
+            const float core = std::max(0.0f, 1 - 3 * std::sqrt(dx * dx + dy * dy));
+            const float arms = std::abs(dx) < 0.08f || std::abs(dy) < 0.08f ? 1 - std::max(std::abs(dx), std::abs(dy)) : 0;
+            texels[y * 32 + x] = uint32_t(255 * std::max(core, arms)) << 24 | 0xFFF0C0u;
+        }
+    std::vector<Vertex144> strips, lists;
+    for (int i = 0; i < 300; ++i) {
+        const float size = 4 + 20 * unit(rng), angle = 6.2832f * unit(rng);
+        const float cx = -8 + 80 * unit(rng), cy = -8 + 80 * unit(rng);
+        const Argb color = uint32_t(255 * unit(rng)) << 24 | (rng() & 0xFFFFFFu);
+        const float ax = std::cos(angle) * size / 2, ay = std::sin(angle) * size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{cx + along * ax - across * ay, cy + along * ay + across * ax, 0, 1, color, u, v};
+        };
+        const Vertex144 q[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        strips.insert(strips.end(), q, q + 4);
+        lists.insert(lists.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
+    }
+    std::vector<Argb> results[2];
+    results[0] = drawAdded(64, 0xFF102030u, 32, texels, [&](Device9& d) {
+        rasterStats() = RasterStats{};
+        for (size_t i = 0; i < strips.size() / 4; ++i)
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, &strips[4 * i], sizeof(Vertex144));
+    });
+    const uint64_t quadRows = rasterStats().quadRows;
+    results[1] = drawAdded(64, 0xFF102030u, 32, texels, [&](Device9& d) {
+        for (size_t i = 0; i < lists.size() / 6; ++i)
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, &lists[6 * i], sizeof(Vertex144));
+    });
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i < results[0].size(); ++i) {
+        differing += results[0][i] != results[1][i];
+        lit += results[1][i] != 0xFF102030u;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 64 * 64 / 2); // the sprites cover most of the target
+    EXPECT_EQ(quadRows > 0, rowsInOnePass());
 }
