@@ -867,6 +867,10 @@ struct LinearLanes {
     const int* texels;
     __m256i lastU, lastV, wrapU, wrapV, width, tint;
     bool tinted;
+    // Clamped across (as every index is without wrapping), a pixel's two
+    // texels across are read together from column clamp(x0, 0, width - 2).
+    bool pairs;
+    __m256i lastPair;
 };
 
 QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
@@ -879,6 +883,8 @@ QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
     l.wrapV = _mm256_set1_epi32(t.wrapV);
     l.width = _mm256_set1_epi32(level.width);
     l.tinted = t.flatColor != 0xFFFFFFFFu;
+    l.pairs = t.wrapU < 0 && level.width >= 2;
+    l.lastPair = _mm256_set1_epi32(level.width - 2);
     l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
     return l;
 }
@@ -890,13 +896,39 @@ struct FourTexels {
     __m256i c00, c10, c01, c11;
 };
 
+// The texels at index and index + 1 of eight pixels, as left and right:
+// the first of the pair for both where rightIsFirst, the second for both
+// where leftIsSecond. Pixels 0, 1, 4, 5 in one read and 2, 3, 6, 7 in the
+// other put the texels back in pixel order with one shuffle each.
+QUILL_AVX2 inline void texelPairsAvx2(const int* texels, __m256i index, __m256i leftIsSecond, __m256i rightIsFirst,
+                                      __m256i& left, __m256i& right) {
+    const auto* pairs = reinterpret_cast<const long long*>(texels);
+    const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpacklo_epi64(low, high), 4));
+    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpackhi_epi64(low, high), 4));
+    const __m256i firsts = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
+    const __m256i seconds = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+    left = _mm256_blendv_epi8(firsts, seconds, leftIsSecond);
+    right = _mm256_blendv_epi8(seconds, firsts, rightIsFirst);
+}
+
 QUILL_AVX2 inline FourTexels gatherFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy) {
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
-    const __m256i left = addressAvx2(x0, l.wrapU, l.lastU);
-    const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), l.wrapU, l.lastU);
     const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, l.wrapV, l.lastV), l.width);
     const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), l.wrapV, l.lastV), l.width);
+    if (l.pairs) {
+        // Half as many reads, of texel pairs. Before the first column both
+        // texels are the pair's first; past the last, both its second.
+        const __m256i pair = _mm256_min_epi32(_mm256_max_epi32(x0, _mm256_setzero_si256()), l.lastPair);
+        const __m256i leftIsSecond = _mm256_cmpgt_epi32(x0, pair), rightIsFirst = _mm256_cmpgt_epi32(pair, x0);
+        FourTexels c;
+        texelPairsAvx2(l.texels, _mm256_add_epi32(upper, pair), leftIsSecond, rightIsFirst, c.c00, c.c10);
+        texelPairsAvx2(l.texels, _mm256_add_epi32(lower, pair), leftIsSecond, rightIsFirst, c.c01, c.c11);
+        return c;
+    }
+    const __m256i left = addressAvx2(x0, l.wrapU, l.lastU);
+    const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), l.wrapU, l.lastU);
     return {_mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, left), 4),
             _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, right), 4),
             _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, left), 4),
