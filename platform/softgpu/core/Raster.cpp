@@ -867,6 +867,10 @@ struct LinearLanes {
     const int* texels;
     __m256i lastU, lastV, wrapU, wrapV, width, tint;
     bool tinted;
+    // Clamped across (as every index is without wrapping), a pixel's two
+    // texels across are read together from column clamp(x0, 0, width - 2).
+    bool pairs;
+    __m256i lastPair;
 };
 
 QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
@@ -879,6 +883,8 @@ QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
     l.wrapV = _mm256_set1_epi32(t.wrapV);
     l.width = _mm256_set1_epi32(level.width);
     l.tinted = t.flatColor != 0xFFFFFFFFu;
+    l.pairs = t.wrapU < 0 && level.width >= 2;
+    l.lastPair = _mm256_set1_epi32(level.width - 2);
     l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
     return l;
 }
@@ -890,13 +896,39 @@ struct FourTexels {
     __m256i c00, c10, c01, c11;
 };
 
+// The texels at index and index + 1 of eight pixels, as left and right:
+// the first of the pair for both where rightIsFirst, the second for both
+// where leftIsSecond. Pixels 0, 1, 4, 5 in one read and 2, 3, 6, 7 in the
+// other put the texels back in pixel order with one shuffle each.
+QUILL_AVX2 inline void texelPairsAvx2(const int* texels, __m256i index, __m256i leftIsSecond, __m256i rightIsFirst,
+                                      __m256i& left, __m256i& right) {
+    const auto* pairs = reinterpret_cast<const long long*>(texels);
+    const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
+    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpacklo_epi64(low, high), 4));
+    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpackhi_epi64(low, high), 4));
+    const __m256i firsts = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
+    const __m256i seconds = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+    left = _mm256_blendv_epi8(firsts, seconds, leftIsSecond);
+    right = _mm256_blendv_epi8(seconds, firsts, rightIsFirst);
+}
+
 QUILL_AVX2 inline FourTexels gatherFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy) {
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i x0 = _mm256_srai_epi32(sx, 8), y0 = _mm256_srai_epi32(sy, 8);
-    const __m256i left = addressAvx2(x0, l.wrapU, l.lastU);
-    const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), l.wrapU, l.lastU);
     const __m256i upper = _mm256_mullo_epi32(addressAvx2(y0, l.wrapV, l.lastV), l.width);
     const __m256i lower = _mm256_mullo_epi32(addressAvx2(_mm256_add_epi32(y0, one), l.wrapV, l.lastV), l.width);
+    if (l.pairs) {
+        // Half as many reads, of texel pairs. Before the first column both
+        // texels are the pair's first; past the last, both its second.
+        const __m256i pair = _mm256_min_epi32(_mm256_max_epi32(x0, _mm256_setzero_si256()), l.lastPair);
+        const __m256i leftIsSecond = _mm256_cmpgt_epi32(x0, pair), rightIsFirst = _mm256_cmpgt_epi32(pair, x0);
+        FourTexels c;
+        texelPairsAvx2(l.texels, _mm256_add_epi32(upper, pair), leftIsSecond, rightIsFirst, c.c00, c.c10);
+        texelPairsAvx2(l.texels, _mm256_add_epi32(lower, pair), leftIsSecond, rightIsFirst, c.c01, c.c11);
+        return c;
+    }
+    const __m256i left = addressAvx2(x0, l.wrapU, l.lastU);
+    const __m256i right = addressAvx2(_mm256_add_epi32(x0, one), l.wrapU, l.lastU);
     return {_mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, left), 4),
             _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(upper, right), 4),
             _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, left), 4),
@@ -1160,6 +1192,38 @@ void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* con
     chooseSource(t, *v[0], *v[1], *v[2]);
 }
 
+// The pixels of the current row inside every edge's half-plane, within
+// xLow .. xHigh, and the edges moved on to the next row. Empty when
+// left > right.
+void rowWithin(EdgeStepper* edges, int count, int64_t xLow, int64_t xHigh, int64_t& left, int64_t& right) {
+    left = xLow;
+    right = xHigh;
+    for (int i = 0; i < count; ++i) {
+        EdgeStepper& e = edges[i];
+        if (e.sign < 0)
+            left = std::max(left, -e.quotient);
+        else if (e.sign > 0)
+            right = std::min(right, e.quotient);
+        else if (e.constant < 0)
+            right = left - 1;
+        e.next();
+    }
+}
+
+// The edge from (x0, y0) to (x1, y1) of a shape wound so that its edge
+// functions are positive inside, owning its pixel centres when it is a top
+// or a left edge.
+Edge edgeBetween(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    Edge e;
+    e.dx = x1 - x0;
+    e.dy = y1 - y0;
+    e.x0 = x0;
+    e.y0 = y0;
+    const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+    e.bias = topLeft ? 0 : 1;
+    return e;
+}
+
 // A triangle set up for drawing: its source colours, its edges stepped
 // down the rows and the part of the target it may cover.
 struct TriangleWalk {
@@ -1170,19 +1234,7 @@ struct TriangleWalk {
 
     // The pixels covered on the next row, from yBegin on; the edges move on
     // to the row after. Empty when left > right.
-    void nextSpan(int64_t& left, int64_t& right) {
-        left = xLow;
-        right = xHigh;
-        for (EdgeStepper& e : steppers) {
-            if (e.sign < 0)
-                left = std::max(left, -e.quotient);
-            else if (e.sign > 0)
-                right = std::min(right, e.quotient);
-            else if (e.constant < 0)
-                right = left - 1;
-            e.next();
-        }
-    }
+    void nextSpan(int64_t& left, int64_t& right) { rowWithin(steppers, 3, xLow, xHigh, left, right); }
 
     void drawRows() {
         for (int row = yBegin; row <= yEnd; ++row) {
@@ -1215,16 +1267,8 @@ int prepareTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const Scre
         std::swap(y[1], y[2]);
     }
     Edge edges[3];
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3;
-        Edge& e = edges[i];
-        e.dx = x[j] - x[i];
-        e.dy = y[j] - y[i];
-        e.x0 = x[i];
-        e.y0 = y[i];
-        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
-        e.bias = topLeft ? 0 : 1;
-    }
+    for (int i = 0; i < 3; ++i)
+        edges[i] = edgeBetween(x[i], y[i], x[(i + 1) % 3], y[(i + 1) % 3]);
 
     setupPlanes(walk.t, pipe, v, x, y);
 
@@ -1516,6 +1560,13 @@ bool quadRowsFit(const Triangle& a, const Triangle& b, const ScreenVertex q[4]) 
     return reach < (1 << 18);
 }
 
+// Whether an attribute at the fourth corner of a strip's quad is where the
+// plane through the other three puts it on a parallelogram (a1 + a2 - a0).
+bool onPlane(float a0, float a1, float a2, float a3) {
+    const double expected = double(a1) + a2 - a0;
+    return std::abs(a3 - expected) <= 1e-6 * std::max(1.0, std::abs(expected));
+}
+
 // The rows of a quad gathered for addedRowsAvx2, a batch at a time.
 class AddedRows {
 public:
@@ -1542,6 +1593,31 @@ public:
                 span(r, split, row, end - split);
             return;
         }
+        queue(l, r, row, begin, split, end);
+    }
+
+    // The pixels begin .. end - 1 of a row of one plane, its texture
+    // position at begin being (fs, ft) in 32.32 texels: the caller has made
+    // sure the row fits the eight-pixel loop.
+    void addStarted(const Triangle& t, int row, int begin, int end, int64_t fs, int64_t ft) {
+        AddedRow& job = rows_[count_];
+        job.started = true;
+        job.starts[0] = fs;
+        job.starts[1] = ft;
+        queue(t, t, row, begin, end, end);
+    }
+
+    void flush() {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (count_ > 0)
+            addedRowsAvx2(rows_, count_, target_, forceAlpha_);
+#endif
+        count_ = 0;
+    }
+
+private:
+    void queue(const Triangle& l, const Triangle& r, int row, int begin, int split, int end) {
+        AddedRow& job = rows_[count_];
         g_stats.affineSpans += split < end ? 2 : 1;
         ++g_stats.quadRows;
         job.left = &l;
@@ -1555,15 +1631,6 @@ public:
             flush();
     }
 
-    void flush() {
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (count_ > 0)
-            addedRowsAvx2(rows_, count_, target_, forceAlpha_);
-#endif
-        count_ = 0;
-    }
-
-private:
     static constexpr int kBatch = 32;
     const ColorBuffer& target_;
     const bool fits_;
@@ -1571,6 +1638,96 @@ private:
     AddedRow rows_[kBatch];
     int count_ = 0;
 };
+
+// A convex quad of a strip whose texture is laid on it by one plane (as on
+// a turned sprite, or any part of a flat mesh), adding filtered
+// light as addedInOnePass asks: drawn as one polygon, its pixels those whose
+// centres lie inside its four edges or on a top or left one, each row one
+// span of the plane through corners 0, 1 and 2, its start stepped from the
+// first row's in 32.32 texels. Snapping the corners to 1/256 pixel can take
+// corner 3 slightly off that plane, so texture positions may differ by a
+// small fraction of a texel from what the triangle (2, 1, 3) would give.
+// False, with nothing drawn, for any other quad.
+bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (!g_useAvx2)
+        return false;
+    for (int i = 1; i < 4; ++i)
+        if (q[i].rhw != q[0].rhw || q[i].color != q[0].color)
+            return false;
+    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
+    // Corners in order round the quad.
+    const int order[4] = {0, 1, 3, 2};
+    int64_t x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
+        x[i] = snap(q[order[i]].x);
+        y[i] = snap(q[order[i]].y);
+    }
+    // Strictly convex: every corner turns the same way.
+    int turns = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4, k = (i + 2) % 4;
+        const int64_t cross = (x[j] - x[i]) * (y[k] - y[j]) - (y[j] - y[i]) * (x[k] - x[j]);
+        turns += (cross > 0) - (cross < 0);
+    }
+    if (turns != 4 && turns != -4)
+        return false;
+    constexpr int64_t one = 1 << kSubBits;
+    const int64_t minX = std::min({x[0], x[1], x[2], x[3]}), maxX = std::max({x[0], x[1], x[2], x[3]});
+    const int64_t minY = std::min({y[0], y[1], y[2], y[3]}), maxY = std::max({y[0], y[1], y[2], y[3]});
+    if (maxX - minX >= (kAddedRow - 1) * one || maxY - minY >= (kAddedRow - 1) * one)
+        return false;
+    Triangle t;
+    const ScreenVertex* planeCorners[3] = {&q[0], &q[1], &q[2]};
+    const int64_t px[3] = {x[0], x[1], x[3]}, py[3] = {y[0], y[1], y[3]};
+    setupPlanes(t, pipe, planeCorners, px, py);
+    if (!addedInOnePass(t, t) || !quadRowsFit(t, t, q))
+        return false;
+    const Plane& pl = t.plane;
+    // Corner 3 must lie on that plane, but for what snapping the four
+    // corners to 1/256 pixel can move it (a turned sprite's corners form a
+    // parallelogram only before they are snapped).
+    const double x3 = x[2] / kSub, y3 = y[2] / kSub;
+    for (int attr : {kU0, kV0}) {
+        const double off = std::abs(attributeAt(pl, attr, x3, y3) - (attr == kU0 ? q[3].u[0] : q[3].v[0]));
+        if (!(off <= (std::abs(pl.dx[attr]) + std::abs(pl.dy[attr])) * 4 / kSub + 1e-6))
+            return false;
+    }
+    const PixelRect clip = clipped(pipe);
+    const int yBegin = int(std::max<int64_t>(clip.top, ceilDiv(minY, one)));
+    const int yEnd = int(std::min<int64_t>(clip.bottom - 1, floorDiv(maxY, one)));
+    const int64_t xLow = std::max<int64_t>(clip.left, ceilDiv(minX, one));
+    const int64_t xHigh = std::min<int64_t>(clip.right - 1, floorDiv(maxX, one));
+    // Texture positions in 32.32 texels, from the first row's position at
+    // xLow; within a box of kAddedRow pixels they stay far from overflowing.
+    const double width = t.level->width, height = t.level->height;
+    const double sy = pl.dy[kU0] * width, ty = pl.dy[kV0] * height;
+    if (!(std::abs(sy) < (1 << 18) && std::abs(ty) < (1 << 18)))
+        return false;
+    int64_t rowS = roundHalfAway(attributeAt(pl, kU0, double(xLow), yBegin) * width * kFixedOne);
+    int64_t rowT = roundHalfAway(attributeAt(pl, kV0, double(xLow), yBegin) * height * kFixedOne);
+    const int64_t stepS = roundHalfAway(sy * kFixedOne), stepT = roundHalfAway(ty * kFixedOne);
+    ++g_stats.quadPolygons;
+    EdgeStepper edges[4];
+    for (int i = 0; i < 4; ++i) {
+        const int a = turns > 0 ? i : 3 - i, b = turns > 0 ? (i + 1) % 4 : (6 - i) % 4;
+        edges[i].start(edgeBetween(x[a], y[a], x[b], y[b]), yBegin);
+    }
+    AddedRows rows(*pipe.target, true);
+    for (int row = yBegin; row <= yEnd; ++row, rowS += stepS, rowT += stepT) {
+        int64_t left, right;
+        rowWithin(edges, 4, xLow, xHigh, left, right);
+        if (left <= right)
+            rows.addStarted(t, row, int(left), int(right) + 1, rowS + (left - xLow) * t.dfs,
+                            rowT + (left - xLow) * t.dft);
+    }
+    return true;
+#else
+    (void)pipe;
+    (void)q;
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -1622,6 +1779,8 @@ void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     for (int i = 0; i < 4; ++i)
         if (outsideGuardBand(q[i]))
             return drawTriangle(pipe, q[0], q[1], q[2]), drawTriangle(pipe, q[2], q[1], q[3]);
+    if (drawAddedPolygon(pipe, q))
+        return;
     TriangleWalk first, second;
     const int firstWinding = prepareTriangle(pipe, q[0], q[1], q[2], first);
     const int secondWinding = prepareTriangle(pipe, q[2], q[1], q[3], second);
@@ -1667,10 +1826,6 @@ bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
             return false;
     // The fourth corner must lie on the plane of the other three, or the
     // two triangles would interpolate differently.
-    auto onPlane = [](float a0, float a1, float a2, float a3) {
-        const double expected = double(a1) + a2 - a0;
-        return std::abs(a3 - expected) <= 1e-6 * std::max(1.0, std::abs(expected));
-    };
     if (!onPlane(q[0].z, q[1].z, q[2].z, q[3].z))
         return false;
     for (int set = 0; set < 2; ++set)

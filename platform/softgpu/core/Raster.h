@@ -111,7 +111,11 @@ void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value);
 
 void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
 // The quad of a two-triangle strip, its triangles (0, 1, 2) and (2, 1, 3):
-// the pixels drawTriangle gives them, in one pass per row where it can.
+// the pixels drawTriangle gives them, in one pass per row where it can. A
+// convex quad adding filtered light with its texture laid on by one plane
+// is drawn as one polygon on the plane of corners 0, 1, 2: the same pixels
+// under the same fill rule, its texture positions a small fraction of a
+// texel from the second triangle's.
 void drawQuad(const PixelPipeline& pipe, const ScreenVertex corners[4]);
 // The quad of a two-triangle strip (corners 0-1 along x, 0-2 along y, 3
 // opposite) as one rectangle, when it is axis-aligned with attributes on one
@@ -128,7 +132,8 @@ void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
 // the common draws take the specialised loops. Main thread only, like drawing.
 struct RasterStats {
     uint64_t constantSpans = 0, texelSpans = 0, affineSpans = 0, genericSpans = 0;
-    uint64_t quadRows = 0; // rows of both triangles of a quad drawn in one pass
+    uint64_t quadRows = 0;     // rows of both triangles of a quad drawn in one pass
+    uint64_t quadPolygons = 0; // quads drawn as one polygon on one plane
 };
 RasterStats& rasterStats();
 

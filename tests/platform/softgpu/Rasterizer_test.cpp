@@ -22,6 +22,20 @@ std::vector<Argb> numberedTexels(uint32_t w, uint32_t h) {
     return t;
 }
 
+// The largest difference of any channel of any pixel of two pictures.
+int largestDifference(const std::vector<Argb>& a, const std::vector<Argb>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int(ch(a[i], shift)) - int(ch(b[i], shift))));
+    return worst;
+}
+
+// A turned quad drawn as one polygon on one plane reads the texture a small
+// fraction of a texel from where its second triangle reads it: between
+// texels of very different colours, a few levels apart.
+constexpr int kPolygonLevels = 3;
+
 // Whether the processor has the vector loops that draw a quad's rows in one
 // pass.
 bool rowsInOnePass() {
@@ -514,10 +528,9 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
             results[pass] = t.readBack();
             texture->release();
         }
-        int differing = 0;
-        for (size_t i = 0; i < results[0].size(); ++i)
-            differing += results[0][i] != results[1][i];
-        EXPECT_EQ(differing, 0) << "angle " << c.angle << " scale " << c.scale << " size " << c.size;
+        const int worst = largestDifference(results[0], results[1]);
+        EXPECT_LE(worst, spans[0].quadPolygons ? kPolygonLevels : 0)
+            << "angle " << c.angle << " scale " << c.scale << " size " << c.size;
         EXPECT_EQ(spans[0].genericSpans, 0u) << "angle " << c.angle << " scale " << c.scale;
         EXPECT_GT(spans[0].texelSpans + spans[0].affineSpans, 0u);
         EXPECT_EQ(spans[1].texelSpans + spans[1].affineSpans, 0u);
@@ -693,7 +706,7 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
         strip[3].x += c.skew;
         const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
         std::vector<Argb> results[2];
-        uint64_t quadRows = 0;
+        uint64_t quadRows = 0, polygons = 0;
         for (int pass = 0; pass < 2; ++pass) {
             TestDevice t(c.target, c.target);
             t.clear(0xFF204060u);
@@ -708,15 +721,22 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
                 t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
             else
                 t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
-            if (pass == 0)
+            if (pass == 0) {
                 quadRows = rasterStats().quadRows;
+                polygons = rasterStats().quadPolygons;
+            }
             results[pass] = t.readBack();
             texture->release();
         }
-        int differing = 0;
-        for (size_t i = 0; i < results[0].size(); ++i)
-            differing += results[0][i] != results[1][i];
-        EXPECT_EQ(differing, 0) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+        // Affine quads adding light are drawn as one polygon; the others,
+        // whose triangles lay the texture on differently or that blend
+        // otherwise, a row of both triangles at a time.
+        const bool polygon = c.onePass && c.skew == 0 && c.dst == Blend::One && c.target <= 256 &&
+                             (c.address == Address::Clamp || c.texture == 32) && rowsInOnePass();
+        EXPECT_EQ(polygons, polygon ? 1u : 0u) << "size " << c.size << " angle " << c.angle;
+        const int worst = largestDifference(results[0], results[1]);
+        EXPECT_LE(worst, polygon ? kPolygonLevels : 0)
+            << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
         if (c.onePass && rowsInOnePass())
             EXPECT_GT(quadRows, 0u) << "size " << c.size << " angle " << c.angle;
         else
@@ -745,6 +765,119 @@ std::vector<Argb> drawAdded(uint32_t size, Argb background, uint32_t textureSize
 }
 
 } // namespace
+
+TEST(SoftGpuRaster, TurnedQuadsAddedAsOnePolygonKeepTheirTrianglesPixelsAndTexturePositions) {
+    // Drawn as one polygon on one plane, a turned quad covers the pixels its
+    // two triangles cover; its texture positions may differ from the second
+    // triangle's only by what snapping the corners moves. The texture's red
+    // and green step by 8 a texel along u and v, so the filtered colour
+    // tells the texture position to an eighth of a texel; blue marks every
+    // pixel drawn.
+    struct Case {
+        float size, angle, x, y;
+        Argb color;
+        uint32_t target = 48;
+    };
+    const Case cases[] = {
+        {12, 30, 20.3f, 17.7f, 0xFFFFFFFFu},
+        {8, 45, 9.5f, 9.5f, 0xFFFFFFFFu},
+        {16, -62, 31.1f, 25.9f, 0xFFFFFFFFu},
+        {3, 17, 40.6f, 8.2f, 0xFFFFFFFFu},  // a few pixels
+        {5, 89.9f, 20.01f, 20.99f, 0xFFFFFFFFu},
+        {40, 81, 24.0f, 24.0f, 0xFFFFFFFFu}, // rows past eight pixels, texels magnified
+        {64, 12, 24.4f, 23.8f, 0xFFFFFFFFu},
+        {14, 10, 1.2f, 30.4f, 0xFFFFFFFFu},  // off the left edge
+        {14, 70, 46.7f, 2.1f, 0xFFFFFFFFu},  // off the right and the top
+        {20, 5, 25.0f, 47.5f, 0xFFFFFFFFu},  // off the bottom
+        {11, 137, 17.37f, 29.61f, 0xFFFFFFFFu},
+        {13, 200, 30.5f, 30.5f, 0xFFFFFFFFu},
+        {240, 3, 125.2f, 126.9f, 0xFFFFFFFFu, 256}, // rows as long as one pass takes
+    };
+    std::vector<Argb> texels(32 * 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x)
+            texels[y * 32 + x] = 0xFF0000FFu | (x * 8) << 16 | (y * 8) << 8;
+    for (const Case& c : cases) {
+        const float rad = c.angle * 3.14159265f / 180.0f;
+        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, c.color, u, v};
+        };
+        const Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1),
+                                    corner(1, 1, 1, 1)};
+        const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        uint64_t polygons = 0;
+        const auto one = drawAdded(c.target, 0xFF000000u, 32, texels, [&](Device9& d) {
+            rasterStats() = RasterStats{};
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            polygons = rasterStats().quadPolygons;
+        });
+        const auto two = drawAdded(c.target, 0xFF000000u, 32, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+        });
+        EXPECT_EQ(polygons, rowsInOnePass() ? 1u : 0u) << "size " << c.size << " angle " << c.angle;
+        int drawn = 0, worst = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            ASSERT_EQ(ch(one[i], 0), ch(two[i], 0)) << "size " << c.size << " angle " << c.angle << " pixel " << i;
+            drawn += ch(one[i], 0) != 0;
+            for (int shift : {8, 16})
+                worst = std::max(worst, std::abs(int(ch(one[i], shift)) - int(ch(two[i], shift))));
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_LE(worst, 1) << "size " << c.size << " angle " << c.angle; // within an eighth of a texel
+    }
+}
+
+TEST(SoftGpuRaster, QuadsOfAFlatMeshDrawnAsPolygonsMeetWithoutGapsOrOverlaps) {
+    // A jittered grid of convex quads sharing their edges, the texture laid
+    // on the whole mesh by one plane: every quad is drawn as one polygon.
+    // Each draw adds 1 to blue, so a pixel drawn twice shows 2 and a seam
+    // shows 0 where the mesh's triangles drawn one by one show 1. Some
+    // corners sit exactly on pixel centres, on edges between them, or on
+    // the same row or column as their neighbours.
+    constexpr int kCells = 6, kSize = 64;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> jitter(-2.0f, 2.0f);
+    float px[kCells + 1][kCells + 1], py[kCells + 1][kCells + 1];
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            px[j][i] = 3 + i * 9.5f + (i % 3 == 1 ? std::round(jitter(rng)) : jitter(rng));
+            py[j][i] = 2 + j * 10.0f + (j % 2 ? jitter(rng) : 0.5f * std::round(2 * jitter(rng)));
+        }
+    const Argb c = 0xFFFFFFFFu;
+    auto vertex = [&](int i, int j) {
+        return Vertex144{px[j][i], py[j][i], 0, 1, c, px[j][i] / kSize, py[j][i] / kSize};
+    };
+    std::vector<Argb> texels(8 * 8, 0xFF000001u);
+    uint64_t polygons = 0;
+    const auto one = drawAdded(kSize, 0xFF000000u, 8, texels, [&](Device9& d) {
+        rasterStats() = RasterStats{};
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vertex144 q[4] = {vertex(i, j), vertex(i + 1, j), vertex(i, j + 1), vertex(i + 1, j + 1)};
+                d.drawPrimitiveUP(Primitive::TriangleStrip, 2, q, sizeof(Vertex144));
+            }
+        polygons = rasterStats().quadPolygons;
+    });
+    const auto two = drawAdded(kSize, 0xFF000000u, 8, texels, [&](Device9& d) {
+        for (int j = 0; j < kCells; ++j)
+            for (int i = 0; i < kCells; ++i) {
+                const Vertex144 q[6] = {vertex(i, j),     vertex(i + 1, j),     vertex(i, j + 1),
+                                        vertex(i, j + 1), vertex(i + 1, j),     vertex(i + 1, j + 1)};
+                d.drawPrimitiveUP(Primitive::TriangleList, 2, q, sizeof(Vertex144));
+            }
+    });
+    EXPECT_EQ(polygons, rowsInOnePass() ? uint64_t(kCells * kCells) : 0u);
+    int covered = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Argb a = one[y * kSize + x], b = two[y * kSize + x];
+            ASSERT_EQ(ch(b, 0), ch(a, 0)) << x << "," << y;
+            ASSERT_LE(ch(a, 0), 1u) << x << "," << y;
+            covered += ch(a, 0);
+        }
+    EXPECT_GT(covered, 50 * 50);
+}
 
 TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
     // Corners 0 and 3 on the same side of the shared edge: the triangles
@@ -802,17 +935,19 @@ TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
         for (size_t i = 0; i < strips.size() / 4; ++i)
             d.drawPrimitiveUP(Primitive::TriangleStrip, 2, &strips[4 * i], sizeof(Vertex144));
     });
-    const uint64_t quadRows = rasterStats().quadRows;
+    const uint64_t quadRows = rasterStats().quadRows, polygons = rasterStats().quadPolygons;
     results[1] = drawAdded(64, 0xFF102030u, 32, texels, [&](Device9& d) {
         for (size_t i = 0; i < lists.size() / 6; ++i)
             d.drawPrimitiveUP(Primitive::TriangleList, 2, &lists[6 * i], sizeof(Vertex144));
     });
-    int differing = 0, lit = 0;
-    for (size_t i = 0; i < results[0].size(); ++i) {
-        differing += results[0][i] != results[1][i];
+    int lit = 0;
+    for (size_t i = 0; i < results[0].size(); ++i)
         lit += results[1][i] != 0xFF102030u;
-    }
-    EXPECT_EQ(differing, 0);
+    // Drawn as polygons, each sprite may add a level more or less here and
+    // there; a pixel missed or drawn twice would differ by far more.
+    const int worst = largestDifference(results[0], results[1]);
+    EXPECT_LE(worst, polygons ? kPolygonLevels : 0);
+    EXPECT_EQ(polygons > 0, rowsInOnePass());
     EXPECT_GT(lit, 64 * 64 / 2); // the sprites cover most of the target
     EXPECT_EQ(quadRows > 0, rowsInOnePass());
 }
