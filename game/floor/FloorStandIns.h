@@ -5,9 +5,10 @@
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Customers, passers-by, order tables, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
-// the closing-time box, the staff and the goal list.
+// the closing-time box and the goal list.
 
 #include "game/devices/Device_manager.h"
+#include "game/floor/Staff_manager.h"
 #include "game/floor/TDevice.h"
 
 #include <algorithm>
@@ -42,6 +43,11 @@ class Client_Article_Manager : public Device_manager {
 public:
     // The first order table without an item; none stands yet.
     TDevice* FindEmptyArticle() const { return nullptr; }
+    // One staff list serves every order table; no table stands yet, so
+    // none is free and none counts as a place to work.
+    std::vector<Staff*>* GetStaffList(int) { return &staff; }
+    TDevice* FindFreeArticle() const { return nullptr; }
+    int CountFreeArticles() const { return 0; }
 };
 
 // The bonus power-ups the player owns; none yet.
@@ -100,22 +106,6 @@ public:
 };
 
 class Box {};
-
-// Hires nobody yet, so it sends no one to a device.
-class Staff_manager {
-public:
-    Staff* SendStaffToDevice(TDevice*) { return nullptr; }
-    void ReleaseStaffAtDevice(TDevice*) {}
-    void RestartAllStaff() {}
-    // 1-based; the staff pictures' folders are numbered by it.
-    int level = 1;
-    // The staff member in the player's hand; null when none.
-    Staff* heldStaff = nullptr;
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
-    void DrawParticles(Graphics*) {}
-};
 
 // The level's goal list; the scene makes one only with the first goal.
 class Tasks_manager {
