@@ -208,7 +208,9 @@ void Staff::TickFrame() {
     if (!animating && !(game && game->goalsReached))
         return;
     ++body.animTicks;
-    if (static_cast<float>(body.animTicks) > 6.0f * TInstances::Get()->frameFactor) {
+    // Worked in double: 6 x the float nearest 5/3 is then just below 10, so
+    // a cel lasts 10 calls (in float the product rounds up to 10 exactly).
+    if (static_cast<double>(static_cast<float>(body.animTicks)) > 6.0 * TInstances::Get()->frameFactor) {
         body.animTicks = 0;
         ++body.animFrame;
     }
