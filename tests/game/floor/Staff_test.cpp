@@ -453,3 +453,38 @@ TEST(Staff, TheAnimationStateAndCycleFollowTheFigure) {
     man.body.approachLengths = {0};
     EXPECT_EQ(man.GetApproachFrame(), 0);
 }
+
+TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
+    GameDriver game;
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Stove_manager& stoves = Stoves(*scene);
+    Stove& stove = *stoves.GetStove(1);
+    ClearFloor(*scene);
+    // Columns: the heroine, the man at level 1, the woman at 2, the blonde
+    // at 3; rows: standing, walking right, greeting.
+    const int types[4] = {Staff::kHeroine, Staff::kMan, Staff::kWoman, Staff::kBlonde};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 3; ++row) {
+            Staff* s = types[column] == Staff::kHeroine ? new Quill::Hero() : new Staff();
+            s->personType = types[column];
+            s->isHero = types[column] == Staff::kHeroine;
+            scene->staff->level = column == 0 ? 1 : column;
+            s->Init(Staff_manager::NextIndex(stoves.staff), &stove);
+            stoves.staff.push_back(s);
+            s->x = float(150 + column * 150);
+            s->y = float(90 + row * 115);
+            s->body.animFrame = 3;
+            if (row == 1) {
+                s->body.facing = Staff::kWalkRight;
+                s->body.walking = true;
+            } else if (row == 2) {
+                s->greeting = true;
+            }
+        }
+    scene->staff->level = 1;
+    scene->stopped = true; // the figures hold their frame
+    scene->RefreshObjectList();
+    game.Frames(2);
+    EXPECT_TRUE(game.MatchesGolden("staff_figures"));
+}
