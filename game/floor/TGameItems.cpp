@@ -51,8 +51,18 @@ void TGame::LoadStaffItemPictures(HandObject& item, int type) {
     QuillAppBase* app = GetApp();
     if (!app || !app->GetImageManager())
         return;
-    item.pictures.push_back(app->GetImageManager()->GetSharedImage(folder + stand));
-    item.glowPicture = app->GetImageManager()->GetSharedImage(folder + "b_stand_glow");
+    ImageRef figure = app->GetImageManager()->GetSharedImage(folder + stand);
+    ImageRef glow = app->GetImageManager()->GetSharedImage(folder + "b_stand_glow");
+    // The hand shows the first cel of the standing strip, cut by its grid.
+    const auto& grids = settings ? settings->mAnimFrameGrids[PersonAnim::Stand] : std::vector<sGrid>();
+    if (size_t(type) < grids.size() && grids[size_t(type)].rows >= 1 && grids[size_t(type)].cols >= 1)
+        for (QuillImage* picture : {figure.Get(), glow.Get()})
+            if (picture) {
+                picture->SetRows(grids[size_t(type)].rows);
+                picture->SetCols(grids[size_t(type)].cols);
+            }
+    item.pictures.push_back(figure);
+    item.glowPicture = glow;
 }
 
 HandObject* TGame::FindHandObject(int id) const {

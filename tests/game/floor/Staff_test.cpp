@@ -262,6 +262,18 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     ASSERT_EQ(item->pictures.size(), 1u);
     EXPECT_NE(item->pictures.front().Get(), nullptr);
     EXPECT_NE(item->glowPicture.Get(), nullptr);
+
+    // Taking a dish: the last portion clears the caller's id; an id that
+    // names nothing leaves the worker holding nothing.
+    const int dish = scene->CreateHandObject('f', 1);
+    int taken = dish;
+    EXPECT_NE(hero.TakeItem(taken), nullptr);
+    EXPECT_EQ(taken, -1);
+    EXPECT_EQ(hero.heldItem, dish);
+    int none = 987654;
+    EXPECT_EQ(hero.TakeItem(none), nullptr);
+    EXPECT_EQ(none, -1);
+    EXPECT_EQ(hero.heldItem, -1);
 }
 
 TEST(Staff_manager, PersonTypesComeWithoutRepeatAndTheNearestIdleWorkerIsSent) {
