@@ -11,6 +11,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/SoundEffects.h"
+#include "support/game/FloorProbes.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <set>
 
+using floortest::StartFloor;
 using gametest::GameDriver;
 using Quill::Staff;
 using Quill::Staff_manager;
@@ -25,18 +27,6 @@ using Quill::Stove;
 using Quill::Stove_manager;
 
 namespace {
-
-// Story level 1 in play, its banner over, the pointer out of the way.
-TGame* StartFloor(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (!scene)
-        return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
-    game.MouseMove(10, 590);
-    game.Ticks(120);
-    return scene;
-}
 
 Stove_manager& Stoves(TGame& scene) {
     return *dynamic_cast<Stove_manager*>(scene.managerPos2);
