@@ -204,6 +204,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     EXPECT_TRUE(scene->IsHoldingStaff());
     EXPECT_EQ(scene->staff->heldStaff, &hero);
     EXPECT_EQ(first.personType, Staff::kHeroine);
+    EXPECT_EQ(scene->targetDevice, &first) << "where she goes back to";
 
     // Put down at the other stove: the same kind of place keeps the worker.
     game.MouseMove(int(second.x) + 10, int(second.y) + 20);
@@ -219,6 +220,23 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     EXPECT_EQ(scene->heldItemId, -1);
     EXPECT_EQ(scene->staff->heldStaff, nullptr);
     EXPECT_GE(Plays(game, Quill::SFX_Staff_2_deselect), 1);
+
+    // Taken up again and dropped on the bare floor: she walks back to the
+    // stove she was taken from.
+    const auto [sx, sy] = PointOn(*scene, hero);
+    ASSERT_NE(sx, -1);
+    game.MouseMove(sx, sy);
+    game.Ticks(2);
+    game.Click(sx, sy);
+    game.Ticks(2);
+    ASSERT_TRUE(hero.pickedUp);
+    ASSERT_EQ(scene->FindObjectAt(700, 160), nullptr);
+    game.MouseMove(700, 160);
+    game.Ticks(2);
+    game.Click(700, 160);
+    ASSERT_TRUE(game.RunUntil([&] { return !hero.pickedUp; }, 600));
+    EXPECT_EQ(hero.device, &second);
+    EXPECT_EQ(scene->heldItemId, -1);
 
     // While anything flies a click on a worker is ignored.
     scene->flightTargets.push_back(&first);
