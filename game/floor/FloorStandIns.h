@@ -8,6 +8,7 @@
 // the closing-time box and the goal list.
 
 #include "game/devices/Device_manager.h"
+#include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TDevice.h"
 
@@ -43,11 +44,29 @@ class Client_Article_Manager : public Device_manager {
 public:
     // The first order table without an item; none stands yet.
     TDevice* FindEmptyArticle() const { return nullptr; }
-    // One staff list serves every order table; no table stands yet, so
-    // none is free and none counts as a place to work.
+    ~Client_Article_Manager() override {
+        for (Staff* member : staff)
+            delete member;
+    }
+    // The order tables on the floor: none until the order tables come
+    // (tests stand devices here).
+    std::vector<TDevice*> tables;
+    TDevice* GetDevice(int32_t slot) const override {
+        return slot >= 0 && size_t(slot) < tables.size() ? tables[size_t(slot)] : nullptr;
+    }
+    // One staff list serves every order table.
     std::vector<Staff*>* GetStaffList(int) { return &staff; }
-    TDevice* FindFreeArticle() const { return nullptr; }
-    int CountFreeArticles() const { return 0; }
+    // The first table in use without a worker of its own.
+    TDevice* FindFreeArticle() const {
+        for (TDevice* table : tables)
+            if (table->pickable && FindStaffAtDevice(table) == nullptr)
+                return table;
+        return nullptr;
+    }
+    // The tables in use: each is a place to work.
+    int CountFreeArticles() const {
+        return static_cast<int>(std::count_if(tables.begin(), tables.end(), [](const TDevice* t) { return t->pickable; }));
+    }
 };
 
 // The bonus power-ups the player owns; none yet.

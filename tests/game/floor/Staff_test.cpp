@@ -508,3 +508,72 @@ TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
     game.Frames(2);
     EXPECT_TRUE(game.MatchesGolden("staff_figures"));
 }
+
+namespace {
+
+// An order table standing on the floor, with a stand point for each
+// person type.
+class ProbeTable : public Quill::TDevice {
+public:
+    ProbeTable(float px, float py) {
+        SetZoneSize(kOrderTable);
+        x = px;
+        y = py;
+        drawLayer = 40;
+        for (auto& point : staffPoints)
+            point = {30, 20};
+    }
+};
+
+} // namespace
+
+TEST(Staff_manager, OrderTablesTakeWorkersByCodeAndAMoveToAnotherKindMakesANewOne) {
+    GameDriver game;
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Stove_manager& stoves = Stoves(*scene);
+    Staff_manager& manager = *scene->staff;
+    ProbeTable tableA(300, 200), tableB(500, 200);
+    scene->articles->tables = {&tableA, &tableB};
+    std::vector<Staff*>& atTables = scene->articles->staff;
+
+    ClearFloor(*scene);
+    manager.AddStartingStaff(2, "01,22");
+    ASSERT_EQ(stoves.staff.size(), 1u);
+    EXPECT_TRUE(stoves.staff.front()->isHero);
+    ASSERT_EQ(atTables.size(), 1u);
+    EXPECT_FALSE(atTables.front()->isHero);
+    EXPECT_EQ(atTables.front()->device, &tableB);
+    EXPECT_FLOAT_EQ(atTables.front()->x, StandX(tableB, *atTables.front()));
+    EXPECT_EQ(atTables.front()->drawLayer, tableB.drawLayer - 1);
+    // Two stoves and two tables, two workers: two free places.
+    EXPECT_EQ(manager.CountFreePlaces(), 2);
+    EXPECT_EQ(scene->articles->FindFreeArticle(), &tableA);
+
+    // The heroine put down at the taken table 2 with her flight gone to
+    // table 1: she is retired from the stove and made anew at table 1.
+    Staff* hero = stoves.staff.front();
+    scene->heldItemId = scene->CreateHandObject('p', hero->personType);
+    manager.heldStaff = hero;
+    manager.HideStaffAtDevice(hero->device);
+    scene->targetDevice = &tableA;
+    manager.AssignCarriedStaff(&tableB);
+    EXPECT_TRUE(stoves.staff.empty());
+    ASSERT_EQ(atTables.size(), 2u);
+    Staff* newHero = atTables.back();
+    EXPECT_NE(newHero, hero);
+    EXPECT_TRUE(newHero->isHero);
+    EXPECT_EQ(newHero->device, &tableA);
+    EXPECT_EQ(newHero->deviceIndex, atTables.front()->deviceIndex + 1);
+    EXPECT_TRUE(manager.heroCreated);
+    ASSERT_FALSE(manager.retired.empty());
+    EXPECT_EQ(manager.retired.back().get(), hero);
+    EXPECT_EQ(manager.CountFreePlaces(), 2) << "still two workers";
+
+    // Automatic placement fills the kitchen first: stove 1 takes the next.
+    manager.AddStartingStaff(1, "");
+    ASSERT_EQ(stoves.staff.size(), 1u);
+    EXPECT_EQ(stoves.staff.front()->device, stoves.GetStove(0));
+    EXPECT_FALSE(stoves.staff.front()->isHero);
+    scene->articles->tables.clear();
+}
