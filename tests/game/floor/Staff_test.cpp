@@ -472,6 +472,22 @@ TEST(Staff, TheAnimationStateAndCycleFollowTheFigure) {
     EXPECT_EQ(man.GetApproachFrame(), 5);
     man.body.approachLengths = {0};
     EXPECT_EQ(man.GetApproachFrame(), 0);
+
+    // A level with no pictures: each missing one is named in the log and
+    // the figure draws nothing, standing or on its way in.
+    man.LoadAnimations(4);
+    EXPECT_EQ(man.standPicture.Get(), nullptr);
+    EXPECT_EQ(man.deviceAnims.size(), size_t(Staff::kDeviceAnims));
+    EXPECT_NE(game.Log().find("missing figure picture data/staff_man_4/b_stand"), std::string::npos);
+    man.body.approachLengths = {20};
+    EXPECT_EQ(man.GetApproachFrame(), 0);
+    man.body.onApproach = true;
+    man.body.facing = 20;
+    game.Frames(2);
+    man.body.onApproach = false;
+    man.body.approachX.clear();
+    man.body.approachY.clear();
+    game.Frames(2);
 }
 
 TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
