@@ -3,8 +3,9 @@
 // the game's own graphics, and the present to memory; beside it the
 // reference frame (KGraphic on the Direct3D 9 window, renderer 3) in the
 // same run. Goal: at most 2.8 times the reference frame. The level is the
-// one the game shows today, with all three stoves bought and two dishes
-// on the plates of each, so later work on the floor re-runs it.
+// one the game shows today, with all three stoves bought, two dishes on
+// the plates of each and four workers (the heroine and one of each staff
+// look) walking from stove to stove, so later work on the floor re-runs it.
 #include "GameRun.h"
 #include "ReferenceScene.h"
 #include "engine/window/KWindow.h"
@@ -12,6 +13,8 @@
 #include "game/devices/Device_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
+#include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/shell/GameApp.h"
@@ -53,7 +56,7 @@ struct LevelRun {
         Quill::Levels_Manager::Get()->SetReachedLevel(1);
         level = std::make_unique<Quill::TGameWidget>();
         level->GetGame()->stopped = false; // play has started
-        if (!FillStoves())
+        if (!FillStoves() || !AddWalkers())
             return false;
         for (int warm = 0; warm < 3; ++warm)
             Frame();
@@ -80,8 +83,28 @@ struct LevelRun {
         }
         return true;
     }
+    // Three workers beside the heroine, one of each look.
+    bool AddWalkers() {
+        TGame* game = level->GetGame();
+        auto* stoves = dynamic_cast<Quill::Stove_manager*>(game->managerPos2);
+        for (int type = Quill::Staff::kMan; type <= Quill::Staff::kBlonde; ++type) {
+            Quill::Stove* stove = stoves->GetStove((type + 1) % 3);
+            stove->personType = type;
+            if (!game->staff->AddStaff(stove, &stoves->staff))
+                return false;
+        }
+        return stoves->staff.size() == 4;
+    }
+    // A worker that has arrived sets off for the next stove.
+    void KeepWalking() {
+        auto* stoves = dynamic_cast<Quill::Stove_manager*>(level->GetGame()->managerPos2);
+        for (Quill::Staff* member : stoves->staff)
+            if (!member->IsWalking())
+                member->WalkToDevice(stoves->GetStove((member->device->deviceIndex + 1) % 3));
+    }
     void Frame() {
         constexpr float kTicksPerFrame = 100.0f / 60.0f;
+        KeepWalking();
         for (due += kTicksPerFrame; due >= 1.0f; due -= 1.0f)
             level->Update();
         level->UpdateF(kTicksPerFrame);

@@ -5,9 +5,11 @@
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Customers, passers-by, order tables, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
-// the closing-time box, the staff and the goal list.
+// the closing-time box and the goal list.
 
 #include "game/devices/Device_manager.h"
+#include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
 #include "game/floor/TDevice.h"
 
 #include <algorithm>
@@ -42,6 +44,29 @@ class Client_Article_Manager : public Device_manager {
 public:
     // The first order table without an item; none stands yet.
     TDevice* FindEmptyArticle() const { return nullptr; }
+    ~Client_Article_Manager() override {
+        for (Staff* member : staff)
+            delete member;
+    }
+    // The order tables on the floor: none until the order tables come
+    // (tests stand devices here).
+    std::vector<TDevice*> tables;
+    TDevice* GetDevice(int32_t slot) const override {
+        return slot >= 0 && size_t(slot) < tables.size() ? tables[size_t(slot)] : nullptr;
+    }
+    // One staff list serves every order table.
+    std::vector<Staff*>* GetStaffList(int) { return &staff; }
+    // The first table in use without a worker of its own.
+    TDevice* FindFreeArticle() const {
+        for (TDevice* table : tables)
+            if (table->pickable && FindStaffAtDevice(table) == nullptr)
+                return table;
+        return nullptr;
+    }
+    // The tables in use: each is a place to work.
+    int CountFreeArticles() const {
+        return static_cast<int>(std::count_if(tables.begin(), tables.end(), [](const TDevice* t) { return t->pickable; }));
+    }
 };
 
 // The bonus power-ups the player owns; none yet.
@@ -100,22 +125,6 @@ public:
 };
 
 class Box {};
-
-// Hires nobody yet, so it sends no one to a device.
-class Staff_manager {
-public:
-    Staff* SendStaffToDevice(TDevice*) { return nullptr; }
-    void ReleaseStaffAtDevice(TDevice*) {}
-    void RestartAllStaff() {}
-    // 1-based; the staff pictures' folders are numbered by it.
-    int level = 1;
-    // The staff member in the player's hand; null when none.
-    Staff* heldStaff = nullptr;
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
-    void DrawParticles(Graphics*) {}
-};
 
 // The level's goal list; the scene makes one only with the first goal.
 class Tasks_manager {

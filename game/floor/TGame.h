@@ -120,6 +120,7 @@ public:
     int CreateHandObject(char kind, int type);
     // Null, 'N' and -1 for an id that names no item.
     Quill::HandObject* FindHandObject(int id) const;
+    void LoadStaffItemPictures(Quill::HandObject& item, int type);
     char GetHandObjectKind(int id) const;
     int GetHandObjectType(int id) const;
     bool IsHoldingStaff() const;
@@ -282,6 +283,12 @@ public:
     std::vector<int> carryCounters, carryDelays;
     float carryOriginX = 0, carryOriginY = 0;
     int staffCount = 0;
+    // The workers a survival or relax level starts with at the first
+    // devices of each kitchen kind (the mode's goal files give them).
+    struct StartStaff {
+        int foodUpgrades = 0, stoves = 0, singleMakers = 0;
+    };
+    StartStaff survivalStartStaff, relaxStartStaff;
     std::map<std::string, int> cookedCounters, soldCounters;
     bool upgradeMode = false;
     struct UpgradeFade {

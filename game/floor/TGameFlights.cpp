@@ -112,10 +112,21 @@ void TGame::ArriveFlight(size_t k) {
         if (kind == 'f' && item && item->IsUsed())
             item->SetDropped();
     } else if (kind == 'p') {
-        // Staff flights are the only pending flight: theirs is the first
-        // staff entry.
+        // Staff flights are the only pending staff entry: theirs is the
+        // first. The worker is put down where this flight went, with the
+        // scene's target and the carried worker set to the flight's own.
+        Staff* walker = flightStaff.empty() ? nullptr : flightStaff.front();
         if (!flightStaff.empty())
             flightStaff.erase(flightStaff.begin());
+        if (staff && walker) {
+            TDevice* savedTarget = targetDevice;
+            Staff* savedHeld = staff->heldStaff;
+            targetDevice = target;
+            staff->heldStaff = walker;
+            staff->AssignCarriedStaff(target);
+            targetDevice = savedTarget;
+            staff->heldStaff = savedHeld == walker ? nullptr : savedHeld;
+        }
         if (item && item->itemKind == 'p') {
             item->SetUsed();
             item->SetDropped();

@@ -7,6 +7,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
@@ -126,8 +127,9 @@ void TGame::MouseDownLeft(int x, int y) {
     if (held == 'f') {
         if (!dynamic_cast<HandObject*>(obj))
             ClearMakerTakenMarks();
-    } else if (held == 'p') {
-        // A click that no device took sends the staff member back.
+    } else if (held == 'p' && !dynamic_cast<Staff*>(obj)) {
+        // A click that no device took sends the staff member back; a click
+        // on a worker has picked it up or sent the held one back already.
         SendHandObjectToDevice(targetDevice);
     }
 }
@@ -136,6 +138,14 @@ void TGame::MouseDownLeft(int x, int y) {
 void TGame::ChooseTarget(TDevice* obj) {
     if (dynamic_cast<HandObject*>(obj))
         return;
+    // A worker just picked up (or a click on another one while a worker is
+    // in the hand) makes the worker's own device the place it goes back to.
+    if (auto* member = dynamic_cast<Staff*>(obj)) {
+        const Staff* selected = staff ? staff->heldStaff : nullptr;
+        if (selected && (IsHoldingStaff() ? selected == member : true))
+            targetDevice = member->device;
+        return;
+    }
     const bool emptyHand = heldItemId == -1;
     int slot = -1;
     Device_manager* manager = FindDeviceManager(obj, &slot);

@@ -1,5 +1,6 @@
 // The scene's item list: making, finding and deleting items, and the
 // pick-up animation of the item taken into the hand.
+#include "framework/app/QuillAppBase.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using namespace Quill;
 
@@ -22,8 +25,44 @@ int TGame::CreateHandObject(char kind, int type) {
         return -1;
     auto* item = new HandObject();
     item->Setup(kind, type);
+    if (kind == 'p')
+        LoadStaffItemPictures(*item, type);
     items.push_back(item);
     return item->id;
+}
+
+// A worker in the hand shows its standing picture and glows with its
+// outline; the pictures follow the person type asked for, the heroine's
+// included (the item stores her type as 0).
+void TGame::LoadStaffItemPictures(HandObject& item, int type) {
+    static const char* const kFolders[3] = {"data/staff_man_%d/", "data/staff_female_%d/", "data/staff_blonde_%d/"};
+    std::string folder, stand;
+    if (type >= 0 && type <= 2) {
+        char text[64];
+        std::snprintf(text, sizeof(text), kFolders[type], staff ? staff->level : 1);
+        folder = text;
+        stand = "b_stand";
+    } else if (type == 3) {
+        folder = "data/hero/";
+        stand = "stand";
+    } else {
+        return;
+    }
+    QuillAppBase* app = GetApp();
+    if (!app || !app->GetImageManager())
+        return;
+    ImageRef figure = app->GetImageManager()->GetSharedImage(folder + stand);
+    ImageRef glow = app->GetImageManager()->GetSharedImage(folder + "b_stand_glow");
+    // The hand shows the first cel of the standing strip, cut by its grid.
+    const auto& grids = settings ? settings->mAnimFrameGrids[PersonAnim::Stand] : std::vector<sGrid>();
+    if (size_t(type) < grids.size() && grids[size_t(type)].rows >= 1 && grids[size_t(type)].cols >= 1)
+        for (QuillImage* picture : {figure.Get(), glow.Get()})
+            if (picture) {
+                picture->SetRows(grids[size_t(type)].rows);
+                picture->SetCols(grids[size_t(type)].cols);
+            }
+    item.pictures.push_back(figure);
+    item.glowPicture = glow;
 }
 
 HandObject* TGame::FindHandObject(int id) const {

@@ -60,6 +60,11 @@ void checkLevelScene(Problems& problems);
 // ranges the stoves rely on.
 void checkKitchen(Problems& problems);
 
+// The workers' and the heroine's picture sets against the grids, picture
+// rectangles and hand points of the settings' person sections; their
+// speeds, the hiring costs, level 1's start staff and the small pictures.
+void checkStaff(Problems& problems);
+
 // All of the above.
 // manager is a fresh resource manager with its caches set.
 Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder);
@@ -70,6 +75,11 @@ struct Element {
     std::map<std::string, std::string> attributes;
 };
 std::vector<Element> elementsOf(const std::string& file);
+
+// An element's attribute as a number; 0 when it is missing.
+double Decimal(const Element& e, const std::string& attribute);
+// The picture's size; 0 x 0 when it does not decode.
+void PictureSize(const std::string& file, long* width, long* height);
 
 // The keys of the string table (data/properties/default.xml) in file order.
 std::vector<std::wstring> stringKeys();

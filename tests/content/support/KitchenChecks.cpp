@@ -17,11 +17,6 @@ namespace {
 
 const char* const kPersonNames[4] = {"Male", "FeMale", "Blonde", "Hero"};
 
-double Decimal(const Element& e, const std::string& attribute) {
-    const auto found = e.attributes.find(attribute);
-    return found == e.attributes.end() ? 0 : std::strtod(found->second.c_str(), nullptr);
-}
-
 bool Has(const Element& e, const std::string& attribute) {
     return e.attributes.count(attribute) != 0;
 }
@@ -33,20 +28,6 @@ std::string Num(int n) {
 void NeedPicture(Problems& problems, const std::string& path) {
     if (!fs::is_regular_file(path + ".png"))
         problems.push_back(path + ".png: missing");
-}
-
-// The picture's size; 0 x 0 when it does not decode.
-void PictureSize(const std::string& file, long* width, long* height) {
-    *width = *height = 0;
-    if (!fs::is_regular_file(file))
-        return;
-    const std::string bytes = testsupport::readFile(file);
-    KImage image;
-    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          long(bytes.size()))) {
-        *width = image.getWidth();
-        *height = image.getHeight();
-    }
 }
 
 void CheckPictures(Problems& problems) {
@@ -171,6 +152,24 @@ void CheckStoveTypes(Problems& problems) {
 }
 
 } // namespace
+
+double Decimal(const Element& e, const std::string& attribute) {
+    const auto found = e.attributes.find(attribute);
+    return found == e.attributes.end() ? 0 : std::strtod(found->second.c_str(), nullptr);
+}
+
+void PictureSize(const std::string& file, long* width, long* height) {
+    *width = *height = 0;
+    if (!fs::is_regular_file(file))
+        return;
+    const std::string bytes = testsupport::readFile(file);
+    KImage image;
+    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          long(bytes.size()))) {
+        *width = image.getWidth();
+        *height = image.getHeight();
+    }
+}
 
 void checkKitchen(Problems& problems) {
     CheckPictures(problems);

@@ -237,6 +237,9 @@ TEST(Stove_manager, AnOrderIsQueuedOnceAndOnlyWhileThePlatesHaveRoom) {
     ASSERT_NE(scene, nullptr);
     Stove_manager& manager = *Stoves(*scene);
     Stove& stove = *manager.GetStove(0);
+    // The heroine who starts at stove 1 leaves the floor.
+    scene->staff->RemoveStaffFromList(&stove, &manager.staff);
+    scene->RefreshObjectList();
 
     // A double click on the dish icon queues one order, and with nobody to
     // send it waits.

@@ -11,6 +11,27 @@ Look taviLook() {
     return Look{};
 }
 
+Look staffLook(int personType, int level) {
+    Look look;
+    look.apron = withAlpha(palette::white, 0.0);
+    if (personType == 0) {
+        look.shirt = palette::uniformBlue;
+        look.hair = hex(0x5a3a26);
+        look.hairStyle = HairStyle::Short;
+    } else if (personType == 1) {
+        look.shirt = palette::uniformViolet;
+        look.hair = hex(0x2e2220);
+        look.hairStyle = HairStyle::Bob;
+        look.skin = palette::skinTan;
+    } else {
+        look.shirt = palette::uniformYellow;
+        look.hair = hex(0xf5d77a);
+        look.hairStyle = HairStyle::Ponytail;
+    }
+    look.hat = level >= 3 ? Hat::Chef : level == 2 ? Hat::Cap : Hat::None;
+    return look;
+}
+
 Pose walkPose(int frame) {
     static const double swing[8] = {1.0, 0.6, 0.0, -0.6, -1.0, -0.6, 0.0, 0.6};
     static const double bob[8] = {0, 2.5, 1, -1, 0, 2.5, 1, -1};
@@ -165,6 +186,62 @@ void hat(cairo_t* cr, double cx, double cy, double r, const Look& look) {
     }
 }
 
+// The head seen from behind: a skin ball under a hair cap, the ponytail
+// hanging down the middle.
+void backHead(cairo_t* cr, double cx, double cy, double r, const Look& look) {
+    ellipse(cr, cx, cy, r, r);
+    shaded(cr, look.skin, {cx - r, cy - r, 2 * r, 2 * r});
+    if (look.hairStyle == HairStyle::Bald)
+        return;
+    const double reach = look.hairStyle == HairStyle::Short ? 0.45 : 0.75;
+    cairo_move_to(cr, cx - r * 1.02, cy + r * reach);
+    cairo_curve_to(cr, cx - r * 1.2, cy - r * 1.3, cx + r * 1.2, cy - r * 1.3, cx + r * 1.02, cy + r * reach);
+    cairo_curve_to(cr, cx + r * 0.5, cy + r * (reach + 0.12), cx - r * 0.5, cy + r * (reach + 0.12),
+                   cx - r * 1.02, cy + r * reach);
+    cairo_close_path(cr);
+    shaded(cr, look.hair, {cx - r * 1.1, cy - r * 1.2, r * 2.2, r * 2.0});
+    if (look.hairStyle == HairStyle::Ponytail) {
+        roundedRect(cr, {cx - r * 0.28, cy + r * 0.3, r * 0.56, r * 1.25}, r * 0.28);
+        shaded(cr, look.hair, {cx - r * 0.3, cy + r * 0.3, r * 0.6, r * 1.3});
+    }
+}
+
+// The head in profile, facing right: one eye and the nose toward the front,
+// the hair over the back half.
+void sideHead(cairo_t* cr, double cx, double cy, double r, const Look& look, Mood mood) {
+    if (look.hairStyle == HairStyle::Ponytail) {
+        cairo_move_to(cr, cx - r * 0.7, cy - r * 0.5);
+        cairo_curve_to(cr, cx - r * 1.9, cy - r * 0.6, cx - r * 1.8, cy + r * 0.7, cx - r * 1.3, cy + r * 1.0);
+        cairo_curve_to(cr, cx - r * 1.35, cy + r * 0.3, cx - r * 1.1, cy - r * 0.1, cx - r * 0.7, cy - r * 0.1);
+        cairo_close_path(cr);
+        shaded(cr, look.hair, {cx - r * 1.9, cy - r * 0.7, r * 1.3, r * 1.8});
+    }
+    ellipse(cr, cx, cy, r * 0.95, r);
+    shaded(cr, look.skin, {cx - r, cy - r, 2 * r, 2 * r});
+    // The nose, a small bump past the cheek.
+    ellipse(cr, cx + r * 0.92, cy + r * 0.12, r * 0.16, r * 0.14);
+    flat(cr, look.skin, std::max(1.0, r * 0.06));
+    const double ex = cx + r * 0.5, ey = cy - r * 0.02;
+    ellipse(cr, ex, ey, r * 0.13, r * 0.22);
+    flat(cr, hex(0x2b1d16), 0);
+    ellipse(cr, ex - r * 0.03, ey - r * 0.07, r * 0.045, r * 0.045);
+    flat(cr, palette::white, 0);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx + r * 0.45, cy + r * 0.45);
+    cairo_curve_to(cr, cx + r * 0.55, cy + r * (mood == Mood::Joy ? 0.6 : 0.5), cx + r * 0.7, cy + r * 0.5,
+                   cx + r * 0.75, cy + r * 0.4);
+    detail(cr, std::max(1.0, r * 0.08));
+    if (look.hairStyle != HairStyle::Bald) {
+        cairo_move_to(cr, cx + r * 0.75, cy - r * 0.55);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.35, cx - r * 1.3, cy - r * 1.2, cx - r * 0.98, cy + r * 0.55);
+        cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.2, cx - r * 0.1, cy - r * 0.1, cx + r * 0.05, cy - r * 0.35);
+        cairo_close_path(cr);
+        shaded(cr, look.hair, {cx - r * 1.2, cy - r * 1.2, r * 2.2, r * 1.8});
+    }
+    ellipse(cr, cx - r * 0.1, cy + r * 0.05, r * 0.16, r * 0.2);
+    flat(cr, darker(look.skin, 0.08), std::max(1.0, r * 0.06));
+}
+
 } // namespace
 
 void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose) {
@@ -173,7 +250,8 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
     const double hipY = feetY - p.legs() + pose.bob;
     const double shoulderY = hipY - p.torso();
     const double headY = shoulderY - headR * 0.85;
-    const double halfWidth = p.shoulders() / 2 * look.width;
+    const bool sideView = pose.view == View::Side, backView = pose.view == View::Back;
+    const double halfWidth = p.shoulders() / 2 * look.width * (sideView ? 0.68 : 1.0);
     const double limbW = height * 0.075 * std::sqrt(look.width);
 
     floorShadow(cr, cx, feetY - 1, halfWidth * 1.3, height * 0.045);
@@ -181,8 +259,8 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
     // Legs with shoes; a forward swing lifts the foot a little.
     for (int side : {-1, 1}) {
         const double swing = side < 0 ? pose.leftLeg : pose.rightLeg;
-        const double hx = cx + side * halfWidth * 0.42;
-        const double fx = hx + swing * height * 0.06;
+        const double hx = cx + side * halfWidth * (pose.view == View::Side ? 0.15 : 0.42);
+        const double fx = hx + swing * height * (pose.view == View::Side ? 0.1 : 0.06);
         const double fy = feetY - height * 0.03 - std::max(0.0, swing) * height * 0.025;
         limb(cr, hx, hipY - 2, fx, fy - limbW * 0.3, limbW, look.trousers);
         ellipse(cr, fx + side * limbW * 0.25, fy, limbW * 0.75, limbW * 0.42);
@@ -191,10 +269,11 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
 
     // Torso: a rounded body, apron over the shirt.
     const Box body{cx - halfWidth, shoulderY - 2, halfWidth * 2, hipY - shoulderY + limbW * 0.8};
-    hair(cr, cx, headY, headR, look, true);
+    if (!backView && !sideView)
+        hair(cr, cx, headY, headR, look, true);
     roundedRect(cr, body, halfWidth * 0.55);
     shaded(cr, look.shirt, body);
-    if (look.apron.a > 0) {
+    if (look.apron.a > 0 && !backView) {
         const Box apron{cx - halfWidth * 0.72, shoulderY + (hipY - shoulderY) * 0.28, halfWidth * 1.44,
                         (hipY - shoulderY) * 0.95};
         roundedRect(cr, apron, halfWidth * 0.25);
@@ -213,6 +292,14 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
         flat(cr, look.skin);
     }
 
+    if (backView || sideView) {
+        if (backView)
+            backHead(cr, cx, headY, headR, look);
+        else
+            sideHead(cr, cx, headY, headR, look, pose.mood);
+        hat(cr, cx, headY, headR, look);
+        return;
+    }
     face(cr, cx, headY, headR, look.skin, pose.mood);
     if (look.moustache.a > 0)
         moustache(cr, cx, headY, headR, look.moustache);

@@ -7,6 +7,9 @@ namespace art {
 // Puffs: a big crown of curls, over the forehead too.
 enum class HairStyle { Ponytail, Short, Bob, Bald, Curly, Puffs };
 enum class Hat { None, Cap, Chef, Bow };
+// Which way the person faces: toward the viewer, away, or to the right
+// (mirror the picture for the left).
+enum class View { Front, Back, Side };
 
 // How one person looks: colours and silhouette choices.
 struct Look {
@@ -35,6 +38,7 @@ struct Pose {
     bool holdFront = false; // both hands together before the chest (a book, a dish)
     double wave = 0;        // the right arm raised, 0 down to 1 straight up (waving, pointing)
     Mood mood = Mood::Joy;
+    View view = View::Front;
 };
 
 struct Point {
@@ -56,5 +60,9 @@ Pose idlePose(int frame, int frames);
 
 // The heroine's look: red-orange ponytail, green apron over a cream shirt.
 Look taviLook();
+// A hired worker's look by person type (0 man, 1 woman, 2 blonde) and staff
+// level 1-3: the uniform colour tells the type, the headwear the level
+// (none, a cap, a chef's hat).
+Look staffLook(int personType, int level);
 
 } // namespace art

@@ -201,27 +201,6 @@ void cookFrame(cairo_t* cr, double cx, double clipY, const Look& look, int frame
     cairo_restore(cr);
 }
 
-Look staffLook(int personType, int level) {
-    Look look;
-    look.apron = withAlpha(palette::white, 0.0);
-    if (personType == 0) {
-        look.shirt = palette::uniformBlue;
-        look.hair = hex(0x5a3a26);
-        look.hairStyle = HairStyle::Short;
-    } else if (personType == 1) {
-        look.shirt = palette::uniformViolet;
-        look.hair = hex(0x2e2220);
-        look.hairStyle = HairStyle::Bob;
-        look.skin = palette::skinTan;
-    } else {
-        look.shirt = palette::uniformYellow;
-        look.hair = hex(0xf5d77a);
-        look.hairStyle = HairStyle::Ponytail;
-    }
-    look.hat = level >= 3 ? Hat::Chef : level == 2 ? Hat::Cap : Hat::None;
-    return look;
-}
-
 Task cookTask(const std::string& file, const Look& look, double clipY) {
     return {file, 2, [=](Output& out) {
                 Picture p(8 * 64, 100);

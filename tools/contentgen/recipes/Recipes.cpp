@@ -31,6 +31,8 @@ std::vector<Recipe> allRecipes() {
         kitchenFoodsRecipe(),
         kitchenSignsRecipe(),
         stoveCooksRecipe(),
+        // The workers and the heroine on the floor.
+        staffFiguresRecipe(),
     };
 }
 
