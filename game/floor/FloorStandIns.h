@@ -3,10 +3,12 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Customers, passers-by, order tables, bonuses, the tables, the
+// arrives. Passers-by, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
 // the closing-time box, the staff and the goal list.
 
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/TDevice.h"
 
@@ -19,15 +21,6 @@ class Graphics;
 class Object;
 class Staff;
 
-// Customers and their moods.
-class Clients_manager {
-public:
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
-    void CollectFigures(std::vector<Object*>&) const {}
-};
-
 // Passers-by on the street.
 class Passers_manager {
 public:
@@ -35,13 +28,6 @@ public:
     void Update() {}
     void UpdateF(float) {}
     void CollectFigures(std::vector<Object*>&) const {}
-};
-
-// The order tables and the orders, a manager of the counter's devices.
-class Client_Article_Manager : public Device_manager {
-public:
-    // The first order table without an item; none stands yet.
-    TDevice* FindEmptyArticle() const { return nullptr; }
 };
 
 // The bonus power-ups the player owns; none yet.

@@ -97,6 +97,7 @@ void TGame::RemoveFinishedItem() {
 // The order tables tick twice per scene tick; the kitchen positions tick in
 // the order 0, 2, then 1 after the passers.
 void TGame::TickManagers() {
+    ++updateCount;
     clients->Update();
     if (tasks)
         tasks->Update();
