@@ -465,10 +465,13 @@ void Client::TakeClientSlot(TDevice_client* part, float slotX, float slotY, char
     part->IncClients();
 }
 
-// Standing at the order position: the waiting starts once it has arrived.
-// What happens after the order is chosen is the order position's work.
+// Standing at the order position: the waiting starts once it has arrived,
+// and the level's clock with the first arrival. The order itself is the
+// order position's work.
 void Client::UpdateAtOrder() {
     atOrder = true;
+    if (game && !game->IsTutorialActive())
+        game->SetClockRunning(true);
 }
 
 void Client::UpdateWalkingOut() {
