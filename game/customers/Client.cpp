@@ -198,9 +198,17 @@ void Client::LoadLooks() {
         Anim& anim = looks[size_t(a)];
         anim.picture = LoadPicture(lookFolder + "/" + image);
         if (QuillImage* picture = anim.picture.Get()) {
-            // Grids of 0 read as 1: a cel count of 0 would never wrap.
-            picture->SetRows(std::max(SettingAt(lists.rows, size_t(type)), 1));
-            picture->SetCols(std::max(SettingAt(lists.cols, size_t(type)), 1));
+            // The walks share walk_S's grid when they give none; grids of 0
+            // read as 1, as a cel count of 0 would never wrap.
+            int rows = SettingAt(lists.rows, size_t(type)), cols = SettingAt(lists.cols, size_t(type));
+            const bool walk = a >= ClientAnim::walk_S && a <= ClientAnim::walk_food_W;
+            if (walk && rows <= 0 && cols <= 0) {
+                const sClientAnimLists& south = settings->mClientAnims[ClientAnim::walk_S];
+                rows = SettingAt(south.rows, size_t(type));
+                cols = SettingAt(south.cols, size_t(type));
+            }
+            picture->SetRows(std::max(rows, 1));
+            picture->SetCols(std::max(cols, 1));
         }
         anim.delay = std::max(SettingAt(lists.delay, size_t(type)), 1);
         const int freeze = SettingAt(lists.freezeFrame, size_t(type));

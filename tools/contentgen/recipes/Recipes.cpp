@@ -31,6 +31,8 @@ std::vector<Recipe> allRecipes() {
         kitchenFoodsRecipe(),
         kitchenSignsRecipe(),
         stoveCooksRecipe(),
+        // The customers, their mood faces and the bill's coin.
+        customersRecipe(),
     };
 }
 

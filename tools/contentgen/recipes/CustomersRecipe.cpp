@@ -1,0 +1,354 @@
+// The customers: ten types drawn from one figure with parameters for age,
+// build and dress, each animation a function of its frame; their mood faces
+// and the patience bar, the shadow under every walker and the coin of the
+// bill.
+#include "art/Art.h"
+#include "art/Figure.h"
+#include "art/Picture.h"
+#include "recipes/Recipes.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+constexpr double kPi = 3.14159265358979;
+
+// One customer type: its look, how tall it stands in its cel (age), and
+// what it carries. Cel sizes follow the type's frame box in the settings.
+struct Customer {
+    int celW, celH;
+    double heightShare; // of the cel: children and the old stand lower
+    Look look;
+    enum Prop { None, Briefcase, Cane, Camera, Guitar, Bag } prop = None;
+};
+
+Look dressed(Colour skin, Colour hair, HairStyle style, Hat hat, Colour shirt, Colour trousers, double width) {
+    Look look;
+    look.skin = skin;
+    look.hair = hair;
+    look.hairStyle = style;
+    look.hat = hat;
+    look.shirt = shirt;
+    look.trousers = trousers;
+    look.width = width;
+    look.apron = withAlpha(palette::white, 0);
+    return look;
+}
+
+Customer customer(int type) {
+    using HS = HairStyle;
+    switch (type) {
+    case 0: // schoolboy with a cap
+        return {56, 84, 0.80, dressed(palette::skin, hex(0x6a4a2a), HS::Short, Hat::Cap, hex(0x4f86c6), hex(0x3a4a6a), 0.9)};
+    case 1: { // office worker with a briefcase
+        Customer c{60, 112, 0.92, dressed(palette::skinTan, hex(0x2a2a2a), HS::Short, Hat::None, hex(0xe8eef4),
+                                          hex(0x4a4f5a), 0.95)};
+        c.look.glasses = true;
+        c.prop = Customer::Briefcase;
+        return c;
+    }
+    case 2: { // grandmother with a hair bun
+        Customer c{60, 94, 0.86, dressed(palette::skin, hex(0xd8d8d8), HS::Bob, Hat::None, hex(0xb48ac8),
+                                         hex(0x6a5a7a), 1.05)};
+        c.look.glasses = true;
+        c.prop = Customer::Bag;
+        return c;
+    }
+    case 3: // student with a ponytail
+        return {58, 102, 0.90, dressed(palette::skinDeep, hex(0x3a2418), HS::Ponytail, Hat::None, hex(0x4fae9a),
+                                       hex(0x5a6b9a), 0.92)};
+    case 4: // big builder in a hard hat
+        return {76, 108, 0.90, dressed(palette::skinTan, hex(0x5a3a20), HS::Short, Hat::Cap, palette::juice,
+                                       hex(0x3f5f8f), 1.4)};
+    case 5: // painter in a beret
+        return {58, 100, 0.90, dressed(palette::skin, hex(0x8a3a2a), HS::Curly, Hat::Bow, hex(0xf2f0e6),
+                                       hex(0x7a5a9a), 1.0)};
+    case 6: { // tourist in a sun hat
+        Customer c{62, 100, 0.90, dressed(palette::skin, hex(0xe0b050), HS::Bob, Hat::None, palette::icePink,
+                                          hex(0xd8c8a0), 1.15)};
+        c.prop = Customer::Camera;
+        return c;
+    }
+    case 7: { // rocker with a tall crest
+        Customer c{58, 110, 0.92, dressed(palette::skinTan, hex(0x1a1a1a), HS::Puffs, Hat::None, hex(0x3a3a44),
+                                          hex(0x2a2a34), 0.95)};
+        c.prop = Customer::Guitar;
+        return c;
+    }
+    case 8: // nurse in a white cap
+        return {58, 100, 0.90, dressed(palette::skinDeep, hex(0x2a1a10), HS::Bob, Hat::Chef, hex(0xfafafa),
+                                       hex(0xbfe3e8), 0.95)};
+    default: { // grandfather with a cane
+        Customer c{62, 98, 0.84, dressed(palette::skin, hex(0xe8e8e8), HS::Bald, Hat::None, hex(0x8a6a4a),
+                                         hex(0x5a5a5a), 1.1)};
+        c.look.glasses = true;
+        c.look.moustache = hex(0xe8e8e8);
+        c.prop = Customer::Cane;
+        return c;
+    }
+    }
+}
+
+// What the customer holds in its hands in a frame.
+enum class Holding { Own, Tray, Food, Menu, Nothing };
+
+void tray(cairo_t* cr, Point at) {
+    roundedRect(cr, {at.x - 14, at.y - 3, 28, 5}, 2);
+    shaded(cr, palette::enamel, {at.x - 14, at.y - 3, 28, 5});
+    roundedRect(cr, {at.x - 8, at.y - 11, 16, 8}, 3);
+    shaded(cr, palette::bun, {at.x - 8, at.y - 11, 16, 8});
+}
+
+void foodBag(cairo_t* cr, Point at) {
+    roundedRect(cr, {at.x - 7, at.y - 4, 14, 16}, 2);
+    shaded(cr, palette::paper, {at.x - 7, at.y - 4, 14, 16});
+    ellipse(cr, at.x, at.y + 4, 3, 3);
+    flat(cr, palette::enamel, 0);
+}
+
+void menuBook(cairo_t* cr, Point at) {
+    roundedRect(cr, {at.x - 10, at.y - 12, 20, 14}, 2);
+    shaded(cr, palette::enamel, {at.x - 10, at.y - 12, 20, 14});
+    cairo_move_to(cr, at.x, at.y - 12);
+    cairo_line_to(cr, at.x, at.y + 2);
+    detail(cr);
+}
+
+void ownProp(cairo_t* cr, const Customer& c, Point right, Point left, double feetY) {
+    switch (c.prop) {
+    case Customer::Briefcase:
+        roundedRect(cr, {right.x - 7, right.y, 14, 11}, 2);
+        shaded(cr, hex(0x6a4028), {right.x - 7, right.y, 14, 11});
+        break;
+    case Customer::Bag:
+        roundedRect(cr, {left.x - 6, left.y, 12, 10}, 4);
+        shaded(cr, hex(0x9a4a6a), {left.x - 6, left.y, 12, 10});
+        break;
+    case Customer::Cane:
+        cairo_move_to(cr, right.x, right.y);
+        cairo_line_to(cr, right.x + 2, feetY);
+        cairo_set_line_width(cr, 2.5);
+        setColour(cr, palette::woodDark);
+        cairo_stroke(cr);
+        break;
+    case Customer::Camera:
+        roundedRect(cr, {right.x - 5, right.y - 2, 10, 7}, 1.5);
+        shaded(cr, hex(0x3a3a44), {right.x - 5, right.y - 2, 10, 7});
+        break;
+    case Customer::Guitar:
+        cairo_move_to(cr, left.x, left.y);
+        cairo_line_to(cr, left.x - 3, left.y - 20);
+        cairo_set_line_width(cr, 3);
+        setColour(cr, palette::woodDark);
+        cairo_stroke(cr);
+        break;
+    default:
+        break;
+    }
+}
+
+// One cel: the figure in its pose, then what it holds.
+void drawCel(cairo_t* cr, const Customer& c, double ox, double oy, const Pose& pose, Holding holding) {
+    const double feetY = oy + c.celH - 3;
+    const double cx = ox + c.celW / 2.0;
+    const double height = (c.celH - 6) * c.heightShare;
+    figure(cr, cx, feetY, height, c.look, pose);
+    const Point right = handPosition(cx, feetY, height, c.look, pose, 1);
+    const Point left = handPosition(cx, feetY, height, c.look, pose, -1);
+    const Point middle{(right.x + left.x) / 2, (right.y + left.y) / 2};
+    switch (holding) {
+    case Holding::Tray:
+        tray(cr, middle);
+        break;
+    case Holding::Food:
+        foodBag(cr, right);
+        break;
+    case Holding::Menu:
+        menuBook(cr, middle);
+        break;
+    case Holding::Own:
+        ownProp(cr, c, right, left, feetY);
+        break;
+    case Holding::Nothing:
+        break;
+    }
+}
+
+using PoseOf = std::function<Pose(int frame)>;
+
+// A strip of cols x rows cels, frame f at column f mod cols, row f / cols.
+Task strip(int type, const std::string& name, int cols, int rows, PoseOf pose, Holding holding) {
+    const std::string file = "client_" + std::to_string(type + 1) + "_a/" + name;
+    return {file, 2, [=](Output& out) {
+                const Customer c = customer(type);
+                Picture p(c.celW * cols, c.celH * rows);
+                for (int f = 0; f < cols * rows; ++f)
+                    drawCel(p.cr(), c, (f % cols) * c.celW, (f / cols) * c.celH, pose(f), holding);
+                return p.save(out, file + ".png");
+            }};
+}
+
+Pose withMood(Pose pose, Mood mood) {
+    pose.mood = mood;
+    return pose;
+}
+
+Pose carrying(Pose pose) {
+    pose.holdFront = true;
+    pose.leftArm = pose.rightArm = 0;
+    return pose;
+}
+
+void customerTasks(std::vector<Task>& tasks, int type) {
+    const int walk = 8;
+    auto idle = [](int f) { return idlePose(f, 8); };
+    tasks.push_back(strip(type, "stand", 8, 1, idle, Holding::Own));
+    tasks.push_back(strip(type, "stand_tray", 8, 1, [](int f) { return carrying(idlePose(f, 8)); }, Holding::Tray));
+    // Studying the menu: the book held up, a look of thought from frame 4.
+    tasks.push_back(strip(type, "stand_thinking", 8, 1,
+                          [](int f) { return withMood(carrying(idlePose(f, 8)), f >= 4 ? Mood::Calm : Mood::Joy); },
+                          Holding::Menu));
+    for (const char* side : {"S", "N", "E"}) {
+        const std::string s(side);
+        tasks.push_back(strip(type, "walk_" + s, walk, 1, walkPose, Holding::Own));
+        tasks.push_back(strip(type, "walk_tray_" + s, walk, 1, [](int f) { return carrying(walkPose(f)); },
+                              Holding::Tray));
+        tasks.push_back(strip(type, "walk_food_" + s, walk, 1, walkPose, Holding::Food));
+    }
+    // Fury: fists pumping; joy: arms up with a hop; the middle mood one still cel.
+    tasks.push_back(strip(type, "fury", 6, 1,
+                          [](int f) {
+                              Pose p = idlePose(f, 6);
+                              p.leftArm = f % 2 ? 0.8 : -0.8;
+                              p.rightArm = -p.leftArm;
+                              p.mood = Mood::Anger;
+                              return p;
+                          },
+                          Holding::Nothing));
+    tasks.push_back(strip(type, "middle", 1, 1, [](int) { return withMood(Pose{}, Mood::Worry); }, Holding::Own));
+    tasks.push_back(strip(type, "joy", 6, 1,
+                          [](int f) {
+                              Pose p;
+                              p.armsUp = true;
+                              p.bob = -3.0 * std::fabs(std::sin(f * kPi / 3.0));
+                              return p;
+                          },
+                          Holding::Nothing));
+    tasks.push_back(strip(type, "dance", 8, 2,
+                          [](int f) {
+                              Pose p = walkPose(f % 8);
+                              p.wave = 0.5 + 0.5 * std::sin(f * kPi / 4.0);
+                              p.bob = -2.0 * std::fabs(std::sin(f * kPi / 4.0));
+                              return p;
+                          },
+                          Holding::Nothing));
+    // Eating: the body at the table, and its hand bringing the food up.
+    tasks.push_back(strip(type, "eating_1", 8, 1,
+                          [](int f) {
+                              Pose p = idlePose(f, 8);
+                              p.wave = 0.3 + 0.3 * std::sin(f * kPi / 4.0);
+                              return p;
+                          },
+                          Holding::Nothing));
+    tasks.push_back({"client_" + std::to_string(type + 1) + "_a/eating_1_hand", 1, [type](Output& out) {
+                         const Customer c = customer(type);
+                         Picture p(c.celW * 8, c.celH);
+                         for (int f = 0; f < 8; ++f) {
+                             const double lift = 10.0 * std::sin(f * kPi / 4.0);
+                             foodBag(p.cr(), {f * c.celW + c.celW * 0.65, c.celH * 0.55 - lift});
+                         }
+                         return p.save(out, "client_" + std::to_string(type + 1) + "_a/eating_1_hand.png");
+                     }});
+}
+
+// --- shared pictures ---
+
+Task pictureTask(const std::string& file, int w, int h, std::function<void(Picture&)> draw) {
+    return {file, 1, [=](Output& out) {
+                Picture p(w, h);
+                draw(p);
+                return p.save(out, file + ".png");
+            }};
+}
+
+// The bubble face of a mood: a round badge in the mood's colour.
+void moodFace(Picture& p, Colour colour, Mood mood) {
+    cairo_t* cr = p.cr();
+    const double c = p.width() / 2.0;
+    ellipse(cr, c, c, c - 2, c - 2);
+    shaded(cr, colour, {2, 2, c * 2 - 4, c * 2 - 4});
+    eyes(cr, c, c - 2, c - 4);
+    mouth(cr, c, c, c - 4, mood);
+}
+
+// The patience bar's frame, 9 x 26 at (16, 3) of its cel, full.
+void patienceBar(Picture& p, Colour colour, Mood mood) {
+    cairo_t* cr = p.cr();
+    moodFace(p, colour, mood);
+    (void)cr;
+}
+
+void barSet(Picture& p, Colour colour) {
+    cairo_t* cr = p.cr();
+    roundedRect(cr, {14, 1, 13, 30}, 4);
+    flat(cr, palette::paper);
+    roundedRect(cr, {16, 3, 9, 26}, 3);
+    shaded(cr, colour, {16, 3, 9, 26}, 0);
+}
+
+void coinStrip(Picture& p) {
+    cairo_t* cr = p.cr();
+    const int cel = p.width() / 5;
+    for (int f = 0; f < 20; ++f) {
+        const double cx = (f % 5) * cel + cel / 2.0, cy = (f / 5) * cel + cel / 2.0;
+        const double turn = std::fabs(std::cos(f * kPi / 10.0));
+        ellipse(cr, cx, cy, std::max(2.0, (cel / 2.0 - 2) * turn), cel / 2.0 - 2);
+        shaded(cr, palette::gold, {cx - cel / 2.0, cy - cel / 2.0, double(cel), double(cel)});
+    }
+}
+
+std::vector<Task> customersTasks() {
+    std::vector<Task> tasks;
+    for (int type = 0; type < 10; ++type)
+        customerTasks(tasks, type);
+    tasks.push_back(pictureTask("clients/good_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodGood, Mood::Joy); }));
+    tasks.push_back(
+        pictureTask("clients/middle_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodMiddle, Mood::Worry); }));
+    tasks.push_back(pictureTask("clients/bad_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodBad, Mood::Anger); }));
+    const struct {
+        const char* name;
+        Colour colour;
+        Mood mood;
+    } sets[] = {{"smile_up", palette::moodGood, Mood::Joy},
+                {"smile_middle", palette::moodMiddle, Mood::Worry},
+                {"smile_down", palette::moodBad, Mood::Anger}};
+    for (const auto& set : sets) {
+        const std::string base = std::string("clients/") + set.name;
+        tasks.push_back(pictureTask(base + "3", 32, 32, [set](Picture& p) { patienceBar(p, set.colour, set.mood); }));
+        tasks.push_back(pictureTask(base + "_1", 40, 32, [set](Picture& p) { barSet(p, set.colour); }));
+        tasks.push_back(pictureTask(base + "4", 32, 32, [set](Picture& p) { patienceBar(p, set.colour, set.mood); }));
+    }
+    tasks.push_back(pictureTask("chars/shadow", 48, 16, [](Picture& p) { floorShadow(p.cr(), 24, 8, 22, 7); }));
+    tasks.push_back(pictureTask("ui/coin", 120, 96, coinStrip));
+    return tasks;
+}
+
+} // namespace
+
+Recipe customersRecipe() {
+    Recipe r;
+    r.name = "customers";
+    r.source = __FILE__;
+    r.modules = {"art"};
+    r.tasks = [](const Output&) { return customersTasks(); };
+    return r;
+}
+
+} // namespace contentgen
