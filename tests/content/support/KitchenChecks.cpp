@@ -13,6 +13,25 @@
 namespace fs = std::filesystem;
 
 namespace contentcheck {
+
+void NeedPicture(Problems& problems, const std::string& path) {
+    if (!fs::is_regular_file(path + ".png"))
+        problems.push_back(path + ".png: missing");
+}
+
+void PictureSize(const std::string& file, long* width, long* height) {
+    *width = *height = 0;
+    if (!fs::is_regular_file(file))
+        return;
+    const std::string bytes = testsupport::readFile(file);
+    KImage image;
+    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          long(bytes.size()))) {
+        *width = image.getWidth();
+        *height = image.getHeight();
+    }
+}
+
 namespace {
 
 const char* const kPersonNames[4] = {"Male", "FeMale", "Blonde", "Hero"};
@@ -28,25 +47,6 @@ bool Has(const Element& e, const std::string& attribute) {
 
 std::string Num(int n) {
     return std::to_string(n);
-}
-
-void NeedPicture(Problems& problems, const std::string& path) {
-    if (!fs::is_regular_file(path + ".png"))
-        problems.push_back(path + ".png: missing");
-}
-
-// The picture's size; 0 x 0 when it does not decode.
-void PictureSize(const std::string& file, long* width, long* height) {
-    *width = *height = 0;
-    if (!fs::is_regular_file(file))
-        return;
-    const std::string bytes = testsupport::readFile(file);
-    KImage image;
-    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          long(bytes.size()))) {
-        *width = image.getWidth();
-        *height = image.getHeight();
-    }
 }
 
 void CheckPictures(Problems& problems) {

@@ -1,4 +1,4 @@
-// The customers: ten types drawn from one figure with parameters for age,
+// The customers: the level tables of their arrivals and orders; ten types drawn from one figure with parameters for age,
 // build and dress, each animation a function of its frame; their mood faces
 // and the patience bar, the shadow under every walker and the coin of the
 // bill.
@@ -9,9 +9,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace contentgen {
 namespace {
@@ -183,14 +185,24 @@ void drawCel(cairo_t* cr, const Customer& c, double ox, double oy, const Pose& p
 
 using PoseOf = std::function<Pose(int frame)>;
 
-// A strip of cols x rows cels, frame f at column f mod cols, row f / cols.
-Task strip(int type, const std::string& name, int cols, int rows, PoseOf pose, Holding holding) {
+// A strip of cols x rows cels, frame f at column f mod cols, row f / cols;
+// a mirrored strip turns each cel about its own middle (walking west).
+Task strip(int type, const std::string& name, int cols, int rows, PoseOf pose, Holding holding, bool mirror = false) {
     const std::string file = "client_" + std::to_string(type + 1) + "_a/" + name;
     return {file, 2, [=](Output& out) {
                 const Customer c = customer(type);
                 Picture p(c.celW * cols, c.celH * rows);
-                for (int f = 0; f < cols * rows; ++f)
-                    drawCel(p.cr(), c, (f % cols) * c.celW, (f / cols) * c.celH, pose(f), holding);
+                cairo_t* cr = p.cr();
+                for (int f = 0; f < cols * rows; ++f) {
+                    const double ox = (f % cols) * c.celW, oy = (f / cols) * c.celH;
+                    cairo_save(cr);
+                    if (mirror) {
+                        cairo_translate(cr, 2 * ox + c.celW, 0);
+                        cairo_scale(cr, -1, 1);
+                    }
+                    drawCel(cr, c, ox, oy, pose(f), holding);
+                    cairo_restore(cr);
+                }
                 return p.save(out, file + ".png");
             }};
 }
@@ -206,6 +218,20 @@ Pose carrying(Pose pose) {
     return pose;
 }
 
+// The hand layer of eating: the food rising to the mouth and back.
+Task hand(int type, const std::string& name, int frames) {
+    const std::string file = "client_" + std::to_string(type + 1) + "_a/" + name;
+    return {file, 1, [=](Output& out) {
+                const Customer c = customer(type);
+                Picture p(c.celW * frames, c.celH);
+                for (int f = 0; f < frames; ++f) {
+                    const double lift = 10.0 * std::sin(f * kPi / 4.0);
+                    foodBag(p.cr(), {f * c.celW + c.celW * 0.65, c.celH * 0.55 - lift});
+                }
+                return p.save(out, file + ".png");
+            }};
+}
+
 void customerTasks(std::vector<Task>& tasks, int type) {
     const int walk = 8;
     auto idle = [](int f) { return idlePose(f, 8); };
@@ -215,12 +241,13 @@ void customerTasks(std::vector<Task>& tasks, int type) {
     tasks.push_back(strip(type, "stand_thinking", 8, 1,
                           [](int f) { return withMood(carrying(idlePose(f, 8)), f >= 4 ? Mood::Calm : Mood::Joy); },
                           Holding::Menu));
-    for (const char* side : {"S", "N", "E"}) {
+    for (const char* side : {"S", "N", "E", "W"}) {
         const std::string s(side);
-        tasks.push_back(strip(type, "walk_" + s, walk, 1, walkPose, Holding::Own));
+        const bool west = s == "W";
+        tasks.push_back(strip(type, "walk_" + s, walk, 1, walkPose, Holding::Own, west));
         tasks.push_back(strip(type, "walk_tray_" + s, walk, 1, [](int f) { return carrying(walkPose(f)); },
-                              Holding::Tray));
-        tasks.push_back(strip(type, "walk_food_" + s, walk, 1, walkPose, Holding::Food));
+                              Holding::Tray, west));
+        tasks.push_back(strip(type, "walk_food_" + s, walk, 1, walkPose, Holding::Food, west));
     }
     // Fury: fists pumping; joy: arms up with a hop; the middle mood one still cel.
     tasks.push_back(strip(type, "fury", 6, 1,
@@ -257,15 +284,12 @@ void customerTasks(std::vector<Task>& tasks, int type) {
                               return p;
                           },
                           Holding::Nothing));
-    tasks.push_back({"client_" + std::to_string(type + 1) + "_a/eating_1_hand", 1, [type](Output& out) {
-                         const Customer c = customer(type);
-                         Picture p(c.celW * 8, c.celH);
-                         for (int f = 0; f < 8; ++f) {
-                             const double lift = 10.0 * std::sin(f * kPi / 4.0);
-                             foodBag(p.cr(), {f * c.celW + c.celW * 0.65, c.celH * 0.55 - lift});
-                         }
-                         return p.save(out, "client_" + std::to_string(type + 1) + "_a/eating_1_hand.png");
-                     }});
+    tasks.push_back(hand(type, "eating_1_hand", 8));
+    // Between bites, and the last bite held up.
+    tasks.push_back(strip(type, "eating_2", 1, 1, [](int) { return idlePose(0, 8); }, Holding::Nothing));
+    tasks.push_back(strip(type, "eating_3", 1, 1, [](int) { return withMood(idlePose(0, 8), Mood::Calm); },
+                          Holding::Nothing));
+    tasks.push_back(hand(type, "eating_3_hand", 1));
 }
 
 // --- shared pictures ---
@@ -314,6 +338,101 @@ void coinStrip(Picture& p) {
     }
 }
 
+
+// --- the level tables ---
+
+// A spreadsheet table: a header row, then one row per level with its values.
+std::string workbook(const std::vector<std::vector<std::string>>& rows) {
+    std::string text = "<?xml version=\"1.0\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                       " <ss:Worksheet ss:Name=\"Levels\">\n  <Table>\n";
+    for (const std::vector<std::string>& row : rows) {
+        text += "   <Row>";
+        for (const std::string& value : row)
+            text += "<Cell><Data ss:Type=\"String\">" + value + "</Data></Cell>";
+        text += "</Row>\n";
+    }
+    return text + "  </Table>\n </ss:Worksheet>\n</Workbook>\n";
+}
+
+// Spawn times of a level: `count` customers `gap` seconds apart from 0.
+std::vector<std::string> spawnRow(int level, int count, int gap) {
+    std::vector<std::string> row{std::to_string(level)};
+    for (int i = 0; i < count; ++i)
+        row.push_back(std::to_string(i * gap));
+    return row;
+}
+
+// Orders ask for a random dish of the level's stoves ('R'), later with
+// random toppings where stations are bought, and an extra of a random kind
+// from the makers on the floor; a wish the kitchen cannot make is dropped.
+std::vector<std::string> ordersOf(int step) {
+    std::vector<std::string> orders{"R000", "R000", "RR00"};
+    if (step >= 1)
+        orders.push_back("R000,sRR");
+    if (step >= 2)
+        orders.push_back("RRR0");
+    if (step >= 3)
+        orders.push_back("RR00,sRR");
+    if (step >= 4)
+        orders.push_back("R000,R000");
+    if (step >= 5)
+        orders.push_back("RRR0,sRR,sRR");
+    return orders;
+}
+
+std::vector<std::string> orderRow(int level, int step) {
+    std::vector<std::string> row{std::to_string(level)};
+    for (const std::string& order : ordersOf(step))
+        row.push_back(order);
+    return row;
+}
+
+Task textTask(const std::string& file, std::function<std::string()> make) {
+    return {file, 1, [=](Output& out) { return out.write(file, make()); }};
+}
+
+void tableTasks(std::vector<Task>& tasks) {
+    tasks.push_back(textTask("properties/clients.xml", [] {
+        std::vector<std::vector<std::string>> rows{{"Level", "Spawn times (s)"}};
+        for (int level = 1; level <= 64; ++level)
+            rows.push_back(spawnRow(level, 4 + level / 3, std::max(5, 15 - level / 6)));
+        return workbook(rows);
+    }));
+    tasks.push_back(textTask("properties/clients_survival.xml", [] {
+        std::vector<std::vector<std::string>> rows{{"Level", "Spawn times (s)"}};
+        for (int level = 1; level <= 30; ++level)
+            rows.push_back(spawnRow(level, 12, std::max(4, 11 - level / 4)));
+        return workbook(rows);
+    }));
+    tasks.push_back(textTask("properties/clients_relax.xml",
+                             [] { return workbook({{"Level", "Spawn times (s)"}, spawnRow(1, 10, 12)}); }));
+    tasks.push_back(textTask("properties/orders.xml", [] {
+        std::string text = "<?xml version=\"1.0\"?>\n<Orders>\n";
+        for (int level = 1; level <= 64; ++level) {
+            text += " <Level_" + std::to_string(level);
+            const std::vector<std::string> orders = ordersOf((level - 1) / 8);
+            for (size_t i = 0; i < orders.size(); ++i)
+                text += " o_" + std::to_string(i + 1) + "=\"" + orders[i] + "\"";
+            text += "/>\n";
+        }
+        return text + "</Orders>\n";
+    }));
+    tasks.push_back(textTask("properties/orders_survival.xml", [] {
+        std::vector<std::vector<std::string>> rows{{"Level", "Orders"}};
+        for (int level = 1; level <= 30; ++level)
+            rows.push_back(orderRow(level, std::min(5, level / 5)));
+        return workbook(rows);
+    }));
+    tasks.push_back(
+        textTask("properties/orders_relax.xml", [] { return workbook({{"Level", "Orders"}, orderRow(1, 3)}); }));
+    tasks.push_back(textTask("properties/levels_survival.xml", [] {
+        return std::string("<?xml version=\"1.0\"?>\n<Levels_survival>\n"
+                           " <!-- Every five customers wait 40 ticks less per heart, never under 300. -->\n"
+                           " <Clients client_index_limit=\"5\" smile_delta_time=\"40\" smile_time_min=\"300\"/>\n"
+                           "</Levels_survival>\n");
+    }));
+}
+
 std::vector<Task> customersTasks() {
     std::vector<Task> tasks;
     for (int type = 0; type < 10; ++type)
@@ -337,6 +456,7 @@ std::vector<Task> customersTasks() {
     }
     tasks.push_back(pictureTask("chars/shadow", 48, 16, [](Picture& p) { floorShadow(p.cr(), 24, 8, 22, 7); }));
     tasks.push_back(pictureTask("ui/coin", 120, 96, coinStrip));
+    tableTasks(tasks);
     return tasks;
 }
 
