@@ -176,6 +176,11 @@ void Client::Setup(Clients_manager* owner) {
 }
 
 void Client::LoadLooks() {
+    const char* const moods[3] = {"up", "middle", "down"};
+    for (int m = 0; m < 3; ++m) {
+        bubbleFaces[m] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "3");
+        bubbleBars[m] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "_1");
+    }
     looks.clear();
     lookFolder.clear();
     if (!settings || !manager)
@@ -599,11 +604,31 @@ void Client::Draw(Graphics* g) {
     const int w = static_cast<int>(static_cast<float>(source.width) * scale);
     const int h = static_cast<int>(static_cast<float>(source.height) * scale);
     g->DrawImageMirror(picture, Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h), source, mirror);
-    // The bubble over a waiting client: its mood face and patience bar.
-    if (state == kAtOrder && atOrder && faceImage) {
-        const int bx = static_cast<int>(x) - faceImage->GetWidth() / 2;
-        const int by = static_cast<int>(y) - h - faceImage->GetHeight();
-        g->DrawImage(faceImage.Get(), bx, by);
+    if (state == kAtOrder && atOrder)
+        DrawBubble(g, h);
+}
+
+// The bubble over a waiting client: its mood's face beside the patience
+// bar, whose spent part shows the paper of the bubble.
+void Client::DrawBubble(Graphics* g, int bodyHeight) {
+    const int mood = GetMood();
+    const int m = mood == kGood ? 0 : mood == kMiddle ? 1 : 2;
+    QuillImage* bar = bubbleBars[m].Get();
+    QuillImage* face = bubbleFaces[m].Get();
+    if (!bar || !face)
+        return;
+    const int top = static_cast<int>(y) - bodyHeight - bar->GetHeight() - 4;
+    const int left = static_cast<int>(x) - (face->GetWidth() + bar->GetWidth()) / 2;
+    g->DrawImage(face, left, top);
+    const int barX = left + face->GetWidth() - 12;
+    g->DrawImage(bar, barX, top);
+    constexpr int kBarX = 16, kBarY = 3, kBarW = 9, kBarH = 26;
+    const int spent = kBarH - PatienceBarFill();
+    if (spent > 0) {
+        const Color kept = g->GetColor();
+        g->SetColor(Color(247, 230, 196, 255));
+        g->FillRect(barX + kBarX, top + kBarY, kBarW, spent);
+        g->SetColor(kept);
     }
 }
 

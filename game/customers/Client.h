@@ -131,7 +131,9 @@ private:
         int freezeFrame = -1;
     };
     std::vector<Anim> looks;
-    ImageRef bubblePicture;
+    // The mood bubbles (good, middle, bad): a face beside the patience bar.
+    ImageRef bubbleFaces[3], bubbleBars[3];
+    void DrawBubble(Graphics* g, int bodyHeight);
     int freezeTicks = 0;
 };
 

@@ -302,3 +302,39 @@ TEST(Clients, CustomersComeOnTimeFillTheOrderPositionsAndTheNextWaitsAtTheDoor) 
 }
 
 } // namespace
+
+namespace {
+
+// Each type standing at the counter with its bubble: a full bar over the
+// first five, three quarters spent over the last five (bad mood).
+TEST(ClientPictures, EachTypeWithItsBubble) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    scene->clockRunning = false;
+    Quill::TXML_params& settings = *game.Registry().settings;
+    for (int type = 0; type < 10; ++type) {
+        settings.mClientTypeChoice = type + 1;
+        scene->entranceBusy = false;
+        Client* client = scene->clients->SpawnClient();
+        ASSERT_NE(client, nullptr);
+        ASSERT_EQ(client->type, type);
+        client->state = Client::kAtOrder;
+        client->atOrder = true;
+        client->thinking = true; // no waiting, so the bars stay as set
+        client->pathX.clear();
+        client->pathY.clear();
+        client->walking = false;
+        client->x = 90.0f + 150.0f * float(type % 5);
+        client->y = type < 5 ? 260.0f : 440.0f;
+        client->scale = 1.0f;
+        client->patience = 300;
+        client->waitingLevel = type < 5 ? 0 : 225;
+    }
+    game.MouseMove(790, 590);
+    game.Ticks(60);
+    EXPECT_TRUE(game.MatchesGolden("customers_types"));
+}
+
+} // namespace
