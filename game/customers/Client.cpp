@@ -6,11 +6,14 @@
 #include "framework/util/Rand.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
+#include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
+#include "game/shell/TInstances.h"
 #include "game/shell/TSoundPlayer.h"
 
 #include <algorithm>
@@ -630,6 +633,68 @@ void Client::DrawBubble(Graphics* g, int bodyHeight) {
         g->FillRect(barX + kBarX, top + kBarY, kBarW, spent);
         g->SetColor(kept);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Prices
+
+namespace {
+
+// An entry of a price list; past its end the item is priced without it,
+// which a full settings file never needs.
+int PriceAt(const std::vector<int32_t>& list, int index, const char* what) {
+    if (index >= 0 && index < static_cast<int>(list.size()))
+        return list[size_t(index)];
+    KMiscTools::log("Quill::GetFoodPrice: WARNING : no %s price %d; it adds 0", what, index);
+    return 0;
+}
+
+int SingleFoodPrice(const TGame& scene, const TXML_params& settings, int itemType) {
+    const TDevice* maker = nullptr;
+    if (scene.deviceManager)
+        for (const Device_manager* manager : scene.deviceManager->GetManagers())
+            if (manager->GetType() == Device_manager::kSingleFoodMakers &&
+                (maker = manager->FindMakerByFood(itemType)) != nullptr)
+                break;
+    if (!maker)
+        return 0;
+    const int kind = (itemType - 100) / 3;
+    const std::vector<int32_t> prices =
+        kind < static_cast<int>(settings.mSingleFoodPrices.size()) ? settings.mSingleFoodPrices[size_t(kind)]
+                                                                     : std::vector<int32_t>{};
+    return PriceAt(prices, maker->level - 1, "single food");
+}
+
+int DishPrice(const TGame& scene, const TXML_params& settings, const HandObject& item) {
+    int price = PriceAt(settings.mFoodPrices, item.itemType, "dish");
+    if (scene.deviceManager)
+        for (const Device_manager* manager : scene.deviceManager->GetManagers()) {
+            if (manager->GetType() != Device_manager::kFoodUpgrades)
+                continue;
+            for (int station = 0; station < Device_manager::kSlots; ++station)
+                if (manager->GetDevice(station) && item.HasUpgrade(station))
+                    price += PriceAt(settings.mFoodUpgradePrices, station, "topping");
+            break;
+        }
+    if (item.sauced)
+        price += settings.mSaucePrice;
+    if (item.hot)
+        price += settings.mHotMeatPrice;
+    if (scene.interior && scene.interior->wallsPart && scene.interior->wallsPart->bought)
+        price += settings.mWallPrice;
+    return price;
+}
+
+} // namespace
+
+int GetFoodPrice(int itemId) {
+    const TGame* scene = TInstances::Get()->game;
+    const TXML_params* settings = TInstances::Get()->settings;
+    const HandObject* item = scene ? scene->FindHandObject(itemId) : nullptr;
+    if (!item || !settings)
+        return 0;
+    return item->itemType > 99 ? SingleFoodPrice(*scene, *settings, item->itemType)
+                               : DishPrice(*scene, *settings, *item);
 }
 
 } // namespace Quill

@@ -137,4 +137,10 @@ private:
     int freezeTicks = 0;
 };
 
+// The price of the carried item with that id: a single food by its maker's
+// level, a layered dish by its meat, its toppings, sauce, heat and the
+// upgraded walls. An id that names no item costs 0; a price list too short
+// for the item adds 0 for what it lacks.
+int GetFoodPrice(int itemId);
+
 } // namespace Quill

@@ -6,10 +6,13 @@
 #include "game/customers/Clients_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/HandObject.h"
+#include "game/shell/SoundEffects.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -335,6 +338,67 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
     game.MouseMove(790, 590);
     game.Ticks(60);
     EXPECT_TRUE(game.MatchesGolden("customers_types"));
+}
+
+} // namespace
+
+namespace {
+
+int Plays(const GameDriver& game, int effect) {
+    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
+                             [&](const gametest::PlayedSound& s) { return s.id == effect; }));
+}
+
+// Two hearts left: a good mood gives three smiles and its sound, a middle
+// one two, a bad one two and takes one back with the anti-smile sound.
+TEST(Clients, SmilesOnLeavingFollowTheHeartsLeftAndTheMood) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    scene->smileLimit = 1000;
+    struct Case {
+        int waiting, smiles, smileSounds, antiSounds;
+    };
+    const Case cases[] = {{0, 3, 1, 0}, {150, 2, 0, 0}, {250, 1, 0, 1}};
+    for (const Case& c : cases) {
+        Client* client = WaitingClient(*scene, 300, 4);
+        client->heartsLeft = 2;
+        client->waitingLevel = c.waiting;
+        const int before = scene->smiles;
+        const int smileSounds = Plays(game, Quill::SFX_Smile), antiSounds = Plays(game, Quill::SFX_Anti_smile);
+        client->smilesPending = client->settlePending = true;
+        client->SettleOnLeave();
+        EXPECT_EQ(scene->smiles - before, c.smiles) << c.waiting;
+        EXPECT_EQ(Plays(game, Quill::SFX_Smile) - smileSounds, c.smileSounds) << c.waiting;
+        EXPECT_EQ(Plays(game, Quill::SFX_Anti_smile) - antiSounds, c.antiSounds) << c.waiting;
+        EXPECT_EQ(scene->badMoodLeft, c.antiSounds == 1) << c.waiting;
+    }
+}
+
+// A dish is its meat, plus sauce and heat, plus the walls once upgraded;
+// the level's kitchen has no topping station or maker on the floor, so
+// toppings add nothing and a single food has no price.
+TEST(Clients, APriceAddsTheDishsExtrasAndTheWalls) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    const Quill::TXML_params& settings = *game.Registry().settings;
+    const int dish = scene->CreateHandObject('f', 2);
+    Quill::HandObject* item = scene->FindHandObject(dish);
+    ASSERT_NE(item, nullptr);
+    item->upgrades = {true, false, true};
+    item->sauced = true;
+    item->hot = true;
+    const int plain = settings.mFoodPrices[2] + settings.mSaucePrice + settings.mHotMeatPrice;
+    EXPECT_EQ(Quill::GetFoodPrice(dish), plain);
+    scene->interior->wallsPart->bought = true;
+    EXPECT_EQ(Quill::GetFoodPrice(dish), plain + settings.mWallPrice);
+    item->hot = item->sauced = false;
+    EXPECT_EQ(Quill::GetFoodPrice(dish), settings.mFoodPrices[2] + settings.mWallPrice);
+    EXPECT_EQ(Quill::GetFoodPrice(scene->CreateHandObject('f', 107)), 0);
+    EXPECT_EQ(Quill::GetFoodPrice(-1), 0);
 }
 
 } // namespace
