@@ -14,6 +14,8 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TParticleManager.h"
+#include "game/shell/TPointMover.h"
 #include "game/shell/TSoundPlayer.h"
 
 #include <algorithm>
@@ -45,7 +47,18 @@ const char* MoodPicturePath(int mood) {
 
 } // namespace
 
-Client::~Client() = default;
+// The smiles' effects ride on the movers: they are stopped and let go of
+// before the movers go.
+Client::~Client() {
+    TParticleManager* particles = game ? game->particles : nullptr;
+    for (FlyingSmile& smile : flyingSmiles) {
+        if (particles) {
+            particles->StopEffect(smile.effect);
+            particles->Unfollow(smile.effect);
+        }
+        delete smile.mover;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -241,6 +254,7 @@ void Client::Update() {
         UpdateAppetite();
     if (settlePending)
         SettleOnLeave();
+    PayBill();
 }
 
 void Client::RunStateHandler() {
@@ -518,11 +532,64 @@ void Client::UpdateLeaving() {
 // ---------------------------------------------------------------------------
 // Smiles
 
-// The smile's flight to the meter is drawn by the particle effects, which
-// settle nothing themselves: the smiles are given once it is over.
-void Client::LaunchMoodSmile() {}
+// A good or bad mood sends its smile from the bubble to the meter; the
+// smiles are given once every flight has landed.
+void Client::LaunchMoodSmile() {
+    const int mood = GetMood();
+    if (mood == kMiddle || !game || !game->particles || !settings)
+        return;
+    auto* mover = new TPointMover();
+    mover->SetSpeeds(0.02f, 1.0f, 20.0f);
+    mover->SetPath(static_cast<float>(bubbleX + 18), static_cast<float>(bubbleY + 31),
+                   static_cast<float>(settings->mSmileEffectX), static_cast<float>(settings->mSmileEffectY));
+    mover->curveAxis = mood == kGood ? 1 : -1;
+    game->particles->SetImage(LoadPicture(mood == kGood ? "data/ui/smile" : "data/ui/smile_down"));
+    const int effect = game->particles->AddEffect(6, mover->GetX(), mover->GetY(), true);
+    flyingSmiles.push_back({mover, effect});
+}
+
+void Client::StepFlyingSmiles(float frameTime) {
+    for (size_t i = 0; i < flyingSmiles.size();) {
+        FlyingSmile& smile = flyingSmiles[i];
+        if (!smile.mover->Step(frameTime)) {
+            ++i;
+            continue;
+        }
+        if (game && game->particles)
+            game->particles->StopEffect(smile.effect);
+        delete smile.mover;
+        flyingSmiles.erase(flyingSmiles.begin() + static_cast<long>(i));
+    }
+}
+
+void Client::LaunchCoin(int px, int py) {
+    if (!game || !game->particles || !settings)
+        return;
+    ImageRef coin = LoadPicture("data/ui/coin");
+    if (QuillImage* picture = coin.Get()) {
+        picture->SetRows(4);
+        picture->SetCols(5);
+    }
+    game->particles->SetImage(coin);
+    game->particles->SetFrameDelay(10);
+    coinEffect = game->particles->SpawnFlyingEffect(0, static_cast<float>(px), static_cast<float>(py),
+                                                    static_cast<float>(settings->mMoneyEffectX),
+                                                    static_cast<float>(settings->mMoneyEffectY), 6.0f, 'F');
+    coinFlying = true;
+}
+
+void Client::PayBill() {
+    if (!coinFlying || !game || (game->particles && game->particles->IsEffectActive(coinEffect)))
+        return;
+    if (game->soundPlayer)
+        game->soundPlayer->PlaySound(SFX_Money_fly, true);
+    coinFlying = false;
+    game->AddMoney(bill);
+}
 
 void Client::SettleOnLeave() {
+    if (!flyingSmiles.empty())
+        return;
     settlePending = false;
     if (!smilesPending)
         return;
@@ -574,6 +641,7 @@ void Client::UpdateF(float frameTime) {
         }
         animFrame %= cels;
     }
+    StepFlyingSmiles(frameTime);
     if (walking) {
         UpdatePath(frameTime);
         scale = DepthScale(y);
@@ -623,6 +691,8 @@ void Client::DrawBubble(Graphics* g, int bodyHeight) {
     const int top = static_cast<int>(y) - bodyHeight - bar->GetHeight() - 4;
     const int left = static_cast<int>(x) - (face->GetWidth() + bar->GetWidth()) / 2;
     g->DrawImage(face, left, top);
+    bubbleX = left;
+    bubbleY = top;
     const int barX = left + face->GetWidth() - 12;
     g->DrawImage(bar, barX, top);
     constexpr int kBarX = 16, kBarY = 3, kBarW = 9, kBarH = 26;

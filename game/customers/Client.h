@@ -9,6 +9,7 @@ namespace Quill {
 
 class Clients_manager;
 class TDevice_client;
+class TPointMover;
 
 // A customer: comes along the street, strolls until hungry, queues at the
 // door, walks to a free order position, waits there (losing hearts while it
@@ -55,6 +56,10 @@ public:
     void GiveSmiles();
     void SettleOnLeave();
     void LaunchMoodSmile();
+    // The bill's coin flies from (px, py) to the cash; PayBill pays once it
+    // has landed.
+    void LaunchCoin(int px, int py);
+    void PayBill();
     // Pixels of the patience bar still filled.
     int PatienceBarFill() const { return PatienceBarFill(waitingLevel, patience, 26); }
 
@@ -104,6 +109,12 @@ public:
     int floorTicks = 0;
     int waitingLevel = -1;
     int bill = 0;
+    // A smile flying to the meter: its mover and the effect riding on it.
+    struct FlyingSmile {
+        TPointMover* mover = nullptr;
+        int effect = -1;
+    };
+    std::vector<FlyingSmile> flyingSmiles;
     // The look's folder ("data/client_<type + 1>_<look>"); empty draws nothing.
     std::string lookFolder;
 
@@ -134,6 +145,8 @@ private:
     // The mood bubbles (good, middle, bad): a face beside the patience bar.
     ImageRef bubbleFaces[3], bubbleBars[3];
     void DrawBubble(Graphics* g, int bodyHeight);
+    void StepFlyingSmiles(float frameTime);
+    int bubbleX = 0, bubbleY = 0;
     int freezeTicks = 0;
 };
 

@@ -402,3 +402,33 @@ TEST(Clients, APriceAddsTheDishsExtrasAndTheWalls) {
 }
 
 } // namespace
+
+namespace {
+
+// The bill is paid when its coin lands; a customer gone while its smile
+// still flies takes the smile's effect down with it.
+TEST(Clients, TheBillIsPaidOnTheCoinsLandingAndAGoneCustomersSmileStops) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Client* client = WaitingClient(*scene, 300, 4);
+    client->waitingLevel = 0;
+    client->bill = 17;
+    const int money = scene->money;
+    const int coinSounds = Plays(game, Quill::SFX_Money_fly);
+    client->LaunchCoin(300, 250);
+    ASSERT_TRUE(client->coinFlying);
+    ASSERT_TRUE(game.RunUntil([&] { return !client->coinFlying; }, 1000));
+    EXPECT_EQ(scene->money, money + 17);
+    EXPECT_EQ(Plays(game, Quill::SFX_Money_fly) - coinSounds, 1);
+
+    client->LaunchMoodSmile();
+    ASSERT_EQ(client->flyingSmiles.size(), 1u);
+    const int id = client->id;
+    client->state = Client::kGone;
+    ASSERT_TRUE(game.RunUntil([&] { return scene->clients->GetClientById(id) == nullptr; }, 10));
+    game.Ticks(60); // the particles run on without reading the freed mover
+}
+
+} // namespace
