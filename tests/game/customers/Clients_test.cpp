@@ -7,6 +7,8 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "framework/app/QuillAppBase.h"
+#include "framework/sound/SoundManager.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/SceneSupport.h"
 
@@ -429,6 +431,41 @@ TEST(Clients, TheBillIsPaidOnTheCoinsLandingAndAGoneCustomersSmileStops) {
     client->state = Client::kGone;
     ASSERT_TRUE(game.RunUntil([&] { return scene->clients->GetClientById(id) == nullptr; }, 10));
     game.Ticks(60); // the particles run on without reading the freed mover
+}
+
+} // namespace
+
+namespace {
+
+int SamplesInUse() {
+    Quill::SoundManager* sounds = Quill::GetApp()->GetSoundManager();
+    int used = 0;
+    for (int id = 0; id < Quill::SoundManager::kSampleCount; ++id)
+        used += sounds->GetSampleSound(id) != nullptr;
+    return used;
+}
+
+// Every voice line is a sample of its own: once the lines have ended they
+// are released, so two hundred of them leave no sample behind.
+TEST(Clients, VoiceLinesReleaseTheirSamplesOnceEnded) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    game.Registry().settings->mClientVoiceLimit = 1000;
+    Clients_manager& clients = *scene->clients;
+    const int atStart = SamplesInUse();
+    int lines = 0;
+    for (int call = 0; lines < 200 && call < 5000; ++call) {
+        const size_t before = clients.clientVoices.size();
+        clients.PlayClientVoice(call % 10, call % 6);
+        lines += clients.clientVoices.size() > before;
+        if (call % 20 == 0)
+            game.Ticks(1);
+    }
+    ASSERT_EQ(lines, 200);
+    ASSERT_TRUE(game.RunUntil([&] { return clients.IsQuiet(); }, 3000));
+    EXPECT_EQ(SamplesInUse(), atStart);
 }
 
 } // namespace
