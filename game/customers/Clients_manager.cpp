@@ -1,8 +1,6 @@
 #include "game/customers/Clients_manager.h"
 
 #include "engine/system/KMiscTools.h"
-#include "framework/app/QuillAppBase.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/util/Rand.h"
 #include "game/customers/Client.h"
 #include "game/floor/TGame.h"
@@ -37,8 +35,6 @@ bool SpawnSchedule::Due(int32_t t) {
 Clients_manager::~Clients_manager() {
     for (Client* client : clients)
         delete client;
-    for (int sample : clientVoices)
-        ReleaseVoice(sample);
 }
 
 int Clients_manager::TableLevel() {
@@ -224,6 +220,9 @@ void Clients_manager::PlayClientVoice(int clientType, int kind) {
     clientVoices.push_back(sample);
 }
 
+// A voice line's sample is released by the sound manager once it has been
+// played out; the list only forgets it here. Releasing it again would free
+// whatever sample had been loaded under the same id since.
 void Clients_manager::PruneClientVoices() {
     TGame* scene = Scene();
     if (!scene || !scene->soundPlayer)
@@ -233,16 +232,8 @@ void Clients_manager::PruneClientVoices() {
             ++i;
             continue;
         }
-        ReleaseVoice(clientVoices[i]);
         clientVoices.erase(clientVoices.begin() + static_cast<long>(i));
     }
-}
-
-// Each voice line is a sample loaded for its one play; it goes when done.
-void Clients_manager::ReleaseVoice(int sample) {
-    QuillAppBase* app = GetApp();
-    if (app && app->GetSoundManager())
-        app->GetSoundManager()->ReleaseSample(sample);
 }
 
 Client* Clients_manager::FindLongestWaitingClient() const {

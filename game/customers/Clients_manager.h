@@ -89,7 +89,6 @@ public:
 
 private:
     void PruneClientVoices();
-    void ReleaseVoice(int sample);
     static int TableLevel();
 };
 

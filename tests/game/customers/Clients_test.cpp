@@ -445,8 +445,8 @@ int SamplesInUse() {
     return used;
 }
 
-// Every voice line is a sample of its own: once the lines have ended they
-// are released, so two hundred of them leave no sample behind.
+// Every voice line is a sample of its own: once the lines have ended and
+// been pruned, two hundred of them leave no sample behind.
 TEST(Clients, VoiceLinesReleaseTheirSamplesOnceEnded) {
     GameDriver game;
     gametest::NoCustomers(game);
