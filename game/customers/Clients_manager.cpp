@@ -67,8 +67,11 @@ void Clients_manager::LoadLevelTables(int level) {
     const Levels_Manager* levels = Levels_Manager::Get();
     std::vector<std::string> times;
     if (levels->IsSurvival()) {
-        ReadSpreadsheetLevel("data/properties/clients_survival.xml", level, times);
-        ReadSpreadsheetLevel("data/properties/orders_survival.xml", level, orderStrings);
+        // Survival goes on past the tables' last level with that level's rows.
+        for (int l = level; l >= 1 && times.empty(); --l)
+            ReadSpreadsheetLevel("data/properties/clients_survival.xml", l, times);
+        for (int l = level; l >= 1 && orderStrings.empty(); --l)
+            ReadSpreadsheetLevel("data/properties/orders_survival.xml", l, orderStrings);
     } else if (levels->IsRelax()) {
         ReadSpreadsheetLevel("data/properties/clients_relax.xml", level, times);
         ReadSpreadsheetLevel("data/properties/orders_relax.xml", level, orderStrings);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,38 @@ std::vector<int> DueTicks(Quill::SpawnSchedule schedule, int until) {
         if (schedule.Due(t))
             due.push_back(t);
     return due;
+}
+
+// Survival customers wait one step less every client_index_limit
+// customers, never below the minimum.
+TEST(ClientsManager, SurvivalPatienceStepsAndTheTypeChoice) {
+    Clients_manager manager;
+    manager.survival = {2, 50, 380};
+    std::vector<int> patience;
+    for (int i = 0; i < 7; ++i)
+        patience.push_back(manager.SurvivalPatience(500));
+    EXPECT_EQ(patience, (std::vector<int>{500, 450, 450, 400, 400, 380, 380}));
+
+    // The least used type comes next; when every type is there three times, type 0.
+    std::vector<std::unique_ptr<Client>> owned;
+    auto add = [&](int type) {
+        owned.push_back(std::make_unique<Client>());
+        owned.back()->type = type;
+        manager.clients.push_back(owned.back().get());
+    };
+    for (int type = 0; type < 10; ++type)
+        if (type != 6)
+            add(type);
+    EXPECT_EQ(manager.ChooseClientType(), 6);
+    add(6);
+    for (int round = 0; round < 2; ++round)
+        for (int type = 0; type < 10; ++type)
+            if (type != 3 || round == 0)
+                add(type);
+    EXPECT_EQ(manager.ChooseClientType(), 3);
+    add(3);
+    EXPECT_EQ(manager.ChooseClientType(), 0);
+    manager.clients.clear();
 }
 
 TEST(SpawnSchedule, StoryRepeatsTheCycleAndSurvivalHoldsItsLastTime) {
