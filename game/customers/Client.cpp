@@ -627,8 +627,8 @@ void Client::PlayVoice(int kind) {
 void Client::UpdateF(float frameTime) {
     if (state == kGone)
         return;
-    const int anim = !walking ? ClientAnim::stand
-                     : facing == kUp ? ClientAnim::walk_N
+    const int anim = !walking          ? ClientAnim::stand
+                     : facing == kUp   ? ClientAnim::walk_N
                      : facing == kDown ? ClientAnim::walk_S
                                        : ClientAnim::walk_E;
     if (anim < static_cast<int>(looks.size())) {
@@ -729,9 +729,9 @@ int SingleFoodPrice(const TGame& scene, const TXML_params& settings, int itemTyp
     if (!maker)
         return 0;
     const int kind = (itemType - 100) / 3;
-    const std::vector<int32_t> prices =
-        kind < static_cast<int>(settings.mSingleFoodPrices.size()) ? settings.mSingleFoodPrices[size_t(kind)]
-                                                                     : std::vector<int32_t>{};
+    const std::vector<int32_t> prices = kind < static_cast<int>(settings.mSingleFoodPrices.size())
+                                            ? settings.mSingleFoodPrices[size_t(kind)]
+                                            : std::vector<int32_t>{};
     return PriceAt(prices, maker->level - 1, "single food");
 }
 

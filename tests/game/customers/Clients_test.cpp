@@ -1,14 +1,14 @@
 // Customers on a running level: the rules of their walk and mood, the
 // spawn schedule, the hearts, the appetite on the street, the door and the
 // way out.
+#include "framework/app/QuillAppBase.h"
+#include "framework/sound/SoundManager.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
-#include "framework/app/QuillAppBase.h"
-#include "framework/sound/SoundManager.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/SceneSupport.h"
 
@@ -30,10 +30,9 @@ TEST(ClientRules, MoodDepthFloorLineAndPatienceBar) {
         int waiting, patience, mood;
     };
     const MoodCase moods[] = {
-        {-1, 300, Client::kGood},  {0, 300, Client::kGood},  {99, 300, Client::kGood},
-        {100, 300, Client::kMiddle}, {199, 300, Client::kMiddle}, {200, 300, Client::kBad},
-        {0, 1, Client::kBad}, // (2 x 1) / 3 = 0
-        {0, 0, Client::kBad}, // patience below 1 counts as 1
+        {-1, 300, Client::kGood},    {0, 300, Client::kGood},  {99, 300, Client::kGood}, {100, 300, Client::kMiddle},
+        {199, 300, Client::kMiddle}, {200, 300, Client::kBad}, {0, 1, Client::kBad}, // (2 x 1) / 3 = 0
+        {0, 0, Client::kBad},                                                        // patience below 1 counts as 1
     };
     for (const MoodCase& c : moods)
         EXPECT_EQ(Client::MoodOf(c.waiting, c.patience), c.mood) << c.waiting << " of " << c.patience;

@@ -50,12 +50,8 @@ Strings Level(const std::string& file, int level) {
 }
 
 TEST(LevelTables, ALevelReadsOnlyItsFirstBlockOfRows) {
-    const std::string file = Book(Sheet({{"Level", "t1", "t2"},
-                                         {"1", "0", "4"},
-                                         {"2", "0", "5"},
-                                         {"2", "5", "12"},
-                                         {"3", "9"},
-                                         {"2", "99"}}));
+    const std::string file = Book(
+        Sheet({{"Level", "t1", "t2"}, {"1", "0", "4"}, {"2", "0", "5"}, {"2", "5", "12"}, {"3", "9"}, {"2", "99"}}));
     const std::string path = TempFile(file);
     EXPECT_EQ(Level(path, 2), (Strings{"0", "5", "5", "12"}));
     EXPECT_EQ(Level(path, 1), (Strings{"0", "4"}));
@@ -71,15 +67,23 @@ TEST(LevelTables, CellsAreReadAsTheirNonEmptyTexts) {
     };
     const Case cases[] = {
         {"an empty first cell: the first value is the level",
-         Book(Sheet({{"head"}, {"", "1", "3", "", "8"}})), 1, {"3", "8"}},
+         Book(Sheet({{"head"}, {"", "1", "3", "", "8"}})),
+         1,
+         {"3", "8"}},
         {"a second worksheet has no header",
-         Book(Sheet({{"head"}, {"1", "2"}}) + Sheet({{"2", "6"}, {"3", "7"}})), 2, {"6"}},
+         Book(Sheet({{"head"}, {"1", "2"}}) + Sheet({{"2", "6"}, {"3", "7"}})),
+         2,
+         {"6"}},
         {"a worksheet without its prefix is not read",
-         Book(Sheet({{"head"}, {"1", "2"}}) + Sheet({{"3", "7"}}, "Worksheet")), 3, {}},
+         Book(Sheet({{"head"}, {"1", "2"}}) + Sheet({{"3", "7"}}, "Worksheet")),
+         3,
+         {}},
         {"a level written 01 is level 1", Book(Sheet({{"head"}, {"01", "2.5", "1100"}})), 1, {"2.5", "1100"}},
         {"the header is never a level", Book(Sheet({{"1", "5"}, {"2", "6"}})), 1, {}},
         {"a broken file keeps what came before the fault",
-         "<Workbook><ss:Worksheet><Table>" + Row({"h"}) + Row({"1", "3", "4"}) + "<Row <<", 1, {"3", "4"}},
+         "<Workbook><ss:Worksheet><Table>" + Row({"h"}) + Row({"1", "3", "4"}) + "<Row <<",
+         1,
+         {"3", "4"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Level(TempFile(c.file), c.level), c.values) << c.what;
@@ -119,8 +123,8 @@ TEST(LevelTables, SurvivalValuesComeFromClientsTagsUnderTheRoot) {
     EXPECT_EQ(values.smileTimeMin, 250);
 
     Quill::sSurvivalClients nested;
-    Quill::ReadSurvivalClients(TempFile("<Levels_survival><A><Clients client_index_limit=\"9\"/></A></Levels_survival>"),
-                               nested);
+    Quill::ReadSurvivalClients(
+        TempFile("<Levels_survival><A><Clients client_index_limit=\"9\"/></A></Levels_survival>"), nested);
     EXPECT_EQ(nested.clientIndexLimit, 0);
 }
 

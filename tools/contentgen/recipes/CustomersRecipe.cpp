@@ -1,7 +1,6 @@
-// The customers: the level tables of their arrivals and orders; ten types drawn from one figure with parameters for age,
-// build and dress, each animation a function of its frame; their mood faces
-// and the patience bar, the shadow under every walker and the coin of the
-// bill.
+// The customers: the level tables of their arrivals and orders; ten types drawn from one figure with parameters for
+// age, build and dress, each animation a function of its frame; their mood faces and the patience bar, the shadow under
+// every walker and the coin of the bill.
 #include "art/Art.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
@@ -48,48 +47,49 @@ Customer customer(int type) {
     using HS = HairStyle;
     switch (type) {
     case 0: // schoolboy with a cap
-        return {56, 84, 0.80, dressed(palette::skin, hex(0x6a4a2a), HS::Short, Hat::Cap, hex(0x4f86c6), hex(0x3a4a6a), 0.9)};
+        return {56, 84, 0.80,
+                dressed(palette::skin, hex(0x6a4a2a), HS::Short, Hat::Cap, hex(0x4f86c6), hex(0x3a4a6a), 0.9)};
     case 1: { // office worker with a briefcase
-        Customer c{60, 112, 0.92, dressed(palette::skinTan, hex(0x2a2a2a), HS::Short, Hat::None, hex(0xe8eef4),
-                                          hex(0x4a4f5a), 0.95)};
+        Customer c{60, 112, 0.92,
+                   dressed(palette::skinTan, hex(0x2a2a2a), HS::Short, Hat::None, hex(0xe8eef4), hex(0x4a4f5a), 0.95)};
         c.look.glasses = true;
         c.prop = Customer::Briefcase;
         return c;
     }
     case 2: { // grandmother with a hair bun
-        Customer c{60, 94, 0.86, dressed(palette::skin, hex(0xd8d8d8), HS::Bob, Hat::None, hex(0xb48ac8),
-                                         hex(0x6a5a7a), 1.05)};
+        Customer c{60, 94, 0.86,
+                   dressed(palette::skin, hex(0xd8d8d8), HS::Bob, Hat::None, hex(0xb48ac8), hex(0x6a5a7a), 1.05)};
         c.look.glasses = true;
         c.prop = Customer::Bag;
         return c;
     }
     case 3: // student with a ponytail
-        return {58, 102, 0.90, dressed(palette::skinDeep, hex(0x3a2418), HS::Ponytail, Hat::None, hex(0x4fae9a),
-                                       hex(0x5a6b9a), 0.92)};
+        return {58, 102, 0.90,
+                dressed(palette::skinDeep, hex(0x3a2418), HS::Ponytail, Hat::None, hex(0x4fae9a), hex(0x5a6b9a), 0.92)};
     case 4: // big builder in a hard hat
-        return {76, 108, 0.90, dressed(palette::skinTan, hex(0x5a3a20), HS::Short, Hat::Cap, palette::juice,
-                                       hex(0x3f5f8f), 1.4)};
+        return {76, 108, 0.90,
+                dressed(palette::skinTan, hex(0x5a3a20), HS::Short, Hat::Cap, palette::juice, hex(0x3f5f8f), 1.4)};
     case 5: // painter in a beret
-        return {58, 100, 0.90, dressed(palette::skin, hex(0x8a3a2a), HS::Curly, Hat::Bow, hex(0xf2f0e6),
-                                       hex(0x7a5a9a), 1.0)};
+        return {58, 100, 0.90,
+                dressed(palette::skin, hex(0x8a3a2a), HS::Curly, Hat::Bow, hex(0xf2f0e6), hex(0x7a5a9a), 1.0)};
     case 6: { // tourist in a sun hat
-        Customer c{62, 100, 0.90, dressed(palette::skin, hex(0xe0b050), HS::Bob, Hat::None, palette::icePink,
-                                          hex(0xd8c8a0), 1.15)};
+        Customer c{62, 100, 0.90,
+                   dressed(palette::skin, hex(0xe0b050), HS::Bob, Hat::None, palette::icePink, hex(0xd8c8a0), 1.15)};
         c.prop = Customer::Camera;
         return c;
     }
     case 7: { // rocker with a tall crest
-        Customer c{58, 110, 0.92, dressed(palette::skinTan, hex(0x1a1a1a), HS::Puffs, Hat::None, hex(0x3a3a44),
-                                          hex(0x2a2a34), 0.95)};
+        Customer c{58, 110, 0.92,
+                   dressed(palette::skinTan, hex(0x1a1a1a), HS::Puffs, Hat::None, hex(0x3a3a44), hex(0x2a2a34), 0.95)};
         c.prop = Customer::Guitar;
         return c;
     }
     case 8: // nurse in a white cap
-        return {58, 100, 0.90, dressed(palette::skinDeep, hex(0x2a1a10), HS::Bob, Hat::Chef, hex(0xfafafa),
-                                       hex(0xbfe3e8), 0.95)};
+        return {58, 100, 0.90,
+                dressed(palette::skinDeep, hex(0x2a1a10), HS::Bob, Hat::Chef, hex(0xfafafa), hex(0xbfe3e8), 0.95)};
     default: { // grandfather with a cane
-        Customer c{62, 98, 0.84, dressed(palette::skin, hex(0xe8e8e8), HS::Bald, Hat::None, hex(0x8a6a4a),
-                                         hex(0x5a5a5a), 1.1)};
+        Customer c{62, 98, 0.84,
+                   dressed(palette::skin, hex(0xe8e8e8), HS::Bald, Hat::None, hex(0x8a6a4a), hex(0x5a5a5a), 1.1)};
         c.look.glasses = true;
         c.look.moustache = hex(0xe8e8e8);
         c.prop = Customer::Cane;
@@ -236,59 +236,66 @@ void customerTasks(std::vector<Task>& tasks, int type) {
     const int walk = 8;
     auto idle = [](int f) { return idlePose(f, 8); };
     tasks.push_back(strip(type, "stand", 8, 1, idle, Holding::Own));
-    tasks.push_back(strip(type, "stand_tray", 8, 1, [](int f) { return carrying(idlePose(f, 8)); }, Holding::Tray));
+    tasks.push_back(strip(
+        type, "stand_tray", 8, 1, [](int f) { return carrying(idlePose(f, 8)); }, Holding::Tray));
     // Studying the menu: the book held up, a look of thought from frame 4.
-    tasks.push_back(strip(type, "stand_thinking", 8, 1,
-                          [](int f) { return withMood(carrying(idlePose(f, 8)), f >= 4 ? Mood::Calm : Mood::Joy); },
-                          Holding::Menu));
+    tasks.push_back(strip(
+        type, "stand_thinking", 8, 1,
+        [](int f) { return withMood(carrying(idlePose(f, 8)), f >= 4 ? Mood::Calm : Mood::Joy); }, Holding::Menu));
     for (const char* side : {"S", "N", "E", "W"}) {
         const std::string s(side);
         const bool west = s == "W";
         tasks.push_back(strip(type, "walk_" + s, walk, 1, walkPose, Holding::Own, west));
-        tasks.push_back(strip(type, "walk_tray_" + s, walk, 1, [](int f) { return carrying(walkPose(f)); },
-                              Holding::Tray, west));
+        tasks.push_back(strip(
+            type, "walk_tray_" + s, walk, 1, [](int f) { return carrying(walkPose(f)); }, Holding::Tray, west));
         tasks.push_back(strip(type, "walk_food_" + s, walk, 1, walkPose, Holding::Food, west));
     }
     // Fury: fists pumping; joy: arms up with a hop; the middle mood one still cel.
-    tasks.push_back(strip(type, "fury", 6, 1,
-                          [](int f) {
-                              Pose p = idlePose(f, 6);
-                              p.leftArm = f % 2 ? 0.8 : -0.8;
-                              p.rightArm = -p.leftArm;
-                              p.mood = Mood::Anger;
-                              return p;
-                          },
-                          Holding::Nothing));
-    tasks.push_back(strip(type, "middle", 1, 1, [](int) { return withMood(Pose{}, Mood::Worry); }, Holding::Own));
-    tasks.push_back(strip(type, "joy", 6, 1,
-                          [](int f) {
-                              Pose p;
-                              p.armsUp = true;
-                              p.bob = -3.0 * std::fabs(std::sin(f * kPi / 3.0));
-                              return p;
-                          },
-                          Holding::Nothing));
-    tasks.push_back(strip(type, "dance", 8, 2,
-                          [](int f) {
-                              Pose p = walkPose(f % 8);
-                              p.wave = 0.5 + 0.5 * std::sin(f * kPi / 4.0);
-                              p.bob = -2.0 * std::fabs(std::sin(f * kPi / 4.0));
-                              return p;
-                          },
-                          Holding::Nothing));
+    tasks.push_back(strip(
+        type, "fury", 6, 1,
+        [](int f) {
+            Pose p = idlePose(f, 6);
+            p.leftArm = f % 2 ? 0.8 : -0.8;
+            p.rightArm = -p.leftArm;
+            p.mood = Mood::Anger;
+            return p;
+        },
+        Holding::Nothing));
+    tasks.push_back(strip(
+        type, "middle", 1, 1, [](int) { return withMood(Pose{}, Mood::Worry); }, Holding::Own));
+    tasks.push_back(strip(
+        type, "joy", 6, 1,
+        [](int f) {
+            Pose p;
+            p.armsUp = true;
+            p.bob = -3.0 * std::fabs(std::sin(f * kPi / 3.0));
+            return p;
+        },
+        Holding::Nothing));
+    tasks.push_back(strip(
+        type, "dance", 8, 2,
+        [](int f) {
+            Pose p = walkPose(f % 8);
+            p.wave = 0.5 + 0.5 * std::sin(f * kPi / 4.0);
+            p.bob = -2.0 * std::fabs(std::sin(f * kPi / 4.0));
+            return p;
+        },
+        Holding::Nothing));
     // Eating: the body at the table, and its hand bringing the food up.
-    tasks.push_back(strip(type, "eating_1", 8, 1,
-                          [](int f) {
-                              Pose p = idlePose(f, 8);
-                              p.wave = 0.3 + 0.3 * std::sin(f * kPi / 4.0);
-                              return p;
-                          },
-                          Holding::Nothing));
+    tasks.push_back(strip(
+        type, "eating_1", 8, 1,
+        [](int f) {
+            Pose p = idlePose(f, 8);
+            p.wave = 0.3 + 0.3 * std::sin(f * kPi / 4.0);
+            return p;
+        },
+        Holding::Nothing));
     tasks.push_back(hand(type, "eating_1_hand", 8));
     // Between bites, and the last bite held up.
-    tasks.push_back(strip(type, "eating_2", 1, 1, [](int) { return idlePose(0, 8); }, Holding::Nothing));
-    tasks.push_back(strip(type, "eating_3", 1, 1, [](int) { return withMood(idlePose(0, 8), Mood::Calm); },
-                          Holding::Nothing));
+    tasks.push_back(strip(
+        type, "eating_2", 1, 1, [](int) { return idlePose(0, 8); }, Holding::Nothing));
+    tasks.push_back(strip(
+        type, "eating_3", 1, 1, [](int) { return withMood(idlePose(0, 8), Mood::Calm); }, Holding::Nothing));
     tasks.push_back(hand(type, "eating_3_hand", 1));
 }
 
@@ -337,7 +344,6 @@ void coinStrip(Picture& p) {
         shaded(cr, palette::gold, {cx - cel / 2.0, cy - cel / 2.0, double(cel), double(cel)});
     }
 }
-
 
 // --- the level tables ---
 
@@ -404,8 +410,9 @@ void tableTasks(std::vector<Task>& tasks) {
             rows.push_back(spawnRow(level, 12, std::max(4, 11 - level / 4)));
         return workbook(rows);
     }));
-    tasks.push_back(textTask("properties/clients_relax.xml",
-                             [] { return workbook({{"Level", "Spawn times (s)"}, spawnRow(1, 10, 12)}); }));
+    tasks.push_back(textTask("properties/clients_relax.xml", [] {
+        return workbook({{"Level", "Spawn times (s)"}, spawnRow(1, 10, 12)});
+    }));
     tasks.push_back(textTask("properties/orders.xml", [] {
         std::string text = "<?xml version=\"1.0\"?>\n<Orders>\n";
         for (int level = 1; level <= 64; ++level) {
@@ -423,8 +430,9 @@ void tableTasks(std::vector<Task>& tasks) {
             rows.push_back(orderRow(level, std::min(5, level / 5)));
         return workbook(rows);
     }));
-    tasks.push_back(
-        textTask("properties/orders_relax.xml", [] { return workbook({{"Level", "Orders"}, orderRow(1, 3)}); }));
+    tasks.push_back(textTask("properties/orders_relax.xml", [] {
+        return workbook({{"Level", "Orders"}, orderRow(1, 3)});
+    }));
     tasks.push_back(textTask("properties/levels_survival.xml", [] {
         return std::string("<?xml version=\"1.0\"?>\n<Levels_survival>\n"
                            " <!-- Every five customers wait 40 ticks less per heart, never under 300. -->\n"
@@ -437,10 +445,12 @@ std::vector<Task> customersTasks() {
     std::vector<Task> tasks;
     for (int type = 0; type < 10; ++type)
         customerTasks(tasks, type);
-    tasks.push_back(pictureTask("clients/good_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodGood, Mood::Joy); }));
+    tasks.push_back(
+        pictureTask("clients/good_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodGood, Mood::Joy); }));
     tasks.push_back(
         pictureTask("clients/middle_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodMiddle, Mood::Worry); }));
-    tasks.push_back(pictureTask("clients/bad_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodBad, Mood::Anger); }));
+    tasks.push_back(
+        pictureTask("clients/bad_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodBad, Mood::Anger); }));
     const struct {
         const char* name;
         Colour colour;
