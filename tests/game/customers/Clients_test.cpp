@@ -338,9 +338,6 @@ TEST(Clients, CustomersComeOnTimeFillTheOrderPositionsAndTheNextWaitsAtTheDoor) 
     EXPECT_EQ(door->state, Client::kToExit);
 }
 
-} // namespace
-
-namespace {
 
 // Each type standing at the counter with its bubble: a full bar over the
 // first five, three quarters spent over the last five (bad mood).
@@ -374,9 +371,6 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
     EXPECT_TRUE(game.MatchesGolden("customers_types"));
 }
 
-} // namespace
-
-namespace {
 
 int Plays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
@@ -435,9 +429,6 @@ TEST(Clients, APriceAddsTheDishsExtrasAndTheWalls) {
     EXPECT_EQ(Quill::GetFoodPrice(-1), 0);
 }
 
-} // namespace
-
-namespace {
 
 // The bill is paid when its coin lands; a customer gone while its smile
 // still flies takes the smile's effect down with it.
@@ -465,9 +456,6 @@ TEST(Clients, TheBillIsPaidOnTheCoinsLandingAndAGoneCustomersSmileStops) {
     game.Ticks(60); // the particles run on without reading the freed mover
 }
 
-} // namespace
-
-namespace {
 
 int SamplesInUse() {
     Quill::SoundManager* sounds = Quill::GetApp()->GetSoundManager();

@@ -319,13 +319,7 @@ void moodFace(Picture& p, Colour colour, Mood mood) {
     mouth(cr, c, c, c - 4, mood);
 }
 
-// The patience bar's frame, 9 x 26 at (16, 3) of its cel, full.
-void patienceBar(Picture& p, Colour colour, Mood mood) {
-    cairo_t* cr = p.cr();
-    moodFace(p, colour, mood);
-    (void)cr;
-}
-
+// The patience bar's frame with the bar full, 9 x 26 at (16, 3).
 void barSet(Picture& p, Colour colour) {
     cairo_t* cr = p.cr();
     roundedRect(cr, {14, 1, 13, 30}, 4);
@@ -460,9 +454,9 @@ std::vector<Task> customersTasks() {
                 {"smile_down", palette::moodBad, Mood::Anger}};
     for (const auto& set : sets) {
         const std::string base = std::string("clients/") + set.name;
-        tasks.push_back(pictureTask(base + "3", 32, 32, [set](Picture& p) { patienceBar(p, set.colour, set.mood); }));
+        tasks.push_back(pictureTask(base + "3", 32, 32, [set](Picture& p) { moodFace(p, set.colour, set.mood); }));
         tasks.push_back(pictureTask(base + "_1", 40, 32, [set](Picture& p) { barSet(p, set.colour); }));
-        tasks.push_back(pictureTask(base + "4", 32, 32, [set](Picture& p) { patienceBar(p, set.colour, set.mood); }));
+        tasks.push_back(pictureTask(base + "4", 32, 32, [set](Picture& p) { moodFace(p, set.colour, set.mood); }));
     }
     tasks.push_back(pictureTask("chars/shadow", 48, 16, [](Picture& p) { floorShadow(p.cr(), 24, 8, 22, 7); }));
     tasks.push_back(pictureTask("ui/coin", 120, 96, coinStrip));
