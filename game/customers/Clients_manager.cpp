@@ -50,6 +50,11 @@ int Clients_manager::TableLevel() {
 
 void Clients_manager::Init() {
     queueLength = 0;
+    previewOn = seenHover = hoverOn = blinkOn = blinkPhase = false;
+    blinkTicks = blinkPeriod = 30;
+    blinkFlips = 0;
+    blinkLimit = 4;
+    faceAlpha = 255;
     LoadLevelTables(TableLevel());
     schedule.index = 0;
     schedule.cycleStart = 0;
@@ -93,6 +98,7 @@ void Clients_manager::Update() {
     TGame* scene = Scene();
     if (scene && !scene->IsTutorialActive() && schedule.Due(scene->levelTime))
         SpawnClient();
+    bool refreshing = false;
     for (size_t i = 0; i < clients.size();) {
         Client* client = clients[i];
         if (!client) {
@@ -108,6 +114,37 @@ void Clients_manager::Update() {
             if (TavyTalkingSystem* talk = TInstances::Get()->talkingSystem)
                 talk->SayGreetCustomers();
         }
+        RefreshFace(*client, refreshing);
+    }
+    UpdateBlink();
+}
+
+// One change of the hover refreshes every living customer's face in the
+// same tick; leaving the buttons ends the preview.
+void Clients_manager::RefreshFace(Client& client, bool& refreshing) {
+    if (!previewOn && !refreshing)
+        return;
+    if (hoverOn != seenHover || refreshing) {
+        seenHover = hoverOn;
+        if (!hoverOn)
+            previewOn = false;
+        refreshing = true;
+        client.faceMood = -1; // the next tick loads the face of its mood again
+    }
+}
+
+void Clients_manager::UpdateBlink() {
+    if (!blinkOn || previewOn)
+        return;
+    if (++blinkTicks < blinkPeriod * 5 / 3)
+        return;
+    blinkTicks = 0;
+    blinkPhase = !blinkPhase;
+    if (!blinkPhase)
+        return;
+    if (++blinkFlips >= blinkLimit) {
+        blinkFlips = 0;
+        blinkOn = blinkPhase = false;
     }
 }
 

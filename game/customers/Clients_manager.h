@@ -87,8 +87,20 @@ public:
     int queueLength = 0;
     bool greeted = false;
 
+    // The preview of an interior upgrade: while an upgrade button is hovered
+    // the comfort counts one level more and the faces show it; after a
+    // purchase the comfort blinks one level less three times.
+    void ShowMoodHighlight() { previewOn = hoverOn = true; }
+    void HideMoodHighlight() { hoverOn = false; }
+    bool previewOn = false, seenHover = false, hoverOn = false;
+    bool blinkOn = false, blinkPhase = false;
+    int blinkTicks = 30, blinkPeriod = 30, blinkFlips = 0, blinkLimit = 4;
+    int faceAlpha = 255;
+
 private:
     void PruneClientVoices();
+    void UpdateBlink();
+    void RefreshFace(Client& client, bool& refreshing);
     static int TableLevel();
 };
 

@@ -95,6 +95,30 @@ TEST(ClientsManager, SurvivalPatienceStepsAndTheTypeChoice) {
     manager.clients.clear();
 }
 
+// After an interior purchase the comfort blinks: on three times for 50
+// ticks with 50 off between, the first flip 20 ticks in; a preview holds it.
+TEST(ClientsManager, TheComfortBlinkFlipsThreeTimesAndEnds) {
+    Clients_manager manager;
+    manager.blinkOn = true;
+    std::vector<int> flips;
+    bool phase = false;
+    for (int tick = 1; tick <= 400; ++tick) {
+        manager.Update();
+        if (manager.blinkPhase != phase) {
+            phase = manager.blinkPhase;
+            flips.push_back(tick);
+        }
+    }
+    EXPECT_EQ(flips, (std::vector<int>{20, 70, 120, 170, 220, 270}));
+    EXPECT_FALSE(manager.blinkOn);
+
+    manager.blinkOn = true;
+    manager.ShowMoodHighlight();
+    for (int tick = 0; tick < 100; ++tick)
+        manager.Update();
+    EXPECT_FALSE(manager.blinkPhase);
+}
+
 TEST(SpawnSchedule, StoryRepeatsTheCycleAndSurvivalHoldsItsLastTime) {
     Quill::SpawnSchedule story;
     story.times = {0, 5, 5, 12};
@@ -338,7 +362,6 @@ TEST(Clients, CustomersComeOnTimeFillTheOrderPositionsAndTheNextWaitsAtTheDoor) 
     EXPECT_EQ(door->state, Client::kToExit);
 }
 
-
 // Each type standing at the counter with its bubble: a full bar over the
 // first five, three quarters spent over the last five (bad mood).
 TEST(ClientPictures, EachTypeWithItsBubble) {
@@ -370,7 +393,6 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
     game.Ticks(60);
     EXPECT_TRUE(game.MatchesGolden("customers_types"));
 }
-
 
 int Plays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
@@ -429,7 +451,6 @@ TEST(Clients, APriceAddsTheDishsExtrasAndTheWalls) {
     EXPECT_EQ(Quill::GetFoodPrice(-1), 0);
 }
 
-
 // The bill is paid when its coin lands; a customer gone while its smile
 // still flies takes the smile's effect down with it.
 TEST(Clients, TheBillIsPaidOnTheCoinsLandingAndAGoneCustomersSmileStops) {
@@ -455,7 +476,6 @@ TEST(Clients, TheBillIsPaidOnTheCoinsLandingAndAGoneCustomersSmileStops) {
     ASSERT_TRUE(game.RunUntil([&] { return scene->clients->GetClientById(id) == nullptr; }, 10));
     game.Ticks(60); // the particles run on without reading the freed mover
 }
-
 
 int SamplesInUse() {
     Quill::SoundManager* sounds = Quill::GetApp()->GetSoundManager();
