@@ -47,6 +47,10 @@ void CheckType(Problems& problems, const std::vector<Element>& elements, int typ
             }
         else if (e.section == section && e.name == "walk_S")
             south = &e;
+        else if (e.section == section && e.name == "Heart")
+            for (const char* value : {"Num", "Delta_1", "Delta_2", "Delta_3", "Delta_4"})
+                if (Int(e, value) <= 0)
+                    problems.push_back(section + " Heart " + value + ": not above 0");
     if (looks.empty())
         problems.push_back(section + ": comes in no stage");
     for (const Element& e : elements) {
