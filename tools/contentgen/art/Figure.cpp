@@ -213,6 +213,19 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
         flat(cr, look.skin);
     }
 
+    if (pose.fromBehind) {
+        // The back of the head: skin at the neck, the hair over the rest (a
+        // bald head keeps its skin).
+        ellipse(cr, cx, headY, headR, headR);
+        shaded(cr, look.skin, {cx - headR, headY - headR, headR * 2, headR * 2});
+        if (look.hairStyle != HairStyle::Bald) {
+            ellipse(cr, cx, headY - headR * 0.12, headR * 0.98, headR * 0.9);
+            shaded(cr, look.hair, {cx - headR, headY - headR, headR * 2, headR * 1.8});
+        }
+        hair(cr, cx, headY, headR, look, false);
+        hat(cr, cx, headY, headR, look);
+        return;
+    }
     face(cr, cx, headY, headR, look.skin, pose.mood);
     if (look.moustache.a > 0)
         moustache(cr, cx, headY, headR, look.moustache);

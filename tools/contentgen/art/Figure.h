@@ -35,6 +35,7 @@ struct Pose {
     bool holdFront = false; // both hands together before the chest (a book, a dish)
     double wave = 0;        // the right arm raised, 0 down to 1 straight up (waving, pointing)
     Mood mood = Mood::Joy;
+    bool fromBehind = false; // walking away: the back of the head, no face
 };
 
 struct Point {

@@ -242,13 +242,19 @@ void customerTasks(std::vector<Task>& tasks, int type) {
     tasks.push_back(strip(
         type, "stand_thinking", 8, 1,
         [](int f) { return withMood(carrying(idlePose(f, 8)), f >= 4 ? Mood::Calm : Mood::Joy); }, Holding::Menu));
+    // Walking north shows the back; east and west the front, turned.
     for (const char* side : {"S", "N", "E", "W"}) {
         const std::string s(side);
-        const bool west = s == "W";
-        tasks.push_back(strip(type, "walk_" + s, walk, 1, walkPose, Holding::Own, west));
+        const bool west = s == "W", north = s == "N";
+        const PoseOf step = [north](int f) {
+            Pose p = walkPose(f);
+            p.fromBehind = north;
+            return p;
+        };
+        tasks.push_back(strip(type, "walk_" + s, walk, 1, step, Holding::Own, west));
         tasks.push_back(strip(
-            type, "walk_tray_" + s, walk, 1, [](int f) { return carrying(walkPose(f)); }, Holding::Tray, west));
-        tasks.push_back(strip(type, "walk_food_" + s, walk, 1, walkPose, Holding::Food, west));
+            type, "walk_tray_" + s, walk, 1, [step](int f) { return carrying(step(f)); }, Holding::Tray, west));
+        tasks.push_back(strip(type, "walk_food_" + s, walk, 1, step, Holding::Food, west));
     }
     // Fury: fists pumping; joy: arms up with a hop; the middle mood one still cel.
     tasks.push_back(strip(
