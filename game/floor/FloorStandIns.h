@@ -3,10 +3,12 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Customers, passers-by, order tables, bonuses, the tables, the
+// arrives. Passers-by, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
 // the closing-time box and the goal list.
 
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
@@ -21,15 +23,6 @@ class Graphics;
 class Object;
 class Staff;
 
-// Customers and their moods.
-class Clients_manager {
-public:
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
-    void CollectFigures(std::vector<Object*>&) const {}
-};
-
 // Passers-by on the street.
 class Passers_manager {
 public:
@@ -37,36 +30,6 @@ public:
     void Update() {}
     void UpdateF(float) {}
     void CollectFigures(std::vector<Object*>&) const {}
-};
-
-// The order tables and the orders, a manager of the counter's devices.
-class Client_Article_Manager : public Device_manager {
-public:
-    // The first order table without an item; none stands yet.
-    TDevice* FindEmptyArticle() const { return nullptr; }
-    ~Client_Article_Manager() override {
-        for (Staff* member : staff)
-            delete member;
-    }
-    // The order tables on the floor: none until the order tables come
-    // (tests stand devices here).
-    std::vector<TDevice*> tables;
-    TDevice* GetDevice(int32_t slot) const override {
-        return slot >= 0 && size_t(slot) < tables.size() ? tables[size_t(slot)] : nullptr;
-    }
-    // One staff list serves every order table.
-    std::vector<Staff*>* GetStaffList(int) { return &staff; }
-    // The first table in use without a worker of its own.
-    TDevice* FindFreeArticle() const {
-        for (TDevice* table : tables)
-            if (table->pickable && FindStaffAtDevice(table) == nullptr)
-                return table;
-        return nullptr;
-    }
-    // The tables in use: each is a place to work.
-    int CountFreeArticles() const {
-        return static_cast<int>(std::count_if(tables.begin(), tables.end(), [](const TDevice* t) { return t->pickable; }));
-    }
 };
 
 // The bonus power-ups the player owns; none yet.

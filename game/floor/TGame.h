@@ -253,6 +253,19 @@ public:
 
     Quill::Clients_manager* clients = nullptr;
     bool clientsReady = false;
+    // --- The customers' way in and out ---
+    // Ticks the level's managers have run.
+    int32_t updateCount = 0;
+    // A customer stands at the door waiting for an order position.
+    bool entranceBusy = false;
+    // Every goal is reached; the win sequence has started.
+    bool goalsComplete = false, finishingLevel = false;
+    // The door's exit point; the queue forms 50 px left of it, and leaving
+    // customers cross the front wall at the floor line.
+    float exitX = 505.0f, exitY = 95.0f;
+    float floorLineY = 133.0f;
+    int32_t servedClients = 0;
+    bool badMoodLeft = false;
     std::vector<Quill::HandObject*> items;
     Quill::Recycler* recycler = nullptr;
     Quill::Box* box = nullptr;

@@ -97,6 +97,11 @@ void TGame::RemoveFinishedItem() {
 // The order tables tick twice per scene tick; the kitchen positions tick in
 // the order 0, 2, then 1 after the passers.
 void TGame::TickManagers() {
+    ++updateCount;
+    // The level's time: in story mode only while the clock runs (the first
+    // order starts it); it stands once every goal is reached.
+    if ((clockRunning || !Levels_Manager::Get()->IsStory()) && !goalsComplete)
+        ++levelTime;
     clients->Update();
     if (tasks)
         tasks->Update();

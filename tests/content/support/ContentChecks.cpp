@@ -480,6 +480,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkLevelScene(problems);
     checkKitchen(problems);
     checkStaff(problems);
+    checkCustomers(problems);
     checkComics(problems);
     checkMenus(problems);
     return problems;

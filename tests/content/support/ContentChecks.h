@@ -65,6 +65,16 @@ void checkKitchen(Problems& problems);
 // speeds, the hiring costs, level 1's start staff and the small pictures.
 void checkStaff(Problems& problems);
 
+// Each customer type's pictures for every stage look it comes in, sized to
+// the grids and frame boxes of its settings; the mood faces, patience bars,
+// the walkers' shadow and the bill's coin.
+void checkCustomers(Problems& problems);
+
+// A picture (path without ".png") that must exist.
+void NeedPicture(Problems& problems, const std::string& path);
+// The picture's size; 0 x 0 when it is missing or does not decode.
+void PictureSize(const std::string& file, long* width, long* height);
+
 // All of the above.
 // manager is a fresh resource manager with its caches set.
 Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFolder);

@@ -13,6 +13,25 @@
 namespace fs = std::filesystem;
 
 namespace contentcheck {
+
+void NeedPicture(Problems& problems, const std::string& path) {
+    if (!fs::is_regular_file(path + ".png"))
+        problems.push_back(path + ".png: missing");
+}
+
+void PictureSize(const std::string& file, long* width, long* height) {
+    *width = *height = 0;
+    if (!fs::is_regular_file(file))
+        return;
+    const std::string bytes = testsupport::readFile(file);
+    KImage image;
+    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                          long(bytes.size()))) {
+        *width = image.getWidth();
+        *height = image.getHeight();
+    }
+}
+
 namespace {
 
 const char* const kPersonNames[4] = {"Male", "FeMale", "Blonde", "Hero"};
@@ -23,11 +42,6 @@ bool Has(const Element& e, const std::string& attribute) {
 
 std::string Num(int n) {
     return std::to_string(n);
-}
-
-void NeedPicture(Problems& problems, const std::string& path) {
-    if (!fs::is_regular_file(path + ".png"))
-        problems.push_back(path + ".png: missing");
 }
 
 void CheckPictures(Problems& problems) {
@@ -156,19 +170,6 @@ void CheckStoveTypes(Problems& problems) {
 double Decimal(const Element& e, const std::string& attribute) {
     const auto found = e.attributes.find(attribute);
     return found == e.attributes.end() ? 0 : std::strtod(found->second.c_str(), nullptr);
-}
-
-void PictureSize(const std::string& file, long* width, long* height) {
-    *width = *height = 0;
-    if (!fs::is_regular_file(file))
-        return;
-    const std::string bytes = testsupport::readFile(file);
-    KImage image;
-    if (image.decodeImage(KImage::detectFormat(file.c_str()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                          long(bytes.size()))) {
-        *width = image.getWidth();
-        *height = image.getHeight();
-    }
 }
 
 void checkKitchen(Problems& problems) {

@@ -20,6 +20,7 @@ constexpr int kEscape = 24;
 
 // The level with the pointer at one place.
 TGame* Playing(GameDriver& game) {
+    gametest::NoCustomers(game);
     TGame* scene = gametest::PlayStoryLevel(game, 0);
     game.MouseMove(790, 300);
     game.Ticks(120);

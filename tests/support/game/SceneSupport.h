@@ -54,6 +54,13 @@ inline void StartPlay(TGame& scene) {
     scene.childStageAux = 0;
 }
 
+// Levels with no customers: their arrival side is random, so pictures of
+// the running level compared with goldens keep the street empty. Call
+// before the game starts.
+inline void NoCustomers(GameDriver& game) {
+    game.WriteDataFile("data/properties/clients.xml", "<Workbook/>");
+}
+
 // A story level (the reached one) under way: its play begun and a few
 // ticks run. Null when the level screen did not come.
 inline TGame* PlayStoryLevel(GameDriver& game, int ticks = 5) {

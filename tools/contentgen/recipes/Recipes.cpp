@@ -33,6 +33,8 @@ std::vector<Recipe> allRecipes() {
         stoveCooksRecipe(),
         // The workers and the heroine on the floor.
         staffFiguresRecipe(),
+        // The customers, their mood faces and the bill's coin.
+        customersRecipe(),
     };
 }
 

@@ -33,5 +33,6 @@ Recipe kitchenFoodsRecipe();
 Recipe kitchenSignsRecipe();
 Recipe stoveCooksRecipe();
 Recipe staffFiguresRecipe();
+Recipe customersRecipe();
 
 } // namespace contentgen

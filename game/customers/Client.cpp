@@ -1,0 +1,770 @@
+#include "game/customers/Client.h"
+
+#include "engine/system/KMiscTools.h"
+#include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/util/Rand.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/TInterier_Manager.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/TGame.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TParticleManager.h"
+#include "game/shell/TPointMover.h"
+#include "game/shell/TSoundPlayer.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Quill {
+
+namespace {
+
+constexpr float kStreetY = 80.0f;
+constexpr float kStreetMargin = 100.0f;
+constexpr int kAppetiteFull = 100;
+
+ImageRef LoadPicture(const std::string& path) {
+    QuillAppBase* app = GetApp();
+    return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
+}
+
+const char* MoodPicturePath(int mood) {
+    switch (mood) {
+    case Client::kGood:
+        return "data/clients/good_smile";
+    case Client::kMiddle:
+        return "data/clients/middle_smile";
+    default:
+        return "data/clients/bad_smile";
+    }
+}
+
+} // namespace
+
+// The smiles' effects ride on the movers: they are stopped and let go of
+// before the movers go.
+Client::~Client() {
+    TParticleManager* particles = game ? game->particles : nullptr;
+    for (FlyingSmile& smile : flyingSmiles) {
+        if (particles) {
+            particles->StopEffect(smile.effect);
+            particles->Unfollow(smile.effect);
+        }
+        delete smile.mover;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Rules
+
+int Client::MoodOf(int level, int patienceTicks) {
+    patienceTicks = std::max(patienceTicks, 1);
+    if (level >= 2 * patienceTicks / 3)
+        return kBad;
+    if (level < patienceTicks / 3)
+        return kGood;
+    return kMiddle;
+}
+
+// Figures grow as they come down the screen, full size from y 240.
+float Client::DepthScale(float footY) {
+    return footY <= 240.0f ? 0.625f + 0.0019736842f * (footY - 50.0f) : 1.0f;
+}
+
+// A client level with the exit keeps its own x: the line meets the floor
+// line nowhere useful, and the division would be by zero.
+float Client::FloorLineX(float px, float py, float floorLineY, float exitX, float exitY) {
+    if (py == exitY)
+        return px;
+    return px - (py - floorLineY) / (py - exitY) * (px - exitX);
+}
+
+int Client::PatienceBarFill(int level, int patienceTicks, int length) {
+    patienceTicks = std::max(patienceTicks, 1);
+    const int into = ((level % patienceTicks) + patienceTicks) % patienceTicks;
+    return static_cast<int>(static_cast<float>(patienceTicks - into) / static_cast<float>(patienceTicks) *
+                            static_cast<float>(length));
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+int Client::ChooseType(Clients_manager* owner) {
+    const int choice = settings ? settings->mClientTypeChoice : -1;
+    const int types = settings ? static_cast<int>(settings->mClientSpeeds.size()) : 0;
+    if (choice >= 1 && choice <= 10 && choice <= types)
+        return choice - 1;
+    if (choice != -1 && choice != -10)
+        KMiscTools::log("Quill::Client::Setup: WARNING : the client type choice %d names no type; the manager chooses",
+                        choice);
+    if (choice == -10 && owner) {
+        const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
+        std::vector<int>& sequence = owner->typeSequence;
+        for (size_t tried = 0; tried < sequence.size(); ++tried) {
+            if (owner->typeIndex >= static_cast<int>(sequence.size()))
+                owner->typeIndex = 0;
+            const int candidate = sequence[size_t(owner->typeIndex++)];
+            const std::string look = owner->StageLook(candidate, stage);
+            if (!look.empty() && look[0] != '-')
+                return candidate;
+        }
+        KMiscTools::log("Quill::Client::Setup: WARNING : no client type comes in stage %d; the manager chooses", stage);
+    }
+    return owner ? owner->ChooseClientType() : 0;
+}
+
+void Client::Setup(Clients_manager* owner) {
+    manager = owner;
+    faceMood = kGood;
+    faceShown = false;
+    faceTimer = 100;
+    hasOrdered = settlePending = false;
+
+    x = -kStreetMargin;
+    if (Rand(2) == 1)
+        x = kScreenWidth + kStreetMargin;
+    y = kStreetY;
+
+    type = ChooseType(owner);
+    const size_t t = static_cast<size_t>(type);
+
+    frameDx = frameDy = frameWidth = frameHeight = 0;
+    state = kStrolling;
+    facing = previousFacing = kRight;
+    scale = 0.8f;
+    LoadLooks();
+
+    speed = settings ? SettingAt(settings->mClientSpeeds, t) : 1.0f;
+    walking = true;
+    letterCode = 'N';
+    tableIndex = -1;
+    doorWaitLimit = kDoorWaitLimit;
+    doorWaitTicks = 0;
+    pathX = {kScreenWidth - x};
+    pathY = {kStreetY + Rand(11.0f)};
+
+    if (settings) {
+        const int low = SettingAt(settings->mClientEatingTimeMin, t);
+        const int high = SettingAt(settings->mClientEatingTimeMax, t);
+        eatTime = low + static_cast<int>(Rand(1.0f) * static_cast<float>(high - low));
+    }
+    seated = false;
+    eatTicks = 0;
+    takeAway = Rand(3) == 0;
+
+    // Hearts and patience: the comfort of the room picks the Delta; a
+    // comfort past the four values takes the nearest one.
+    heartCount = settings ? SettingAt(settings->mClientHeartCounts, t) : 1;
+    heartsLeft = heartCount - 1;
+    int comfort = game && game->interior ? game->interior->GetComfortLevel() : 0;
+    comfort = std::clamp(comfort, 0, 3);
+    const std::vector<int32_t> deltas = settings ? SettingAt(settings->mClientHeartDeltas, t) : std::vector<int32_t>{};
+    patience = SettingAt(deltas, size_t(comfort));
+    if (owner && Levels_Manager::Get()->IsSurvival())
+        patience = owner->SurvivalPatience(patience);
+    patience = std::max(patience, 1);
+    waitingLevel = -1;
+
+    hunger = (settings ? SettingAt(settings->mClientHungryValues, t) : 0) + 10 * (game ? game->smileLevel : 0);
+
+    foodOnTheWay = false;
+    tableSide = -1;
+    thinking = false;
+    thinkTicks = 0;
+    if (settings) {
+        const int low = SettingAt(settings->mClientThinkTimeMin, t);
+        const int high = SettingAt(settings->mClientThinkTimeMax, t);
+        thinkTime = low + static_cast<int>(Rand(1.0f) * static_cast<float>(high - low));
+    }
+    thinkHold = true;
+    shownMood = kGood;
+    coinEffect = -1;
+    coinFlying = false;
+    savedState = -1;
+    reactionDone = smilesPending = false;
+    bill = 0;
+}
+
+void Client::LoadLooks() {
+    const char* const moods[3] = {"up", "middle", "down"};
+    for (int m = 0; m < 3; ++m) {
+        bubbleFaces[m] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "3");
+        bubbleBars[m] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "_1");
+    }
+    looks.clear();
+    lookFolder.clear();
+    if (!settings || !manager)
+        return;
+    const std::string look = manager->StageLook(type, Levels_Manager::Get()->GetStageOfLevel(-1));
+    // A look is one character naming a folder; anything that could leave
+    // the data folder is refused.
+    if (look.empty() || look[0] == '-' || look[0] == '/' || look[0] == '.' || look[0] == '\\') {
+        if (!look.empty() && look[0] != '-')
+            KMiscTools::log("Quill::Client::LoadLooks: WARNING : look \"%s\" of type %d refused", look.c_str(), type);
+        return;
+    }
+    lookFolder = "data/client_" + std::to_string(type + 1) + "_" + look.substr(0, 1);
+    looks.resize(ClientAnim::Count);
+    for (int a = 0; a < ClientAnim::Count; ++a) {
+        const sClientAnimLists& lists = settings->mClientAnims[size_t(a)];
+        const std::string image = SettingAt(lists.image, size_t(type));
+        if (image.empty())
+            continue;
+        Anim& anim = looks[size_t(a)];
+        anim.picture = LoadPicture(lookFolder + "/" + image);
+        if (QuillImage* picture = anim.picture.Get()) {
+            // The walks share walk_S's grid when they give none; grids of 0
+            // read as 1, as a cel count of 0 would never wrap.
+            int rows = SettingAt(lists.rows, size_t(type)), cols = SettingAt(lists.cols, size_t(type));
+            const bool walk = a >= ClientAnim::walk_S && a <= ClientAnim::walk_food_W;
+            if (walk && rows <= 0 && cols <= 0) {
+                const sClientAnimLists& south = settings->mClientAnims[ClientAnim::walk_S];
+                rows = SettingAt(south.rows, size_t(type));
+                cols = SettingAt(south.cols, size_t(type));
+            }
+            picture->SetRows(std::max(rows, 1));
+            picture->SetCols(std::max(cols, 1));
+        }
+        anim.delay = std::max(SettingAt(lists.delay, size_t(type)), 1);
+        const int freeze = SettingAt(lists.freezeFrame, size_t(type));
+        anim.freezeFrame = freeze > 0 ? freeze : -1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The tick
+
+void Client::Update() {
+    if (state == kGone)
+        return;
+    UpdateFace();
+    if (IsWaiting())
+        GrowWaitingLevel();
+    if (!walking)
+        RunStateHandler();
+    if (IsWaiting())
+        UpdateHearts();
+    if (state == kStrolling)
+        UpdateAppetite();
+    if (settlePending)
+        SettleOnLeave();
+    PayBill();
+}
+
+void Client::RunStateHandler() {
+    switch (state) {
+    case kAtDoor:
+        UpdateLookingForOrder();
+        break;
+    case kAtOrder:
+        UpdateAtOrder();
+        break;
+    case kStrolling:
+        UpdateWalkOff();
+        break;
+    case kToExit:
+        UpdateLeaving();
+        break;
+    case kQueued:
+        UpdateQueued();
+        break;
+    case kOffScreen:
+        state = kGone;
+        break;
+    case kWalkingOut:
+        UpdateWalkingOut();
+        break;
+    default:
+        break;
+    }
+}
+
+void Client::UpdateFace() {
+    const int mood = GetMood();
+    if (mood != faceMood) {
+        faceImage = LoadPicture(MoodPicturePath(mood));
+        const bool better = (faceMood == kMiddle && mood == kGood) || (faceMood == kBad && mood == kMiddle);
+        if (!better)
+            faceShown = true;
+    }
+    if (faceShown && --faceTimer <= 0) {
+        faceTimer = 100;
+        faceShown = false;
+    }
+    faceMood = mood;
+}
+
+bool Client::IsWaiting() const {
+    if (game && game->IsTutorialActive())
+        return false;
+    if (state == kAtOrder)
+        return !foodOnTheWay && atOrder && !thinking && !walking;
+    if (seated || walking)
+        return false;
+    switch (state) {
+    case kAtDoor:
+    case kDancing:
+    case kStrolling:
+    case kToExit:
+    case kGone:
+    case kOffScreen:
+    case kReacting:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// On an upgraded client floor one waiting tick in eleven does not count.
+void Client::GrowWaitingLevel() {
+    const bool upgradedFloor = game && game->interior && game->interior->floorPart && game->interior->floorPart->bought;
+    if (!upgradedFloor) {
+        ++waitingLevel;
+        return;
+    }
+    if (floorTicks < 10) {
+        ++floorTicks;
+        ++waitingLevel;
+    } else {
+        floorTicks = 0;
+    }
+}
+
+void Client::UpdateHearts() {
+    if (waitingLevel <= 0 || waitingLevel % patience != 0)
+        return;
+    --heartsLeft;
+    waitingLevel = 1;
+    if (heartsLeft >= 0)
+        return;
+    waitingLevel = patience + 1;
+    PlayVoice(1);
+    if (state == kAtOrder)
+        ReleaseOrder();
+    if (state == kAtDoor && game)
+        game->entranceBusy = false;
+    seated = false;
+    Leave('x');
+}
+
+// The order position given up lets the next client in.
+void Client::ReleaseOrder() {
+    if (!game || !game->articles)
+        return;
+    Client_Article_Manager* orders = game->articles;
+    if (Client_Article* order = orders->GetOrder(targetIndex))
+        order->DecClients();
+    if (Client_Article* order = orders->GetOrder(orders->FindOrderOfClient(id)))
+        order->FreeClient(id);
+}
+
+// Appetite grows every tenth tick of the scene while strolling.
+void Client::UpdateAppetite() {
+    if (!game || game->updateCount % 10 != 0)
+        return;
+    hunger = std::min(hunger + 1, kAppetiteFull);
+    if (hunger < kAppetiteFull || game->entranceBusy)
+        return;
+    pathX.clear();
+    pathY.clear();
+    if (game->goalsComplete) {
+        state = kOffScreen;
+        WalkOffScreen();
+    } else if (game->finishingLevel) {
+        takeAway = true;
+        state = kWalkingOut;
+        PathTo(FloorLineX(x, y, game->floorLineY, game->exitX, game->exitY), game->floorLineY);
+    } else {
+        state = kQueued;
+        if (manager)
+            ++manager->queueLength;
+        PathTo(game->exitX - 50.0f, game->exitY);
+    }
+    walking = true;
+}
+
+void Client::UpdateWalkOff() {
+    const float middle = kScreenWidth / 2.0f;
+    if (x == middle)
+        return;
+    const float streetY = 40.0f + Rand(10.0f);
+    PathTo(x < middle ? kScreenWidth + 200.0f - Rand(51.0f) : Rand(51.0f) - 200.0f, streetY);
+    walking = true;
+}
+
+void Client::WalkOffScreen() {
+    const float offX = Rand(2) == 1 ? kScreenWidth + 200.0f - Rand(51.0f) : Rand(51.0f) - 200.0f;
+    PathTo(offX, 50.0f + Rand(10.0f));
+}
+
+void Client::PathTo(float px, float py) {
+    pathX.push_back(px);
+    pathY.push_back(py);
+}
+
+void Client::Leave(char reason) {
+    const bool finishing = game && game->finishingLevel;
+    if (reason == 'x' || (reason == 'e' && finishing)) {
+        takeAway = true;
+        if (state == kAtDoor) {
+            state = kToExit;
+            if (manager)
+                --manager->queueLength;
+            if (game)
+                PathTo(game->exitX, game->exitY);
+        } else {
+            state = kWalkingOut;
+            if (game)
+                PathTo(FloorLineX(x, y, game->floorLineY, game->exitX, game->exitY), game->floorLineY);
+        }
+    } else if (reason == 'e') {
+        state = kQueued;
+        if (manager)
+            ++manager->queueLength;
+        if (game)
+            PathTo(game->exitX - 50.0f, game->exitY);
+    }
+    walking = true;
+}
+
+void Client::UpdateQueued() {
+    if (!game)
+        return;
+    if (game->goalsComplete) {
+        state = kToExit;
+        if (manager)
+            --manager->queueLength;
+        PathTo(game->exitX, game->exitY);
+        return;
+    }
+    const int free = game->articles ? game->articles->FindFreeOrderPosition() : -1;
+    if (free != -1) {
+        GoToOrder(free);
+        return;
+    }
+    state = kAtDoor;
+    walking = false;
+    if (game->entranceBusy)
+        Leave('x');
+    else
+        game->entranceBusy = true;
+}
+
+void Client::UpdateLookingForOrder() {
+    const int free = game && game->articles ? game->articles->FindFreeOrderPosition() : -1;
+    if (free != -1) {
+        game->entranceBusy = false;
+        GoToOrder(free);
+        return;
+    }
+    // The door wait is counted in frames; ticks come 5/3 as often.
+    if (++doorWaitTicks > 5 * doorWaitLimit / 3) {
+        Leave('x');
+        if (game)
+            game->entranceBusy = false;
+        pathX.clear();
+        pathY.clear();
+        walking = false;
+    }
+}
+
+void Client::GoToOrder(int index) {
+    state = kAtOrder;
+    Client_Article* order = game && game->articles ? game->articles->GetOrder(index) : nullptr;
+    if (order) {
+        TakeClientSlot(order, order->SlotX(order->clientCount), order->SlotY(order->clientCount), 'N');
+        targetIndex = order->deviceIndex;
+    }
+    if (!(game && game->IsTutorialActive() && id == 0 && game->GetTutorialIndex() == 1))
+        PlayVoice(0);
+}
+
+void Client::TakeClientSlot(TDevice_client* part, float slotX, float slotY, char slotFacing) {
+    const int n = part->clientCount;
+    PathTo(slotX, slotY);
+    walking = true;
+    letterCode = slotFacing;
+    if (n >= 0 && n < static_cast<int>(part->slots.size()))
+        part->slots[size_t(n)] = id;
+    part->IncClients();
+}
+
+// Standing at the order position: the waiting starts once it has arrived,
+// and the level's clock with the first arrival. The order itself is the
+// order position's work.
+void Client::UpdateAtOrder() {
+    atOrder = true;
+    if (game && !game->IsTutorialActive())
+        game->SetClockRunning(true);
+}
+
+void Client::UpdateWalkingOut() {
+    if (!game || y > game->floorLineY || smilesPending)
+        return;
+    smilesPending = true;
+    state = kToExit;
+    if (manager)
+        --manager->queueLength;
+    PathTo(game->exitX, game->exitY);
+    walking = true;
+    settlePending = true;
+    LaunchMoodSmile();
+}
+
+void Client::UpdateLeaving() {
+    state = kOffScreen;
+    WalkOffScreen();
+    walking = true;
+    if (!game)
+        return;
+    if (mainDishes.empty() || mainDishes.front() == -2)
+        ++game->servedClients;
+    else
+        game->RemoveSmiles(0);
+}
+
+// ---------------------------------------------------------------------------
+// Smiles
+
+// A good or bad mood sends its smile from the bubble to the meter; the
+// smiles are given once every flight has landed.
+void Client::LaunchMoodSmile() {
+    const int mood = GetMood();
+    if (mood == kMiddle || !game || !game->particles || !settings)
+        return;
+    auto* mover = new TPointMover();
+    mover->SetSpeeds(0.02f, 1.0f, 20.0f);
+    mover->SetPath(static_cast<float>(bubbleX + 18), static_cast<float>(bubbleY + 31),
+                   static_cast<float>(settings->mSmileEffectX), static_cast<float>(settings->mSmileEffectY));
+    mover->curveAxis = mood == kGood ? 1 : -1;
+    game->particles->SetImage(LoadPicture(mood == kGood ? "data/ui/smile" : "data/ui/smile_down"));
+    const int effect = game->particles->AddEffect(6, mover->GetX(), mover->GetY(), true);
+    flyingSmiles.push_back({mover, effect});
+}
+
+void Client::StepFlyingSmiles(float frameTime) {
+    for (size_t i = 0; i < flyingSmiles.size();) {
+        FlyingSmile& smile = flyingSmiles[i];
+        if (!smile.mover->Step(frameTime)) {
+            ++i;
+            continue;
+        }
+        if (game && game->particles)
+            game->particles->StopEffect(smile.effect);
+        delete smile.mover;
+        flyingSmiles.erase(flyingSmiles.begin() + static_cast<long>(i));
+    }
+}
+
+void Client::LaunchCoin(int px, int py) {
+    if (!game || !game->particles || !settings)
+        return;
+    ImageRef coin = LoadPicture("data/ui/coin");
+    if (QuillImage* picture = coin.Get()) {
+        picture->SetRows(4);
+        picture->SetCols(5);
+    }
+    game->particles->SetImage(coin);
+    game->particles->SetFrameDelay(10);
+    coinEffect = game->particles->SpawnFlyingEffect(0, static_cast<float>(px), static_cast<float>(py),
+                                                    static_cast<float>(settings->mMoneyEffectX),
+                                                    static_cast<float>(settings->mMoneyEffectY), 6.0f, 'F');
+    coinFlying = true;
+}
+
+void Client::PayBill() {
+    if (!coinFlying || !game || (game->particles && game->particles->IsEffectActive(coinEffect)))
+        return;
+    if (game->soundPlayer)
+        game->soundPlayer->PlaySound(SFX_Money_fly, true);
+    coinFlying = false;
+    game->AddMoney(bill);
+}
+
+void Client::SettleOnLeave() {
+    if (!flyingSmiles.empty())
+        return;
+    settlePending = false;
+    if (!smilesPending)
+        return;
+    smilesPending = false;
+    GiveSmiles();
+    if (GetMood() == kBad && game)
+        game->badMoodLeft = true;
+}
+
+void Client::GiveSmiles() {
+    if (!game)
+        return;
+    if (heartsLeft > 0)
+        game->AddSmiles(heartsLeft);
+    const int mood = GetMood();
+    if (mood == kGood) {
+        if (game->soundPlayer)
+            game->soundPlayer->PlaySound(SFX_Smile, true);
+        game->AddSmiles(1);
+    } else if (mood == kBad) {
+        if (game->soundPlayer)
+            game->soundPlayer->PlaySound(SFX_Anti_smile, true);
+        game->RemoveSmiles(1);
+    }
+}
+
+void Client::PlayVoice(int kind) {
+    if (manager)
+        manager->PlayClientVoice(type, kind);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void Client::UpdateF(float frameTime) {
+    if (state == kGone)
+        return;
+    const int anim = !walking          ? ClientAnim::stand
+                     : facing == kUp   ? ClientAnim::walk_N
+                     : facing == kDown ? ClientAnim::walk_S
+                                       : ClientAnim::walk_E;
+    if (anim < static_cast<int>(looks.size())) {
+        const Anim& a = looks[size_t(anim)];
+        QuillImage* picture = a.picture.Get();
+        const int cels = picture ? std::max(picture->GetCols() * picture->GetRows(), 1) : 1;
+        if (++animTicks >= a.delay) {
+            animTicks = 0;
+            animFrame = (animFrame + 1) % cels;
+        }
+        animFrame %= cels;
+    }
+    StepFlyingSmiles(frameTime);
+    if (walking) {
+        UpdatePath(frameTime);
+        scale = DepthScale(y);
+    } else {
+        facing = 13;
+    }
+}
+
+void Client::Draw(Graphics* g) {
+    if (state == kGone || !g)
+        return;
+    int anim = ClientAnim::stand;
+    bool mirror = false;
+    if (walking) {
+        if (facing == kUp)
+            anim = ClientAnim::walk_N;
+        else if (facing == kDown)
+            anim = ClientAnim::walk_S;
+        else {
+            anim = ClientAnim::walk_E;
+            mirror = facing == kLeft;
+        }
+    }
+    if (anim >= static_cast<int>(looks.size()))
+        return;
+    QuillImage* picture = looks[size_t(anim)].picture.Get();
+    if (!picture)
+        return;
+    const int cels = std::max(picture->GetCols() * picture->GetRows(), 1);
+    const Rect source = picture->GetCelRect(animFrame % cels);
+    const int w = static_cast<int>(static_cast<float>(source.width) * scale);
+    const int h = static_cast<int>(static_cast<float>(source.height) * scale);
+    g->DrawImageMirror(picture, Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h), source, mirror);
+    if (state == kAtOrder && atOrder)
+        DrawBubble(g, h);
+}
+
+// The bubble over a waiting client: its mood's face beside the patience
+// bar, whose spent part shows the paper of the bubble.
+void Client::DrawBubble(Graphics* g, int bodyHeight) {
+    const int mood = GetMood();
+    const int m = mood == kGood ? 0 : mood == kMiddle ? 1 : 2;
+    QuillImage* bar = bubbleBars[m].Get();
+    QuillImage* face = bubbleFaces[m].Get();
+    if (!bar || !face)
+        return;
+    const int top = static_cast<int>(y) - bodyHeight - bar->GetHeight() - 4;
+    const int left = static_cast<int>(x) - (face->GetWidth() + bar->GetWidth()) / 2;
+    g->DrawImage(face, left, top);
+    bubbleX = left;
+    bubbleY = top;
+    const int barX = left + face->GetWidth() - 12;
+    g->DrawImage(bar, barX, top);
+    constexpr int kBarX = 16, kBarY = 3, kBarW = 9, kBarH = 26;
+    const int spent = kBarH - PatienceBarFill();
+    if (spent > 0) {
+        const Color kept = g->GetColor();
+        g->SetColor(Color(247, 230, 196, 255));
+        g->FillRect(barX + kBarX, top + kBarY, kBarW, spent);
+        g->SetColor(kept);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Prices
+
+namespace {
+
+// An entry of a price list; past its end the item is priced without it,
+// which a full settings file never needs.
+int PriceAt(const std::vector<int32_t>& list, int index, const char* what) {
+    if (index >= 0 && index < static_cast<int>(list.size()))
+        return list[size_t(index)];
+    KMiscTools::log("Quill::GetFoodPrice: WARNING : no %s price %d; it adds 0", what, index);
+    return 0;
+}
+
+int SingleFoodPrice(const TGame& scene, const TXML_params& settings, int itemType) {
+    const TDevice* maker = nullptr;
+    if (scene.deviceManager)
+        for (const Device_manager* manager : scene.deviceManager->GetManagers())
+            if (manager->GetType() == Device_manager::kSingleFoodMakers &&
+                (maker = manager->FindMakerByFood(itemType)) != nullptr)
+                break;
+    if (!maker)
+        return 0;
+    const int kind = (itemType - 100) / 3;
+    const std::vector<int32_t> prices = kind < static_cast<int>(settings.mSingleFoodPrices.size())
+                                            ? settings.mSingleFoodPrices[size_t(kind)]
+                                            : std::vector<int32_t>{};
+    return PriceAt(prices, maker->level - 1, "single food");
+}
+
+int DishPrice(const TGame& scene, const TXML_params& settings, const HandObject& item) {
+    int price = PriceAt(settings.mFoodPrices, item.itemType, "dish");
+    if (scene.deviceManager)
+        for (const Device_manager* manager : scene.deviceManager->GetManagers()) {
+            if (manager->GetType() != Device_manager::kFoodUpgrades)
+                continue;
+            for (int station = 0; station < Device_manager::kSlots; ++station)
+                if (manager->GetDevice(station) && item.HasUpgrade(station))
+                    price += PriceAt(settings.mFoodUpgradePrices, station, "topping");
+            break;
+        }
+    if (item.sauced)
+        price += settings.mSaucePrice;
+    if (item.hot)
+        price += settings.mHotMeatPrice;
+    if (scene.interior && scene.interior->wallsPart && scene.interior->wallsPart->bought)
+        price += settings.mWallPrice;
+    return price;
+}
+
+} // namespace
+
+int GetFoodPrice(int itemId) {
+    const TGame* scene = TInstances::Get()->game;
+    const TXML_params* settings = TInstances::Get()->settings;
+    const HandObject* item = scene ? scene->FindHandObject(itemId) : nullptr;
+    if (!item || !settings)
+        return 0;
+    return item->itemType > 99 ? SingleFoodPrice(*scene, *settings, item->itemType)
+                               : DishPrice(*scene, *settings, *item);
+}
+
+} // namespace Quill

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "game/floor/TBody.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Quill {
+
+class Clients_manager;
+class TDevice_client;
+class TPointMover;
+
+// A customer: comes along the street, strolls until hungry, queues at the
+// door, walks to a free order position, waits there (losing hearts while it
+// waits), and leaves through the door and off the screen. The clients
+// manager ticks it and deletes it once it reaches state 8.
+class Client : public TBody {
+public:
+    // Mood codes, one character each.
+    enum Mood : int { kGood = '%', kMiddle = '\'', kBad = '&' };
+    enum State : int {
+        kAtDoor = 0,
+        kAtOrder = 1,
+        kDancing = 2,
+        kEating = 3,
+        kStrolling = 4,
+        kToExit = 5,
+        kQueued = 6,
+        kGone = 8,
+        kOffScreen = 9,
+        kWalkingOut = 10,
+        kReacting = 11,
+    };
+    static constexpr float kScreenWidth = 800.0f;
+    static constexpr int kDoorWaitLimit = 300;
+
+    Client() = default;
+    ~Client() override;
+
+    void Setup(Clients_manager* manager);
+    void Update();
+    void UpdateF(float frameTime);
+    void Draw(Graphics* g) override;
+
+    bool IsInState(int number) const { return state == number; }
+    int GetState() const { return state; }
+    void Leave(char reason);
+    void GoToOrder(int index);
+    void TakeClientSlot(TDevice_client* part, float slotX, float slotY, char slotFacing);
+    void PlayVoice(int kind);
+
+    int GetMood() const { return MoodOf(waitingLevel, patience); }
+    bool IsWaiting() const;
+    void UpdateHearts();
+    void GiveSmiles();
+    void SettleOnLeave();
+    void LaunchMoodSmile();
+    // The bill's coin flies from (px, py) to the cash; PayBill pays once it
+    // has landed.
+    void LaunchCoin(int px, int py);
+    void PayBill();
+    // Pixels of the patience bar still filled.
+    int PatienceBarFill() const { return PatienceBarFill(waitingLevel, patience, 26); }
+
+    // The rules behind the walk and the mood, for whoever needs them alone.
+    static int MoodOf(int waitingLevel, int patience);
+    static float DepthScale(float footY);
+    // Where the straight line from (x, y) to the exit meets the floor line.
+    static float FloorLineX(float x, float y, float floorLineY, float exitX, float exitY);
+    static int PatienceBarFill(int waitingLevel, int patience, int length);
+
+    int id = 0;
+    int type = 0;
+    int faceMood = kGood;
+    bool hasOrdered = false;
+    std::vector<int> mainDishes{-1};
+    std::vector<int> upgrades;
+    bool atOrder = false;
+    bool seated = false;
+    int eatTime = 0;
+    int eatTicks = 0;
+    int tableIndex = -1;
+    bool takeAway = false;
+    int doorWaitLimit = kDoorWaitLimit;
+    int doorWaitTicks = 0;
+    int heartCount = 0;
+    int heartsLeft = 0;
+    int patience = 1;
+    int hunger = 0;
+    int faceTimer = 100;
+    bool faceShown = false;
+    ImageRef faceImage;
+    bool thinking = false;
+    int thinkTicks = 0;
+    int thinkTime = 0;
+    bool thinkHold = true;
+    int shownMood = kGood;
+    bool settlePending = false;
+    bool reactionDone = false;
+    bool smilesPending = false;
+    int coinEffect = -1;
+    bool coinFlying = false;
+    int savedState = -1;
+    int state = kStrolling;
+    std::vector<int> extras;
+    bool foodOnTheWay = false;
+    int tableSide = -1;
+    int floorTicks = 0;
+    int waitingLevel = -1;
+    int bill = 0;
+    // A smile flying to the meter: its mover and the effect riding on it.
+    struct FlyingSmile {
+        TPointMover* mover = nullptr;
+        int effect = -1;
+    };
+    std::vector<FlyingSmile> flyingSmiles;
+    // The look's folder ("data/client_<type + 1>_<look>"); empty draws nothing.
+    std::string lookFolder;
+
+private:
+    void UpdateFace();
+    void GrowWaitingLevel();
+    void RunStateHandler();
+    void UpdateAppetite();
+    void UpdateLookingForOrder();
+    void UpdateWalkOff();
+    void UpdateLeaving();
+    void UpdateQueued();
+    void UpdateWalkingOut();
+    void UpdateAtOrder();
+    void WalkOffScreen();
+    void PathTo(float px, float py);
+    void ReleaseOrder();
+    void LoadLooks();
+    int ChooseType(Clients_manager* manager);
+
+    Clients_manager* manager = nullptr;
+    struct Anim {
+        ImageRef picture;
+        int delay = 6;
+        int freezeFrame = -1;
+    };
+    std::vector<Anim> looks;
+    // The mood bubbles (good, middle, bad): a face beside the patience bar.
+    ImageRef bubbleFaces[3], bubbleBars[3];
+    void DrawBubble(Graphics* g, int bodyHeight);
+    void StepFlyingSmiles(float frameTime);
+    int bubbleX = 0, bubbleY = 0;
+    int freezeTicks = 0;
+};
+
+// The price of the carried item with that id: a single food by its maker's
+// level, a layered dish by its meat, its toppings, sauce, heat and the
+// upgraded walls. An id that names no item costs 0; a price list too short
+// for the item adds 0 for what it lacks.
+int GetFoodPrice(int itemId);
+
+} // namespace Quill

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/devices/Device_manager.h"
+#include "game/floor/TDevice.h"
+
+#include <vector>
+
+namespace Quill {
+
+// An order position at the counter: where one customer stands to order and
+// wait. Its place and client slot come from the settings; the order it holds
+// and its drawing are the order table's side.
+class Client_Article : public TDevice, public TDevice_client {
+public:
+    ~Client_Article() override;
+
+    // Sets the order up as order position `position` (0-based).
+    void Setup(int position);
+    float SlotX(int slot) const;
+    float SlotY(int slot) const;
+    // The slot of the client with that id, -1 when none.
+    int FindClientSlot(int clientId) const;
+    // The client gave its place up: its slot and the order are free again.
+    void FreeClient(int clientId);
+
+    int clientId = -1;
+    int mainDish = -1;
+    std::vector<sPoint> slotPoints;
+};
+
+// The order counter: the order positions customers take, in position order.
+class Client_Article_Manager : public Device_manager {
+public:
+    ~Client_Article_Manager() override;
+
+    // Three order positions; four or five with the counter bonuses.
+    void Init() override;
+    Client_Article* GetOrder(int index) const;
+    int CountOrders() const { return static_cast<int>(orders.size()); }
+    // The first order position with no client; -1 when none.
+    int FindFreeOrderPosition() const;
+    // The first order position whose slots hold the client; -1 when none.
+    int FindOrderOfClient(int clientId) const;
+    // The first order table without an item; no order table stands yet.
+    TDevice* FindEmptyArticle() const { return nullptr; }
+
+    // The order tables the staff work at: none stands until the order
+    // tables come (tests stand devices here).
+    TDevice* GetDevice(int32_t slot) const override;
+    // One staff list serves every order table.
+    std::vector<Staff*>* GetStaffList(int) { return &staff; }
+    // The first table in use without a worker of its own.
+    TDevice* FindFreeArticle() const;
+    // The tables in use: each is a place to work.
+    int CountFreeArticles() const;
+
+    std::vector<Client_Article*> orders;
+    std::vector<TDevice*> tables;
+};
+
+} // namespace Quill

@@ -1,0 +1,485 @@
+// The customers: the level tables of their arrivals and orders; ten types drawn from one figure with parameters for
+// age, build and dress, each animation a function of its frame; their mood faces and the patience bar, the shadow under
+// every walker and the coin of the bill.
+#include "art/Art.h"
+#include "art/Figure.h"
+#include "art/Picture.h"
+#include "recipes/Recipes.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+constexpr double kPi = 3.14159265358979;
+
+// One customer type: its look, how tall it stands in its cel (age), and
+// what it carries. Cel sizes follow the type's frame box in the settings.
+struct Customer {
+    int celW, celH;
+    double heightShare; // of the cel: children and the old stand lower
+    Look look;
+    enum Prop { None, Briefcase, Cane, Camera, Guitar, Bag } prop = None;
+};
+
+Look dressed(Colour skin, Colour hair, HairStyle style, Hat hat, Colour shirt, Colour trousers, double width) {
+    Look look;
+    look.skin = skin;
+    look.hair = hair;
+    look.hairStyle = style;
+    look.hat = hat;
+    look.shirt = shirt;
+    look.trousers = trousers;
+    look.width = width;
+    look.apron = withAlpha(palette::white, 0);
+    return look;
+}
+
+Customer customer(int type) {
+    using HS = HairStyle;
+    switch (type) {
+    case 0: // schoolboy with a cap
+        return {56, 84, 0.80,
+                dressed(palette::skin, hex(0x6a4a2a), HS::Short, Hat::Cap, hex(0x4f86c6), hex(0x3a4a6a), 0.9)};
+    case 1: { // office worker with a briefcase
+        Customer c{60, 112, 0.92,
+                   dressed(palette::skinTan, hex(0x2a2a2a), HS::Short, Hat::None, hex(0xe8eef4), hex(0x4a4f5a), 0.95)};
+        c.look.glasses = true;
+        c.prop = Customer::Briefcase;
+        return c;
+    }
+    case 2: { // grandmother with a hair bun
+        Customer c{60, 94, 0.86,
+                   dressed(palette::skin, hex(0xd8d8d8), HS::Bob, Hat::None, hex(0xb48ac8), hex(0x6a5a7a), 1.05)};
+        c.look.glasses = true;
+        c.prop = Customer::Bag;
+        return c;
+    }
+    case 3: // student with a ponytail
+        return {58, 102, 0.90,
+                dressed(palette::skinDeep, hex(0x3a2418), HS::Ponytail, Hat::None, hex(0x4fae9a), hex(0x5a6b9a), 0.92)};
+    case 4: // big builder in a hard hat
+        return {76, 108, 0.90,
+                dressed(palette::skinTan, hex(0x5a3a20), HS::Short, Hat::Cap, palette::juice, hex(0x3f5f8f), 1.4)};
+    case 5: // painter in a beret
+        return {58, 100, 0.90,
+                dressed(palette::skin, hex(0x8a3a2a), HS::Curly, Hat::Bow, hex(0xf2f0e6), hex(0x7a5a9a), 1.0)};
+    case 6: { // tourist in a sun hat
+        Customer c{62, 100, 0.90,
+                   dressed(palette::skin, hex(0xe0b050), HS::Bob, Hat::None, palette::icePink, hex(0xd8c8a0), 1.15)};
+        c.prop = Customer::Camera;
+        return c;
+    }
+    case 7: { // rocker with a tall crest
+        Customer c{58, 110, 0.92,
+                   dressed(palette::skinTan, hex(0x1a1a1a), HS::Puffs, Hat::None, hex(0x3a3a44), hex(0x2a2a34), 0.95)};
+        c.prop = Customer::Guitar;
+        return c;
+    }
+    case 8: // nurse in a white cap
+        return {58, 100, 0.90,
+                dressed(palette::skinDeep, hex(0x2a1a10), HS::Bob, Hat::Chef, hex(0xfafafa), hex(0xbfe3e8), 0.95)};
+    default: { // grandfather with a cane
+        Customer c{62, 98, 0.84,
+                   dressed(palette::skin, hex(0xe8e8e8), HS::Bald, Hat::None, hex(0x8a6a4a), hex(0x5a5a5a), 1.1)};
+        c.look.glasses = true;
+        c.look.moustache = hex(0xe8e8e8);
+        c.prop = Customer::Cane;
+        return c;
+    }
+    }
+}
+
+// What the customer holds in its hands in a frame.
+enum class Holding { Own, Tray, Food, Menu, Nothing };
+
+void tray(cairo_t* cr, Point at) {
+    roundedRect(cr, {at.x - 14, at.y - 3, 28, 5}, 2);
+    shaded(cr, palette::enamel, {at.x - 14, at.y - 3, 28, 5});
+    roundedRect(cr, {at.x - 8, at.y - 11, 16, 8}, 3);
+    shaded(cr, palette::bun, {at.x - 8, at.y - 11, 16, 8});
+}
+
+void foodBag(cairo_t* cr, Point at) {
+    roundedRect(cr, {at.x - 7, at.y - 4, 14, 16}, 2);
+    shaded(cr, palette::paper, {at.x - 7, at.y - 4, 14, 16});
+    ellipse(cr, at.x, at.y + 4, 3, 3);
+    flat(cr, palette::enamel, 0);
+}
+
+void menuBook(cairo_t* cr, Point at) {
+    roundedRect(cr, {at.x - 10, at.y - 12, 20, 14}, 2);
+    shaded(cr, palette::enamel, {at.x - 10, at.y - 12, 20, 14});
+    cairo_move_to(cr, at.x, at.y - 12);
+    cairo_line_to(cr, at.x, at.y + 2);
+    detail(cr);
+}
+
+void ownProp(cairo_t* cr, const Customer& c, Point right, Point left, double feetY) {
+    switch (c.prop) {
+    case Customer::Briefcase:
+        roundedRect(cr, {right.x - 7, right.y, 14, 11}, 2);
+        shaded(cr, hex(0x6a4028), {right.x - 7, right.y, 14, 11});
+        break;
+    case Customer::Bag:
+        roundedRect(cr, {left.x - 6, left.y, 12, 10}, 4);
+        shaded(cr, hex(0x9a4a6a), {left.x - 6, left.y, 12, 10});
+        break;
+    case Customer::Cane:
+        cairo_move_to(cr, right.x, right.y);
+        cairo_line_to(cr, right.x + 2, feetY);
+        cairo_set_line_width(cr, 2.5);
+        setColour(cr, palette::woodDark);
+        cairo_stroke(cr);
+        break;
+    case Customer::Camera:
+        roundedRect(cr, {right.x - 5, right.y - 2, 10, 7}, 1.5);
+        shaded(cr, hex(0x3a3a44), {right.x - 5, right.y - 2, 10, 7});
+        break;
+    case Customer::Guitar:
+        cairo_move_to(cr, left.x, left.y);
+        cairo_line_to(cr, left.x - 3, left.y - 20);
+        cairo_set_line_width(cr, 3);
+        setColour(cr, palette::woodDark);
+        cairo_stroke(cr);
+        break;
+    default:
+        break;
+    }
+}
+
+// One cel: the figure in its pose, then what it holds.
+void drawCel(cairo_t* cr, const Customer& c, double ox, double oy, const Pose& pose, Holding holding) {
+    const double feetY = oy + c.celH - 3;
+    const double cx = ox + c.celW / 2.0;
+    const double height = (c.celH - 6) * c.heightShare;
+    figure(cr, cx, feetY, height, c.look, pose);
+    const Point right = handPosition(cx, feetY, height, c.look, pose, 1);
+    const Point left = handPosition(cx, feetY, height, c.look, pose, -1);
+    const Point middle{(right.x + left.x) / 2, (right.y + left.y) / 2};
+    switch (holding) {
+    case Holding::Tray:
+        tray(cr, middle);
+        break;
+    case Holding::Food:
+        foodBag(cr, right);
+        break;
+    case Holding::Menu:
+        menuBook(cr, middle);
+        break;
+    case Holding::Own:
+        ownProp(cr, c, right, left, feetY);
+        break;
+    case Holding::Nothing:
+        break;
+    }
+}
+
+using PoseOf = std::function<Pose(int frame)>;
+
+// A strip of cols x rows cels, frame f at column f mod cols, row f / cols;
+// a mirrored strip turns each cel about its own middle (walking west).
+Task strip(int type, const std::string& name, int cols, int rows, PoseOf pose, Holding holding, bool mirror = false) {
+    const std::string file = "client_" + std::to_string(type + 1) + "_a/" + name;
+    return {file, 2, [=](Output& out) {
+                const Customer c = customer(type);
+                Picture p(c.celW * cols, c.celH * rows);
+                cairo_t* cr = p.cr();
+                for (int f = 0; f < cols * rows; ++f) {
+                    const double ox = (f % cols) * c.celW, oy = (f / cols) * c.celH;
+                    cairo_save(cr);
+                    if (mirror) {
+                        cairo_translate(cr, 2 * ox + c.celW, 0);
+                        cairo_scale(cr, -1, 1);
+                    }
+                    drawCel(cr, c, ox, oy, pose(f), holding);
+                    cairo_restore(cr);
+                }
+                return p.save(out, file + ".png");
+            }};
+}
+
+Pose withMood(Pose pose, Mood mood) {
+    pose.mood = mood;
+    return pose;
+}
+
+Pose carrying(Pose pose) {
+    pose.holdFront = true;
+    pose.leftArm = pose.rightArm = 0;
+    return pose;
+}
+
+// The hand layer of eating: the food rising to the mouth and back.
+Task hand(int type, const std::string& name, int frames) {
+    const std::string file = "client_" + std::to_string(type + 1) + "_a/" + name;
+    return {file, 1, [=](Output& out) {
+                const Customer c = customer(type);
+                Picture p(c.celW * frames, c.celH);
+                for (int f = 0; f < frames; ++f) {
+                    const double lift = 10.0 * std::sin(f * kPi / 4.0);
+                    foodBag(p.cr(), {f * c.celW + c.celW * 0.65, c.celH * 0.55 - lift});
+                }
+                return p.save(out, file + ".png");
+            }};
+}
+
+void customerTasks(std::vector<Task>& tasks, int type) {
+    const int walk = 8;
+    auto idle = [](int f) { return idlePose(f, 8); };
+    tasks.push_back(strip(type, "stand", 8, 1, idle, Holding::Own));
+    tasks.push_back(strip(
+        type, "stand_tray", 8, 1, [](int f) { return carrying(idlePose(f, 8)); }, Holding::Tray));
+    // Studying the menu: the book held up, a look of thought from frame 4.
+    tasks.push_back(strip(
+        type, "stand_thinking", 8, 1,
+        [](int f) { return withMood(carrying(idlePose(f, 8)), f >= 4 ? Mood::Calm : Mood::Joy); }, Holding::Menu));
+    // Walking north shows the back, east the side (west is east mirrored).
+    for (const char* side : {"S", "N", "E", "W"}) {
+        const std::string s(side);
+        const bool west = s == "W";
+        const View view = s == "N" ? View::Back : (s == "S" ? View::Front : View::Side);
+        const PoseOf step = [view](int f) {
+            Pose p = walkPose(f);
+            p.view = view;
+            return p;
+        };
+        tasks.push_back(strip(type, "walk_" + s, walk, 1, step, Holding::Own, west));
+        tasks.push_back(strip(
+            type, "walk_tray_" + s, walk, 1, [step](int f) { return carrying(step(f)); }, Holding::Tray, west));
+        tasks.push_back(strip(type, "walk_food_" + s, walk, 1, step, Holding::Food, west));
+    }
+    // Fury: fists pumping; joy: arms up with a hop; the middle mood one still cel.
+    tasks.push_back(strip(
+        type, "fury", 6, 1,
+        [](int f) {
+            Pose p = idlePose(f, 6);
+            p.leftArm = f % 2 ? 0.8 : -0.8;
+            p.rightArm = -p.leftArm;
+            p.mood = Mood::Anger;
+            return p;
+        },
+        Holding::Nothing));
+    tasks.push_back(strip(
+        type, "middle", 1, 1, [](int) { return withMood(Pose{}, Mood::Worry); }, Holding::Own));
+    tasks.push_back(strip(
+        type, "joy", 6, 1,
+        [](int f) {
+            Pose p;
+            p.armsUp = true;
+            p.bob = -3.0 * std::fabs(std::sin(f * kPi / 3.0));
+            return p;
+        },
+        Holding::Nothing));
+    tasks.push_back(strip(
+        type, "dance", 8, 2,
+        [](int f) {
+            Pose p = walkPose(f % 8);
+            p.wave = 0.5 + 0.5 * std::sin(f * kPi / 4.0);
+            p.bob = -2.0 * std::fabs(std::sin(f * kPi / 4.0));
+            return p;
+        },
+        Holding::Nothing));
+    // Eating: the body at the table, and its hand bringing the food up.
+    tasks.push_back(strip(
+        type, "eating_1", 8, 1,
+        [](int f) {
+            Pose p = idlePose(f, 8);
+            p.wave = 0.3 + 0.3 * std::sin(f * kPi / 4.0);
+            return p;
+        },
+        Holding::Nothing));
+    tasks.push_back(hand(type, "eating_1_hand", 8));
+    // Between bites, and the last bite held up.
+    tasks.push_back(strip(
+        type, "eating_2", 1, 1, [](int) { return idlePose(0, 8); }, Holding::Nothing));
+    tasks.push_back(strip(
+        type, "eating_3", 1, 1, [](int) { return withMood(idlePose(0, 8), Mood::Calm); }, Holding::Nothing));
+    tasks.push_back(hand(type, "eating_3_hand", 1));
+}
+
+// --- shared pictures ---
+
+Task pictureTask(const std::string& file, int w, int h, std::function<void(Picture&)> draw) {
+    return {file, 1, [=](Output& out) {
+                Picture p(w, h);
+                draw(p);
+                return p.save(out, file + ".png");
+            }};
+}
+
+// The bubble face of a mood: a round badge in the mood's colour.
+void moodFace(Picture& p, Colour colour, Mood mood) {
+    cairo_t* cr = p.cr();
+    const double c = p.width() / 2.0;
+    ellipse(cr, c, c, c - 2, c - 2);
+    shaded(cr, colour, {2, 2, c * 2 - 4, c * 2 - 4});
+    eyes(cr, c, c - 2, c - 4);
+    mouth(cr, c, c, c - 4, mood);
+}
+
+// The patience bar's frame with the bar full, 9 x 26 at (16, 3).
+void barSet(Picture& p, Colour colour) {
+    cairo_t* cr = p.cr();
+    roundedRect(cr, {14, 1, 13, 30}, 4);
+    flat(cr, palette::paper);
+    roundedRect(cr, {16, 3, 9, 26}, 3);
+    shaded(cr, colour, {16, 3, 9, 26}, 0);
+}
+
+void coinStrip(Picture& p) {
+    cairo_t* cr = p.cr();
+    const int cel = p.width() / 5;
+    for (int f = 0; f < 20; ++f) {
+        const double cx = (f % 5) * cel + cel / 2.0, cy = (f / 5) * cel + cel / 2.0;
+        const double turn = std::fabs(std::cos(f * kPi / 10.0));
+        ellipse(cr, cx, cy, std::max(2.0, (cel / 2.0 - 2) * turn), cel / 2.0 - 2);
+        shaded(cr, palette::gold, {cx - cel / 2.0, cy - cel / 2.0, double(cel), double(cel)});
+    }
+}
+
+// --- the level tables ---
+
+// A spreadsheet table: a header row, then one row per level with its values.
+std::string workbook(const std::vector<std::vector<std::string>>& rows) {
+    std::string text = "<?xml version=\"1.0\"?>\n<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+                       " <ss:Worksheet ss:Name=\"Levels\">\n  <Table>\n";
+    for (const std::vector<std::string>& row : rows) {
+        text += "   <Row>";
+        for (const std::string& value : row)
+            text += "<Cell><Data ss:Type=\"String\">" + value + "</Data></Cell>";
+        text += "</Row>\n";
+    }
+    return text + "  </Table>\n </ss:Worksheet>\n</Workbook>\n";
+}
+
+// Spawn times of a level: `count` customers `gap` seconds apart from 0.
+std::vector<std::string> spawnRow(int level, int count, int gap) {
+    std::vector<std::string> row{std::to_string(level)};
+    for (int i = 0; i < count; ++i)
+        row.push_back(std::to_string(i * gap));
+    return row;
+}
+
+// Orders ask for a random dish of the level's stoves ('R'), later with
+// random toppings where stations are bought, and an extra of a random kind
+// from the makers on the floor; a wish the kitchen cannot make is dropped.
+std::vector<std::string> ordersOf(int step) {
+    std::vector<std::string> orders{"R000", "R000", "RR00"};
+    if (step >= 1)
+        orders.push_back("R000,sRR");
+    if (step >= 2)
+        orders.push_back("RRR0");
+    if (step >= 3)
+        orders.push_back("RR00,sRR");
+    if (step >= 4)
+        orders.push_back("R000,R000");
+    if (step >= 5)
+        orders.push_back("RRR0,sRR,sRR");
+    return orders;
+}
+
+std::vector<std::string> orderRow(int level, int step) {
+    std::vector<std::string> row{std::to_string(level)};
+    for (const std::string& order : ordersOf(step))
+        row.push_back(order);
+    return row;
+}
+
+Task textTask(const std::string& file, std::function<std::string()> make) {
+    return {file, 1, [=](Output& out) { return out.write(file, make()); }};
+}
+
+void tableTasks(std::vector<Task>& tasks) {
+    tasks.push_back(textTask("properties/clients.xml", [] {
+        std::vector<std::vector<std::string>> rows{{"Level", "Spawn times (s)"}};
+        for (int level = 1; level <= 64; ++level)
+            rows.push_back(spawnRow(level, 4 + level / 3, std::max(5, 15 - level / 6)));
+        return workbook(rows);
+    }));
+    tasks.push_back(textTask("properties/clients_survival.xml", [] {
+        std::vector<std::vector<std::string>> rows{{"Level", "Spawn times (s)"}};
+        for (int level = 1; level <= 30; ++level)
+            rows.push_back(spawnRow(level, 12, std::max(4, 11 - level / 4)));
+        return workbook(rows);
+    }));
+    tasks.push_back(textTask("properties/clients_relax.xml", [] {
+        return workbook({{"Level", "Spawn times (s)"}, spawnRow(1, 10, 12)});
+    }));
+    tasks.push_back(textTask("properties/orders.xml", [] {
+        std::string text = "<?xml version=\"1.0\"?>\n<Orders>\n";
+        for (int level = 1; level <= 64; ++level) {
+            text += " <Level_" + std::to_string(level);
+            const std::vector<std::string> orders = ordersOf((level - 1) / 8);
+            for (size_t i = 0; i < orders.size(); ++i)
+                text += " o_" + std::to_string(i + 1) + "=\"" + orders[i] + "\"";
+            text += "/>\n";
+        }
+        return text + "</Orders>\n";
+    }));
+    tasks.push_back(textTask("properties/orders_survival.xml", [] {
+        std::vector<std::vector<std::string>> rows{{"Level", "Orders"}};
+        for (int level = 1; level <= 30; ++level)
+            rows.push_back(orderRow(level, std::min(5, level / 5)));
+        return workbook(rows);
+    }));
+    tasks.push_back(textTask("properties/orders_relax.xml", [] {
+        return workbook({{"Level", "Orders"}, orderRow(1, 3)});
+    }));
+    tasks.push_back(textTask("properties/levels_survival.xml", [] {
+        return std::string("<?xml version=\"1.0\"?>\n<Levels_survival>\n"
+                           " <!-- Every five customers wait 40 ticks less per heart, never under 300. -->\n"
+                           " <Clients client_index_limit=\"5\" smile_delta_time=\"40\" smile_time_min=\"300\"/>\n"
+                           "</Levels_survival>\n");
+    }));
+}
+
+std::vector<Task> customersTasks() {
+    std::vector<Task> tasks;
+    for (int type = 0; type < 10; ++type)
+        customerTasks(tasks, type);
+    tasks.push_back(
+        pictureTask("clients/good_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodGood, Mood::Joy); }));
+    tasks.push_back(
+        pictureTask("clients/middle_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodMiddle, Mood::Worry); }));
+    tasks.push_back(
+        pictureTask("clients/bad_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodBad, Mood::Anger); }));
+    const struct {
+        const char* name;
+        Colour colour;
+        Mood mood;
+    } sets[] = {{"smile_up", palette::moodGood, Mood::Joy},
+                {"smile_middle", palette::moodMiddle, Mood::Worry},
+                {"smile_down", palette::moodBad, Mood::Anger}};
+    for (const auto& set : sets) {
+        const std::string base = std::string("clients/") + set.name;
+        tasks.push_back(pictureTask(base + "3", 32, 32, [set](Picture& p) { moodFace(p, set.colour, set.mood); }));
+        tasks.push_back(pictureTask(base + "_1", 40, 32, [set](Picture& p) { barSet(p, set.colour); }));
+        tasks.push_back(pictureTask(base + "4", 32, 32, [set](Picture& p) { moodFace(p, set.colour, set.mood); }));
+    }
+    tasks.push_back(pictureTask("chars/shadow", 48, 16, [](Picture& p) { floorShadow(p.cr(), 24, 8, 22, 7); }));
+    tasks.push_back(pictureTask("ui/coin", 120, 96, coinStrip));
+    tableTasks(tasks);
+    return tasks;
+}
+
+} // namespace
+
+Recipe customersRecipe() {
+    Recipe r;
+    r.name = "customers";
+    r.source = __FILE__;
+    r.modules = {"art"};
+    r.tasks = [](const Output&) { return customersTasks(); };
+    return r;
+}
+
+} // namespace contentgen
