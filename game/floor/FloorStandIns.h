@@ -5,7 +5,7 @@
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Customers, passers-by, order tables, bonuses, the tables, the
 // interior tables, the centre table, the recycler, the upgrade-mode device,
-// the closing-time box, the staff and the goal list.
+// the closing-time box and the staff.
 
 #include "game/devices/Device_manager.h"
 #include "game/floor/TDevice.h"
@@ -115,13 +115,6 @@ public:
     void Update() {}
     void UpdateF(float) {}
     void DrawParticles(Graphics*) {}
-};
-
-// The level's goal list; the scene makes one only with the first goal.
-class Tasks_manager {
-public:
-    void Update() {}
-    void Draw(Graphics*) {}
 };
 
 } // namespace Quill

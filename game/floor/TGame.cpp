@@ -7,6 +7,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
@@ -95,6 +96,8 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     brand = profile->GetLevelValue(GamePlay::ProfileKeys::kBrand, true);
     totalMoney = profile->GetLevelValue(GamePlay::ProfileKeys::kMoney, true);
     survivalDifficulty = profile->GetInt(GamePlay::ProfileKeys::kSurvivalDifficultLevel, 0);
+    InitLevelGoals();
+    BuildStoryGoals();
 
     RebuildDrawList();
     RefreshObjectList();

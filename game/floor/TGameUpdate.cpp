@@ -5,6 +5,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
