@@ -9,6 +9,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "framework/xml/XMLParser.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Task_dialog.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
@@ -90,9 +92,29 @@ void TGameWidget::AddedToManager(WidgetManager* manager) {
     manager->SetFocus(this);
 }
 
+// The task dialog asks to go by its result; the level learns of it after
+// the dialog is gone and takes the keys back.
 void TGameWidget::Update() {
     Widget::Update();
+    if (taskDialog && taskDialog->result == Task_dialog::kCloseRequest && widgetManager) {
+        widgetManager->KillDialog(taskDialog);
+        if (game->tasks)
+            game->tasks->OnTaskDialogClosed();
+        taskDialog = nullptr;
+        widgetManager->SetFocus(this);
+    }
     game->Update();
+}
+
+// The dialog is as large as its background, centred on the level.
+void TGameWidget::ShowTaskDialog() {
+    if (taskDialog || !widgetManager)
+        return;
+    taskDialog = new Task_dialog();
+    QuillImage* picture = taskDialog->background.Get();
+    const int w = picture ? picture->GetWidth() : 0, h = picture ? picture->GetHeight() : 0;
+    taskDialog->Resize(x + (width - w) / 2, y + (height - h) / 2, w, h);
+    widgetManager->AddDialog(Task_dialog::kId, taskDialog);
 }
 
 void TGameWidget::UpdateF(float fraction) {

@@ -31,6 +31,7 @@ std::vector<Recipe> allRecipes() {
         kitchenFoodsRecipe(),
         kitchenSignsRecipe(),
         stoveCooksRecipe(),
+        tasksRecipe(),
     };
 }
 

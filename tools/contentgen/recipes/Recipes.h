@@ -32,5 +32,6 @@ Recipe stovesRecipe();
 Recipe kitchenFoodsRecipe();
 Recipe kitchenSignsRecipe();
 Recipe stoveCooksRecipe();
+Recipe tasksRecipe();
 
 } // namespace contentgen
