@@ -479,6 +479,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkLoadingLayout(problems);
     checkLevelScene(problems);
     checkKitchen(problems);
+    checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
     return problems;

@@ -355,3 +355,25 @@ TEST(TaskList, ComparisonsAndTheOrderChoiceFromOpenSellGoals) {
     game.Ticks(1);
     EXPECT_EQ(scene->tasks->ChooseOrderFromTask(1), -1) << "the done sell goal is no longer asked for";
 }
+
+// No customers pay yet: the payments go through the scene's cash service
+// as theirs will.
+TEST(TaskList, PaymentsReachingTheMoneyGoalCompleteItAndTheRestFollow) {
+    GameDriver game;
+    TGame* scene = StartLevel(game);
+    ASSERT_NE(scene, nullptr);
+    RebuildGoals(*scene, "0", "0", 100, 2);
+    const int soundsBefore = Plays(game, Quill::SFX_Task_compl);
+    scene->AddMoney(60);
+    game.Ticks(1);
+    EXPECT_FALSE(scene->tasks->IsKindDone('m'));
+    scene->AddMoney(40);
+    game.Ticks(1);
+    EXPECT_TRUE(scene->tasks->IsKindDone('m'));
+    EXPECT_EQ(Plays(game, Quill::SFX_Task_compl), soundsBefore + 1);
+    EXPECT_EQ(BarEffects(*scene).size(), 1u);
+    EXPECT_FALSE(scene->tasks->AreAllTasksDone());
+    scene->clientsServed = 2;
+    game.Ticks(1);
+    EXPECT_TRUE(scene->tasks->AreAllTasksDone());
+}
