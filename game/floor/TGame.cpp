@@ -98,6 +98,7 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     survivalDifficulty = profile->GetInt(GamePlay::ProfileKeys::kSurvivalDifficultLevel, 0);
     InitLevelGoals();
     BuildStoryGoals();
+    InitSmilesMeter();
 
     RebuildDrawList();
     RefreshObjectList();
@@ -158,6 +159,10 @@ TGame::~TGame() {
     if (particles)
         particles->Release();
     delete particles;
+    for (TKeyframeAnimator* animator : smileIconAnims)
+        delete animator;
+    for (TKeyframeAnimator* animator : smileEdgeAnims)
+        delete animator;
 }
 
 // A level number outside the list is a fault of the caller's bookkeeping:

@@ -377,6 +377,10 @@ public:
     void DrawTimePanel(Quill::Graphics* g, int ticks);
     void DrawSmilesCount(Quill::Graphics* g);
     void DrawCoinNumber(Quill::Graphics* g, int x, int y, int value);
+    // The five smile icons of the meter and the backdrops of the last two,
+    // each resting on its star point once its animation has run.
+    void InitSmilesMeter();
+    std::vector<Quill::TKeyframeAnimator*> smileIconAnims, smileEdgeAnims;
     // Customers served (raised when a served customer leaves).
     int32_t clientsServed = 0;
     // Owned counters and targets of the cook and sell goals.

@@ -56,6 +56,11 @@ void TGame::DrawHud(Graphics* g) {
         g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
         Centred(g, StringOf(L"IDS_TOTAL"), 645, 1);
     }
+    for (size_t i = 0; i < smileEdgeAnims.size(); ++i)
+        if (i == 0 ? smileEdge0 : smileEdge1)
+            smileEdgeAnims[i]->Draw(g, -1, 0, 0);
+    for (size_t i = 0; i < smileIconAnims.size() && int(i) < smileLevel; ++i)
+        smileIconAnims[i]->Draw(g, -1, 0, 0);
     DrawSmilesCount(g);
     if (trophyAnim)
         trophyAnim->Draw(g, -1, 0, 0);
@@ -124,6 +129,44 @@ void TGame::DrawCoinNumber(Graphics* g, int x, int y, int value) {
     const int width = g->GetFont() ? g->GetFont()->StringWidth(text) : 0;
     if (QuillImage* coin = coinSilverImage.Get())
         g->DrawImage(coin, x - width / 2 - coin->GetWidth() - 3, y + 5);
+}
+
+// A backdrop whose flag is already up shows its end state at once.
+void TGame::InitSmilesMeter() {
+    smileIconsSettled = true;
+    for (TKeyframeAnimator* animator : smileIconAnims)
+        delete animator;
+    smileIconAnims.clear();
+    for (TKeyframeAnimator* animator : smileEdgeAnims)
+        delete animator;
+    smileEdgeAnims.clear();
+    if (!settings)
+        return;
+    const auto& stars = settings->mSmileStarPoints;
+    auto make = [&](const char* picture, size_t point) {
+        auto* animator = new TKeyframeAnimator();
+        animator->image = SharedPicture(picture);
+        animator->SetPreset3();
+        const auto& offset = animator->running[TKeyframeAnimator::kOffsetY];
+        const float rest = offset.HasKeys() ? offset.targets.back() : offset.value;
+        animator->baseX = stars[point].x;
+        animator->baseY = int(float(stars[point].y) - rest);
+        return animator;
+    };
+    for (size_t i = 0; i < 5 && i < stars.size(); ++i)
+        smileIconAnims.push_back(make("data/ui/smile", i));
+    for (size_t i = 3; i < 5 && i < stars.size(); ++i)
+        smileEdgeAnims.push_back(make("data/ui/smile_bg", i));
+    for (size_t i = 0; i < smileEdgeAnims.size(); ++i) {
+        if (!(i == 0 ? smileEdge0 : smileEdge1))
+            continue;
+        for (TKeyframeAnimator::sChannel& channel : smileEdgeAnims[i]->running) {
+            if (channel.HasKeys())
+                channel.value = channel.targets.back();
+            channel.targets.clear();
+            channel.speeds.clear();
+        }
+    }
 }
 
 // Rows without their entry in the mode's layout are not drawn (relax needs

@@ -214,6 +214,13 @@ void TGame::UpdateF(float frameTime) {
     if (trophyAnim && (trophyState == 1 || trophyState == 3))
         trophyAnim->Update(frameTime);
     UpdateSmilePopup(frameTime);
+    // The lit smile icons rise onto their stars; the backdrops of the last
+    // two run while their flags are up.
+    for (size_t i = 0; i < smileIconAnims.size() && int(i) < smileLevel; ++i)
+        smileIconAnims[i]->Update(frameTime);
+    for (size_t i = 0; i < smileEdgeAnims.size(); ++i)
+        if (i == 0 ? smileEdge0 : smileEdge1)
+            smileEdgeAnims[i]->Update(frameTime);
     SlideClosedSign(frameTime);
     AdvanceFlights(frameTime);
     SortDrawList(true);

@@ -276,3 +276,29 @@ TEST(Hud, LevelNumberTimesAndSmiles) {
     }
     levels->SetMode(Quill::Levels_Manager::kStory);
 }
+
+// Each icon rests on its star once its rise has run; a backdrop whose flag
+// is up shows its end state at once when the meter is rebuilt.
+TEST(Hud, SmileIconsComeToRestOnTheirStars) {
+    GameDriver game;
+    TGame* scene = StartLevel(game);
+    ASSERT_NE(scene, nullptr);
+    const auto& stars = game.Registry().settings->mSmileStarPoints;
+    ASSERT_EQ(scene->smileIconAnims.size(), 5u);
+    ASSERT_EQ(scene->smileEdgeAnims.size(), 2u);
+    scene->smileEdge1 = true;
+    scene->InitSmilesMeter();
+    scene->smileLevel = 2;
+    game.Frames(400);
+    using Anim = Quill::TKeyframeAnimator;
+    for (size_t i = 0; i < 2; ++i) {
+        const Anim& icon = *scene->smileIconAnims[i];
+        EXPECT_EQ(icon.baseX, stars[i].x);
+        EXPECT_EQ(icon.baseY + int(icon.running[Anim::kOffsetY].value), stars[i].y) << i;
+    }
+    const Anim& still = *scene->smileEdgeAnims[0];
+    const Anim& shown = *scene->smileEdgeAnims[1];
+    EXPECT_TRUE(shown.running[Anim::kOffsetY].targets.empty());
+    EXPECT_EQ(shown.baseY + int(shown.running[Anim::kOffsetY].value), stars[4].y);
+    EXPECT_FALSE(still.running[Anim::kOffsetY].targets.empty()) << "its flag is down: it has not run";
+}
