@@ -5,6 +5,7 @@
 #include "framework/graphics/QuillFont.h"
 #include "framework/graphics/Transform.h"
 #include "framework/properties/QuillProperties.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/settings/TXML_params.h"
@@ -18,16 +19,6 @@
 using namespace Quill;
 
 namespace {
-
-std::wstring StringOf(const wchar_t* id) {
-    QuillAppBase* app = GetApp();
-    return app && app->GetStrings() ? app->GetStrings()->GetString(id) : std::wstring();
-}
-
-ImageRef SharedPicture(const char* path) {
-    QuillAppBase* app = GetApp();
-    return app ? app->GetImageManager()->GetSharedImage(std::string(path)) : ImageRef();
-}
 
 std::wstring Number(int value) {
     return std::to_wstring(value);

@@ -5,6 +5,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/xml/XMLParser.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/settings/TXML_params.h"
@@ -24,11 +25,6 @@ std::string Narrow(const std::wstring& text) {
     for (wchar_t c : text)
         out.push_back(c < 128 ? static_cast<char>(c) : '?');
     return out;
-}
-
-std::wstring StringOf(const wchar_t* id) {
-    QuillAppBase* app = GetApp();
-    return app && app->GetStrings() ? app->GetStrings()->GetString(id) : std::wstring();
 }
 
 // A two-digit count at pos; -1 when the characters are no digits.

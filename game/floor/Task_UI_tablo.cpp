@@ -3,6 +3,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/properties/QuillProperties.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/settings/TXML_params.h"
@@ -14,11 +15,6 @@
 namespace Quill {
 
 namespace {
-
-ImageRef SharedPicture(const char* path) {
-    QuillAppBase* app = GetApp();
-    return app ? app->GetImageManager()->GetSharedImage(std::string(path)) : ImageRef();
-}
 
 constexpr int kCursorArrowMode = 1;
 

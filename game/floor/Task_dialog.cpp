@@ -5,6 +5,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
@@ -20,16 +21,6 @@ namespace Quill {
 namespace {
 
 constexpr int kOkId = 0;
-
-std::wstring StringOf(const wchar_t* id) {
-    QuillAppBase* app = GetApp();
-    return app && app->GetStrings() ? app->GetStrings()->GetString(id) : std::wstring();
-}
-
-ImageRef SharedPicture(const char* path) {
-    QuillAppBase* app = GetApp();
-    return app ? app->GetImageManager()->GetSharedImage(std::string(path)) : ImageRef();
-}
 
 int ButtonWidth() {
     return IMAGE_BUTTON_SMALL_0 ? IMAGE_BUTTON_SMALL_0->GetWidth() : 0;

@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/Rand.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
@@ -23,11 +24,6 @@ namespace Quill {
 namespace {
 
 constexpr int kEffectDwell = 50;
-
-ImageRef SharedPicture(const char* path) {
-    QuillAppBase* app = GetApp();
-    return app ? app->GetImageManager()->GetSharedImage(std::string(path)) : ImageRef();
-}
 
 // The two-digit (single food) or six-digit (layered dish) number of a dish
 // code, read most significant first.

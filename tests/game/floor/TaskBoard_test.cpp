@@ -21,11 +21,12 @@ using Quill::Task_UI_tablo;
 
 namespace {
 
+// Clicks reach the floor once the banner is over and the screen's fade-in
+// done.
 TGame* StartLevel(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene = gametest::PlayStoryLevel(game, 0);
     if (!scene)
         return nullptr;
-    gametest::StartPlay(*scene);
     scene->bannerRunning = false;
     game.MouseMove(400, 420);
     game.Ticks(120);

@@ -23,12 +23,9 @@ using Quill::Tasks_manager;
 namespace {
 
 TGame* StartLevel(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (!scene)
-        return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
-    game.Ticks(2);
+    TGame* scene = gametest::PlayStoryLevel(game, 2);
+    if (scene)
+        scene->bannerRunning = false;
     return scene;
 }
 
