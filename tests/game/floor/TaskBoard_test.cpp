@@ -169,6 +169,17 @@ TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
     EXPECT_EQ(scene->widget->taskDialog, nullptr);
     EXPECT_TRUE(scene->stopped);
     scene->childStageAux = 0;
+
+    // The pause menu answers an open dialog and keeps the level stopped.
+    scene->stopped = false;
+    game.Click(83, 520);
+    game.Ticks(1);
+    ASSERT_NE(scene->widget->taskDialog, nullptr);
+    scene->ShowPauseMenu(0);
+    game.Ticks(2);
+    EXPECT_EQ(scene->widget->taskDialog, nullptr);
+    EXPECT_TRUE(scene->stopped);
+    EXPECT_EQ(game.Top(), L"PauseMenu");
 }
 
 TEST(TaskPanel, DialogRowsShowCurrentSlashTargetAndDoneRowsTheirCheck) {
