@@ -341,12 +341,15 @@ public:
     int CountFlyingItems() const { return static_cast<int>(flightTargets.size()); }
     // Raises the cook-goal counters whose code matches the made item.
     void CountCookedFood(int itemId);
-    // The in-game tutorial holding the level: none runs until the tutorials
-    // come, so the index is -1 and a step only counts.
-    bool IsTutorialActive() const { return tutorialIndex != -1; }
-    int GetTutorialIndex() const { return tutorialIndex; }
+    // The in-game tutorial of this level: story 5 while bonus 17 is owned
+    // and its tutorial not done, else the level's place in the tutorial
+    // list (from 1; -1 when not listed); relax 100; survival -1.
+    int GetTutorialIndex() const;
+    // The tutorial holds the level while it runs (the tutorials set the
+    // flag), except tutorial 5 without bonus 17 and not yet done.
+    bool IsTutorialActive() const;
     void NextTutorialStep() { ++tutorialStep; }
-    int tutorialIndex = -1;
+    bool tutorialRunning = false;
     int tutorialStep = 0;
 
     // --- Level goals (TGameTasks.cpp) ---

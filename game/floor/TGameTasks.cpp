@@ -4,6 +4,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/xml/XMLParser.h"
+#include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
@@ -256,6 +257,24 @@ void TGame::CountSoldFood(int itemId) {
     }
     if (counted)
         sellProgressMade = true;
+}
+
+int TGame::GetTutorialIndex() const {
+    Levels_Manager* levels = Levels_Manager::Get();
+    if (levels->IsRelax())
+        return 100;
+    if (levels->IsSurvival())
+        return -1;
+    if (bonuses && bonuses->HasBonus(17) && !bonusTutorialDone)
+        return 5;
+    const auto place = std::find(tutorialLevels.begin(), tutorialLevels.end(), levels->GetCurrentLevel());
+    return place == tutorialLevels.end() ? -1 : int(place - tutorialLevels.begin()) + 1;
+}
+
+bool TGame::IsTutorialActive() const {
+    if (GetTutorialIndex() == 5 && !bonusTutorialDone && !(bonuses && bonuses->HasBonus(17)))
+        return false;
+    return tutorialRunning;
 }
 
 bool TGame::IsComeLevel() const {

@@ -1,6 +1,7 @@
 // The level's goals: recipe codes and the cook and sell counters, the goals
 // each mode builds, and the goal list's completions, celebration and
 // questions.
+#include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
@@ -373,4 +374,34 @@ TEST(TaskList, PaymentsReachingTheMoneyGoalCompleteItAndTheRestFollow) {
     scene->clientsServed = 2;
     game.Ticks(1);
     EXPECT_TRUE(scene->tasks->AreAllTasksDone());
+}
+
+TEST(ModeGoals, TutorialIndexByModeLevelAndBonus) {
+    GameDriver game;
+    TGame* scene = StartLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
+    scene->tutorialLevels = {1, 3, 4, 6, 9};
+    levels->RestoreReachedLevel(4);
+    EXPECT_EQ(scene->GetTutorialIndex(), 3) << "its place in the list";
+    levels->RestoreReachedLevel(2);
+    EXPECT_EQ(scene->GetTutorialIndex(), -1);
+    EXPECT_FALSE(scene->IsTutorialActive());
+    scene->bonuses->owned = {17};
+    EXPECT_EQ(scene->GetTutorialIndex(), 5);
+    scene->tutorialRunning = true;
+    EXPECT_TRUE(scene->IsTutorialActive());
+    scene->bonusTutorialDone = true;
+    EXPECT_EQ(scene->GetTutorialIndex(), -1);
+    scene->bonuses->owned.clear();
+    levels->RestoreReachedLevel(9);
+    EXPECT_EQ(scene->GetTutorialIndex(), 5);
+    scene->bonusTutorialDone = false;
+    EXPECT_FALSE(scene->IsTutorialActive()) << "tutorial 5 waits for its bonus";
+    levels->SetMode(Quill::Levels_Manager::kRelax);
+    EXPECT_EQ(scene->GetTutorialIndex(), 100);
+    levels->SetMode(Quill::Levels_Manager::kSurvival);
+    EXPECT_EQ(scene->GetTutorialIndex(), -1);
+    levels->SetMode(Quill::Levels_Manager::kStory);
+    scene->tutorialRunning = false;
 }
