@@ -4,8 +4,8 @@
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Passers-by, bonuses, the tables, the
-// interior tables, the centre table, the recycler, the upgrade-mode device,
-// the closing-time box and the goal list.
+// interior tables, the centre table, the recycler, the upgrade-mode device
+// and the closing-time box.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -88,12 +88,5 @@ public:
 };
 
 class Box {};
-
-// The level's goal list; the scene makes one only with the first goal.
-class Tasks_manager {
-public:
-    void Update() {}
-    void Draw(Graphics*) {}
-};
 
 } // namespace Quill

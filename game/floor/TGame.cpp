@@ -7,6 +7,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
@@ -95,6 +96,9 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     brand = profile->GetLevelValue(GamePlay::ProfileKeys::kBrand, true);
     totalMoney = profile->GetLevelValue(GamePlay::ProfileKeys::kMoney, true);
     survivalDifficulty = profile->GetInt(GamePlay::ProfileKeys::kSurvivalDifficultLevel, 0);
+    InitLevelGoals();
+    BuildStoryGoals();
+    InitSmilesMeter();
 
     RebuildDrawList();
     RefreshObjectList();
@@ -155,6 +159,10 @@ TGame::~TGame() {
     if (particles)
         particles->Release();
     delete particles;
+    for (TKeyframeAnimator* animator : smileIconAnims)
+        delete animator;
+    for (TKeyframeAnimator* animator : smileEdgeAnims)
+        delete animator;
 }
 
 // A level number outside the list is a fault of the caller's bookkeeping:

@@ -4,6 +4,7 @@
 #include "game/floor/TDevice.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class TXML_params;
 class QuillImage;
 class UI_folder_manager;
 struct sLevel;
+struct TaskGoal;
 } // namespace Quill
 
 // The running level: one per level, made by the game widget when "Game" is
@@ -302,7 +304,10 @@ public:
         int foodUpgrades = 0, stoves = 0, singleMakers = 0;
     };
     StartStaff survivalStartStaff, relaxStartStaff;
-    std::map<std::string, int> cookedCounters, soldCounters;
+    // Recipe or dish code -> the counter of a cook or sell goal. Goals with
+    // the same code each keep their own counter, so the maps may hold a
+    // code more than once; the counters live in ownedCounters.
+    std::multimap<std::string, int32_t*> cookedCounters, soldCounters;
     bool upgradeMode = false;
     struct UpgradeFade {
         int counter = 0, period = 3, offset = 0, offsetStep = -2, alpha = 255, alphaStep = -10;
@@ -354,16 +359,59 @@ public:
     int GetUpgradePrice(char kind, int index) const;
     // Carried things on their way to a device anywhere on the floor.
     int CountFlyingItems() const { return static_cast<int>(flightTargets.size()); }
-    // Cook-food goals counting a made item; the goal list comes with the
-    // level goals.
+    // Raises the cook-goal counters whose code matches the made item.
     void CountCookedFood(int itemId);
-    // The in-game tutorial holding the level: none runs until the tutorials
-    // come, so the index is -1 and a step only counts.
-    bool IsTutorialActive() const { return tutorialIndex != -1; }
-    int GetTutorialIndex() const { return tutorialIndex; }
+    // The in-game tutorial of this level: story 5 while bonus 17 is owned
+    // and its tutorial not done, else the level's place in the tutorial
+    // list (from 1; -1 when not listed); relax 100; survival -1.
+    int GetTutorialIndex() const;
+    // The tutorial holds the level while it runs (the tutorials set the
+    // flag), except tutorial 5 without bonus 17 and not yet done.
+    bool IsTutorialActive() const;
     void NextTutorialStep() { ++tutorialStep; }
-    int tutorialIndex = -1;
+    bool tutorialRunning = false;
     int tutorialStep = 0;
+
+    // --- Level goals (TGameTasks.cpp) ---
+    // The clock, time limits, cash and the survival or relax goal.
+    void InitLevelGoals();
+    // Story mode: the level record's goals.
+    void BuildStoryGoals();
+    // Empty the mode's money and time lists, then read its goal file.
+    void LoadSurvivalGoals();
+    void LoadRelaxGoals();
+    void AddTask(const Quill::TaskGoal& goal);
+    // Six digit characters for a layered dish (number, three upgrades,
+    // sauce), else two characters holding the single food's kind and
+    // variant (from 1) as numbers.
+    std::string GetFoodCode(int itemId, bool layered) const;
+    void CountSoldFood(int itemId);
+    // Whether interior upgrades come at the current level of its stage.
+    bool IsComeLevel() const;
+    std::wstring GetTaskText(char kind) const;
+    // The dish picture of goal i (a cook goal at cookRank among the cook
+    // goals): its digits and 'u' (layered, upgrades below), 'l' (layered)
+    // or 's' (single food). False for other goals and codes without an
+    // entry.
+    bool GetTaskDish(size_t goal, int cookRank, std::vector<int>& digits, char& picture) const;
+    // The full goal list of the task dialog ('T') and the statistics
+    // screen ('S'), shifted by (x, y).
+    void DrawTasksPanel(Quill::Graphics* g, int x, int y, char mode);
+    void DrawTimePanel(Quill::Graphics* g, int ticks);
+    void DrawSmilesCount(Quill::Graphics* g);
+    void DrawCoinNumber(Quill::Graphics* g, int x, int y, int value);
+    // The five smile icons of the meter and the backdrops of the last two,
+    // each resting on its star point once its animation has run.
+    void InitSmilesMeter();
+    std::vector<Quill::TKeyframeAnimator*> smileIconAnims, smileEdgeAnims;
+    // Customers served (raised when a served customer leaves).
+    int32_t clientsServed = 0;
+    // Owned counters and targets of the cook and sell goals.
+    std::deque<int32_t> ownedCounters, cookTargets, sellTargets;
+    std::vector<int32_t> survivalMoneyList, survivalTimeList, relaxMoneyList, relaxTimeList;
+    int32_t survivalStaffTarget = 50;
+    // The task panel's icon and check of the row being drawn.
+    Quill::ImageRef taskIconImage, taskCheckImage;
     // The hint of the purchase button under the pointer, read by the buy
     // window: kind 'n' and slot -1 while none is shown.
     struct UpgradeHint {

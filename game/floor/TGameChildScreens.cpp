@@ -3,6 +3,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Task_dialog.h"
 #include "game/floor/TGameWidget.h"
 #include "game/menus/CleanerAchievementWindow.h"
 #include "game/menus/PauseMenu.h"
@@ -47,6 +48,10 @@ void TGame::ShowPauseMenu(int flag) {
     stopped = true;
     childStageAux = 1;
     GameTheater::Stage::Get()->Push(L"PauseMenu", new Quill::PauseMenu(), widget, false, 0);
+    // An open task dialog is answered OK; the level stays stopped under
+    // the menu.
+    if (widget && widget->taskDialog)
+        widget->taskDialog->ButtonDepress(0);
 }
 
 void TGame::StopLevelSounds() {

@@ -4,6 +4,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
@@ -132,13 +133,6 @@ void TGame::Draw(Graphics* g) {
     if ((goalsReached || bannerRunning) && Levels_Manager::Get()->IsStory() && bannerAnim)
         bannerAnim->Draw(g, -1, 0, 0);
     g->PopState();
-}
-
-// The head-up display; for now its panel, the first picture of the
-// panel's click zone.
-void TGame::DrawHud(Graphics* g) {
-    if (uiZone && !uiZone->pictures.empty() && uiZone->pictures.front().Get())
-        g->DrawImage(uiZone->pictures.front().Get(), static_cast<int>(uiZone->x), static_cast<int>(uiZone->y));
 }
 
 // The order tables draw twice: once under the button bar and the room's

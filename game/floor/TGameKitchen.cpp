@@ -33,4 +33,3 @@ int TGame::GetUpgradePrice(char kind, int index) const {
     return 0;
 }
 
-void TGame::CountCookedFood(int) {}

@@ -74,6 +74,7 @@ void TGame::OnFullSmiles(int) {
     if (levels->IsRelax()) {
         smileLevel = 0;
         smiles = 0;
+        InitSmilesMeter();
         const int bonus = settings ? settings->mRelaxFullSmilesMoney : 0;
         AddMoney(bonus);
         smilePopup.running = true;

@@ -5,6 +5,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
@@ -218,6 +219,13 @@ void TGame::UpdateF(float frameTime) {
     if (trophyAnim && (trophyState == 1 || trophyState == 3))
         trophyAnim->Update(frameTime);
     UpdateSmilePopup(frameTime);
+    // The lit smile icons rise onto their stars; the backdrops of the last
+    // two run while their flags are up.
+    for (size_t i = 0; i < smileIconAnims.size() && int(i) < smileLevel; ++i)
+        smileIconAnims[i]->Update(frameTime);
+    for (size_t i = 0; i < smileEdgeAnims.size(); ++i)
+        if (i == 0 ? smileEdge0 : smileEdge1)
+            smileEdgeAnims[i]->Update(frameTime);
     SlideClosedSign(frameTime);
     AdvanceFlights(frameTime);
     SortDrawList(true);

@@ -9,6 +9,8 @@
 #include "framework/widgets/WidgetManager.h"
 #include "framework/xml/XMLParser.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Task_dialog.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
@@ -90,9 +92,39 @@ void TGameWidget::AddedToManager(WidgetManager* manager) {
     manager->SetFocus(this);
 }
 
+// The task dialog asks to go by its result; it goes after the scene's tick,
+// the level learns of it and takes the keys back.
 void TGameWidget::Update() {
     Widget::Update();
     game->Update();
+    if (taskDialog && taskDialog->result == Task_dialog::kCloseRequest && widgetManager) {
+        widgetManager->KillDialog(taskDialog);
+        if (game->tasks)
+            game->tasks->OnTaskDialogClosed();
+        taskDialog = nullptr;
+        widgetManager->SetFocus(this);
+    }
+}
+
+// The dialog is as large as its background and a line of its text font,
+// centred on the level.
+void TGameWidget::ShowTaskDialog() {
+    if (taskDialog || !widgetManager)
+        return;
+    taskDialog = new Task_dialog();
+    QuillImage* picture = taskDialog->background.Get();
+    const int w = picture ? picture->GetWidth() : 0, ph = picture ? picture->GetHeight() : 0;
+    Graphics measure;
+    measure.SetFont(FONT_ARIAL_12);
+    const int h = measure.GetWordWrappedHeight(L"", w);
+    taskDialog->SetColor(3, Color(255, 255, 255, 255));
+    for (int index : {4, 0, 2, 1})
+        taskDialog->SetColor(index, Color(0, 0, 0, 255));
+    taskDialog->SetButtonFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+    taskDialog->SetHeaderFont(FONT_ARIAL_12);
+    taskDialog->SetLinesFont(FONT_ARIAL_12);
+    taskDialog->Resize(width / 2 - w / 2, height / 2 - ph / 2 - h / 2, w, ph + h);
+    widgetManager->AddDialog(Task_dialog::kId, taskDialog);
 }
 
 void TGameWidget::UpdateF(float fraction) {

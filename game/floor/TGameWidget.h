@@ -46,6 +46,8 @@ public:
     void ButtonMouseLeave(int id) override;
     void StageFinished(std::wstring name, int code) override;
 
+    // Opens the task dialog over the level (the level is stopped by then).
+    void ShowTaskDialog();
     // Fades the playing music out and plays the track of the level's stage.
     void PlayLevelMusic();
 

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Task_UI_tablo.h"
 #include "game/menus/Help_UI_button.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TParticleManager.h"
@@ -23,10 +24,17 @@ UI_folder_manager::~UI_folder_manager() {
 }
 
 void UI_folder_manager::Build() {
+    AddTaskBoard();
     AddHelpButton();
     effectsOn = false;
     particles = new TParticleManager();
     particles->Init();
+}
+
+void UI_folder_manager::AddTaskBoard() {
+    auto* board = new Task_UI_tablo();
+    board->Setup();
+    folders.push_back(board);
 }
 
 void UI_folder_manager::AddHelpButton() {

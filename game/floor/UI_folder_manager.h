@@ -36,6 +36,8 @@ public:
 
     // Adds the bar's buttons and starts its particle effects.
     void Build();
+    // The task board with the short goal list.
+    void AddTaskBoard();
     // The help button, free and always available.
     void AddHelpButton();
     // One scene tick: the folders' ticks unless the scene is stopped.

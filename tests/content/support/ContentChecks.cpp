@@ -481,6 +481,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkKitchen(problems);
     checkStaff(problems);
     checkCustomers(problems);
+    checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
     return problems;

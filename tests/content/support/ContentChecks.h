@@ -59,6 +59,10 @@ void checkLevelScene(Problems& problems);
 // The stoves' pictures, their cooks' strips and the stove settings in the
 // ranges the stoves rely on.
 void checkKitchen(Problems& problems);
+// The goal pictures, the survival and relax goal files, the goal layouts
+// with a row for every goal a level lists (and one more), the story goal
+// strings.
+void checkTasks(Problems& problems);
 
 // The workers' and the heroine's picture sets against the grids, picture
 // rectangles and hand points of the settings' person sections; their

@@ -434,12 +434,6 @@ void tableTasks(std::vector<Task>& tasks) {
     tasks.push_back(textTask("properties/orders_relax.xml", [] {
         return workbook({{"Level", "Orders"}, orderRow(1, 3)});
     }));
-    tasks.push_back(textTask("properties/levels_survival.xml", [] {
-        return std::string("<?xml version=\"1.0\"?>\n<Levels_survival>\n"
-                           " <!-- Every five customers wait 40 ticks less per heart, never under 300. -->\n"
-                           " <Clients client_index_limit=\"5\" smile_delta_time=\"40\" smile_time_min=\"300\"/>\n"
-                           "</Levels_survival>\n");
-    }));
 }
 
 std::vector<Task> customersTasks() {

@@ -35,6 +35,8 @@ std::vector<Recipe> allRecipes() {
         staffFiguresRecipe(),
         // The customers, their mood faces and the bill's coin.
         customersRecipe(),
+        // The goals: their pictures, the board and the dialog.
+        tasksRecipe(),
     };
 }
 

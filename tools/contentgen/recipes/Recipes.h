@@ -34,5 +34,6 @@ Recipe kitchenSignsRecipe();
 Recipe stoveCooksRecipe();
 Recipe staffFiguresRecipe();
 Recipe customersRecipe();
+Recipe tasksRecipe();
 
 } // namespace contentgen

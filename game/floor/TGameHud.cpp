@@ -1,0 +1,247 @@
+// The head-up display over the floor (cash, level, smiles, time) and the
+// full goal panel of the task dialog and the statistics screen.
+#include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillFont.h"
+#include "framework/graphics/Transform.h"
+#include "framework/properties/QuillProperties.h"
+#include "game/floor/FloorText.h"
+#include "game/floor/TGame.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/BoundResources.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/TKeyframeAnimator.h"
+
+#include <cstdio>
+#include <cwchar>
+
+using namespace Quill;
+
+namespace {
+
+std::wstring Number(int value) {
+    return std::to_wstring(value);
+}
+
+std::wstring Clock(int first, int second) {
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%0*d:%0*d", 2, first, 2, second);
+    return text;
+}
+
+void Centred(Graphics* g, const std::wstring& text, int x, int y) {
+    g->WriteString(text, x, y, -1, 0);
+}
+
+} // namespace
+
+void TGame::DrawHud(Graphics* g) {
+    if (uiZone && !uiZone->pictures.empty() && uiZone->pictures.front().Get())
+        g->DrawImage(uiZone->pictures.front().Get(), static_cast<int>(uiZone->x), static_cast<int>(uiZone->y));
+    Levels_Manager* levels = Levels_Manager::Get();
+    if (!levels->IsStory()) {
+        if (totalUiImage.Get())
+            g->DrawImage(totalUiImage.Get(), 578, 0);
+        DrawCoinNumber(g, 748, 9, reachedMoney);
+        g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+        Centred(g, StringOf(L"IDS_TOTAL"), 645, 1);
+    }
+    for (size_t i = 0; i < smileEdgeAnims.size(); ++i)
+        if (i == 0 ? smileEdge0 : smileEdge1)
+            smileEdgeAnims[i]->Draw(g, -1, 0, 0);
+    for (size_t i = 0; i < smileIconAnims.size() && int(i) < smileLevel; ++i)
+        smileIconAnims[i]->Draw(g, -1, 0, 0);
+    DrawSmilesCount(g);
+    if (trophyAnim)
+        trophyAnim->Draw(g, -1, 0, 0);
+    DrawTimePanel(g, levelTime);
+    g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+    g->SetColor(Color(255, 255, 255, 255));
+    if (settings)
+        Centred(g, Number(money), settings->mMoneyValueX, settings->mMoneyValueY);
+    g->SetFont(FONT_ARIAL_SILVER_NUMS_SMALL);
+    if (levels->IsStory()) {
+        const int current = levels->GetCurrentLevel();
+        const int inStage = current % 8 == 0 ? 8 : current % 8;
+        wchar_t text[48];
+        std::swprintf(text, 48, L"Level: %d-%d", levels->GetStageOfLevel(current), inStage);
+        g->DrawString(text, 22, 1);
+    }
+}
+
+void TGame::DrawTimePanel(Graphics* g, int ticks) {
+    const int s = ticks / 100;
+    g->SetFont(FONT_ARIAL_SILVER_NUMS_SMALL);
+    Levels_Manager* levels = Levels_Manager::Get();
+    if (levels->IsStory()) {
+        if (!settings)
+            return;
+        const sLevel& level = Level();
+        const int limit = (ticks - 100 <= level.goldTime ? level.goldTime : level.silverTime) / 100;
+        g->SetFont(FONT_ARIAL_18);
+        g->SetColor(Color(255, 255, 255, 255));
+        Centred(g, Clock(s / 60, s % 60), settings->mTimerCurrentX, settings->mTimerCurrentY);
+        const auto& c = settings->mTimerColor;
+        g->SetColor(Color(c.size() > 0 ? c[0] : 255, c.size() > 1 ? c[1] : 255, c.size() > 2 ? c[2] : 255, 255));
+        Centred(g, Clock(limit / 60, limit % 60), settings->mTimerLimitX, settings->mTimerLimitY);
+        return;
+    }
+    survRelaxPanelImage = SharedPicture("data/ingame/ui_surv_relax");
+    if (survRelaxPanelImage.Get())
+        g->DrawImage(survRelaxPanelImage.Get(), timeBgX, timeBgY);
+    if (levels->IsSurvival()) {
+        g->SetFont(FONT_ARIAL_18);
+        g->SetColor(Color(255, 255, 255, 255));
+        wchar_t text[48];
+        std::swprintf(text, 48, L"%0*d:%0*d:%0*d", 2, s / 3600, 2, (s % 3600) / 60, 2, s % 60);
+        if (settings)
+            Centred(g, text, settings->mEndlessTimeCentreX, settings->mEndlessTimeCentreY);
+    } else {
+        g->WriteWordWrapped(Rect(25, 40, 110, 80), StringOf(L"IDS_Ui_Time_Relax_Text"), -1, 0);
+    }
+}
+
+void TGame::DrawSmilesCount(Graphics* g) {
+    if (!settings)
+        return;
+    g->SetFont(FONT_ARIAL_18);
+    g->SetColor(Color(255, 255, 255, 255));
+    Centred(g, Number(smiles), settings->mSmilesCountX, settings->mSmilesCountY);
+    wchar_t text[32];
+    std::swprintf(text, 32, L" / %d", smileLimit);
+    g->DrawString(text, settings->mSmilesLimitX, settings->mSmilesLimitY);
+}
+
+void TGame::DrawCoinNumber(Graphics* g, int x, int y, int value) {
+    g->SetFont(FONT_GOLD_NUM);
+    const std::wstring text = Number(value);
+    Centred(g, text, x, y);
+    const int width = g->GetFont() ? g->GetFont()->StringWidth(text) : 0;
+    if (QuillImage* coin = coinSilverImage.Get())
+        g->DrawImage(coin, x - width / 2 - coin->GetWidth() - 3, y + 5);
+}
+
+// A backdrop whose flag is already up shows its end state at once.
+void TGame::InitSmilesMeter() {
+    smileIconsSettled = true;
+    for (TKeyframeAnimator* animator : smileIconAnims)
+        delete animator;
+    smileIconAnims.clear();
+    for (TKeyframeAnimator* animator : smileEdgeAnims)
+        delete animator;
+    smileEdgeAnims.clear();
+    if (!settings)
+        return;
+    const auto& stars = settings->mSmileStarPoints;
+    auto make = [&](const char* picture, size_t point) {
+        auto* animator = new TKeyframeAnimator();
+        animator->image = SharedPicture(picture);
+        animator->SetPreset3();
+        const auto& offset = animator->running[TKeyframeAnimator::kOffsetY];
+        const float rest = offset.HasKeys() ? offset.targets.back() : offset.value;
+        animator->baseX = stars[point].x;
+        animator->baseY = int(float(stars[point].y) - rest);
+        return animator;
+    };
+    for (size_t i = 0; i < 5 && i < stars.size(); ++i)
+        smileIconAnims.push_back(make("data/ui/smile", i));
+    for (size_t i = 3; i < 5 && i < stars.size(); ++i)
+        smileEdgeAnims.push_back(make("data/ui/smile_bg", i));
+    for (size_t i = 0; i < smileEdgeAnims.size(); ++i) {
+        if (!(i == 0 ? smileEdge0 : smileEdge1))
+            continue;
+        for (TKeyframeAnimator::sChannel& channel : smileEdgeAnims[i]->running) {
+            if (channel.HasKeys())
+                channel.value = channel.targets.back();
+            channel.targets.clear();
+            channel.speeds.clear();
+        }
+    }
+}
+
+// Rows without their entry in the mode's layout are not drawn (relax needs
+// one entry more than its rows).
+void TGame::DrawTasksPanel(Graphics* g, int x, int y, char mode) {
+    Levels_Manager* levels = Levels_Manager::Get();
+    if (levels->IsSurvival() || !tasks || !settings)
+        return;
+    const bool relax = levels->IsRelax();
+    const TXML_params& s = *settings;
+    const auto& iconPoints = mode == 'T' ? s.taskDialogTaskPoints : s.statisticTaskPoints;
+    const auto& numPoints = mode == 'T' ? s.taskDialogNumCentres : s.statisticTaskNumPoints;
+    const auto& textRects = mode == 'S' ? s.statisticTaskTextRects : s.taskDialogTextRects;
+    int row = -1, cookRank = -1;
+    for (size_t i = 0; i < tasks->texts.size() && i < tasks->Count(); ++i) {
+        if (tasks->Kind(i) == 'n' || tasks->IsMetAtAdd(i))
+            continue;
+        ++row;
+        const size_t r = size_t(row);
+        taskCheckImage = SharedPicture("data/tasks/task_check");
+        taskIconImage = tasks->GetKindIcon(tasks->Kind(i)) ? tasks->kindIcon : taskIconImage;
+        if (tasks->Kind(i) == 'f')
+            ++cookRank;
+        if (r >= iconPoints.size() || r >= numPoints.size() || r >= textRects.size())
+            continue;
+        if (relax && (r + 1 >= s.taskDialogNumCentres.size() || r >= s.taskDialogCurrNumCentres.size()))
+            continue;
+        if (mode == 'T' && !relax && (r >= s.taskDialogCurrNumCentres.size()))
+            continue;
+        g->SetFont(mode == 'T' ? FONT_ARIAL_12 : FONT_GOLD_NUM);
+        const int alpha = g->GetColor().alpha;
+        const bool done = tasks->IsDone(i);
+        g->SetColor(Color(255, 255, 255, done ? 130 : alpha));
+        const int value = done ? tasks->Target(i) : tasks->Current(i);
+        const int target = tasks->Target(i);
+        if (relax) {
+            const sPoint& curr = s.taskDialogCurrNumCentres[r];
+            const sPoint& num = s.taskDialogNumCentres[r];
+            const sPoint& next = s.taskDialogNumCentres[r + 1];
+            const int dx = (next.x - curr.x) / 2, dy = (next.y - num.y) / 8;
+            Centred(g, Number(value), curr.x + dx + x, num.y - dy + y);
+            Centred(g, L" / " + Number(target), curr.x + dx + x, num.y + dy + y);
+        } else if (mode == 'T') {
+            const sPoint& curr = s.taskDialogCurrNumCentres[r];
+            const sPoint& num = numPoints[r];
+            Centred(g, Number(value), curr.x + x, curr.y + y);
+            Centred(g, L"/", (curr.x + num.x) / 2 + x, (curr.y + num.y) / 2 + y);
+            Centred(g, Number(target), num.x + x, num.y + y);
+        } else {
+            Centred(g, Number(target), numPoints[r].x + x, numPoints[r].y + y);
+        }
+        const std::wstring text = GetTaskText(tasks->Kind(i));
+        const sPicRect& rect = textRects[r];
+        const int h = g->GetWordWrappedHeight(text, rect.pic_wid);
+        g->WriteWordWrapped(Rect(rect.pic_x + x + 10, rect.pic_y + y + (rect.pic_hei - h) / 2, rect.pic_wid,
+                                 rect.pic_hei),
+                            text, -1, 0, true);
+        g->SetColor(Color(255, 255, 255, alpha));
+        const sPoint& icon = iconPoints[r];
+        if (QuillImage* picture = taskIconImage.Get()) {
+            if (mode == 'T') {
+                g->DrawImage(picture, icon.x + x, icon.y + y);
+            } else {
+                Transform transform;
+                transform.Scale(0.8f, 0.8f);
+                g->DrawImageTransform(picture, transform, float(icon.x + x), float(icon.y + y));
+            }
+        }
+        if (mode == 'T' && done && r < s.taskDialogCheckPoints.size() && taskCheckImage.Get())
+            g->DrawImage(taskCheckImage.Get(), s.taskDialogCheckPoints[r].x + x, s.taskDialogCheckPoints[r].y + y);
+        std::vector<int> digits;
+        char picture = 'n';
+        if (!GetTaskDish(i, cookRank, digits, picture))
+            continue;
+        g->PushState();
+        const int px = icon.x + x, py = icon.y + y;
+        if (picture == 'u')
+            DrawLayeredDishSpriteUpgradeBelow(g, px + (mode == 'T' ? 12 : -35), py + (mode == 'T' ? 14 : -31), digits,
+                                              1.1f);
+        else if (picture == 'l')
+            DrawLayeredDishSprite(g, px + (mode == 'T' ? 12 : -35), py + (mode == 'T' ? 20 : -25), digits, 1.1f);
+        else
+            DrawSingleFoodSprite(g, px + (mode == 'T' ? 57 : 10), py + (mode == 'T' ? 28 : -15), digits,
+                                 mode == 'T' ? 1.3f : 1.2f);
+        g->PopState();
+    }
+}
