@@ -528,7 +528,7 @@ TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
 namespace {
 
 // An order table standing on the floor, with a stand point for each
-// person type.
+// person type; a busy table takes nothing more.
 class ProbeTable : public Quill::TDevice {
 public:
     ProbeTable(float px, float py) {
@@ -539,6 +539,8 @@ public:
         for (auto& point : staffPoints)
             point = {30, 20};
     }
+    bool CanAccept() override { return !busy; }
+    bool busy = false;
 };
 
 } // namespace
@@ -592,4 +594,107 @@ TEST(Staff_manager, OrderTablesTakeWorkersByCodeAndAMoveToAnotherKindMakesANewOn
     EXPECT_EQ(stoves.staff.front()->device, stoves.GetStove(0));
     EXPECT_FALSE(stoves.staff.front()->isHero);
     scene->articles->tables.clear();
+}
+
+TEST(Staff_manager, AWorkerWhoseBusyTableHasTheAskingNumberGoesBeforeANearerOne) {
+    GameDriver game;
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Staff_manager& manager = *scene->staff;
+    // Tables 1 and 2 far apart; the order asking stands beside table 1 and
+    // carries the number of the case.
+    ProbeTable near(200, 200), far(600, 200), order(240, 200);
+    near.deviceIndex = 0;
+    far.deviceIndex = 1;
+    scene->articles->tables = {&near, &far};
+    std::vector<Staff*>& atTables = scene->articles->staff;
+    ClearFloor(*scene);
+    Staff* atNear = manager.AddStaff(&near, &atTables);
+    Staff* atFar = manager.AddStaff(&far, &atTables);
+    ASSERT_EQ(atTables, (std::vector<Staff*>{atNear, atFar}));
+
+    struct Case {
+        const char* what;
+        bool nearBusy, farBusy;
+        int asking;
+        Staff* sent;
+    };
+    const Case cases[] = {
+        {"both free: the nearest", false, false, 1, atNear},
+        {"table 2 busy, asked as 2: its worker, farther and later in the list", false, true, 1, atFar},
+        {"table 1 busy, asked as 2: its worker stays, the free one comes", true, false, 1, atFar},
+        {"table 2 busy, asked as 1: its worker stays", false, true, 0, atNear},
+        {"both busy, asked as 1: table 1's worker", true, true, 0, atNear},
+        {"both busy, asked as 3: nobody", true, true, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (auto [worker, table] : {std::pair{atNear, &near}, std::pair{atFar, &far}}) {
+            worker->PlaceAtDevice(table);
+            worker->working = worker->body.walking = false;
+            worker->body.pathX.clear();
+            worker->body.pathY.clear();
+        }
+        near.busy = c.nearBusy;
+        far.busy = c.farBusy;
+        order.deviceIndex = c.asking;
+        Staff* sent = manager.SendStaffToDevice(&order);
+        EXPECT_EQ(sent, c.sent) << c.what;
+        if (sent) {
+            EXPECT_TRUE(sent->working) << c.what;
+            EXPECT_TRUE(sent->body.walking) << c.what;
+            EXPECT_EQ(sent->device, &order) << c.what;
+        }
+    }
+    scene->articles->tables.clear();
+}
+
+TEST(Staff, AnItemCarriedUpIsDrawnBehindTheBodyAndCarriedDownInFront) {
+    // Test pictures of one colour: every cel of the heroine's carrying walks
+    // is body-coloured; the single food (type 101) is a bar wider than any
+    // cel, so part of it shows beside the body whichever way it is drawn.
+    constexpr uint32_t kBody = 0xD02020, kItem = 0x2040E0;
+    GameDriver game;
+    game.WriteDataFile("data/hero/walk_food_r.png", gametest::SolidPng(480, 480, kBody));
+    game.WriteDataFile("data/hero/walk_b.png", gametest::SolidPng(480, 480, kBody));
+    game.WriteDataFile("data/singlefoodmaker/sfood_2.png", gametest::SolidPng(600, 8, kItem));
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Staff& hero = *Stoves(*scene).staff.front();
+    hero.x = 300;
+    hero.y = 200;
+    hero.depthOffset = 5000; // over the rest of the floor
+    hero.heldItem = scene->CreateHandObject('f', 101);
+    hero.body.walking = true;
+    scene->stopped = true; // she holds her place and frame
+    scene->RefreshObjectList();
+
+    struct Case {
+        const char* what;
+        int facing;
+        uint32_t atHand;
+    };
+    const Case cases[] = {
+        {"walking up, away from the viewer", Staff::kWalkUp, kBody},
+        {"walking down, toward the viewer", Staff::kWalkDown, kItem},
+    };
+    for (const Case& c : cases) {
+        hero.body.facing = c.facing;
+        const int state = hero.GetAnimState();
+        ASSERT_NE(hero.SelectAnimation(state), nullptr) << c.what;
+        const Quill::sPoint h = hero.GetSingleFoodHandPoint(state);
+        const int handX = int(float(hero.frameDx) + hero.x + float(h.x) * hero.scale);
+        const int handY = int(float(hero.frameDy) + hero.y + float(h.y) * hero.scale);
+        const int bodyRight = int(hero.x + float(480 / hero.columns) * hero.scale);
+        ASSERT_GT(handX, int(hero.x)) << c.what;
+        ASSERT_LT(handX, bodyRight - 2) << c.what;
+        ASSERT_LT(bodyRight + 4, handX + 300) << c.what;
+        const int bodyBottom = int(hero.y + float(480 / hero.rows) * hero.scale);
+        ASSERT_GT(handY, int(hero.y) + 8) << c.what;
+        ASSERT_LT(handY, bodyBottom) << c.what;
+        game.Frames(2);
+        const gametest::Screenshot shot = game.TakeScreenshot();
+        EXPECT_EQ(shot.At(handX, handY), c.atHand) << c.what;
+        EXPECT_EQ(shot.At(bodyRight + 4, handY), kItem) << c.what << ": the item is drawn";
+        EXPECT_EQ(shot.At(handX, int(hero.y) + 2), kBody) << c.what << ": the body is drawn";
+    }
 }
