@@ -107,6 +107,7 @@ void Map::Update() {
         CheckMapTutorial();
     }
     mBonusHoverTicks = mBonusHover ? mBonusHoverTicks + 1 : 0;
+    HoverStayBonuses();
 }
 
 // Said once a visit, when an award ceremony has faded in fully after the
@@ -174,6 +175,7 @@ void Map::DrawOverlay(Graphics* g) {
         DrawInfoContents(g);
         DrawInfoArrow(g);
     }
+    DrawAwardOverlay(g);
 }
 
 void Map::KeyDown(int keyCode) {
@@ -182,7 +184,11 @@ void Map::KeyDown(int keyCode) {
 }
 
 void Map::MouseMove(int x, int y) {
-    if (mRoomPhase == 2 || mRoomMoving)
+    if (mRoomPhase == 2) {
+        RoomHover(x, y);
+        return;
+    }
+    if (mRoomMoving)
         return;
     HoverPoints(x, y);
     HoverComps(x, y);
