@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 
 using gametest::GameDriver;
@@ -501,4 +503,124 @@ TEST(WorldMap, ThePageButtonSwitchesPages) {
     EXPECT_EQ(map->mScrollX, 0.0f);
     EXPECT_TRUE(map->mPageButton->visible);
     EXPECT_EQ(map->mPageButton->x, map->mPageButtonPos[1].x);
+}
+
+namespace {
+
+// A story map whose count-up lifts the player to 12th place with a brand
+// of 30000 (`earned` of it new), starting once the map has been up for
+// `wait` updates; the panels of the places below `firstOpen` are won.
+Map* OpenClimbingMap(GameDriver& game, int earned, int firstOpen, int wait = 0) {
+    StartPlayer(game, {{L"Level", 5}, {L"Brand_04", 30000}, {L"ServedBran_04", earned}});
+    for (int i = 1; i < firstOpen; ++i)
+        Player().SetInt(Quill::FormatWideString(L"Bonus_%02d", i), 1);
+    Player().FillTempValues();
+    Quill::Levels_Manager::Get()->mapVisited = true;
+    game.Key(kKeyReturn);
+    if (!RunTo(game, L"Map"))
+        return nullptr;
+    auto* map = dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
+    if (map)
+        map->mBrandFreezeTime = wait;
+    return map;
+}
+
+// A saved profile value of the current player, read back from his file.
+int SavedInt(const wchar_t* key) {
+    std::map<std::wstring, int32_t> values;
+    const std::wstring file = Player().GetFileName(Player().GetUserName());
+    if (!Player().PeekIntegers(file, &values) || !values.count(key))
+        return -1;
+    return values[key];
+}
+
+} // namespace
+
+// Reaching 12th place wins the eighth panel: its picture flies to the
+// centre, the light swells, the map slides into the award room at the fast
+// speed, the picture flies to its place, sparkles and gets its window, and
+// the buttons come back. The flag unlocks survival in the main menu.
+TEST(WorldMap, ClimbingToAPanelsPlaceRunsTheWholeCeremony) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 8, 600); // from 13th
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->mBonusExpected);
+    EXPECT_TRUE(map->mPlayButton->disabled);
+    EXPECT_TRUE(map->mAwardsButton->disabled);
+
+    std::vector<int> steps;
+    float slideBefore = 0, fastestSlide = 0, fastestScroll = 0;
+    float scrollBefore = map->mScrollX;
+    float scaleAtStep2 = -1;
+    int lineTick = -1, lineAlpha = -1, lineMapTicks = -1;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (steps.empty() || steps.back() != map->mCeremonyStep) {
+                steps.push_back(map->mCeremonyStep);
+                if (map->mCeremonyStep == 3)
+                    scaleAtStep2 = map->mLightBigAnim.scale;
+            }
+            if (map->mRoomMoving) {
+                fastestSlide = std::max(fastestSlide, map->mRoomSlideY - slideBefore);
+                fastestScroll = std::max(fastestScroll, std::fabs(map->mScrollX - scrollBefore));
+            }
+            slideBefore = map->mRoomSlideY;
+            scrollBefore = map->mScrollX;
+            if (lineTick < 0 &&
+                CountSounds(game, PlayedSound::Line, Quill::TavyTalkingSystem::TALK_AWARD_SURVIVALMODE) > 0) {
+                lineTick = game.Tick();
+                lineAlpha = map->mCeremonyAlpha;
+                lineMapTicks = map->mTicks;
+            }
+            return map->mCeremonyStep == 10;
+        },
+        3000));
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_FLOAT_EQ(scaleAtStep2, 6.0f) << "the light swells to 6 before the room is entered";
+    EXPECT_FLOAT_EQ(fastestSlide, 12.0f);
+    EXPECT_FLOAT_EQ(fastestScroll, 12.0f);
+    EXPECT_EQ(map->mRoomState, 2);
+    EXPECT_FLOAT_EQ(map->mRoomSlideY, map->mScreenHeight);
+
+    Map::sBonusPanel* panel = map->mBonuses[7];
+    EXPECT_TRUE(panel->mWon);
+    EXPECT_FALSE(panel->mWon && map->mBonuses[8]->mWon) << "the ninth place is not reached";
+    EXPECT_EQ(map->mAwardIndex, 7);
+    EXPECT_FALSE(panel->mEffectKeys.empty()) << "the lasting sparkle";
+    EXPECT_EQ(map->mInfoIndex, 7);
+    EXPECT_TRUE(map->mInfoWanted);
+    EXPECT_FALSE(map->mInfoBonusNotWon);
+    for (Quill::ButtonWidget* button : {map->mMainMenuButton, map->mPlayButton, map->mPageButton, map->mAwardsButton})
+        EXPECT_FALSE(button->disabled);
+    EXPECT_FALSE(map->mBonusExpected);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_Bonus_take), 1);
+
+    // The award's line waits for the heroine to have faded in fully, and
+    // for the map to have been up for 600 updates.
+    ASSERT_GE(lineTick, 0);
+    EXPECT_EQ(lineAlpha, 255);
+    EXPECT_GE(lineMapTicks, 600);
+
+    EXPECT_EQ(SavedInt(L"Bonus_08"), 1);
+    EXPECT_EQ(SavedInt(L"Bonus_09"), -1);
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    game.Ticks(60);
+    ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kSurvivalId));
+    EXPECT_NE(game.Find(StageRecord::Finish, L"MainMenu"), nullptr) << "survival is open";
+}
+
+// Two panels passed in one climb are both won; the rest of the ceremony is
+// about the later one.
+TEST(WorldMap, TwoPanelsPassedInOneClimbAreBothWon) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 10000, 7); // from 14th
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep >= 10; }, 3000));
+    EXPECT_TRUE(map->mBonuses[6]->mWon);
+    EXPECT_TRUE(map->mBonuses[7]->mWon);
+    EXPECT_EQ(map->mAwardIndex, 7);
+    EXPECT_EQ(map->mInfoIndex, 7);
+    EXPECT_EQ(SavedInt(L"Bonus_07"), 1);
+    EXPECT_EQ(SavedInt(L"Bonus_08"), 1);
 }
