@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -623,4 +625,91 @@ TEST(WorldMap, TwoPanelsPassedInOneClimbAreBothWon) {
     EXPECT_EQ(map->mInfoIndex, 7);
     EXPECT_EQ(SavedInt(L"Bonus_07"), 1);
     EXPECT_EQ(SavedInt(L"Bonus_08"), 1);
+}
+
+// Only one player holds the survival cup: winning it takes it from the
+// others. A listed player whose file is missing or damaged is left alone,
+// and the winner keeps his own values that were not saved yet.
+TEST(WorldMap, WinningTheSurvivalCupTakesItFromTheOtherPlayers) {
+    GameDriver game;
+    StartPlayer(game, {{L"SMoney", 20000}, {L"SReachedMoney", 0}});
+    ASSERT_TRUE(Player().SaveUser());
+    auto addPlayer = [&](const wchar_t* name) {
+        EXPECT_TRUE(Player().SelectUser(name));
+        Player().SetInt(L"Bonus_Survival_01", 1);
+        Player().SetInt(L"Bonus_Relax_01", 1);
+        EXPECT_TRUE(Player().SaveUser());
+        return Quill::WideToNarrow(Player().GetFileName(name)) + ".xml";
+    };
+    const std::string ann = addPlayer(L"Ann");
+    const std::string cid = addPlayer(L"Cid");
+    const std::string broken = game.ReadUserFile(cid) + " ";
+    game.WriteUserFile(cid, broken);
+    const std::string dan = addPlayer(L"Dan");
+    std::remove(game.UserFilePath(dan).c_str());
+    ASSERT_TRUE(Player().LoadUser(L"Player"));
+    Player().SetInt(L"Unsaved", 7);
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mSurvivalCupBonuses[0]->mWon; }, 600));
+    EXPECT_EQ(Player().GetUserName(), L"Player");
+    EXPECT_EQ(Player().GetInt(L"Unsaved", -1), 7);
+    EXPECT_EQ(SavedInt(L"Bonus_Survival_01"), 1);
+
+    std::map<std::wstring, int32_t> values;
+    ASSERT_TRUE(Player().PeekIntegers(Player().GetFileName(L"Ann"), &values));
+    EXPECT_EQ(values.count(L"Bonus_Survival_01"), 0u);
+    EXPECT_EQ(values[L"Bonus_Relax_01"], 1) << "relax cups are kept";
+    EXPECT_EQ(game.ReadUserFile(cid), broken);
+    EXPECT_FALSE(std::ifstream(game.UserFilePath(dan)).good()) << "no file is made for a player without one";
+}
+
+// The Awards button during the count-up waits for it, hurried; the room is
+// left by "Back" with two clicks, ending on the current stage's page.
+TEST(WorldMap, TheAwardRoomWaitsForTheCountUpAndIsLeftByBack) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 20, 80); // every panel already won
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(map->mAwardsButton->disabled);
+    game.Ticks(90); // past the fade that holds the mouse, into the count-up
+    ASSERT_TRUE(map->mBrandCounting);
+    game.Click(map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
+    game.Ticks(1);
+    EXPECT_TRUE(map->mAwardsPending);
+    EXPECT_EQ(map->mBrandCalcTime, 20);
+    EXPECT_FALSE(map->mRoomMoving);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomMoving; }, 200));
+    EXPECT_FALSE(map->mBrandCounting) << "the room moves only once the count-up is over";
+    float before = map->mScrollX, fastest = 0;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            fastest = std::max(fastest, std::fabs(map->mScrollX - before));
+            before = map->mScrollX;
+            return !map->mRoomMoving;
+        },
+        400));
+    EXPECT_FLOAT_EQ(fastest, 6.0f);
+    EXPECT_EQ(map->mRoomPhase, 2);
+    EXPECT_EQ(map->mPageButton->label, L"Back");
+
+    // Resting on a won panel opens its window; on one not won, the other text.
+    map->mBonuses[18]->mWon = false;
+    for (const auto& [index, notWon] : {std::pair{4, false}, std::pair{18, true}}) {
+        const Quill::Rect r = map->RoomPanelRect(*map->mBonuses[size_t(index)]);
+        game.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        game.Ticks(49);
+        EXPECT_NE(map->mInfoIndex, index) << "not before 50 updates at rest";
+        game.Ticks(4);
+        EXPECT_EQ(map->mInfoIndex, index);
+        EXPECT_EQ(map->mInfoBonusNotWon, notWon);
+    }
+
+    const int from = game.Tick();
+    game.Click(map->mPageButton->x + 10, map->mPageButton->y + 10);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomState != 2 && !map->mRoomMoving && !map->mPageScrolling; }, 600));
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Button_Click, from), 2);
+    EXPECT_EQ(map->mRoomState, 0) << "stage 1 lies on the first page";
+    EXPECT_EQ(map->mScrollX, map->mPageWidth);
+    EXPECT_EQ(map->mRoomSlideY, 0.0f);
 }
