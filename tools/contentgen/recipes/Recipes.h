@@ -17,6 +17,7 @@ Recipe fontsRecipe();
 Recipe introRecipe();
 Recipe loadingRecipe();
 Recipe mapRecipe();
+Recipe awardsRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
