@@ -713,3 +713,35 @@ TEST(WorldMap, TheAwardRoomWaitsForTheCountUpAndIsLeftByBack) {
     EXPECT_EQ(map->mScrollX, map->mPageWidth);
     EXPECT_EQ(map->mRoomSlideY, 0.0f);
 }
+
+// The ceremony's first step: the won picture at the centre in the turning
+// light, the heroine cheering. The trails behind the picture are random and
+// kept out of the picture.
+TEST(WorldMap, LooksDuringTheCeremonysLight) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 8);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep == 1 && map->mLightBigAnim.rotation < -0.5f; }, 2000));
+    for (const Map::sFlyingItem& item : map->mFlyingItems)
+        map->mParticles->SetEffectVisible(item.mEffectKey, false);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_award_ceremony"));
+}
+
+// The award room with the first five panels won and the others in shadow.
+TEST(WorldMap, LooksInTheAwardRoom) {
+    GameDriver game;
+    StartPlayer(game);
+    for (int i = 1; i <= 5; ++i)
+        Player().SetInt(Quill::FormatWideString(L"Bonus_%02d", i), 1);
+    Player().SetInt(L"Bonus_Survival_01", 1);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(200);
+    game.Click(map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomPhase == 2 && !map->mRoomMoving; }, 600));
+    game.MouseMove(790, 590);
+    game.Ticks(60);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_award_room"));
+}

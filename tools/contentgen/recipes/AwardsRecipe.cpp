@@ -227,6 +227,7 @@ void trophy(cairo_t* cr, Box b, Colour metal, const std::string& letter) {
 // each row of panels, and a frame around each panel's place.
 void roomWall(Picture& p) {
     cairo_t* cr = p.cr();
+    cairo_rectangle(cr, 0, 0, 800, 600);
     verticalGradient(cr, {0, 0, 800, 600}, saturate(palette::wallPeach, 0.7), saturate(palette::wallCream, 0.7));
     cairo_rectangle(cr, 0, 500, 800, 100);
     shaded(cr, saturate(palette::woodWarm, 0.7), {0, 500, 800, 100}, 0);
@@ -240,14 +241,14 @@ void roomWall(Picture& p) {
     for (int row = 0; row < 4; ++row) {
         const double y = 110 + 105 * row;
         for (int col = 0; col < 5; ++col) {
-            const double x = 60 + 140 * col;
+            const double x = 150 + 110 * col;
             if (row == 3 && col == 4)
                 continue; // 19 panels: the last row has four
             roundedRect(cr, {x - 8, y - 8, 80, 80}, 12);
             flat(cr, withAlpha(palette::wallCream, 0.8), 1.5);
         }
-        roundedRect(cr, {40, y + 76, 620, 10}, 4);
-        shaded(cr, palette::woodDark, {40, y + 76, 620, 10});
+        roundedRect(cr, {132, y + 76, 536, 10}, 4);
+        shaded(cr, palette::woodDark, {132, y + 76, 536, 10});
     }
     // The cups' pedestals at the sides.
     for (double x : {2.0 + 64, 663.0 + 56}) {
