@@ -745,3 +745,34 @@ TEST(WorldMap, LooksInTheAwardRoom) {
     game.Frames(1);
     EXPECT_TRUE(game.MatchesGolden("map_award_room"));
 }
+
+// At level 17 the first two stages are completed: their photos show, the
+// third's does not, and the third stage's souvenir fades in from its furled
+// look once the map has settled.
+TEST(WorldMap, SouvenirsFollowTheStagesReached) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 17}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->mSouvenirPhotoPos.size(), 8u);
+    EXPECT_TRUE(map->mNewStageFading);
+    int halfway = -1;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (halfway < 0 && map->mNewStageAlpha > 100 && map->mNewStageAlpha < 200)
+                halfway = map->mNewStageAlpha;
+            return !map->mNewStageFading;
+        },
+        600));
+    EXPECT_GT(halfway, 0) << "the souvenir fades in gradually";
+    EXPECT_EQ(map->mNewStageAlpha, 255);
+    game.Frames(1);
+    const gametest::Screenshot shot = game.TakeScreenshot();
+    auto whitish = [&](const Map::PointF& photo) {
+        const uint32_t c = shot.At(int(photo.x) + 28, int(photo.y) + 40);
+        return ((c >> 16) & 0xff) > 200 && ((c >> 8) & 0xff) > 200 && (c & 0xff) > 200;
+    };
+    EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[0]));
+    EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[1]));
+    EXPECT_FALSE(whitish(map->mSouvenirPhotoPos[2])) << "stage 3 is not completed";
+}
