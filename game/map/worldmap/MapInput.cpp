@@ -5,7 +5,9 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -297,11 +299,15 @@ void Map::CheckMapTutorial() {
         ShowMapTutorial();
 }
 
-// The map has no tutorial dialog of its own yet: the tutorial ends at once,
-// as a dialog closed at its first step would end it.
+// One dialog per step; a layout without steps leaves nothing to show.
 void Map::ShowMapTutorial() {
     mInfoWanted = false;
-    MapTutorialDone();
+    const TXML_params* settings = TInstances::Get()->settings;
+    if (!settings || mTutorialStep < 0 || size_t(mTutorialStep) >= settings->mMapTutorialSteps.size()) {
+        MapTutorialDone();
+        return;
+    }
+    GameTheater::Stage::Get()->Push(L"Tutorial", new TMap_tutorial(mTutorialStep, this), this, false, 0);
 }
 
 void Map::MapTutorialDone() {

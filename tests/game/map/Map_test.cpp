@@ -4,6 +4,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/GameApp.h"
@@ -775,4 +776,105 @@ TEST(WorldMap, SouvenirsFollowTheStagesReached) {
     EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[0]));
     EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[1]));
     EXPECT_FALSE(whitish(map->mSouvenirPhotoPos[2])) << "stage 3 is not completed";
+}
+
+namespace {
+
+// A player who has not seen the map tutorial, on the map of level 1.
+Map* OpenMapForTutorial(GameDriver& game) {
+    StartPlayer(game, {{L"MAP_Tutor_enabled", 0}});
+    game.Key(kKeyReturn);
+    if (!RunTo(game, L"Map"))
+        return nullptr;
+    return dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
+}
+
+Quill::TMap_tutorial* WaitForTutorialStep(GameDriver& game, int step) {
+    Quill::TMap_tutorial* shown = nullptr;
+    game.RunUntil(
+        [&] {
+            shown = game.Top() == L"Tutorial" ? gametest::TopScreen<Quill::TMap_tutorial>(game) : nullptr;
+            return shown && shown->mStep == step;
+        },
+        300);
+    if (shown)
+        game.Ticks(40); // the pop-in has settled and the Ok button shows
+    return shown;
+}
+
+int FinishCode(const GameDriver& game, int nth) {
+    const StageRecord* record = game.Find(StageRecord::Finish, L"Tutorial", nth);
+    return record ? record->code : 99;
+}
+
+} // namespace
+
+// Every step in turn: Ok on the first, a click anywhere on the glow steps
+// (on the box's place too, which only the first step has), and on the last
+// a click beside the points does nothing while one on a point ends the
+// tutorial and starts that level.
+TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
+    GameDriver game;
+    Map* map = OpenMapForTutorial(game);
+    ASSERT_NE(map, nullptr);
+    Quill::TMap_tutorial* tutorial = WaitForTutorialStep(game, 0);
+    ASSERT_NE(tutorial, nullptr);
+    game.Key(kKeyEscape);
+    game.Ticks(5);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "Escape does not close it";
+    game.Click(tutorial->mStartX + 20, tutorial->mStartY + 20);
+    game.Ticks(5);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "the first step waits for Ok";
+    game.Click(tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
+    ASSERT_NE(WaitForTutorialStep(game, 1), nullptr);
+    EXPECT_EQ(FinishCode(game, 0), 15);
+    game.Click(400, 300);
+    ASSERT_NE(tutorial = WaitForTutorialStep(game, 2), nullptr);
+    EXPECT_EQ(FinishCode(game, 1), 15);
+    game.Click(270, 290); // where the first step's box is
+    ASSERT_NE(tutorial = WaitForTutorialStep(game, 3), nullptr);
+    EXPECT_EQ(FinishCode(game, 2), 15);
+    EXPECT_EQ(Player().GetInt(L"SkipAll", 0), 0) << "the box's place does nothing after the first step";
+
+    game.Click(10, 10);
+    game.Ticks(30);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "a click beside every point";
+    const auto [x, y] = PointOnScreen(*map, 0);
+    game.Click(x, y);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 300));
+    EXPECT_EQ(FinishCode(game, 3), -1);
+    EXPECT_EQ(game.Find(StageRecord::Pop, L"Map")->code, Map::kLevelChosen);
+    EXPECT_EQ(SavedInt(L"MAP_Tutor_enabled"), 1);
+    EXPECT_EQ(game.Stage().selectedLevel, 1);
+}
+
+// The ticked box switches every tutorial off for good; ticked twice it is
+// as if untouched. The main-menu button leaves through the tutorial.
+TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {
+    for (const int ticks : {1, 2}) {
+        GameDriver game;
+        Map* map = OpenMapForTutorial(game);
+        ASSERT_NE(map, nullptr);
+        Quill::TMap_tutorial* tutorial = WaitForTutorialStep(game, 0);
+        ASSERT_NE(tutorial, nullptr);
+        for (int i = 0; i < ticks; ++i) {
+            game.Click(270, 290);
+            game.Ticks(2);
+        }
+        EXPECT_EQ(tutorial->mSkipAll, ticks % 2);
+        game.Click(map->mMainMenuButton->x + 20, map->mMainMenuButton->y + 20);
+        ASSERT_TRUE(RunTo(game, L"MainMenu"));
+        EXPECT_EQ(SavedInt(L"SkipAll"), ticks == 1 ? 1 : -1) << ticks;
+        EXPECT_EQ(Player().GetInt(L"MAP_Tutor_enabled", 0), 1) << "seen, once left through the main menu";
+    }
+}
+
+TEST(WorldMap, LooksOnTheMapTutorialsFirstStep) {
+    GameDriver game;
+    ASSERT_NE(OpenMapForTutorial(game), nullptr);
+    ASSERT_NE(WaitForTutorialStep(game, 0), nullptr);
+    game.MouseMove(700, 300);
+    game.Ticks(30);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_tutorial_step_1"));
 }

@@ -12,6 +12,7 @@ std::vector<Recipe> allRecipes() {
         loadingRecipe(),     // data/loading
         mapRecipe(),         // data/map/gui/map: the world map
         awardsRecipe(),      // data/map/gui/map: the award room and ceremony
+        mapTutorialRecipe(), // data/map/gui/map: the map tutorial window
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music

@@ -18,6 +18,7 @@ Recipe introRecipe();
 Recipe loadingRecipe();
 Recipe mapRecipe();
 Recipe awardsRecipe();
+Recipe mapTutorialRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();
