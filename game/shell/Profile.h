@@ -90,6 +90,7 @@ public:
     virtual void SetString(const std::wstring& key, const std::wstring& value) { mStringValues[key] = value; }
     virtual std::wstring GetString(const std::wstring& key, const std::wstring& defaultValue) const;
     virtual void RemoveString(const std::wstring& key) { mStringValues.erase(key); }
+    virtual void RemoveInt(const std::wstring& key) { mIntValues.erase(key); }
     // The players of the loaded users list in key order, without the
     // last-user entry and the names reserved for the store's own use.
     virtual std::vector<std::wstring> GetUserList() const;

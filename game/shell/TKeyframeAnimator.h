@@ -98,7 +98,7 @@ public:
     void ApplyPreset(int32_t number, std::initializer_list<ChannelRow> opening,
                      std::initializer_list<ChannelRow> closingRows);
 
-private:
+    // A running channel's value, or the fallback when it is not running.
     float ValueOr(size_t channel, float fallback) const {
         return running.size() > channel ? running[channel].value : fallback;
     }

@@ -165,9 +165,9 @@ Map::Map() {
     });
     Logged("Map constructor load some images", "Map constructor load some images complete",
            [this] { mArrowImage = GuiImage(L"direction"); });
-    Logged("Map constructor Init Award room", "Map constructor Init awad room complete", [] {});
+    Logged("Map constructor Init Award room", "Map constructor Init awad room complete", [this] { InitAwardRoom(); });
     BuildZones();
-    Logged("Map constructor Initbonusess()", "Map constructor INit bonuses() complete", [] {});
+    Logged("Map constructor Initbonusess()", "Map constructor INit bonuses() complete", [this] { InitBonuses(); });
     Logged("Map constructor is bonus expecting", "Map constructor is bonus expecting complete",
            [this] { mBonusExpected = IsBonusExpecting(); });
     Logged("Map constructor disable buttons", "Map constructor disable buttons complete", [this] {
@@ -191,6 +191,8 @@ Map::Map() {
 Map::~Map() {
     delete mInfoAnimator;
     delete mInfoMover;
+    for (sFlyingItem& item : mFlyingItems)
+        delete item.mMover;
     for (auto* list : {&mBonuses, &mTop1Bonuses, &mStoryCupBonuses, &mSurvivalCupBonuses, &mRelaxCupBonuses})
         for (sBonusPanel* panel : *list)
             delete panel;
@@ -318,6 +320,11 @@ void Map::LoadImages() {
     mUiImage = GuiImage(L"ui");
     mUi2Image = GuiImage(L"ui_2");
     mListImage = GuiImage(L"list");
+    mLightBigImage = GuiImage(L"light_big");
+    mLightSmallImage = GuiImage(L"light_small");
+    mAwardImage = GuiImage(L"tavy_award");
+    mEyesImage = GuiImage(L"eyes");
+    mWreathImage = GuiImage(L"wreath");
     static const wchar_t* const kLooks[5] = {L"point_incompl", L"point_curr", L"point_compl", L"cup_s", L"cup_g"};
     static const wchar_t* const kLit[5] = {L"point_incompl", L"point_curr_a", L"point_compl_a", L"cup_s_a", L"cup_g_a"};
     for (size_t i = 0; i < 5; ++i) {
@@ -361,6 +368,7 @@ void Map::UpdateF(float dt) {
     AnimateInfoWindow(dt);
     MoveRows(dt);
     UpdatePageScroll(dt);
+    UpdateRoom(dt);
     if (mParticles && !(mRoomState == 2 && !mRoomMoving) && !mFadePulseOn)
         mParticles->SetOffset(mScrollX - float(AppWidth()), mRoomSlideY);
     const int slide = int(mRoomSlideY);
@@ -369,6 +377,7 @@ void Map::UpdateF(float dt) {
     mAwardsButton->Move(mAwardsButton->x, slide + mAwardsPos.y);
     if (mPageScrolling || mRoomMoving)
         mPageButton->SetVisible(false);
+    UpdateBonuses(dt);
     if (mNewStageChecked && mNewStageFading) {
         mNewStageAlpha += mNewStageAlphaStep;
         if (mNewStageAlpha >= 255) {
@@ -425,43 +434,23 @@ void Map::MoveRows(float dt) {
     }
 }
 
-// The page switch slides both pages by the scroll speed until the other
-// page fills the screen, then shows the page button again with the look
-// that points back.
-void Map::UpdatePageScroll(float dt) {
-    if (!mPageScrolling)
-        return;
-    mScrollX += float(mScrollDir) * mScrollSpeed * dt;
-    const bool done = mScrollDir > 0 ? mScrollX >= mPageWidth : mScrollX <= 0;
-    if (!done)
-        return;
-    mScrollX = mScrollDir > 0 ? mPageWidth : 0;
-    mPageScrolling = false;
-    ShowPageButton(mRoomState);
-}
-
-// The page button stands where its page's layout puts it and points to the
-// other page.
-void Map::ShowPageButton(int32_t page) {
-    const size_t view = size_t(std::clamp(page, 0, 1));
-    const size_t look = view * 3;
-    mPageButton->buttonImage = mPageButton->downImage = mPointerImages[look + 1].Get();
-    mPageButton->overImage = mPointerImages[look].Get();
-    mPageButton->disabledImage = mPointerImages[look + 2].Get();
-    const Rect& r = mPageButtonRects[view];
-    mPageButton->normalRect = mPageButton->overRect = mPageButton->downRect = mPageButton->disabledRect = r;
-    mPageButton->Resize(mPageButtonPos[view].x + r.x, mPageButtonPos[view].y + r.y, r.width, r.height);
-    mPageButton->SetVisible(true);
-}
-
 void Map::Draw(Graphics* g) {
     DeferOverlay(0);
+    // The room lies above the map, centred on the scroll position.
+    const QuillImage* room = mBackgrounds[2].Get();
+    const float roomX = mScrollX - float(room ? room->GetWidth() / 2 : 0);
+    const float roomY = mRoomSlideY - float(room ? room->GetHeight() : 0);
     if (mPageScrolling || mRoomMoving) {
         g->DrawImageF(mBackgrounds[0].Get(), mScrollX - mPageWidth, mRoomSlideY);
         g->DrawImageF(mBackgrounds[1].Get(), mScrollX, mRoomSlideY);
+        if (mRoomMoving)
+            g->DrawImageF(mBackgrounds[2].Get(), roomX, roomY);
+    } else if (mRoomPhase == 2) {
+        g->DrawImageF(mBackgrounds[2].Get(), roomX, roomY);
     } else if (size_t(mRoomState) < mBackgrounds.size()) {
         g->DrawImageF(mBackgrounds[size_t(mRoomState)].Get(), 0, mRoomSlideY);
     }
+    DrawSouvenirs(g);
     DrawPoints(g);
     const int slide = int(mRoomSlideY);
     g->DrawImage(mUiImage.Get(), mListBgPos.x, slide + mListBgPos.y);
@@ -470,6 +459,7 @@ void Map::Draw(Graphics* g) {
     g->SetFont(FONT_ARIAL_18);
     g->SetColor(Color(255, 255, 255));
     DrawComps(g);
+    DrawRoomBonuses(g);
     g->SetColor(Color(255, 255, 255, 255));
     if (mParticles)
         mParticles->Draw(g);

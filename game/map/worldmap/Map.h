@@ -14,6 +14,8 @@
 namespace Quill {
 
 class ButtonWidget;
+class Graphics;
+class QuillImage;
 class TKeyframeAnimator;
 class TParticleManager;
 class TPointMover;
@@ -79,6 +81,15 @@ public:
         int32_t mShadowX = 0, mShadowY = 0;
         Rect mShadowPicRect;
         int32_t mIconWidth = 0, mIconHeight = 0;
+    };
+
+    // A bonus picture in flight: from its list row to the screen centre, or
+    // (index -5) from the centre to its place in the award room.
+    struct sFlyingItem {
+        TPointMover* mMover = nullptr;
+        int32_t mIndex = 0;
+        bool mMoving = true;
+        int32_t mEffectKey = -1;
     };
 
     struct PointF {
@@ -152,15 +163,33 @@ public:
     void MapTutorialDone();
     void UpdateNewStageFireworks();
 
-    // Bonus panels, ceremony and award room: what the map needs of them so
-    // far. Panels are read from the layout; none is awarded yet.
+    // Bonus panels and the award ceremony (MapBonuses.cpp).
     std::vector<sBonusPanel*> GetModeBonuses() const;
     std::vector<sBonusPanel*> GetRoomBonuses() const;
     sBonusPanel* FindBonusForPlace(int32_t place) const;
-    bool IsBonusExpecting() const { return false; }
-    void PressAwards() { mAwardsPending = false; }
+    void InitBonuses();
+    void LoadBonusFlags();
+    void SaveBonusFlags();
+    void ClearSurvivalCups();
+    bool IsBonusExpecting() const;
+    void UpdateBonuses(float dt);
+    void AwardBonus(int32_t i);
+    void UpdateCeremony(float dt);
+    void DrawAwardOverlay(Graphics* g);
+
+    // Award room, page scroll and souvenirs (MapRoom.cpp).
+    void InitAwardRoom();
+    void PressAwards();
     void UpdatePageScroll(float dt);
     void ShowPageButton(int32_t page);
+    void UpdateRoom(float dt);
+    void RoomHover(int x, int y);
+    // The hover rectangle of a panel on the room's wall.
+    Rect RoomPanelRect(const sBonusPanel& panel) const;
+    void HoverStayBonuses();
+    void DrawRoomBonuses(Graphics* g);
+    void DrawSouvenirs(Graphics* g);
+    void DrawCel(Graphics* g, QuillImage* image, float x, float y, int32_t cel);
 
     // Set by the game manager before the push: every story level is won.
     bool campaignFinished = false;
@@ -252,6 +281,21 @@ public:
     int32_t mCurrentLevel = 0;
     int32_t mCeremonyStep = 0;
     int32_t mAwardIndex = -1;
+    std::vector<sFlyingItem> mFlyingItems;
+    bool mSomethingFlying = false;
+    PointF mCeremonyCentre;
+    // Scale, first and second scale limit, scale step, rotation, rotation
+    // limit, rotation step; a rotation of -100 marks the end of the spin.
+    struct sLightBig {
+        float scale = 0, limit1 = 1.0f, limit2 = 6.0f, step = 0.07f;
+        float rotation = 0, rotationLimit = -3.1415927f, rotationStep = -0.02f;
+        int32_t ticks = 0, period = 1;
+    } mLightBigAnim;
+    struct sLightSmall {
+        float scale = 0, limit = 2.0f, step = 0.07f;
+    } mLightSmallAnim;
+    ImageRef mLightBigImage, mLightSmallImage, mAwardImage, mEyesImage, mWreathImage;
+    int32_t mWreathX = 144, mWreathY = 311;
     int32_t mCeremonyAlpha = 0;
     int32_t mEyesCounter = 0, mEyesStep = 0;
     ImageRef mStarImage;
@@ -305,6 +349,9 @@ private:
     void SayAwardLine();
     void TickSouvenirs();
     void TickLaunch();
+    bool LightTick();
+    void StartFlight(int32_t index, float fromX, float fromY, float toX, float toY);
+    void DrawFlights(Graphics* g);
 };
 
 } // namespace Quill

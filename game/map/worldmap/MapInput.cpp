@@ -5,7 +5,9 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -107,6 +109,7 @@ void Map::Update() {
         CheckMapTutorial();
     }
     mBonusHoverTicks = mBonusHover ? mBonusHoverTicks + 1 : 0;
+    HoverStayBonuses();
 }
 
 // Said once a visit, when an award ceremony has faded in fully after the
@@ -174,6 +177,7 @@ void Map::DrawOverlay(Graphics* g) {
         DrawInfoContents(g);
         DrawInfoArrow(g);
     }
+    DrawAwardOverlay(g);
 }
 
 void Map::KeyDown(int keyCode) {
@@ -182,7 +186,11 @@ void Map::KeyDown(int keyCode) {
 }
 
 void Map::MouseMove(int x, int y) {
-    if (mRoomPhase == 2 || mRoomMoving)
+    if (mRoomPhase == 2) {
+        RoomHover(x, y);
+        return;
+    }
+    if (mRoomMoving)
         return;
     HoverPoints(x, y);
     HoverComps(x, y);
@@ -291,11 +299,15 @@ void Map::CheckMapTutorial() {
         ShowMapTutorial();
 }
 
-// The map has no tutorial dialog of its own yet: the tutorial ends at once,
-// as a dialog closed at its first step would end it.
+// One dialog per step; a layout without steps leaves nothing to show.
 void Map::ShowMapTutorial() {
     mInfoWanted = false;
-    MapTutorialDone();
+    const TXML_params* settings = TInstances::Get()->settings;
+    if (!settings || mTutorialStep < 0 || size_t(mTutorialStep) >= settings->mMapTutorialSteps.size()) {
+        MapTutorialDone();
+        return;
+    }
+    GameTheater::Stage::Get()->Push(L"Tutorial", new TMap_tutorial(mTutorialStep, this), this, false, 0);
 }
 
 void Map::MapTutorialDone() {

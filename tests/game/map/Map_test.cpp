@@ -4,6 +4,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/GameApp.h"
@@ -23,6 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 
 using gametest::GameDriver;
@@ -501,4 +506,375 @@ TEST(WorldMap, ThePageButtonSwitchesPages) {
     EXPECT_EQ(map->mScrollX, 0.0f);
     EXPECT_TRUE(map->mPageButton->visible);
     EXPECT_EQ(map->mPageButton->x, map->mPageButtonPos[1].x);
+}
+
+namespace {
+
+// A story map whose count-up lifts the player to 12th place with a brand
+// of 30000 (`earned` of it new), starting once the map has been up for
+// `wait` updates; the panels of the places below `firstOpen` are won.
+Map* OpenClimbingMap(GameDriver& game, int earned, int firstOpen, int wait = 0) {
+    StartPlayer(game, {{L"Level", 5}, {L"Brand_04", 30000}, {L"ServedBran_04", earned}});
+    for (int i = 1; i < firstOpen; ++i)
+        Player().SetInt(Quill::FormatWideString(L"Bonus_%02d", i), 1);
+    Player().FillTempValues();
+    Quill::Levels_Manager::Get()->mapVisited = true;
+    game.Key(kKeyReturn);
+    if (!RunTo(game, L"Map"))
+        return nullptr;
+    auto* map = dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
+    if (map)
+        map->mBrandFreezeTime = wait;
+    return map;
+}
+
+// A saved profile value of the current player, read back from his file.
+int SavedInt(const wchar_t* key) {
+    std::map<std::wstring, int32_t> values;
+    const std::wstring file = Player().GetFileName(Player().GetUserName());
+    if (!Player().PeekIntegers(file, &values) || !values.count(key))
+        return -1;
+    return values[key];
+}
+
+} // namespace
+
+// Reaching 12th place wins the eighth panel: its picture flies to the
+// centre, the light swells, the map slides into the award room at the fast
+// speed, the picture flies to its place, sparkles and gets its window, and
+// the buttons come back. The flag unlocks survival in the main menu.
+TEST(WorldMap, ClimbingToAPanelsPlaceRunsTheWholeCeremony) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 8, 600); // from 13th
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->mBonusExpected);
+    EXPECT_TRUE(map->mPlayButton->disabled);
+    EXPECT_TRUE(map->mAwardsButton->disabled);
+
+    std::vector<int> steps;
+    float slideBefore = 0, fastestSlide = 0, fastestScroll = 0;
+    float scrollBefore = map->mScrollX;
+    float scaleAtStep2 = -1;
+    int lineTick = -1, lineAlpha = -1, lineMapTicks = -1;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (steps.empty() || steps.back() != map->mCeremonyStep) {
+                steps.push_back(map->mCeremonyStep);
+                if (map->mCeremonyStep == 3)
+                    scaleAtStep2 = map->mLightBigAnim.scale;
+            }
+            if (map->mRoomMoving) {
+                fastestSlide = std::max(fastestSlide, map->mRoomSlideY - slideBefore);
+                fastestScroll = std::max(fastestScroll, std::fabs(map->mScrollX - scrollBefore));
+            }
+            slideBefore = map->mRoomSlideY;
+            scrollBefore = map->mScrollX;
+            if (lineTick < 0 &&
+                CountSounds(game, PlayedSound::Line, Quill::TavyTalkingSystem::TALK_AWARD_SURVIVALMODE) > 0) {
+                lineTick = game.Tick();
+                lineAlpha = map->mCeremonyAlpha;
+                lineMapTicks = map->mTicks;
+            }
+            return map->mCeremonyStep == 10;
+        },
+        3000));
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_FLOAT_EQ(scaleAtStep2, 6.0f) << "the light swells to 6 before the room is entered";
+    EXPECT_FLOAT_EQ(fastestSlide, 12.0f);
+    EXPECT_FLOAT_EQ(fastestScroll, 12.0f);
+    EXPECT_EQ(map->mRoomState, 2);
+    EXPECT_FLOAT_EQ(map->mRoomSlideY, map->mScreenHeight);
+
+    Map::sBonusPanel* panel = map->mBonuses[7];
+    EXPECT_TRUE(panel->mWon);
+    EXPECT_FALSE(panel->mWon && map->mBonuses[8]->mWon) << "the ninth place is not reached";
+    EXPECT_EQ(map->mAwardIndex, 7);
+    EXPECT_FALSE(panel->mEffectKeys.empty()) << "the lasting sparkle";
+    EXPECT_EQ(map->mInfoIndex, 7);
+    EXPECT_TRUE(map->mInfoWanted);
+    EXPECT_FALSE(map->mInfoBonusNotWon);
+    for (Quill::ButtonWidget* button : {map->mMainMenuButton, map->mPlayButton, map->mPageButton, map->mAwardsButton})
+        EXPECT_FALSE(button->disabled);
+    EXPECT_FALSE(map->mBonusExpected);
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Map_Bonus_take), 1);
+
+    // The award's line waits for the heroine to have faded in fully, and
+    // for the map to have been up for 600 updates.
+    ASSERT_GE(lineTick, 0);
+    EXPECT_EQ(lineAlpha, 255);
+    EXPECT_GE(lineMapTicks, 600);
+
+    EXPECT_EQ(SavedInt(L"Bonus_08"), 1);
+    EXPECT_EQ(SavedInt(L"Bonus_09"), -1);
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    game.Ticks(60);
+    ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kSurvivalId));
+    EXPECT_NE(game.Find(StageRecord::Finish, L"MainMenu"), nullptr) << "survival is open";
+}
+
+// Two panels passed in one climb are both won; the rest of the ceremony is
+// about the later one.
+TEST(WorldMap, TwoPanelsPassedInOneClimbAreBothWon) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 10000, 7); // from 14th
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep >= 10; }, 3000));
+    EXPECT_TRUE(map->mBonuses[6]->mWon);
+    EXPECT_TRUE(map->mBonuses[7]->mWon);
+    EXPECT_EQ(map->mAwardIndex, 7);
+    EXPECT_EQ(map->mInfoIndex, 7);
+    EXPECT_EQ(SavedInt(L"Bonus_07"), 1);
+    EXPECT_EQ(SavedInt(L"Bonus_08"), 1);
+}
+
+// Only one player holds the survival cup: winning it takes it from the
+// others. A listed player whose file is missing or damaged is left alone,
+// and the winner keeps his own values that were not saved yet.
+TEST(WorldMap, WinningTheSurvivalCupTakesItFromTheOtherPlayers) {
+    GameDriver game;
+    StartPlayer(game, {{L"SMoney", 20000}, {L"SReachedMoney", 0}});
+    ASSERT_TRUE(Player().SaveUser());
+    auto addPlayer = [&](const wchar_t* name) {
+        EXPECT_TRUE(Player().SelectUser(name));
+        Player().SetInt(L"Bonus_Survival_01", 1);
+        Player().SetInt(L"Bonus_Relax_01", 1);
+        EXPECT_TRUE(Player().SaveUser());
+        return Quill::WideToNarrow(Player().GetFileName(name)) + ".xml";
+    };
+    const std::string ann = addPlayer(L"Ann");
+    const std::string cid = addPlayer(L"Cid");
+    const std::string broken = game.ReadUserFile(cid) + " ";
+    game.WriteUserFile(cid, broken);
+    const std::string dan = addPlayer(L"Dan");
+    std::remove(game.UserFilePath(dan).c_str());
+    ASSERT_TRUE(Player().LoadUser(L"Player"));
+    Player().SetInt(L"Unsaved", 7);
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mSurvivalCupBonuses[0]->mWon; }, 600));
+    EXPECT_EQ(Player().GetUserName(), L"Player");
+    EXPECT_EQ(Player().GetInt(L"Unsaved", -1), 7);
+    EXPECT_EQ(SavedInt(L"Bonus_Survival_01"), 1);
+
+    std::map<std::wstring, int32_t> values;
+    ASSERT_TRUE(Player().PeekIntegers(Player().GetFileName(L"Ann"), &values));
+    EXPECT_EQ(values.count(L"Bonus_Survival_01"), 0u);
+    EXPECT_EQ(values[L"Bonus_Relax_01"], 1) << "relax cups are kept";
+    EXPECT_EQ(game.ReadUserFile(cid), broken);
+    EXPECT_FALSE(std::ifstream(game.UserFilePath(dan)).good()) << "no file is made for a player without one";
+}
+
+// The Awards button during the count-up waits for it, hurried; the room is
+// left by "Back" with two clicks, ending on the current stage's page.
+TEST(WorldMap, TheAwardRoomWaitsForTheCountUpAndIsLeftByBack) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 20, 80); // every panel already won
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(map->mAwardsButton->disabled);
+    game.Ticks(90); // past the fade that holds the mouse, into the count-up
+    ASSERT_TRUE(map->mBrandCounting);
+    game.Click(map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
+    game.Ticks(1);
+    EXPECT_TRUE(map->mAwardsPending);
+    EXPECT_EQ(map->mBrandCalcTime, 20);
+    EXPECT_FALSE(map->mRoomMoving);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomMoving; }, 200));
+    EXPECT_FALSE(map->mBrandCounting) << "the room moves only once the count-up is over";
+    float before = map->mScrollX, fastest = 0;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            fastest = std::max(fastest, std::fabs(map->mScrollX - before));
+            before = map->mScrollX;
+            return !map->mRoomMoving;
+        },
+        400));
+    EXPECT_FLOAT_EQ(fastest, 6.0f);
+    EXPECT_EQ(map->mRoomPhase, 2);
+    EXPECT_EQ(map->mPageButton->label, L"Back");
+
+    // Resting on a won panel opens its window; on one not won, the other text.
+    map->mBonuses[18]->mWon = false;
+    for (const auto& [index, notWon] : {std::pair{4, false}, std::pair{18, true}}) {
+        const Quill::Rect r = map->RoomPanelRect(*map->mBonuses[size_t(index)]);
+        game.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        game.Ticks(49);
+        EXPECT_NE(map->mInfoIndex, index) << "not before 50 updates at rest";
+        game.Ticks(4);
+        EXPECT_EQ(map->mInfoIndex, index);
+        EXPECT_EQ(map->mInfoBonusNotWon, notWon);
+    }
+
+    const int from = game.Tick();
+    game.Click(map->mPageButton->x + 10, map->mPageButton->y + 10);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomState != 2 && !map->mRoomMoving && !map->mPageScrolling; }, 600));
+    EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Button_Click, from), 2);
+    EXPECT_EQ(map->mRoomState, 0) << "stage 1 lies on the first page";
+    EXPECT_EQ(map->mScrollX, map->mPageWidth);
+    EXPECT_EQ(map->mRoomSlideY, 0.0f);
+}
+
+// The ceremony's first step: the won picture at the centre in the turning
+// light, the heroine cheering. The trails behind the picture are random and
+// kept out of the picture.
+TEST(WorldMap, LooksDuringTheCeremonysLight) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 8);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep == 1 && map->mLightBigAnim.rotation < -0.5f; }, 2000));
+    for (const Map::sFlyingItem& item : map->mFlyingItems)
+        map->mParticles->SetEffectVisible(item.mEffectKey, false);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_award_ceremony"));
+}
+
+// The award room with the first five panels won and the others in shadow.
+TEST(WorldMap, LooksInTheAwardRoom) {
+    GameDriver game;
+    StartPlayer(game);
+    for (int i = 1; i <= 5; ++i)
+        Player().SetInt(Quill::FormatWideString(L"Bonus_%02d", i), 1);
+    Player().SetInt(L"Bonus_Survival_01", 1);
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(200);
+    game.Click(map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomPhase == 2 && !map->mRoomMoving; }, 600));
+    game.MouseMove(790, 590);
+    game.Ticks(60);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_award_room"));
+}
+
+// At level 17 the first two stages are completed: their photos show, the
+// third's does not, and the third stage's souvenir fades in from its furled
+// look once the map has settled.
+TEST(WorldMap, SouvenirsFollowTheStagesReached) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 17}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->mSouvenirPhotoPos.size(), 8u);
+    EXPECT_TRUE(map->mNewStageFading);
+    int halfway = -1;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (halfway < 0 && map->mNewStageAlpha > 100 && map->mNewStageAlpha < 200)
+                halfway = map->mNewStageAlpha;
+            return !map->mNewStageFading;
+        },
+        600));
+    EXPECT_GT(halfway, 0) << "the souvenir fades in gradually";
+    EXPECT_EQ(map->mNewStageAlpha, 255);
+    game.Frames(1);
+    const gametest::Screenshot shot = game.TakeScreenshot();
+    auto whitish = [&](const Map::PointF& photo) {
+        const uint32_t c = shot.At(int(photo.x) + 28, int(photo.y) + 40);
+        return ((c >> 16) & 0xff) > 200 && ((c >> 8) & 0xff) > 200 && (c & 0xff) > 200;
+    };
+    EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[0]));
+    EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[1]));
+    EXPECT_FALSE(whitish(map->mSouvenirPhotoPos[2])) << "stage 3 is not completed";
+}
+
+namespace {
+
+// A player who has not seen the map tutorial, on the map of level 1.
+Map* OpenMapForTutorial(GameDriver& game) {
+    StartPlayer(game, {{L"MAP_Tutor_enabled", 0}});
+    game.Key(kKeyReturn);
+    if (!RunTo(game, L"Map"))
+        return nullptr;
+    return dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
+}
+
+Quill::TMap_tutorial* WaitForTutorialStep(GameDriver& game, int step) {
+    Quill::TMap_tutorial* shown = nullptr;
+    game.RunUntil(
+        [&] {
+            shown = game.Top() == L"Tutorial" ? gametest::TopScreen<Quill::TMap_tutorial>(game) : nullptr;
+            return shown && shown->mStep == step;
+        },
+        300);
+    if (shown)
+        game.Ticks(40); // the pop-in has settled and the Ok button shows
+    return shown;
+}
+
+int FinishCode(const GameDriver& game, int nth) {
+    const StageRecord* record = game.Find(StageRecord::Finish, L"Tutorial", nth);
+    return record ? record->code : 99;
+}
+
+} // namespace
+
+// Every step in turn: Ok on the first, a click anywhere on the glow steps
+// (on the box's place too, which only the first step has), and on the last
+// a click beside the points does nothing while one on a point ends the
+// tutorial and starts that level.
+TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
+    GameDriver game;
+    Map* map = OpenMapForTutorial(game);
+    ASSERT_NE(map, nullptr);
+    Quill::TMap_tutorial* tutorial = WaitForTutorialStep(game, 0);
+    ASSERT_NE(tutorial, nullptr);
+    game.Key(kKeyEscape);
+    game.Ticks(5);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "Escape does not close it";
+    game.Click(tutorial->mStartX + 20, tutorial->mStartY + 20);
+    game.Ticks(5);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "the first step waits for Ok";
+    game.Click(tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
+    ASSERT_NE(WaitForTutorialStep(game, 1), nullptr);
+    EXPECT_EQ(FinishCode(game, 0), 15);
+    game.Click(400, 300);
+    ASSERT_NE(tutorial = WaitForTutorialStep(game, 2), nullptr);
+    EXPECT_EQ(FinishCode(game, 1), 15);
+    game.Click(270, 290); // where the first step's box is
+    ASSERT_NE(tutorial = WaitForTutorialStep(game, 3), nullptr);
+    EXPECT_EQ(FinishCode(game, 2), 15);
+    EXPECT_EQ(Player().GetInt(L"SkipAll", 0), 0) << "the box's place does nothing after the first step";
+
+    game.Click(10, 10);
+    game.Ticks(30);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "a click beside every point";
+    const auto [x, y] = PointOnScreen(*map, 0);
+    game.Click(x, y);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 300));
+    EXPECT_EQ(FinishCode(game, 3), -1);
+    EXPECT_EQ(game.Find(StageRecord::Pop, L"Map")->code, Map::kLevelChosen);
+    EXPECT_EQ(SavedInt(L"MAP_Tutor_enabled"), 1);
+    EXPECT_EQ(game.Stage().selectedLevel, 1);
+}
+
+// The ticked box switches every tutorial off for good; ticked twice it is
+// as if untouched. The main-menu button leaves through the tutorial.
+TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {
+    for (const int ticks : {1, 2}) {
+        GameDriver game;
+        Map* map = OpenMapForTutorial(game);
+        ASSERT_NE(map, nullptr);
+        Quill::TMap_tutorial* tutorial = WaitForTutorialStep(game, 0);
+        ASSERT_NE(tutorial, nullptr);
+        for (int i = 0; i < ticks; ++i) {
+            game.Click(270, 290);
+            game.Ticks(2);
+        }
+        EXPECT_EQ(tutorial->mSkipAll, ticks % 2);
+        game.Click(map->mMainMenuButton->x + 20, map->mMainMenuButton->y + 20);
+        ASSERT_TRUE(RunTo(game, L"MainMenu"));
+        EXPECT_EQ(SavedInt(L"SkipAll"), ticks == 1 ? 1 : -1) << ticks;
+        EXPECT_EQ(Player().GetInt(L"MAP_Tutor_enabled", 0), 1) << "seen, once left through the main menu";
+    }
+}
+
+TEST(WorldMap, LooksOnTheMapTutorialsFirstStep) {
+    GameDriver game;
+    ASSERT_NE(OpenMapForTutorial(game), nullptr);
+    ASSERT_NE(WaitForTutorialStep(game, 0), nullptr);
+    game.MouseMove(700, 300);
+    game.Ticks(30);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("map_tutorial_step_1"));
 }

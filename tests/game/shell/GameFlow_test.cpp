@@ -82,7 +82,7 @@ Quill::GameManager* Manager(GameDriver& game) {
 
 TEST(GameFlow, AFirstPlayOpensTheComicsThenTheMapAndAWonLevelAdvancesTheCampaign) {
     GameDriver game;
-    StartPlayer(game);
+    StartPlayer(game, {{L"MAP_Tutor_enabled", 1}}); // the map's own tutorial is left out here
     game.Key(kKeyReturn); // Play
     ASSERT_TRUE(RunTo(game, L"Comics"));
     const StageRecord* play = game.Find(StageRecord::Finish, L"MainMenu");
@@ -100,6 +100,8 @@ TEST(GameFlow, AFirstPlayOpensTheComicsThenTheMapAndAWonLevelAdvancesTheCampaign
     EXPECT_TRUE(Saved(game, "Comics_1", 1));
     EXPECT_TRUE(Quill::Levels_Manager::Get()->mapVisited);
     EXPECT_EQ(game.Stage().selectedLevel, -10);
+    // The map keeps its own preloaded pictures; the level's must all go.
+    const size_t mapKept = Quill::TResources::Get()->GetKeptImages().size();
 
     TGame* scene = LoadLevel(game, -10);
     ASSERT_NE(scene, nullptr);
@@ -121,7 +123,7 @@ TEST(GameFlow, AFirstPlayOpensTheComicsThenTheMapAndAWonLevelAdvancesTheCampaign
     EXPECT_TRUE(Saved(game, "Time_01", 9000));
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetReachedLevel(), 2);
     EXPECT_EQ(Manager(game)->GetGameWidget(), nullptr) << "the level was let go";
-    EXPECT_TRUE(Quill::TResources::Get()->GetKeptImages().empty());
+    EXPECT_EQ(Quill::TResources::Get()->GetKeptImages().size(), mapKept);
 }
 
 // A replay pays only what beats the level's best score; a weaker one keeps

@@ -378,6 +378,7 @@ Recipe mapRecipe() {
         tasks.push_back(picture("ui_2", 800, 68, bottomBar));
         tasks.push_back(picture("info_lvl", 240, 170, infoWindow));
         tasks.push_back(picture("info_window", 260, 130, infoWindow));
+        tasks.push_back(picture("info_bonus", 260, 130, infoWindow));
         tasks.push_back(picture("direction", 32, 48, direction));
         tasks.push_back(picture("star_map", 16, 16, starIcon));
         tasks.push_back(picture("select", 232, 20, selectBand));

@@ -11,6 +11,8 @@ std::vector<Recipe> allRecipes() {
         introRecipe(),       // data/intro
         loadingRecipe(),     // data/loading
         mapRecipe(),         // data/map/gui/map: the world map
+        awardsRecipe(),      // data/map/gui/map: the award room and ceremony
+        mapTutorialRecipe(), // data/map/gui/map: the map tutorial window
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices
         musicRecipe(),       // data/music

@@ -17,6 +17,8 @@ Recipe fontsRecipe();
 Recipe introRecipe();
 Recipe loadingRecipe();
 Recipe mapRecipe();
+Recipe awardsRecipe();
+Recipe mapTutorialRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
 Recipe musicRecipe();

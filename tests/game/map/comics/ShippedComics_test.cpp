@@ -73,6 +73,7 @@ TEST(ShippedComics, WinningTheLastLevelPlaysTheClosingStoryOnceThenTheMap) {
     game.Ticks(1);
     GamePlay::Profile* player = GamePlay::Profile::Get();
     player->SetInt(L"Level", 64);
+    player->SetInt(L"MAP_Tutor_enabled", 1);
     for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
         if (level < 65)
             player->SetInt(L"Comics_" + std::to_wstring(level), 1);
