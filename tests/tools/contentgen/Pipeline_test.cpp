@@ -134,3 +134,46 @@ TEST(ContentPipeline, AFailedRecipeReportsFailureAndRunsAgain) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(w.run(&ok), kNothing);
 }
+
+TEST(ContentPipeline, TwoRecipesMakingOneFileFailUntilOneGivesItUp) {
+    Workspace w;
+    Recipe first = w.recipe();
+    Recipe second = w.recipe();
+    second.name = "more words";
+    bool ok = true;
+    const auto run = [&](const std::vector<Recipe>& recipes) {
+        const contentgen::RunReport report = contentgen::runRecipes(recipes, w.options);
+        ok = report.ok;
+        return report.rebuilt.size();
+    };
+    EXPECT_EQ(run({first, second}), 2u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(run({first, second}), 2u) << "the clash is reported again";
+    EXPECT_FALSE(ok);
+
+    auto theirs = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"words/three.txt"});
+    second.tasks = [theirs](const Output&) {
+        std::vector<Task> tasks;
+        for (const std::string& file : *theirs)
+            tasks.push_back({file, 1, [file](Output& out) { return out.write(file, std::string("made")); }});
+        return tasks;
+    };
+    put(w.root.file("tool/recipes/Words.cpp"), "recipe 2");
+    run({first, second});
+    EXPECT_TRUE(ok) << "each file has one maker again";
+}
+
+TEST(ContentPipeline, ANameWithSpacesIsKnownNextTimeAndAGoneRecipesFilesGo) {
+    Workspace w;
+    Recipe spaced = w.recipe();
+    spaced.name = "kitchen foods";
+    const auto run = [&](const std::vector<Recipe>& recipes) {
+        return contentgen::runRecipes(recipes, w.options).rebuilt;
+    };
+    EXPECT_EQ(run({spaced}), (std::vector<std::string>{"kitchen foods"}));
+    EXPECT_EQ(run({spaced}), kNothing) << "nothing changed";
+
+    EXPECT_EQ(run({}), kNothing);
+    EXPECT_FALSE(fs::exists(w.options.dataFolder + "/words/one.txt")) << "the recipe is gone, so are its files";
+    EXPECT_EQ(run({spaced}), (std::vector<std::string>{"kitchen foods"}));
+}

@@ -55,8 +55,9 @@ std::map<std::string, RecipeState> loadState(const std::string& path) {
     RecipeState* current = nullptr;
     while (std::getline(lines, line)) {
         if (line.rfind("recipe ", 0) == 0) {
-            const size_t space = line.find(' ', 7);
-            if (space == std::string::npos)
+            // Names may hold spaces; the digest never does.
+            const size_t space = line.rfind(' ');
+            if (space == std::string::npos || space < 7)
                 continue;
             current = &state[line.substr(7, space - 7)];
             current->digest = line.substr(space + 1);
@@ -134,6 +135,19 @@ RunReport runRecipes(const std::vector<Recipe>& recipes, const RunOptions& optio
     std::vector<std::string> digests(recipes.size());
     std::vector<std::unique_ptr<Output>> outputs(recipes.size());
     std::vector<Job> jobs;
+    bool forgotten = false;
+    // What a recipe that no longer exists made goes first, so that a recipe
+    // taking one of its files over makes it afresh.
+    for (auto it = state.begin(); it != state.end();) {
+        const auto listed = [&](const Recipe& r) { return r.name == it->first; };
+        if (std::any_of(recipes.begin(), recipes.end(), listed)) {
+            ++it;
+            continue;
+        }
+        removeOutputs(it->second, options.dataFolder);
+        it = state.erase(it);
+        forgotten = true;
+    }
     for (size_t i = 0; i < recipes.size(); ++i) {
         const Recipe& recipe = recipes[i];
         digests[i] = recipeDigest(recipe, options);
@@ -150,8 +164,11 @@ RunReport runRecipes(const std::vector<Recipe>& recipes, const RunOptions& optio
         for (Task& task : recipe.tasks(*outputs[i]))
             jobs.push_back({i, std::move(task)});
     }
-    if (jobs.empty())
+    if (jobs.empty()) {
+        if (forgotten && !saveState(options.stateFile, state))
+            report.ok = false;
         return report;
+    }
 
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.task.cost > b.task.cost; });
     std::vector<char> failed(recipes.size(), 0);
@@ -192,6 +209,22 @@ RunReport runRecipes(const std::vector<Recipe>& recipes, const RunOptions& optio
         s.digest = failed[i] ? "failed" : digests[i];
         if (failed[i])
             report.ok = false;
+    }
+    // Two recipes making one file would overwrite each other in whatever
+    // order the jobs ran: the data would differ from build to build. Both
+    // stay marked failed, so the clash is reported until one gives the file up.
+    std::map<std::string, std::string> maker;
+    for (auto& [name, s] : state) {
+        for (const std::string& file : s.outputs) {
+            const auto [known, added] = maker.emplace(file, name);
+            if (added)
+                continue;
+            std::fprintf(stderr, "contentgen: %s is made by both %s and %s\n", file.c_str(), known->second.c_str(),
+                         name.c_str());
+            s.digest = "failed";
+            state[known->second].digest = "failed";
+            report.ok = false;
+        }
     }
     if (!saveState(options.stateFile, state)) {
         std::fprintf(stderr, "contentgen: cannot write the state file %s\n", options.stateFile.c_str());

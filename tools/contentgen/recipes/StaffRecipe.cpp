@@ -243,12 +243,6 @@ std::vector<Task> figureTasks() {
     return tasks;
 }
 
-void shadowPicture(Picture& p) {
-    ellipse(p.cr(), p.width() / 2.0, p.height() / 2.0, p.width() / 2.0 - 1, p.height() / 2.0 - 1);
-    setColour(p.cr(), withAlpha(palette::outline, 0.3));
-    cairo_fill(p.cr());
-}
-
 // A steaming cup of coffee on its saucer.
 void coffeeIcon(Picture& p) {
     cairo_t* cr = p.cr();
@@ -284,7 +278,7 @@ Recipe staffFiguresRecipe() {
     r.modules = {"art"};
     r.tasks = [](const Output&) {
         std::vector<Task> tasks = figureTasks();
-        tasks.push_back(pictureTask("chars/shadow", 44, 14, shadowPicture));
+        // The floor shadow under every walker comes with the customers.
         tasks.push_back(pictureTask("staffs/coffee_icon", 34, 34, coffeeIcon));
         return tasks;
     };
