@@ -165,8 +165,14 @@ int32_t TParticleManager::AddEffect(int32_t number, float* x, float* y, bool has
 
 void TParticleManager::StopEffect(int32_t key) {
     const int i = m_initialised ? FindIndex(key) : -1;
-    if (i >= 0)
-        m_effects[size_t(i)].stopRequested = true;
+    if (i < 0)
+        return;
+    // A stopped effect ends where it stands: its owner usually frees the
+    // point it followed right after stopping it.
+    sEffect& e = m_effects[size_t(i)];
+    if (e.following)
+        e.followedX = e.followedY = nullptr;
+    e.stopRequested = true;
 }
 
 void TParticleManager::Unfollow(int32_t key) {

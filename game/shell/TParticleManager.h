@@ -99,7 +99,8 @@ public:
     int32_t SpawnFlyingEffect(int32_t number, float x, float y, float targetX, float targetY, float speed, char mode);
     int32_t SpawnEffectAt(int32_t number, float x, float y, int32_t dwellLength);
 
-    // Only following effects act on a stop.
+    // Only following effects act on a stop; the followed point is no longer
+    // read, so it may be freed at once.
     void StopEffect(int32_t key);
     // A following effect stays where it is from now on and reads its
     // owner's position no more (the owner is going away).

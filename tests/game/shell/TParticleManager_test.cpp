@@ -171,11 +171,21 @@ TEST_F(ParticleManagerTest, StopActsOnFollowingEffectsOnly) {
     EXPECT_FLOAT_EQ(X(following), 20);
     EXPECT_FLOAT_EQ(manager.FindEffect(following)->y, 6);
 
+    // The owner may free the followed point as soon as it stops the effect.
+    auto point2 = std::make_unique<float[]>(2);
+    point2[0] = 40;
+    point2[1] = 7;
+    const int freed = manager.AddEffect(2, &point2[0], &point2[1], false);
+    manager.UpdateFlying(1.0f);
+    manager.StopEffect(freed);
+    point2.reset();
+
     manager.StopEffect(following);
     EXPECT_TRUE(manager.IsEffectActive(following)) << "stopped, not yet retired";
     manager.UpdateFlying(1.0f);
     EXPECT_FALSE(manager.IsEffectActive(following));
-    EXPECT_EQ(manager.GetRetiredCount(), 1);
+    EXPECT_FALSE(manager.IsEffectActive(freed));
+    EXPECT_EQ(manager.GetRetiredCount(), 2);
     EXPECT_TRUE(manager.IsEffectActive(point));
 }
 
