@@ -4,6 +4,7 @@
 #include "art/Art.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
+#include "art/PictureTask.h"
 #include "recipes/Recipes.h"
 
 #include <cairo.h>
@@ -307,14 +308,6 @@ void customerTasks(std::vector<Task>& tasks, int type) {
 }
 
 // --- shared pictures ---
-
-Task pictureTask(const std::string& file, int w, int h, std::function<void(Picture&)> draw) {
-    return {file, 1, [=](Output& out) {
-                Picture p(w, h);
-                draw(p);
-                return p.save(out, file + ".png");
-            }};
-}
 
 // The bubble face of a mood: a round badge in the mood's colour.
 void moodFace(Picture& p, Colour colour, Mood mood) {

@@ -5,6 +5,7 @@
 #include "art/Dishes.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
+#include "art/PictureTask.h"
 #include "art/Props.h"
 #include "recipes/Recipes.h"
 
@@ -24,14 +25,6 @@ constexpr double kPi = 3.14159265358979;
 // lifts each layer by its step.
 constexpr int kDishSize = 44;
 constexpr double kDishCx = 22, kDishBase = 40, kDishWidth = 36;
-
-Task pictureTask(const std::string& file, int w, int h, std::function<void(Picture&)> draw) {
-    return {file, 1, [=](Output& out) {
-                Picture p(w, h);
-                draw(p);
-                return p.save(out, file + ".png");
-            }};
-}
 
 std::string num(int n) {
     return std::to_string(n);

@@ -4,6 +4,7 @@
 // gauge and the silver coin.
 #include "art/Art.h"
 #include "art/Picture.h"
+#include "art/PictureTask.h"
 #include "art/Props.h"
 #include "recipes/Recipes.h"
 
@@ -157,14 +158,6 @@ void silverCoin(Picture& p) {
     shaded(cr, palette::silver, {1.5, 1.5, 2 * r, 2 * r}, kSmallOutline);
     star(cr, r + 1.5, r + 1.5, r * 0.45, r * 0.2);
     flat(cr, highlightTone(palette::silver), 0);
-}
-
-Task pictureTask(const std::string& file, int w, int h, std::function<void(Picture&)> draw) {
-    return {file, 1, [=](Output& out) {
-                Picture p(w, h);
-                draw(p);
-                return p.save(out, file + ".png");
-            }};
 }
 
 } // namespace

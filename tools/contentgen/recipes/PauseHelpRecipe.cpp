@@ -7,6 +7,7 @@
 #include "art/Art.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
+#include "art/PictureTask.h"
 #include "art/Props.h"
 #include "recipes/Recipes.h"
 
@@ -24,14 +25,6 @@ namespace {
 using namespace art;
 
 using Draw = std::function<void(Picture&)>;
-
-Task pictureTask(const std::string& relative, int w, int h, Draw draw) {
-    return {relative, 1, [=](Output& out) {
-                Picture p(w, h);
-                draw(p);
-                return p.save(out, relative + ".png");
-            }};
-}
 
 // --- options: window, slider, check boxes ---
 

@@ -10,6 +10,7 @@
 #include "art/Art.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
+#include "art/PictureTask.h"
 #include "recipes/Recipes.h"
 
 #include <cairo.h>
@@ -129,9 +130,11 @@ struct FixedGrid {
     int rows, cols;
 };
 constexpr FixedGrid kFixedGrids[] = {
-    {0, 1, "f_in_t", 3, 5}, {1, 1, "f_in_t", 4, 6}, {0, 1, "s_out_t", 3, 6}, {1, 2, "f_in_t", 4, 6},
-    {2, 2, "f_in_t", 2, 5}, {0, 2, "f_in_b", 2, 7}, {0, 2, "s_in_t", 4, 5},  {0, 2, "s_out_t", 6, 5},
-    {3, 0, "walk_r", 4, 4}, {3, 0, "walk_single_b_out", 4, 4},
+    {0, 1, "f_in_t", 3, 5},  {1, 1, "f_in_t", 4, 6},
+    {0, 1, "s_out_t", 3, 6}, {1, 2, "f_in_t", 4, 6},
+    {2, 2, "f_in_t", 2, 5},  {0, 2, "f_in_b", 2, 7},
+    {0, 2, "s_in_t", 4, 5},  {0, 2, "s_out_t", 6, 5},
+    {3, 0, "walk_r", 4, 4},  {3, 0, "walk_single_b_out", 4, 4},
 };
 
 void applyFixedGrid(Sheet& sheet, int personType, int level) {
@@ -157,16 +160,11 @@ Sheet deviceSheet(const std::string& name, View view, bool mirrored) {
 
 std::vector<Sheet> staffSheets() {
     std::vector<Sheet> sheets = {
-        {"b_stand", 1, 8, View::Front, Motion::Stand},
-        {"t_distr", 1, 8, View::Back, Motion::Serve},
-        {"f_distr", 1, 8, View::Front, Motion::Serve},
-        {"b_walk", 1, 8, View::Front, Motion::Walk},
-        {"t_walk", 1, 8, View::Back, Motion::Walk},
-        {"r_walk", 1, 8, View::Side, Motion::Walk},
-        {"t_walk_tray", 1, 8, View::Back, Motion::Carry},
-        {"r_walk_tray", 1, 8, View::Side, Motion::Carry},
-        {"greet", 1, 8, View::Front, Motion::Greet},
-        {"win", 2, 8, View::Front, Motion::Joy},
+        {"b_stand", 1, 8, View::Front, Motion::Stand},    {"t_distr", 1, 8, View::Back, Motion::Serve},
+        {"f_distr", 1, 8, View::Front, Motion::Serve},    {"b_walk", 1, 8, View::Front, Motion::Walk},
+        {"t_walk", 1, 8, View::Back, Motion::Walk},       {"r_walk", 1, 8, View::Side, Motion::Walk},
+        {"t_walk_tray", 1, 8, View::Back, Motion::Carry}, {"r_walk_tray", 1, 8, View::Side, Motion::Carry},
+        {"greet", 1, 8, View::Front, Motion::Greet},      {"win", 2, 8, View::Front, Motion::Joy},
     };
     const struct {
         const char* name;
@@ -206,16 +204,16 @@ std::vector<Sheet> heroSheets() {
         View view;
         bool mirrored;
     } devices[] = {
-        {"walk_stove_in_l", View::Side, true},     {"walk_stove_in_r", View::Side, false},
-        {"walk_stove_out_r", View::Front, false},  {"walk_stove_out_l", View::Front, true},
-        {"walk_upg_t_in", View::Back, false},      {"walk_upg_b_in", View::Front, false},
-        {"walk_upg_b_out", View::Back, false},     {"walk_upg_t_out", View::Front, false},
-        {"walk_single_t_in", View::Back, false},   {"walk_single_b_in", View::Front, false},
-        {"walk_single_b_out", View::Back, false},  {"walk_single_t_out", View::Front, false},
-        {"up_in_r", View::Back, false},            {"up_in_l", View::Back, true},
-        {"up_out_r", View::Side, false},           {"up_out_l", View::Side, true},
-        {"down_in_r", View::Front, false},         {"down_in_l", View::Front, true},
-        {"down_out_r", View::Side, false},         {"down_out_l", View::Side, true},
+        {"walk_stove_in_l", View::Side, true},    {"walk_stove_in_r", View::Side, false},
+        {"walk_stove_out_r", View::Front, false}, {"walk_stove_out_l", View::Front, true},
+        {"walk_upg_t_in", View::Back, false},     {"walk_upg_b_in", View::Front, false},
+        {"walk_upg_b_out", View::Back, false},    {"walk_upg_t_out", View::Front, false},
+        {"walk_single_t_in", View::Back, false},  {"walk_single_b_in", View::Front, false},
+        {"walk_single_b_out", View::Back, false}, {"walk_single_t_out", View::Front, false},
+        {"up_in_r", View::Back, false},           {"up_in_l", View::Back, true},
+        {"up_out_r", View::Side, false},          {"up_out_l", View::Side, true},
+        {"down_in_r", View::Front, false},        {"down_in_l", View::Front, true},
+        {"down_out_r", View::Side, false},        {"down_out_l", View::Side, true},
     };
     for (const auto& d : devices)
         sheets.push_back(deviceSheet(d.name, d.view, d.mirrored));
@@ -259,14 +257,6 @@ void coffeeIcon(Picture& p) {
     ellipse(cr, 16, 14, 9, 2.5);
     shaded(cr, palette::woodDark, {7, 11, 18, 5}, 1.0);
     steam(cr, 16, 11, 10);
-}
-
-Task pictureTask(const std::string& file, int w, int h, std::function<void(Picture&)> draw) {
-    return {file, 1, [=](Output& out) {
-                Picture p(w, h);
-                draw(p);
-                return p.save(out, file + ".png");
-            }};
 }
 
 } // namespace

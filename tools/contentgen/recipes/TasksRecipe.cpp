@@ -4,6 +4,7 @@
 // (data/ingame) and the backdrop of the last two smile stars (data/ui).
 #include "art/Art.h"
 #include "art/Picture.h"
+#include "art/PictureTask.h"
 #include "art/Props.h"
 #include "recipes/Recipes.h"
 
@@ -17,14 +18,6 @@ namespace contentgen {
 namespace {
 
 using namespace art;
-
-Task pictureTask(const std::string& relative, int w, int h, std::function<void(Picture&)> draw) {
-    return {relative, 1, [=](Output& out) {
-                Picture p(w, h);
-                draw(p);
-                return p.save(out, relative + ".png");
-            }};
-}
 
 // --- goal icons, 48 x 48, each on a round paper badge ---
 
