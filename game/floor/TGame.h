@@ -115,6 +115,12 @@ public:
     // Turns a completed level's 'c' into its cup letter (G, S, N; U outside
     // the story) and hands it, or a lost level's 'l', to the levels manager.
     void TakeLevelResult();
+    // Per tick while the win wait runs: the first time the level falls
+    // silent; then, once the banner is done (story) or at once, the wait
+    // counts up to CompleteLevel.
+    void OnGoalsReached();
+    // Per tick: a stopped level with a result opens the statistics screen.
+    void ShowLevelResult();
 
     // Mode 0 hides the system pointer (the game draws its own), 1 shows the
     // arrow; the scene, when there is one, notes that the pointer was set.

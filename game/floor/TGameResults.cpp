@@ -1,7 +1,10 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
 #include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
+#include "game/menus/Statistic.h"
+#include "game/shell/Stage.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
@@ -207,4 +210,43 @@ void TGame::TakeLevelResult() {
     } else if (resultState == 'l') {
         levels->resultLetter = 'l';
     }
+}
+
+void TGame::OnGoalsReached() {
+    if (!goalsReached) {
+        if (soundPlayer) {
+            soundPlayer->StopAllSounds();
+            soundPlayer->FadeOutMusic();
+            soundPlayer->PlaySound(SFX_Upgrade2, true);
+        }
+        goalsReached = true;
+    }
+    finishingLevel = true;
+    if (!Levels_Manager::Get()->IsStory() || bannerDone || !bannerAnim)
+        if (++winWaitCounter >= winWaitLength)
+            CompleteLevel();
+    SetCursorMode(this, 1);
+}
+
+void TGame::ShowLevelResult() {
+    if (!stopped)
+        return;
+    // The intro's statistics screen comes with the level start; until
+    // then a level starts without it.
+    if (resultState != 'c' && resultState != 'l' && resultState != 'G' && resultState != 'S' &&
+        resultState != 'N' && resultState != 'U')
+        return;
+    if (resultState == 'c') {
+        if (Quill::QuillAppBase* app = Quill::GetApp())
+            app->GetImageManager()->PurgeImages();
+    }
+    TakeLevelResult();
+    if (childStageOpen != 0)
+        return;
+    if (soundPlayer) {
+        soundPlayer->FadeOutMusic();
+        soundPlayer->StopAllSounds();
+    }
+    childStageOpen = 1;
+    GameTheater::Stage::Get()->Push(L"Statistic", new Quill::Statistic(this), widget, false, 0);
 }

@@ -1,18 +1,29 @@
 // A won level's score and cup, a lost one's letter, and the width of the
 // smile meter's steps, on a story level started through the whole game.
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/TGameWidget.h"
+#include "game/menus/Statistic.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
+#include "game/shell/SoundEffects.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using gametest::GameDriver;
+using gametest::StageRecord;
 
 namespace {
+
+int Plays(const GameDriver& game, int effect) {
+    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
+        return s.kind == gametest::PlayedSound::Effect && s.id == effect;
+    }));
+}
 
 // Level 1's record, overwritten with round numbers for the sums below.
 Quill::sLevel& OverlayLevelOne(TGame& scene) {
@@ -132,4 +143,44 @@ TEST(LevelResult, SmileStepIsTheWidthAroundTheSmileLevel) {
         EXPECT_EQ(scene->GetSmileStep(), c.step) << c.thresholds.size() << " thresholds, level " << c.level;
     }
     thresholds = shipped;
+}
+
+// The win as the level plays it: once the win wait starts (the clean-up
+// verdict's end starts it) the level falls silent, waits for the banner,
+// scores itself, shows its result and leaves for the next level.
+TEST(LevelResult, AStoryWinRunsThroughTheResultScreenToTheNextLevel) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    gametest::StartPlay(*scene);
+    OverlayLevelOne(*scene);
+    const int reachedBefore = Quill::Levels_Manager::Get()->GetReachedLevel();
+    scene->smiles = 7;
+    scene->levelTime = 3000;
+    scene->winWait = true;
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 3000));
+    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic");
+    ASSERT_NE(statistic, nullptr);
+    EXPECT_EQ(statistic->code, Quill::Statistic::kNextLevel);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kWon);
+    EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'G');
+    EXPECT_GT(Plays(game, Quill::SFX_Upgrade2), 0);
+    EXPECT_EQ(Quill::Levels_Manager::Get()->GetReachedLevel(), reachedBefore + 1) << "the campaign moves on";
+}
+
+// A lost survival game opens the result screen and leaves it for a new try.
+TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    gametest::StartPlay(*scene);
+    Quill::Levels_Manager::Get()->SetMode(1);
+    scene->smiles = 1;
+    scene->RemoveSmiles(1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kLeaveToMap);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
+    EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'l');
+    Quill::Levels_Manager::Get()->SetMode(0);
 }
