@@ -99,6 +99,28 @@ public:
     void AddSmiles(int count);
     void RemoveSmiles(int count);
     void OnFullSmiles(int);
+    // Smiles between the thresholds around the current smile level; the
+    // last level repeats the width of the last step.
+    int GetSmileStep() const;
+
+    // --- Cups and the won level (TGameResults.cpp) ---
+    // Level time within a cup's limit, with one second of grace.
+    bool HasGoldCup() const;
+    bool HasSilverCup() const;
+    // Whole seconds left before the gold (or else silver) limit, times the
+    // level's score per second; 0 past both.
+    int GetTimeBonus() const;
+    // Ends the level as won and, in story mode, scores it (once).
+    void CompleteLevel();
+    // Turns a completed level's 'c' into its cup letter (G, S, N; U outside
+    // the story) and hands it, or a lost level's 'l', to the levels manager.
+    void TakeLevelResult();
+    // Per tick while the win wait runs: the first time the level falls
+    // silent; then, once the banner is done (story) or at once, the wait
+    // counts up to CompleteLevel.
+    void OnGoalsReached();
+    // Per tick: a stopped level with a result opens the statistics screen.
+    void ShowLevelResult();
 
     // Mode 0 hides the system pointer (the game draws its own), 1 shows the
     // arrow; the scene, when there is one, notes that the pointer was set.
@@ -214,6 +236,8 @@ public:
     // 'i' starting, 'c' completed, 'l' lost, 'p' stopped by a dialog; once
     // the level ends, the letter of its result ('G', 'S', 'N', 'U').
     char resultState = 'i';
+    // The time bonus the last won level scored, for the statistics screen.
+    int timeBonus = 0;
     int goldTime = 0, silverTime = 0;
     int lastObjectId = -1;
     bool bonusTutorialDone = false;

@@ -7,6 +7,7 @@
 #include "game/floor/TGameWidget.h"
 #include "game/menus/CleanerAchievementWindow.h"
 #include "game/menus/PauseMenu.h"
+#include "game/menus/Statistic.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
@@ -94,6 +95,14 @@ void TGame::OnChildStageEnd(const std::wstring& name, int code) {
         winWait = true;
         resultState = 'i';
         stopped = false;
+    }
+    if (name == L"Statistic") {
+        childStageOpen = 0;
+        if (code == Quill::Statistic::kLeaveToMap)
+            GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
+        else if (code == Quill::Statistic::kNextLevel)
+            GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kWon, 0);
+        return;
     }
     switch (code) {
     case Quill::PauseMenu::kResumeCode:

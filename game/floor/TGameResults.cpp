@@ -1,8 +1,12 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
 #include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
+#include "game/menus/Statistic.h"
+#include "game/shell/Stage.h"
 #include "game/settings/TXML_params.h"
+#include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
@@ -123,4 +127,126 @@ void TGame::SaveRelaxSession() {
         profile->SetInt(kRelaxReachedMoney, best);
     }
     profile->SetInt(kRelaxTotalCoins, reachedMoney);
+}
+
+int TGame::GetSmileStep() const {
+    if (!settings)
+        return 0;
+    const std::vector<int32_t>& t = settings->mSmileThresholds;
+    const int n = static_cast<int>(t.size());
+    const int level = smileLevel;
+    if (n == 0 || level < 0 || level > n)
+        return 0;
+    if (level == 0)
+        return t[0];
+    if (level < n)
+        return t[static_cast<size_t>(level)] - t[static_cast<size_t>(level - 1)];
+    // The last level repeats the last step's width; with a single
+    // threshold that width is the threshold itself.
+    if (n < 2)
+        return t[0];
+    return t[static_cast<size_t>(n - 1)] - t[static_cast<size_t>(n - 2)];
+}
+
+bool TGame::HasGoldCup() const {
+    return levelTime - 100 <= Level().goldTime;
+}
+
+bool TGame::HasSilverCup() const {
+    return levelTime - 100 <= Level().silverTime;
+}
+
+int TGame::GetTimeBonus() const {
+    const Quill::sLevel& level = Level();
+    const int seconds = levelTime / 100;
+    const int gold = level.goldTime / 100;
+    const int silver = level.silverTime / 100;
+    if (seconds <= gold)
+        return (gold - seconds) * level.scorePerSecond;
+    if (seconds <= silver)
+        return (silver - seconds) * level.scorePerSecond;
+    return 0;
+}
+
+void TGame::CompleteLevel() {
+    if (stopped)
+        return;
+    stopped = true;
+    resultState = 'c';
+    const Levels_Manager* levels = Levels_Manager::Get();
+    if (levels->IsStory()) {
+        const Quill::sLevel& level = Level();
+        score += level.levelScore;
+        score += level.smileScore * smiles;
+        if (HasGoldCup())
+            score += level.goldScore;
+        else if (HasSilverCup())
+            score += level.silverScore;
+        timeBonus = GetTimeBonus();
+        score += timeBonus;
+        if (!levels->IsReplay())
+            brand += score;
+    } else if (levels->IsSurvival()) {
+        ++survivalDifficulty;
+    }
+    if (heldItemId != -1)
+        SetCursorMode(this, 1);
+}
+
+void TGame::TakeLevelResult() {
+    if (!stopped)
+        return;
+    Levels_Manager* levels = Levels_Manager::Get();
+    if (resultState == 'c') {
+        if (!levels->IsStory())
+            resultState = 'U';
+        else if (HasGoldCup())
+            resultState = 'G';
+        else if (HasSilverCup())
+            resultState = 'S';
+        else
+            resultState = 'N';
+        levels->resultLetter = resultState;
+    } else if (resultState == 'l') {
+        levels->resultLetter = 'l';
+    }
+}
+
+void TGame::OnGoalsReached() {
+    if (!goalsReached) {
+        if (soundPlayer) {
+            soundPlayer->StopAllSounds();
+            soundPlayer->FadeOutMusic();
+            soundPlayer->PlaySound(SFX_Upgrade2, true);
+        }
+        goalsReached = true;
+    }
+    finishingLevel = true;
+    if (!Levels_Manager::Get()->IsStory() || bannerDone || !bannerAnim)
+        if (++winWaitCounter >= winWaitLength)
+            CompleteLevel();
+    SetCursorMode(this, 1);
+}
+
+void TGame::ShowLevelResult() {
+    if (!stopped)
+        return;
+    // The intro's statistics screen comes with the level start; until
+    // then a level starts without it.
+    if (resultState != 'c' && resultState != 'l' && resultState != 'G' && resultState != 'S' &&
+        resultState != 'N' && resultState != 'U')
+        return;
+    if (resultState == 'c') {
+        if (Quill::QuillAppBase* app = Quill::GetApp())
+            app->GetImageManager()->PurgeImages();
+    }
+    TakeLevelResult();
+    if (childStageOpen != 0)
+        return;
+    if (soundPlayer) {
+        soundPlayer->FadeOutMusic();
+        soundPlayer->StopAllSounds();
+    }
+    childStageOpen = 1;
+    GameTheater::Stage::Get()->Push(L"Statistic", new Quill::Statistic(this), widget, false, 0);
 }

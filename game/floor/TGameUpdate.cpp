@@ -60,6 +60,7 @@ void TGame::Update() {
         return;
     if (particles)
         particles->Update();
+    ShowLevelResult();
     if (stopped)
         return;
     TickCursor();
@@ -67,6 +68,8 @@ void TGame::Update() {
     for (HandObject* item : items)
         item->TickFreshness();
     TickManagers();
+    if (winWait)
+        OnGoalsReached();
     TickCarryAnimation();
     TickCursorDelay();
     TickTrophy();
