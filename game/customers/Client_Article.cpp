@@ -125,4 +125,11 @@ int Client_Article_Manager::FindOrderOfClient(int id) const {
     return -1;
 }
 
+void Client_Article::SetOrder(int dish, const std::vector<int>& dishUpgrades, bool heated, bool sauce) {
+    mainDish = dish;
+    upgrades = dishUpgrades;
+    wantsHeated = heated;
+    wantsSauce = sauce;
+}
+
 } // namespace Quill
