@@ -62,21 +62,14 @@ void Client::ChooseOrder() {
         mainDishes = {1};
     }
 
-    // Heat for the small dishes with the microwave, sauce for the first four
-    // with the sauce bonus.
     const int main = GetMainDish();
-    bool heated = main != -1 && main <= 4 && Owns(game, kMicrowaveBonus) && Rand(2) == 1;
-    if (lesson == 2 || !game || !game->hasMicrowave)
-        heated = false;
-    bool sauce = false;
-    if (lesson == 5)
-        heated = true;
-    else if (Owns(game, kSauceBonus))
-        sauce = chosen.sauceWish && main != -1 && main <= 3;
+    const DishWishes wishes =
+        ChooseDishWishes(main, chosen.sauceWish, Owns(game, kMicrowaveBonus), game && game->hasMicrowave,
+                         Owns(game, kSauceBonus), lesson, [](int n) { return Rand(n); });
 
     Client_Article* order = game && game->articles ? game->articles->GetOrder(targetIndex) : nullptr;
     if (order) {
-        order->SetOrder(main, upgrades, heated, sauce);
+        order->SetOrder(main, upgrades, wishes.heated, wishes.sauce);
         order->extras = extras;
     }
     hasOrdered = true;

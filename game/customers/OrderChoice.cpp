@@ -192,6 +192,20 @@ ChosenOrder ReadOrderString(const std::string& text, const KitchenOffer& kitchen
     return order;
 }
 
+DishWishes ChooseDishWishes(int mainDish, bool sauceWish, bool ownsMicrowave, bool microwaveStands, bool ownsSauce,
+                            int tutorial, const std::function<int(int n)>& rand) {
+    DishWishes wishes;
+    if (mainDish != -1 && mainDish <= 4 && ownsMicrowave)
+        wishes.heated = rand && rand(2) == 1;
+    if (tutorial == 2 || !microwaveStands)
+        wishes.heated = false;
+    if (tutorial == 5)
+        wishes.heated = true;
+    else if (ownsSauce)
+        wishes.sauce = sauceWish && mainDish != -1 && mainDish <= 3;
+    return wishes;
+}
+
 int MatchOrder(const std::vector<int>& mainDishes, const std::vector<int>& extras, int itemType, int extraType) {
     if (extraType != -1 && !extras.empty()) {
         const auto found = std::find(extras.begin(), extras.end(), extraType);

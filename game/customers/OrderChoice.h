@@ -48,6 +48,17 @@ std::vector<std::string> SplitOrderString(const std::string& text);
 // nothing is left the customer takes a random stove dish.
 ChosenOrder ReadOrderString(const std::string& text, const KitchenOffer& kitchen);
 
+// Whether the main dish must come hot and sauced. Heat is drawn for dishes
+// 0 to 4 while the microwave is owned and standing (never in tutorial 2);
+// sauce follows the customer's wish on dishes 0 to 3 with the sauce bonus;
+// tutorial 5 teaches heating: hot, no sauce.
+struct DishWishes {
+    bool heated = false;
+    bool sauce = false;
+};
+DishWishes ChooseDishWishes(int mainDish, bool sauceWish, bool ownsMicrowave, bool microwaveStands, bool ownsSauce,
+                            int tutorial, const std::function<int(int n)>& rand);
+
 // Where a served item fits an order: 1 + the first position of the extra
 // type among the extras, 0 for the first main dish, -1 for no fit.
 int MatchOrder(const std::vector<int>& mainDishes, const std::vector<int>& extras, int itemType, int extraType);

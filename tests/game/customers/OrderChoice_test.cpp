@@ -95,6 +95,33 @@ TEST(OrderChoice, SplitsOnCommas) {
     EXPECT_EQ(Quill::SplitOrderString("1000,,s11"), (std::vector<std::string>{"1000", "", "s11"}));
 }
 
+TEST(OrderChoice, HeatAndSauceOnlyOnTheDishesThatTakeThem) {
+    const auto heads = [](int) { return 1; };
+    struct Wish {
+        int dish;
+        bool sauceWish, ownsMicrowave, microwaveStands, ownsSauce;
+        int tutorial;
+        bool heated, sauce;
+    } wishes[] = {
+        {4, true, true, true, true, 0, true, false},    // heat up to dish 4, sauce up to 3
+        {3, true, true, true, true, 0, true, true},
+        {5, true, true, true, true, 0, false, false},
+        {0, true, true, false, true, 0, false, true},   // a microwave owned but not standing
+        {0, true, false, true, true, 0, false, true},
+        {0, true, true, true, false, 0, true, false},   // no sauce bonus
+        {0, false, true, true, true, 0, true, false},   // no sauce wish
+        {0, true, true, true, true, 2, false, true},
+        {0, true, false, false, true, 5, true, false},  // the heating lesson
+        {-1, true, true, true, true, 0, false, false},  // nothing ordered
+    };
+    for (const Wish& w : wishes) {
+        const Quill::DishWishes got = Quill::ChooseDishWishes(w.dish, w.sauceWish, w.ownsMicrowave,
+                                                              w.microwaveStands, w.ownsSauce, w.tutorial, heads);
+        EXPECT_EQ(got.heated, w.heated) << w.dish << " tutorial " << w.tutorial;
+        EXPECT_EQ(got.sauce, w.sauce) << w.dish << " tutorial " << w.tutorial;
+    }
+}
+
 TEST(OrderChoice, MatchesServedItems) {
     struct Match {
         Ints mainDishes, extras;
