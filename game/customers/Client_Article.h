@@ -26,6 +26,7 @@ public:
     // carry and whether it must be hot or sauced. The customer adds its
     // extras to `extras` itself as it chooses them.
     void SetOrder(int dish, const std::vector<int>& dishUpgrades, bool heated, bool sauce);
+    static int FindStoveOf(int dish);
 
     int clientId = -1;
     int mainDish = -1;
@@ -33,6 +34,8 @@ public:
     std::vector<int> extras;
     bool wantsHeated = false;
     bool wantsSauce = false;
+    // The first stove cooking the main dish, in the stove manager's list; -1 none.
+    int stoveIndex = -1;
     std::vector<sPoint> slotPoints;
 };
 

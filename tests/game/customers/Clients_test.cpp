@@ -393,13 +393,16 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
     // stove cooks it, otherwise a stove's own dish replaces it.
     EXPECT_TRUE(customer->extras.empty());
     ASSERT_EQ(customer->mainDishes.size(), 1u);
-    if (cooksFirst)
+    if (cooksFirst) {
         EXPECT_EQ(customer->GetMainDish(), 0);
+    }
     EXPECT_NE(std::find(foods.begin(), foods.end(), customer->GetMainDish()), foods.end());
     const Quill::Client_Article* order =
         scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->mainDish, customer->GetMainDish());
+    EXPECT_NE(order->stoveIndex, -1);
+    EXPECT_EQ(order->stoveIndex, Quill::Client_Article::FindStoveOf(order->mainDish));
     EXPECT_FALSE(order->wantsSauce);
 }
 
