@@ -496,12 +496,12 @@ void Client::TakeClientSlot(TDevice_client* part, float slotX, float slotY, char
 }
 
 // Standing at the order position: the waiting starts once it has arrived,
-// and the level's clock with the first arrival. The order itself is the
-// order position's work.
+// and it orders (which starts the level's clock). The menu book it studies
+// first is still to come: for now it orders on arrival.
 void Client::UpdateAtOrder() {
     atOrder = true;
-    if (game && !game->IsTutorialActive())
-        game->SetClockRunning(true);
+    if (!hasOrdered)
+        ChooseOrder();
 }
 
 void Client::UpdateWalkingOut() {

@@ -50,6 +50,15 @@ public:
     void TakeClientSlot(TDevice_client* part, float slotX, float slotY, char slotFacing);
     void PlayVoice(int kind);
 
+    // Chooses the order from the level's next order string and what the
+    // kitchen can make, and hands it to the order position.
+    void ChooseOrder();
+    // Where the served item fits the order: 1 + the extra's place, 0 for
+    // the main dish, -1 for no fit.
+    int MatchOrder(int itemId, int unused, int extraType) const;
+    int GetMainDish() const { return mainDishes.empty() ? -1 : mainDishes.front(); }
+    std::vector<int> GetUpgrades() const { return upgrades; }
+
     int GetMood() const { return MoodOf(waitingLevel, patience); }
     bool IsWaiting() const;
     void UpdateHearts();

@@ -1,5 +1,7 @@
 #include "game/customers/Client_Article.h"
 
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
@@ -122,6 +124,32 @@ int Client_Article_Manager::FindOrderOfClient(int id) const {
     for (size_t i = 0; i < orders.size(); ++i)
         if (orders[i]->FindClientSlot(id) != -1)
             return static_cast<int>(i);
+    return -1;
+}
+
+void Client_Article::SetOrder(int dish, const std::vector<int>& dishUpgrades, bool heated, bool sauce) {
+    mainDish = dish;
+    upgrades = dishUpgrades;
+    wantsHeated = heated;
+    wantsSauce = sauce;
+    stoveIndex = FindStoveOf(dish);
+}
+
+// The bubble draws the dish with the pictures of the first stove that
+// cooks it: its place in the stove manager's list, -1 when none does.
+int Client_Article::FindStoveOf(int dish) {
+    const TGame* game = TInstances::Get()->game;
+    if (dish < 0 || !game || !game->deviceManager)
+        return -1;
+    for (Device_manager* manager : game->deviceManager->GetManagers()) {
+        const auto* stoves = dynamic_cast<const Stove_manager*>(manager);
+        if (!stoves)
+            continue;
+        for (size_t i = 0; i < stoves->stoves.size(); ++i)
+            if (stoves->stoves[i] && stoves->stoves[i]->foodType == dish)
+                return static_cast<int>(i);
+        return -1;
+    }
     return -1;
 }
 

@@ -22,9 +22,20 @@ public:
     int FindClientSlot(int clientId) const;
     // The client gave its place up: its slot and the order are free again.
     void FreeClient(int clientId);
+    // The customer's order: its main dish (-1 none), the upgrades it must
+    // carry and whether it must be hot or sauced. The customer adds its
+    // extras to `extras` itself as it chooses them.
+    void SetOrder(int dish, const std::vector<int>& dishUpgrades, bool heated, bool sauce);
+    static int FindStoveOf(int dish);
 
     int clientId = -1;
     int mainDish = -1;
+    std::vector<int> upgrades;
+    std::vector<int> extras;
+    bool wantsHeated = false;
+    bool wantsSauce = false;
+    // The first stove cooking the main dish, in the stove manager's list; -1 none.
+    int stoveIndex = -1;
     std::vector<sPoint> slotPoints;
 };
 

@@ -6,6 +6,7 @@
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
+#include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -360,6 +361,49 @@ TEST(Clients, CustomersComeOnTimeFillTheOrderPositionsAndTheNextWaitsAtTheDoor) 
     ASSERT_TRUE(game.RunUntil([&] { return door->state != Client::kAtDoor; }, 600));
     EXPECT_EQ(door->doorWaitTicks, 501);
     EXPECT_EQ(door->state, Client::kToExit);
+}
+
+// A customer reaching its order position orders from the level's order
+// string what the kitchen cooks, hands the order to its position and starts
+// the level's clock.
+TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
+    GameDriver game;
+    game.WriteDataFile("data/properties/clients.xml", Workbook(TimesRow(1, {0}) + TimesRow(2, {50})));
+    game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"1000,s99\"/></Orders>");
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Clients_manager& clients = *scene->clients;
+    for (int32_t& value : game.Registry().settings->mClientHungryValues)
+        value = 99;
+    const std::vector<int32_t> foods = scene->deviceManager->GetStoveFoods();
+    ASSERT_FALSE(foods.empty());
+    const bool cooksFirst = std::find(foods.begin(), foods.end(), 0) != foods.end();
+
+    auto ordered = [&]() -> const Client* {
+        for (const Client* c : clients.clients)
+            if (c && c->hasOrdered)
+                return c;
+        return nullptr;
+    };
+    ASSERT_TRUE(game.RunUntil([&] { return ordered() != nullptr; }, 3000));
+    const Client* customer = ordered();
+    EXPECT_EQ(customer->state, Client::kAtOrder);
+    EXPECT_TRUE(scene->clockRunning);
+    // The extra of a kind no maker offers is dropped; the dish stays when a
+    // stove cooks it, otherwise a stove's own dish replaces it.
+    EXPECT_TRUE(customer->extras.empty());
+    ASSERT_EQ(customer->mainDishes.size(), 1u);
+    if (cooksFirst) {
+        EXPECT_EQ(customer->GetMainDish(), 0);
+    }
+    EXPECT_NE(std::find(foods.begin(), foods.end(), customer->GetMainDish()), foods.end());
+    const Quill::Client_Article* order =
+        scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->mainDish, customer->GetMainDish());
+    EXPECT_NE(order->stoveIndex, -1);
+    EXPECT_EQ(order->stoveIndex, Quill::Client_Article::FindStoveOf(order->mainDish));
+    EXPECT_FALSE(order->wantsSauce);
 }
 
 // Each type standing at the counter with its bubble: a full bar over the

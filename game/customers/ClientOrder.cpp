@@ -1,0 +1,85 @@
+// The customer's order: chosen once it has studied the menu, matched
+// against what is served.
+#include "game/customers/Client.h"
+
+#include "framework/util/Rand.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
+#include "game/customers/OrderChoice.h"
+#include "game/devices/Device_manager.h"
+#include "game/floor/FloorStandIns.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/floor/TGame.h"
+
+namespace Quill {
+
+namespace {
+
+constexpr int kSauceBonus = 4;
+constexpr int kMicrowaveBonus = 17;
+
+KitchenOffer OfferOf(const TGame* game) {
+    KitchenOffer kitchen;
+    kitchen.rand = [](int n) { return Rand(n); };
+    if (!game)
+        return kitchen;
+    if (const Device_manager* devices = game->deviceManager) {
+        kitchen.stoveFoods = devices->GetStoveFoods();
+        kitchen.boughtUpgrades = devices->GetBoughtFoodUpgrades();
+        kitchen.singleFoods = devices->GetSingleFoods();
+    }
+    if (const Tasks_manager* tasks = game->tasks)
+        kitchen.taskChoice = [tasks](int family) { return tasks->ChooseOrderFromTask(family); };
+    return kitchen;
+}
+
+bool Owns(const TGame* game, int bonus) { return game && game->bonuses && game->bonuses->HasBonus(bonus); }
+
+} // namespace
+
+void Client::ChooseOrder() {
+    const std::string text = manager ? manager->TakeOrderString() : std::string();
+    const ChosenOrder chosen = ReadOrderString(text, OfferOf(game));
+    // A kitchen that makes nothing leaves the order empty; the set-up entry
+    // stays so that leaving without being served is never counted as served.
+    mainDishes = chosen.mainDishes.empty() ? std::vector<int>{-1} : chosen.mainDishes;
+    upgrades = chosen.upgrades;
+    extras = chosen.extras;
+
+    // The tutorials teach on the first two dishes whatever the order says.
+    const bool tutorial = game && game->IsTutorialActive();
+    const int lesson = tutorial ? game->GetTutorialIndex() : 0;
+    if (lesson == 1) {
+        if (game->tutorialStep == 3) {
+            mainDishes = {0};
+            game->NextTutorialStep();
+        }
+        if (game->tutorialStep >= 6 && game->tutorialStep <= 15) {
+            mainDishes = {1};
+            game->NextTutorialStep();
+        }
+    } else if (lesson == 2 || lesson == 3) {
+        mainDishes = {1};
+    }
+
+    const int main = GetMainDish();
+    const DishWishes wishes =
+        ChooseDishWishes(main, chosen.sauceWish, Owns(game, kMicrowaveBonus), game && game->hasMicrowave,
+                         Owns(game, kSauceBonus), lesson, [](int n) { return Rand(n); });
+
+    Client_Article* order = game && game->articles ? game->articles->GetOrder(targetIndex) : nullptr;
+    if (order) {
+        order->SetOrder(main, upgrades, wishes.heated, wishes.sauce);
+        order->extras = extras;
+    }
+    hasOrdered = true;
+    if (game && !tutorial)
+        game->SetClockRunning(true);
+}
+
+int Client::MatchOrder(int itemId, int /*unused*/, int extraType) const {
+    const int itemType = game ? game->GetHandObjectType(itemId) : -1;
+    return Quill::MatchOrder(mainDishes, extras, itemType, extraType);
+}
+
+} // namespace Quill
