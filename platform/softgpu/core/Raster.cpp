@@ -935,13 +935,6 @@ QUILL_AVX2 inline FourTexels gatherFourAvx2(const LinearLanes& l, __m256i sx, __
             _mm256_i32gather_epi32(l.texels, _mm256_add_epi32(lower, right), 4)};
 }
 
-// Whether every one of eight pixels reads four transparent texels, and so
-// filters to a transparent colour.
-QUILL_AVX2 inline bool allTransparentAvx2(const FourTexels& c) {
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(c.c00, c.c10), _mm256_or_si256(c.c01, c.c11));
-    return _mm256_testz_si256(any, _mm256_set1_epi32(int(0xFF000000u)));
-}
-
 // The eight pixels filtered from their texels and tinted.
 QUILL_AVX2 inline __m256i filterFourAvx2(const LinearLanes& l, __m256i sx, __m256i sy, const FourTexels& c) {
     const __m256i byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256();

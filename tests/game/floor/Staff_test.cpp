@@ -103,8 +103,9 @@ TEST(Staff_manager, PlacementCodesPlaceOnlyWhereAnEntryNamesADeviceInUse) {
             slots.push_back(s->device->deviceIndex);
         EXPECT_EQ(slots, c.slots) << c.code;
         EXPECT_EQ(scene->staffCount, int(c.slots.size())) << c.code;
-        if (!stoves.staff.empty())
+        if (!stoves.staff.empty()) {
             EXPECT_TRUE(stoves.staff.front()->isHero) << c.code;
+        }
         for (size_t k = 1; k < stoves.staff.size(); ++k)
             EXPECT_FALSE(stoves.staff[k]->isHero) << c.code;
     }
