@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <type_traits>
 
 // Root of every engine class: engine objects are deleted by their owner
@@ -20,7 +21,9 @@ public:
 
 // The per-class instance list: live objects in order of creation. Each
 // listable class appends an instance in its constructor and unlinks it in
-// its destructor. Not locked: each list is used by one thread at a time.
+// its destructor. Adding and unlinking take a short lock: pictures are made
+// on the loading thread while the main thread deletes others. Walks are not
+// locked.
 //
 // A list is trivially destructible and constant-initialised: objects that
 // are themselves static (the text layer's shared batch) unlink at exit after
@@ -33,6 +36,7 @@ public:
     T* tail = nullptr;
 
     void append(T* object) {
+        Guard guard(busy);
         object->m_next = nullptr;
         object->m_prev = tail;
         if (tail)
@@ -45,6 +49,7 @@ public:
 
     // The object's own links are left as they were.
     void unlink(T* object) {
+        Guard guard(busy);
         if (object->m_prev)
             object->m_prev->m_next = object->m_next;
         if (object->m_next)
@@ -55,6 +60,17 @@ public:
             tail = object->m_prev;
         --count;
     }
+
+    // Held for a handful of pointer writes, so a spin is enough.
+    struct Guard {
+        explicit Guard(std::atomic_flag& flag) : flag(flag) {
+            while (flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Guard() { flag.clear(std::memory_order_release); }
+        std::atomic_flag& flag;
+    };
+    std::atomic_flag busy;
 
     template <class F>
     void forEach(F&& visit) const {

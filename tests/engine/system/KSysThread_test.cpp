@@ -7,6 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <vector>
+#include <thread>
+#include <memory>
 
 namespace {
 
@@ -41,6 +44,35 @@ TEST(KList, KeepsLiveObjectsInOrderOfCreationAcrossUnlinks) {
     Node d(4);
     list.append(&d);
     EXPECT_EQ(ids(list), (std::vector<int>{4}));
+}
+
+// Pictures are made on the loading thread while the main thread deletes
+// others: adding on one thread and unlinking on another keeps the list whole.
+TEST(KList, AddingOnOneThreadWhileAnotherUnlinksKeepsTheListWhole) {
+    static KList<Node> list;
+    constexpr int kEach = 20000;
+    std::vector<std::unique_ptr<Node>> mine, theirs;
+    for (int i = 0; i < kEach; ++i) {
+        mine.push_back(std::make_unique<Node>(i));
+        theirs.push_back(std::make_unique<Node>(kEach + i));
+    }
+    for (auto& n : theirs)
+        list.append(n.get());
+    std::thread adder([&] {
+        for (auto& n : mine)
+            list.append(n.get());
+    });
+    for (auto& n : theirs)
+        list.unlink(n.get());
+    adder.join();
+    EXPECT_EQ(list.count, kEach);
+    std::vector<int> expected(kEach);
+    for (int i = 0; i < kEach; ++i)
+        expected[size_t(i)] = i;
+    EXPECT_EQ(ids(list), expected);
+    for (auto& n : mine)
+        list.unlink(n.get());
+    EXPECT_EQ(list.head, nullptr);
 }
 
 TEST(KSysThread, RunsTheFunctionWithUserPointerAndArgument) {
