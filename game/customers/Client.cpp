@@ -47,15 +47,13 @@ const char* MoodPicturePath(int mood) {
 
 } // namespace
 
-// The smiles' effects ride on the movers: they are stopped and let go of
-// before the movers go.
+// The smiles' effects ride on the movers: they are stopped (which lets go
+// of the movers) before the movers go.
 Client::~Client() {
     TParticleManager* particles = game ? game->particles : nullptr;
     for (FlyingSmile& smile : flyingSmiles) {
-        if (particles) {
+        if (particles)
             particles->StopEffect(smile.effect);
-            particles->Unfollow(smile.effect);
-        }
         delete smile.mover;
     }
 }

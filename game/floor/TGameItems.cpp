@@ -107,17 +107,15 @@ void TGame::TakeItemFromHolder(int id) {
     }
 }
 
-// The effect follows the item's own point: it is stopped and let go of
-// that point before the item goes, or it would read the freed item.
+// The effect follows the item's own point: it is stopped (which lets go of
+// that point) before the item goes, or it would read the freed item.
 void TGame::DeleteItem(int id) {
     const auto found = std::find_if(items.begin(), items.end(), [id](const HandObject* i) { return i->id == id; });
     if (found == items.end())
         return;
     HandObject* item = *found;
-    if (particles && item->effectKey != -1) {
+    if (particles && item->effectKey != -1)
         particles->StopEffect(item->effectKey);
-        particles->Unfollow(item->effectKey);
-    }
     items.erase(found);
     delete item;
 }

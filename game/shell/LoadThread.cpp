@@ -49,11 +49,6 @@ void LoadThread::AddedToManager(WidgetManager* manager) {
     if (!app)
         return;
     app->SetCursor(kArrowCursor);
-    // A screen that arrives while the game shuts down (the stack ending
-    // runs a push still waiting behind a fade) starts no loader: nothing
-    // would wait for it before the managers it loads into are gone.
-    if (app->IsShuttingDown())
-        return;
     // The load mode is 'L': the restarted thread runs the level job.
     if (auto* game = dynamic_cast<GameApp*>(app))
         game->RestartLoadingThread();

@@ -175,12 +175,6 @@ void TParticleManager::StopEffect(int32_t key) {
     e.stopRequested = true;
 }
 
-void TParticleManager::Unfollow(int32_t key) {
-    const int i = m_initialised ? FindIndex(key) : -1;
-    if (i >= 0)
-        m_effects[size_t(i)].followedX = m_effects[size_t(i)].followedY = nullptr;
-}
-
 bool TParticleManager::IsEffectActive(int32_t key) {
     const int i = m_initialised ? FindIndex(key) : -1;
     if (i < 0)

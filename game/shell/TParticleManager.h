@@ -102,9 +102,6 @@ public:
     // Only following effects act on a stop; the followed point is no longer
     // read, so it may be freed at once.
     void StopEffect(int32_t key);
-    // A following effect stays where it is from now on and reads its
-    // owner's position no more (the owner is going away).
-    void Unfollow(int32_t key);
     // False for an unknown key and for a following effect still running.
     bool IsEffectActive(int32_t key);
     void SetEffectValue(int32_t key, int32_t value);
