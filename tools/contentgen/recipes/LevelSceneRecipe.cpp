@@ -74,6 +74,16 @@ void closedSign(Picture& p) {
     text(cr, "Closed", w / 2, board.y + board.h / 2 + 16, t);
 }
 
+// Gold lettering with the outline, centred on x with its baseline at y.
+void goldCaption(cairo_t* cr, const std::string& words, double x, double y, double size, double outlineWidth) {
+    TextStyle t;
+    t.size = size;
+    t.fill = palette::gold;
+    t.outlineWidth = outlineWidth;
+    t.align = Align::Centre;
+    text(cr, words, x, y, t);
+}
+
 // The level-complete banner: a gold-trimmed panel with the caption and a
 // star at each end.
 void levelComplete(Picture& p) {
@@ -84,12 +94,7 @@ void levelComplete(Picture& p) {
         star(cr, x, h / 2, 30, 14);
         shaded(cr, palette::gold, {x - 30, h / 2 - 30, 60, 60});
     }
-    TextStyle t;
-    t.size = 36;
-    t.fill = palette::gold;
-    t.outlineWidth = 3;
-    t.align = Align::Centre;
-    text(cr, "Level complete!", w / 2, h / 2 + 15, t);
+    goldCaption(cr, "Level complete!", w / 2, h / 2 + 15, 36, 3);
 }
 
 // A cup on its foot: gold for the expert, silver for the master.
@@ -240,21 +245,11 @@ void closingTitle(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
     panel(cr, {4, 4, w - 8, h - 8}, true);
-    TextStyle t;
-    t.size = 22;
-    t.fill = palette::gold;
-    t.outlineWidth = 2.5;
-    t.align = Align::Centre;
-    text(cr, "Closing time!", w / 2, h / 2 + 8, t);
+    goldCaption(cr, "Closing time!", w / 2, h / 2 + 8, 22, 2.5);
 }
 
 void closingDigit(Picture& p, int digit) {
-    TextStyle t;
-    t.size = 50;
-    t.fill = palette::gold;
-    t.outlineWidth = 3;
-    t.align = Align::Centre;
-    text(p.cr(), std::to_string(digit), p.width() / 2.0, p.height() / 2.0 + 18, t);
+    goldCaption(p.cr(), std::to_string(digit), p.width() / 2.0, p.height() / 2.0 + 18, 50, 3);
 }
 
 } // namespace
