@@ -2,7 +2,8 @@
 // of a 60 Hz frame, the scene's frame update, its draw and overlay through
 // the game's own graphics, and the present to memory; beside it the
 // reference frame (KGraphic on the Direct3D 9 window, renderer 3) in the
-// same run. Goal: at most 2.8 times the reference frame. The level is the
+// same run. Goal: at most 2.8 times the reference frame, also while the
+// closing-time countdown runs. The level is the
 // one the game shows today, with all three stoves bought, two dishes on
 // the plates of each and four workers (the heroine and one of each staff
 // look) walking from stove to stove, so later work on the floor re-runs it.
@@ -16,6 +17,7 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
@@ -137,6 +139,35 @@ void BM_LevelFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LevelFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// The same level at closing time: every goal met, the closed sign up and
+// the box's countdown running over the dishes still on the stoves (its
+// pictures, the spotlights and the pulsing digit drawn each frame). Same
+// goal as the frame of play. The count lasts 600 frames, past the run.
+void BM_LevelCountdownFrame(benchmark::State& state) {
+    LevelRun run;
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return;
+    }
+    TGame* game = run.level->GetGame();
+    for (size_t i = 0; i < game->tasks->Count(); ++i)
+        *game->tasks->currents[i] = game->tasks->Target(i);
+    game->closingBox.tutorialDone = true;
+    run.Frame();
+    game->StartClearing();
+    run.Frame();
+    if (!game->clearingMode || game->closingBox.countdown >= 1000) {
+        state.SkipWithError("the countdown did not start");
+        return;
+    }
+    for (auto _ : state)
+        run.Frame();
+    if (game->closingBox.ended)
+        state.SkipWithError("the countdown ended during the run");
+}
+
+BENCHMARK(BM_LevelCountdownFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,5 +177,6 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     peerratio::Reporter reporter;
     reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_LevelCountdownFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
     return peerratio::run(argc, argv, reporter);
 }

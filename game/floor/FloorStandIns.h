@@ -4,8 +4,8 @@
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
 // arrives. Passers-by, bonuses, the tables, the
-// interior tables, the centre table, the recycler, the upgrade-mode device
-// and the closing-time box.
+// interior tables, the centre table, the recycler and the upgrade-mode
+// device.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -52,6 +52,9 @@ public:
 class Tables_manager {
 public:
     void Init() {}
+    // The tips lying on the tables go to the cash at closing; no table
+    // holds tips yet.
+    void CollectTips() {}
     void Update() {}
     void UpdateF(float) {}
     void Draw(Graphics*) {}
@@ -86,7 +89,5 @@ public:
     void OpenUpgradeMode() {}
     void CloseUpgradeMode() {}
 };
-
-class Box {};
 
 } // namespace Quill

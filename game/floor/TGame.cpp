@@ -5,6 +5,7 @@
 #include "framework/xml/XMLParser.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
+#include "game/customers/Box.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"
@@ -99,6 +100,8 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     InitLevelGoals();
     BuildStoryGoals();
     InitSmilesMeter();
+    InitClosingBox();
+    InitBoxTutorial();
 
     RebuildDrawList();
     RefreshObjectList();
@@ -150,6 +153,8 @@ TGame::~TGame() {
     delete goldTrophyAnim;
     delete silverTrophyAnim;
     delete trophyAnim;
+    ReleaseClosingBox();
+    ReleaseLostCupSound();
     delete box;
     delete deviceManager;
     delete bannerAnim;
@@ -251,7 +256,7 @@ Device_manager* TGame::CreateKitchenManager(size_t character, int position) {
 void TGame::CreateRecycler() {
     recycler = new Recycler();
     recycler->Init();
-    box = new Box();
+    CreateBox();
 }
 
 void TGame::CreateTables() {

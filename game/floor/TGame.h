@@ -36,6 +36,7 @@ class TUpgrade;
 class TXML_params;
 class QuillImage;
 class UI_folder_manager;
+class boxTutorial;
 struct sLevel;
 struct TaskGoal;
 } // namespace Quill
@@ -132,6 +133,7 @@ public:
     // entries of the relax record come with those managers.
     void SaveSurvivalSession();
     void SaveRelaxSession();
+    bool relaxPurchasesRefunded = false;
 
     // The record of the level being played (see LevelRecord in TGame.cpp).
     const Quill::sLevel& Level() const;
@@ -375,6 +377,62 @@ public:
     bool achievementLaunched = false;
     bool achievementShown = false;
     int clearedCount = 0, leftoverCount = 0;
+
+    // --- The level clock, the cups and the closed sign (TGameClock.cpp) ---
+    // Per tick while the level plays: the clock against the cup limits, the
+    // closed sign once every goal is done, the start of the clearing and
+    // the win wait.
+    void UpdateLevelClock();
+    // The cup's loss is heard from one sample, loaded at the first loss and
+    // freed with the scene.
+    void PlayLostCupSound();
+    void ReleaseLostCupSound();
+    int lostCupSample = -1;
+
+    // --- The closing-time box (ClosingBox.cpp) ---
+    void CreateBox();
+    void InitClosingBox();
+    void ReleaseClosingBox();
+    // The player is told once how the clearing goes (profile "boxTutorial"
+    // or "SkipAll" skip it).
+    void InitBoxTutorial();
+    void ShowBoxTutorial();
+    // The box tutorial's window ended its step with 15: the next step.
+    void AdvanceBoxTutorial();
+    // The box tutorial's window ended with this code.
+    void OnBoxTutorialEnd(int code);
+    // Leftover food at closing goes into the box against a countdown.
+    void StartClearing();
+    // Per frame, with the ticks elapsed since the last frame.
+    void UpdateClosingBox(float elapsed);
+    // The clean-up verdict, once the box has gone or nothing was wasted.
+    void ShowCleanerAchievement();
+    // Food still in play: in the hand, in flight, on the devices that
+    // exist, on the order tables and the centre table.
+    int CountLeftoverFood() const;
+    void DrawClosingCountdown(Quill::Graphics* g);
+    struct ClosingBox {
+        Quill::TKeyframeAnimator *box = nullptr, *timer = nullptr, *lightOne = nullptr, *lightTwo = nullptr,
+                                 *title = nullptr;
+        std::vector<Quill::ImageRef> digits;
+        // The clearing has been entered (also set by food thrown away
+        // outside a tutorial); it started at closing.
+        bool happened = false, started = false;
+        // Ticks of 10 ms; the part of a tick not yet counted is kept.
+        int countdown = 1000;
+        float countdownFraction = 0.0f;
+        bool ended = false;
+        // 1 cleared in time, -1 timed out.
+        int outcome = 1;
+        int endPause = 0;
+        bool endPauseRunning = false;
+        bool closeSoundPending = true;
+        bool gone = false;
+        bool finished = false;
+        bool tutorialRequested = false, tutorialDone = false, tutorialShown = false;
+        int tutorialStep = 0;
+        Quill::boxTutorial* tutorialWindow = nullptr;
+    } closingBox;
 
     // --- Kitchen upgrades and the services the kitchen devices ask for
     // (TGameKitchen.cpp) ---

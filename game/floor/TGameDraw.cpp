@@ -125,6 +125,7 @@ void TGame::Draw(Graphics* g) {
         g->DrawImageF(closedImage.Get(), closedX, closedY);
     if (stopped || goalsReached)
         g->SetColor(Color(255, 255, 255, 255));
+    DrawClosingCountdown(g);
     g->SetColor(Color(255, 255, 255, 255));
     if (particles)
         particles->Draw(g);

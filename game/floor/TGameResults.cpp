@@ -1,5 +1,6 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
@@ -11,6 +12,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
+#include "game/shell/TResources.h"
 #include "game/shell/TSoundPlayer.h"
 
 using namespace Quill;
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kCursorArrow = 0;
 constexpr int kCursorNone = 11;
+constexpr int kAllLevelImages = 6;
 
 } // namespace
 
@@ -118,8 +121,14 @@ void TGame::SaveSurvivalSession() {
     profile->SetInt(kSurvivalTotalCoins, reachedMoney);
 }
 
+// Both the game manager and the result screen save the record: a hire
+// still running is paid back on the first save only.
 void TGame::SaveRelaxSession() {
     using namespace GamePlay::ProfileKeys;
+    if (uiBar && !relaxPurchasesRefunded) {
+        uiBar->RefundRunningPurchases();
+        relaxPurchasesRefunded = true;
+    }
     GamePlay::Profile* profile = GamePlay::Profile::Get();
     const int32_t best = profile->GetInt(kRelaxMoney, 0);
     if (money > best) {
@@ -187,6 +196,8 @@ void TGame::CompleteLevel() {
         if (!levels->IsReplay())
             brand += score;
     } else if (levels->IsSurvival()) {
+        if (uiBar)
+            uiBar->RefundRunningPurchases();
         ++survivalDifficulty;
     }
     if (heldItemId != -1)
@@ -219,8 +230,12 @@ void TGame::OnGoalsReached() {
             soundPlayer->FadeOutMusic();
             soundPlayer->PlaySound(SFX_Upgrade2, true);
         }
+        NextTutorialStep();
         goalsReached = true;
     }
+    // The task list's celebration of the last goal plays out first.
+    if (tasks && tasks->celebrating)
+        return;
     finishingLevel = true;
     if (!Levels_Manager::Get()->IsStory() || bannerDone || !bannerAnim)
         if (++winWaitCounter >= winWaitLength)
@@ -236,7 +251,9 @@ void TGame::ShowLevelResult() {
     if (resultState != 'c' && resultState != 'l' && resultState != 'G' && resultState != 'S' &&
         resultState != 'N' && resultState != 'U')
         return;
+    // The level's kept pictures go before the result screen comes.
     if (resultState == 'c') {
+        Quill::TResources::Get()->ReleaseGroup(kAllLevelImages);
         if (Quill::QuillAppBase* app = Quill::GetApp())
             app->GetImageManager()->PurgeImages();
     }

@@ -63,15 +63,16 @@ void TGame::Update() {
     ShowLevelResult();
     if (stopped)
         return;
+    UpdateLevelClock();
     TickCursor();
     RemoveFinishedItem();
     for (HandObject* item : items)
         item->TickFreshness();
     TickManagers();
-    if (winWait)
-        OnGoalsReached();
     TickCarryAnimation();
     TickCursorDelay();
+    if (closingBox.tutorialRequested && !closingBox.tutorialDone && !closingBox.tutorialShown)
+        ShowBoxTutorial();
     TickTrophy();
     TickItemEffects();
 }
@@ -102,10 +103,6 @@ void TGame::RemoveFinishedItem() {
 // the order 0, 2, then 1 after the passers.
 void TGame::TickManagers() {
     ++updateCount;
-    // The level's time: in story mode only while the clock runs (the first
-    // order starts it); it stands once every goal is reached.
-    if ((clockRunning || !Levels_Manager::Get()->IsStory()) && !goalsComplete)
-        ++levelTime;
     clients->Update();
     if (tasks)
         tasks->Update();
@@ -213,6 +210,7 @@ void TGame::TickItemEffects() {
 void TGame::UpdateF(float frameTime) {
     if (uiBar)
         uiBar->UpdateFlying(frameTime);
+    UpdateClosingBox(frameTime);
     UpdateBanner(frameTime);
     if (GameCenterOpen() || stopped)
         return;

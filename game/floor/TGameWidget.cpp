@@ -176,6 +176,8 @@ void TGameWidget::ButtonMouseLeave(int id) {
 }
 
 void TGameWidget::StageFinished(std::wstring name, int code) {
+    if (name == L"boxTutorial")
+        game->OnBoxTutorialEnd(code);
     game->OnChildStageEnd(name, code);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_UI_tablo.h"
+#include "game/floor/UI_button.h"
 #include "game/menus/Help_UI_button.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TParticleManager.h"
@@ -79,6 +80,15 @@ void UI_folder_manager::RefreshOpenFolders() {
     for (sUI_folder* folder : folders)
         if (folder->open)
             folder->Refresh(true);
+}
+
+void UI_folder_manager::RefundRunningPurchases() {
+    TGame* scene = TInstances::Get()->game;
+    if (!scene)
+        return;
+    for (sUI_folder* folder : folders)
+        if (auto* button = dynamic_cast<UI_button*>(folder); button && button->busy && button->GetPrice() > 0)
+            scene->AddMoney(button->GetPrice());
 }
 
 int UI_folder_manager::GetFolderValue(int index) const {

@@ -47,6 +47,9 @@ public:
     void CollectObjects(std::vector<Object*>& list) const;
     void ClearHover();
     void RefreshOpenFolders();
+    // Each button whose purchase is still running gives its price back to
+    // the level's cash; the purchase itself runs on.
+    void RefundRunningPurchases();
     int GetFolderValue(int index) const;
 
     std::vector<sUI_folder*> folders;

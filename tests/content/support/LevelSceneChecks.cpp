@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -17,6 +18,8 @@ const char* const kScenePictures[] = {
     "data/ingame/ui",           "data/gfx/closed",          "data/gfx/level_complete",  "data/ui/trophy_expert",
     "data/ui/trophy_master",    "data/foods/burger_0_glow", "data/foods/burger_1_glow", "data/foods/burger_2_glow",
     "data/foods/burger_3_glow", "data/objects/prgrss_ind",  "data/coins/coin_silver",   "data/ingame/total_ui",
+    "data/game_bonuses/box/box", "data/game_bonuses/box/timer", "data/game_bonuses/box/light1",
+    "data/game_bonuses/box/title",
 };
 
 long Number(const Element& e, const char* attribute) {
@@ -53,6 +56,13 @@ void CheckIngame(Problems& problems) {
         need("Settings/InGame/UI", name);
     for (const char* name : {"Cursor_mode", "Win_process"})
         need("Settings/InGame", name);
+    need("Settings/InGame/UI", "Box");
+    if (const Element* twink = need("Settings/InGame/Provisions", "Twink");
+        twink && (Number(*twink, "delta_alpha") <= 0 || Number(*twink, "dtime") < 1 || Number(*twink, "num") < 1))
+        problems.push_back(file + ": Twink needs delta_alpha > 0, dtime >= 1 and num >= 1");
+    if (const Element* full = need("Settings/InGame/Attract", "FullSmilesIsCollected");
+        full && Number(*full, "relax_money") <= 0)
+        problems.push_back(file + ": the relax full meter pays nothing (relax_money)");
     if (const Element* fly = need("Settings/InGame/Foods", "FlyFood")) {
         const double low = Decimal(*fly, "vel_min"), high = Decimal(*fly, "vel_max");
         if (!(0 < low && low < high) || Decimal(*fly, "len") <= 0)
@@ -89,6 +99,23 @@ void CheckLevels(Problems& problems) {
         problems.push_back(file + ": no level");
 }
 
+// The particle effects the level end and the bar start: the falling star,
+// the banner's confetti, the worker's puff and the hire's sparkle.
+void CheckLevelEffects(Problems& problems) {
+    const std::string file = "data/particles/1.flare";
+    std::set<long> withLayers;
+    long emitter = -1;
+    for (const Element& e : elementsOf(file)) {
+        if (e.name == "Emitter")
+            emitter = Number(e, "id");
+        else if (e.name == "Layer" && emitter >= 0)
+            withLayers.insert(emitter);
+    }
+    for (long effect : {4L, 5L, 11L, 38L})
+        if (!withLayers.count(effect))
+            problems.push_back(file + ": effect " + std::to_string(effect) + " draws nothing");
+}
+
 } // namespace
 
 void checkLevelScene(Problems& problems) {
@@ -101,6 +128,11 @@ void checkLevelScene(Problems& problems) {
     for (const char* picture : kScenePictures)
         if (!fs::is_regular_file(std::string(picture) + ".png"))
             problems.push_back(std::string(picture) + ".png: missing");
+    for (int digit = 0; digit <= 9; ++digit)
+        if (const std::string file = "data/game_bonuses/box/" + std::to_string(digit) + ".png";
+            !fs::is_regular_file(file))
+            problems.push_back(file + ": missing");
+    CheckLevelEffects(problems);
     CheckIngame(problems);
     CheckLevels(problems);
     const std::vector<Element> layout = elementsOf("data/properties/settings.xml");

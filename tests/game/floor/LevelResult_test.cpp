@@ -1,6 +1,8 @@
 // A won level's score and cup, a lost one's letter, and the width of the
 // smile meter's steps, on a story level started through the whole game.
+#include "game/customers/Box.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
 #include "game/menus/Statistic.h"
 #include "game/settings/TXML_params.h"
@@ -22,6 +24,12 @@ namespace {
 int Plays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
         return s.kind == gametest::PlayedSound::Effect && s.id == effect;
+    }));
+}
+
+int SamplePlays(const GameDriver& game, int sample) {
+    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
+        return s.id == -1 && s.slot == sample;
     }));
 }
 
@@ -145,27 +153,42 @@ TEST(LevelResult, SmileStepIsTheWidthAroundTheSmileLevel) {
     thresholds = shipped;
 }
 
-// The win as the level plays it: once the win wait starts (the clean-up
-// verdict's end starts it) the level falls silent, waits for the banner,
-// scores itself, shows its result and leaves for the next level.
-TEST(LevelResult, AStoryWinRunsThroughTheResultScreenToTheNextLevel) {
+// The win as the level plays it, with nobody at the door and nothing ever
+// thrown away: every goal met, the closed sign goes up, the clean verdict
+// (window 0, box sound 3) opens without stopping the level; its end starts
+// the win wait; the level falls silent, waits for its banner, scores
+// itself, shows its result and leaves for the next level.
+TEST(LevelResult, AStoryWinRunsFromTheLastGoalThroughTheResultScreenToTheNextLevel) {
     GameDriver game;
+    gametest::NoCustomers(game);
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     gametest::StartPlay(*scene);
     OverlayLevelOne(*scene);
     const int reachedBefore = Quill::Levels_Manager::Get()->GetReachedLevel();
+    game.Ticks(2);
+    ASSERT_EQ(scene->CountLeftoverFood(), 0);
     scene->smiles = 7;
     scene->levelTime = 3000;
-    scene->winWait = true;
+    for (size_t i = 0; i < scene->tasks->Count(); ++i)
+        *scene->tasks->currents[i] = scene->tasks->Target(i);
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Achievement"; }, 300));
+    EXPECT_TRUE(scene->closedSign);
+    EXPECT_FALSE(scene->stopped) << "the clean verdict does not pause the level";
+    EXPECT_FALSE(scene->goalsReached) << "the win waits for the verdict";
+    EXPECT_EQ(SamplePlays(game, scene->box->soundIds[3]), 1);
+    const int pushedAt = game.Find(StageRecord::Push, L"Achievement")->tick;
+    game.Ticks(200);
+    EXPECT_EQ(scene->levelTime, 3000) << "the clock stands once the sign is up";
+    game.Key(7); // Return answers the verdict
 
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 3000));
-    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic");
-    ASSERT_NE(statistic, nullptr);
-    EXPECT_EQ(statistic->code, Quill::Statistic::kNextLevel);
+    EXPECT_GT(game.Find(StageRecord::Finish, L"Statistic")->tick, pushedAt);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kNextLevel);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kWon);
     EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'G');
-    EXPECT_GT(Plays(game, Quill::SFX_Upgrade2), 0);
+    EXPECT_EQ(Plays(game, Quill::SFX_Upgrade2), 1);
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetReachedLevel(), reachedBefore + 1) << "the campaign moves on";
 }
 

@@ -1,7 +1,7 @@
 // The running level's own pictures: the button panel at the foot of the
 // screen, the survival total panel, the closed sign, the level-complete
 // banner, the two cups, the glows of a dish on a device, the work-progress
-// gauge and the silver coin.
+// gauge, the silver coin and the closing-time box with its timer.
 #include "art/Art.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
@@ -74,6 +74,16 @@ void closedSign(Picture& p) {
     text(cr, "Closed", w / 2, board.y + board.h / 2 + 16, t);
 }
 
+// Gold lettering with the outline, centred on x with its baseline at y.
+void goldCaption(cairo_t* cr, const std::string& words, double x, double y, double size, double outlineWidth) {
+    TextStyle t;
+    t.size = size;
+    t.fill = palette::gold;
+    t.outlineWidth = outlineWidth;
+    t.align = Align::Centre;
+    text(cr, words, x, y, t);
+}
+
 // The level-complete banner: a gold-trimmed panel with the caption and a
 // star at each end.
 void levelComplete(Picture& p) {
@@ -84,12 +94,7 @@ void levelComplete(Picture& p) {
         star(cr, x, h / 2, 30, 14);
         shaded(cr, palette::gold, {x - 30, h / 2 - 30, 60, 60});
     }
-    TextStyle t;
-    t.size = 36;
-    t.fill = palette::gold;
-    t.outlineWidth = 3;
-    t.align = Align::Centre;
-    text(cr, "Level complete!", w / 2, h / 2 + 15, t);
+    goldCaption(cr, "Level complete!", w / 2, h / 2 + 15, 36, 3);
 }
 
 // A cup on its foot: gold for the expert, silver for the master.
@@ -160,6 +165,93 @@ void silverCoin(Picture& p) {
     flat(cr, highlightTone(palette::silver), 0);
 }
 
+// --- the closing-time box: its crate, the spotlight over it, the timer
+// hanging below, the caption above and the timer's big digits ---
+
+// An open wooden crate seen a little from above, its dark inside showing,
+// with a gold band and a paper label with a plate on it.
+void closingCrate(Picture& p) {
+    cairo_t* cr = p.cr();
+    const double w = p.width(), h = p.height();
+    const Box body{12, 30, w - 24, h - 40};
+    roundedRect(cr, body, 12);
+    shaded(cr, palette::woodWarm, body);
+    for (double y : {body.y + body.h * 0.36, body.y + body.h * 0.68}) {
+        cairo_move_to(cr, body.x + 6, y);
+        cairo_line_to(cr, body.x + body.w - 6, y);
+        detail(cr);
+    }
+    // The opening: the crate's dark inside under its rim.
+    ellipse(cr, w / 2, body.y + 2, body.w / 2 - 2, 18);
+    shaded(cr, palette::woodDark, {body.x, body.y - 16, body.w, 36});
+    ellipse(cr, w / 2, body.y + 4, body.w / 2 - 14, 11);
+    flat(cr, darker(palette::panel, 0.35), kSmallOutline);
+    // The label.
+    const Box label{w / 2 - 34, body.y + body.h * 0.42, 68, body.h * 0.42};
+    roundedRect(cr, label, 8);
+    shaded(cr, palette::paper, label, kSmallOutline);
+    ellipse(cr, label.cx(), label.cy() + 2, 22, 10);
+    shaded(cr, palette::white, {label.cx() - 22, label.cy() - 8, 44, 20}, kSmallOutline);
+    ellipse(cr, label.cx(), label.cy() + 1, 11, 5);
+    detail(cr, 1.2);
+    // Gold corners: the box belongs to the reward family of the interface.
+    for (double x : {body.x + 10, body.x + body.w - 10}) {
+        ellipse(cr, x, body.y + body.h - 12, 6, 6);
+        shaded(cr, palette::gold, {x - 6, body.y + body.h - 18, 12, 12}, kSmallOutline);
+    }
+}
+
+// Soft gold rays fanning down from the top centre; drawn over the crate.
+void closingLight(Picture& p) {
+    cairo_t* cr = p.cr();
+    const double w = p.width(), h = p.height();
+    for (int ray = -3; ray <= 3; ++ray) {
+        const double spread = 0.17 * ray;
+        cairo_move_to(cr, w / 2, 0);
+        cairo_line_to(cr, w / 2 + std::tan(spread - 0.05) * h, h);
+        cairo_line_to(cr, w / 2 + std::tan(spread + 0.05) * h, h);
+        cairo_close_path(cr);
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(fade, 0, 1.0, 0.93, 0.65, 0.45);
+        cairo_pattern_add_color_stop_rgba(fade, 1, 1.0, 0.85, 0.4, 0.0);
+        cairo_set_source(cr, fade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
+    }
+}
+
+// A round dial in a gold rim with its hour marks; the digits are drawn
+// into its face.
+void closingTimer(Picture& p) {
+    cairo_t* cr = p.cr();
+    const double c = p.width() / 2.0, r = c - 4;
+    // The hook it hangs from.
+    roundedRect(cr, {c - 7, 0, 14, 14}, 4);
+    shaded(cr, palette::metal, {c - 7, 0, 14, 14}, kSmallOutline);
+    ellipse(cr, c, c + 2, r, r - 2);
+    shaded(cr, palette::gold, {c - r, 4, 2 * r, 2 * r - 4});
+    ellipse(cr, c, c + 3, r - 9, r - 11);
+    shaded(cr, palette::paper, {c - r + 9, 13, 2 * r - 18, 2 * r - 22}, kSmallOutline);
+    for (int mark = 0; mark < 12; ++mark) {
+        const double a = mark * kPi / 6;
+        cairo_move_to(cr, c + std::cos(a) * (r - 14), c + 3 + std::sin(a) * (r - 16));
+        cairo_line_to(cr, c + std::cos(a) * (r - 19), c + 3 + std::sin(a) * (r - 21));
+        detail(cr, mark % 3 == 0 ? 2.5 : 1.5);
+    }
+    shine(cr, {c - r + 12, 16, r, r * 0.6});
+}
+
+void closingTitle(Picture& p) {
+    cairo_t* cr = p.cr();
+    const double w = p.width(), h = p.height();
+    panel(cr, {4, 4, w - 8, h - 8}, true);
+    goldCaption(cr, "Closing time!", w / 2, h / 2 + 8, 22, 2.5);
+}
+
+void closingDigit(Picture& p, int digit) {
+    goldCaption(p.cr(), std::to_string(digit), p.width() / 2.0, p.height() / 2.0 + 18, 50, 3);
+}
+
 } // namespace
 
 Recipe levelSceneRecipe() {
@@ -177,7 +269,14 @@ Recipe levelSceneRecipe() {
             pictureTask("ui/trophy_master", 40, 44, [](Picture& p) { cup(p, palette::silver); }),
             pictureTask("objects/prgrss_ind", 400, 40, [](Picture& p) { progressGauge(p, 10); }),
             pictureTask("coins/coin_silver", 20, 20, silverCoin),
+            pictureTask("game_bonuses/box/box", 190, 124, closingCrate),
+            pictureTask("game_bonuses/box/light1", 220, 170, closingLight),
+            pictureTask("game_bonuses/box/timer", 112, 112, closingTimer),
+            pictureTask("game_bonuses/box/title", 184, 46, closingTitle),
         };
+        for (int digit = 0; digit <= 9; ++digit)
+            tasks.push_back(pictureTask("game_bonuses/box/" + std::to_string(digit), 56, 56,
+                                        [digit](Picture& p) { closingDigit(p, digit); }));
         for (int toppings = 0; toppings < 4; ++toppings)
             tasks.push_back(pictureTask("foods/burger_" + std::to_string(toppings) + "_glow", 72, 72,
                                         [toppings](Picture& p) { dishGlow(p, toppings); }));

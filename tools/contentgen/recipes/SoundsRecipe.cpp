@@ -1,5 +1,6 @@
 // The sound effects, one Ogg file each under data/sounds/, named after the
-// effect in lower case (sound.xml lists them). Cooking loops ("_process")
+// effect in lower case (sound.xml lists them), and the sounds the game loads
+// by file: the closing-time box's and the lost cup's. Cooking loops ("_process")
 // are a second long and loop without a seam; the rest are short one-shots.
 #include "pipeline/Files.h"
 #include "recipes/Recipes.h"
@@ -232,6 +233,59 @@ const Effect kEffects[] = {
     {"Stat_Score", [] { return woodTick(1.4); }},
 };
 
+// The closing-time box's sounds (data/game_bonuses/box/box_1 to box_5) and
+// the lost cup (data/sounds/losecup), by file.
+struct NamedSound {
+    const char* file;
+    Signal (*make)();
+};
+
+// The countdown's tick-tock: one second with a tick on each half, each
+// tick over before the next, so the loop has no seam.
+Signal countdownLoop() {
+    Signal s = silence(1.0);
+    mixInto(s, woodTick(1.3), 0.0, 1.0);
+    mixInto(s, woodTick(0.95), 0.5, 0.9);
+    return s;
+}
+
+const NamedSound kNamedSounds[] = {
+    {"game_bonuses/box/box_1.ogg", countdownLoop},
+    {"game_bonuses/box/box_2.ogg",
+     [] {
+         Signal s = whoosh(0.3, true, 211);
+         mixInto(s, arpeggio({72, 76, 79}, 0.06, mallet, 0.25), 0.18, 0.9);
+         return s;
+     }},
+    {"game_bonuses/box/box_3.ogg",
+     [] {
+         Signal s = whoosh(0.35, false, 223);
+         mixInto(s, woodTick(0.6), 0.3, 1.0);
+         return s;
+     }},
+    {"game_bonuses/box/box_4.ogg",
+     [] {
+         return arpeggio({72, 76, 79, 84, 88}, 0.07, chime, 0.45);
+     }},
+    {"game_bonuses/box/box_5.ogg",
+     [] {
+         Signal s = arpeggio({67, 63, 60}, 0.12, mallet, 0.3);
+         mixInto(s, failure(196), 0.3, 0.8);
+         return s;
+     }},
+    // The cup slips away: a falling minor step on bright metal.
+    {"sounds/losecup.ogg",
+     [] {
+         return arpeggio({84, 83, 79}, 0.09, chime, 0.35);
+     }},
+};
+
+bool writeSound(Output& out, const std::string& file, Signal s) {
+    normalise(s, kPeak);
+    const std::vector<uint8_t> ogg = encodeOgg(s, serialFor(file.c_str()));
+    return !ogg.empty() && out.write(file, ogg);
+}
+
 } // namespace
 
 Recipe soundsRecipe() {
@@ -243,12 +297,10 @@ Recipe soundsRecipe() {
         std::vector<Task> tasks;
         for (const Effect& e : kEffects)
             tasks.push_back({e.element, 1, [e](Output& out) {
-                                 Signal s = e.make();
-                                 normalise(s, kPeak);
-                                 const std::string file = "sounds/" + lowerCase(e.element) + ".ogg";
-                                 const std::vector<uint8_t> ogg = encodeOgg(s, serialFor(file.c_str()));
-                                 return !ogg.empty() && out.write(file, ogg);
+                                 return writeSound(out, "sounds/" + lowerCase(e.element) + ".ogg", e.make());
                              }});
+        for (const NamedSound& n : kNamedSounds)
+            tasks.push_back({n.file, 1, [n](Output& out) { return writeSound(out, n.file, n.make()); }});
         return tasks;
     };
     return r;

@@ -1,0 +1,68 @@
+// The level clock against the cup limits, the closed sign once every goal
+// is done, and the hand-over to the clearing and the win.
+#include "framework/app/QuillAppBase.h"
+#include "framework/sound/SoundManager.h"
+#include "game/customers/Clients_manager.h"
+#include "game/floor/FloorStandIns.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/floor/TGame.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/TSoundPlayer.h"
+
+using namespace Quill;
+
+void TGame::UpdateLevelClock() {
+    if (IsTutorialActive())
+        return;
+    if (!goalsReached && !closedSign) {
+        if (Levels_Manager::Get()->IsStory()) {
+            if (clockRunning)
+                ++levelTime;
+            if (!HasGoldCup() && trophyState == 0) {
+                trophyState = 1;
+                PlayLostCupSound();
+            }
+            if (!HasSilverCup() && trophyState == 2) {
+                trophyState = 3;
+                PlayLostCupSound();
+            }
+        } else {
+            ++levelTime;
+        }
+    }
+    if (tasks && tasks->AreAllTasksDone()) {
+        if (!closedSign)
+            closedSignMoving = true;
+        if (!IsTutorialActive())
+            tables->CollectTips();
+        closedSign = true;
+    }
+    if (!closedSign)
+        return;
+    if (clients->GetQueueLength() <= 0 && !closingBox.ended && CountLeftoverFood() > 0)
+        StartClearing();
+    if (winWait) {
+        clearingMode = false;
+        OnGoalsReached();
+    }
+}
+
+void TGame::PlayLostCupSound() {
+    QuillAppBase* app = GetApp();
+    SoundManager* sounds = app ? app->GetSoundManager() : nullptr;
+    if (!sounds)
+        return;
+    if (lostCupSample == -1) {
+        lostCupSample = sounds->GetFreeSampleId();
+        sounds->LoadSample(lostCupSample, L"data/sounds/losecup", 100);
+    }
+    if (soundPlayer)
+        soundPlayer->PlaySound(lostCupSample, false);
+}
+
+void TGame::ReleaseLostCupSound() {
+    QuillAppBase* app = GetApp();
+    if (lostCupSample != -1 && app && app->GetSoundManager())
+        app->GetSoundManager()->ReleaseSample(lostCupSample);
+    lostCupSample = -1;
+}
