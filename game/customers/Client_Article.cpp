@@ -1,5 +1,6 @@
 #include "game/customers/Client_Article.h"
 
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
