@@ -481,6 +481,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkKitchen(problems);
     checkStaff(problems);
     checkCustomers(problems);
+    checkOrders(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
@@ -708,6 +709,8 @@ void checkSounds(Problems& problems) {
         const bool loop = std::string(effect).find("_process") != std::string::npos;
         checkSound(problems, std::string("sound.xml ") + effect, it->second, loop ? 0.5 : 0.05, loop ? 1.5 : 1.5);
     }
+    // Loaded by path rather than through the sound table.
+    checkSound(problems, "the bonus table", "data/sounds/super_article", 0.05, 1.5);
     double in = 0, out = 0;
     for (Element e : elementsOf("data/properties/global.xml"))
         if (e.section == "Settings/Global" && e.name == "Music") {
