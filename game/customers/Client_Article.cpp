@@ -48,6 +48,7 @@ void Client_Article::Setup(int position) {
     clientCount = 0;
     clientId = -1;
     mainDish = -1;
+    SetupDrawing();
 }
 
 float Client_Article::SlotX(int slot) const {

@@ -207,25 +207,27 @@ void barFill(Picture& p) {
 
 // The order bubble: a round white cloud with its tail pointing down to the
 // customer's head.
-constexpr int kBubbleW = 92, kBubbleH = 84;
+constexpr int kBubbleW = 92, kBubbleH = 92;
+// Pale sky rather than white, so the white steam of a hot dish shows.
+const Colour kBubbleFill = mix(palette::white, palette::sky, 0.35);
 void bubble(Picture& p) {
     cairo_t* cr = p.cr();
-    const Box body{3, 3, kBubbleW - 6.0, 68};
+    const Box body{3, 3, kBubbleW - 6.0, 76};
     roundedRect(cr, body, 22);
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 35, 66);
+    cairo_move_to(cr, 35, 74);
     cairo_line_to(cr, 44, kBubbleH - 2);
-    cairo_line_to(cr, 58, 66);
+    cairo_line_to(cr, 58, 74);
     cairo_close_path(cr);
-    setColour(cr, palette::white);
+    setColour(cr, kBubbleFill);
     cairo_fill_preserve(cr);
     outline(cr);
     // Paint over the lines where body and tail meet.
-    cairo_move_to(cr, 37, 63);
-    cairo_line_to(cr, 44, 78);
-    cairo_line_to(cr, 55.5, 63);
+    cairo_move_to(cr, 37, 71);
+    cairo_line_to(cr, 44, 86);
+    cairo_line_to(cr, 55.5, 71);
     cairo_close_path(cr);
-    setColour(cr, palette::white);
+    setColour(cr, kBubbleFill);
     cairo_fill(cr);
     cairo_move_to(cr, 14, 16);
     cairo_curve_to(cr, 18, 10, 26, 8, 32, 8);
