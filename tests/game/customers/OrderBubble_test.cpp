@@ -38,6 +38,12 @@ void WriteHalfStepDish(GameDriver& game) {
                            gametest::SolidPng(44, 10, upgrades[k - 1]));
 }
 
+// Story level 1 with no customer coming in.
+TGame* QuietFloor(GameDriver& game) {
+    gametest::NoCustomers(game);
+    return StartFloor(game);
+}
+
 // A customer standing at the order position, frozen there: it has ordered
 // and does not wait, so nothing but the bubble moves.
 Client* CustomerAt(TGame& scene, Client_Article& order) {
@@ -68,9 +74,8 @@ Client* CustomerAt(TGame& scene, Client_Article& order) {
 // order 3: a dish with two extras beside it and the tick of a partial serve.
 TEST(OrderBubble, DishesStackInFullAndHalfStepsWithTheirExtras) {
     GameDriver game;
-    gametest::NoCustomers(game);
     WriteHalfStepDish(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = QuietFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->clockRunning = false;
     game.Registry().settings->mClientTypeChoice = 1;
@@ -122,8 +127,7 @@ TEST(OrderBubble, DishesStackInFullAndHalfStepsWithTheirExtras) {
 // A type past the single foods' pictures draws nothing and says so once.
 TEST(OrderBubble, AnExtraWithoutAPictureIsSkippedAndLogged) {
     GameDriver game;
-    gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = QuietFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article& order = *scene->articles->GetOrder(0);
     Client* client = CustomerAt(*scene, order);
@@ -138,8 +142,7 @@ TEST(OrderBubble, AnExtraWithoutAPictureIsSkippedAndLogged) {
 // it; a frame lasts until 5/3 x delay ticks have passed.
 TEST(OrderBubble, TheMenuBookOpensLeafsAndClosesOnItsDelay) {
     GameDriver game;
-    gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = QuietFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article& order = *scene->articles->GetOrder(0);
     order.menuFrameDelay = 6;
