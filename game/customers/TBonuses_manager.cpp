@@ -206,6 +206,8 @@ void TBonuses_manager::ShowBonusTutorials() {
             RecordIntroduced(id);
             continue;
         }
+        // The bonus's introduction window opens here once the scene has
+        // bonus windows; until then the bonus is introduced by its blink.
         windowShown = true;
         bonus->introduced = true;
         TGame::SetCursorMode(scene, 1);
