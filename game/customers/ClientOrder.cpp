@@ -6,6 +6,7 @@
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
 #include "game/customers/OrderChoice.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Tasks_manager.h"

@@ -1,5 +1,6 @@
 #include "game/customers/Client_Article.h"
 
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -47,6 +48,7 @@ void Client_Article::Setup(int position) {
     clientCount = 0;
     clientId = -1;
     mainDish = -1;
+    SetupDrawing();
 }
 
 float Client_Article::SlotX(int slot) const {

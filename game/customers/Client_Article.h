@@ -2,7 +2,10 @@
 
 #include "game/devices/Device_manager.h"
 #include "game/floor/TDevice.h"
+#include "game/shell/TKeyframeAnimator.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace Quill {
@@ -37,6 +40,58 @@ public:
     // The first stove cooking the main dish, in the stove manager's list; -1 none.
     int stoveIndex = -1;
     std::vector<sPoint> slotPoints;
+
+    // --- The order's look (Client_ArticleDraw.cpp): its spot at the counter,
+    // the super menu sign, the bubble with the dish layer by layer and the
+    // extras beside it, the tick after a partial serve, and the menu book a
+    // thinking customer leafs through ---
+    // Loads the pictures and makes the animators; the end of Setup.
+    void SetupDrawing();
+    // Per frame: the book starts when a customer arrives, the bubble pops,
+    // then the dish and the extras one after the other.
+    void UpdateF(float frameTime);
+    void Draw(Graphics* g) override;
+    // Restarts the bubble, dish and extras animations (a new customer).
+    void ResetAnimations();
+    // Binds the three pictures of single-food maker `maker` again.
+    void SetSingleFoodPictures(int maker);
+    bool AreExtrasServed() const;
+    // The ticks the book needs to close once its loop stops.
+    int GetMenuCloseTicks() const;
+    void StopMenuLoop() { menuLooping = false; }
+    // One tick of the book's pages.
+    void StepMenuBook();
+
+    std::unique_ptr<TKeyframeAnimator> tickAnim;
+    bool tickShown = false;
+    std::vector<ImageRef> superMenuPictures;
+    std::vector<ImageRef> singleFoodPictures;
+    ImageRef saucePicture, hotPicture;
+    std::unique_ptr<TKeyframeAnimator> bubbleAnim;
+    std::unique_ptr<TKeyframeAnimator> mainAnim;
+    int mainStartOffset = 0;
+    std::array<std::unique_ptr<TKeyframeAnimator>, 4> extrasAnims;
+    int extrasStartOffset = 0;
+    ImageRef menuPicture;
+    int menuX = 0, menuY = 0;
+    bool menuAnimating = false;
+    int menuFrame = 0;
+    int menuTicks = 0;
+    int menuFrameDelay = 0;
+    bool menuLooping = true;
+    int menuLoopStart = 4, menuLoopEnd = 10;
+    bool menuStartPending = true;
+    // Set by the serving side: the bubble has popped open; every order
+    // shows the super menu sign.
+    bool bubbleOpen = false;
+    bool superMenu = false;
+
+private:
+    void DrawContents(Graphics* g, int dish, const std::vector<int>& dishUpgrades, const std::vector<int>& clientExtras,
+                      bool halfStep);
+    void DrawDish(Graphics* g, const std::vector<int>& dishUpgrades, bool withExtras, bool halfStep);
+    void DrawExtras(Graphics* g, int dish, const std::vector<int>& clientExtras);
+    bool badExtraLogged = false;
 };
 
 // The order counter: the order positions customers take, in position order.
@@ -67,6 +122,11 @@ public:
 
     std::vector<Client_Article*> orders;
     std::vector<TDevice*> tables;
+
+    // --- The orders' look (Client_ArticleDraw.cpp): the orders are board
+    // objects and animate every frame ---
+    void CollectDevices(std::vector<Object*>& list, bool withItems) override;
+    void UpdateF(float frameTime) override;
 };
 
 } // namespace Quill

@@ -4,6 +4,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtil.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"

@@ -7,6 +7,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/util/StringUtil.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
 #include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"

@@ -3,9 +3,8 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Passers-by, bonuses, the tables, the
-// interior tables, the centre table, the recycler and the upgrade-mode
-// device.
+// arrives. Passers-by, the tables, the interior tables, the centre table,
+// the recycler and the upgrade-mode device.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -30,22 +29,6 @@ public:
     void Update() {}
     void UpdateF(float) {}
     void CollectFigures(std::vector<Object*>&) const {}
-};
-
-// The bonus power-ups the player owns; none yet.
-class TBonuses_manager {
-public:
-    void Init() {}
-    bool HasBonus(int id) const { return std::find(owned.begin(), owned.end(), id) != owned.end(); }
-    bool IsBonusActive(int id) const { return std::find(active.begin(), active.end(), id) != active.end(); }
-    // The bonuses owned for the level and those running now: none until the
-    // bonuses come, unless a test grants them.
-    std::vector<int> owned, active;
-    int GetCandiesLevel() const { return 0; }
-    void Update() {}
-    void UpdateF(float) {}
-    void Draw(Graphics*) {}
-    void CollectObjects(std::vector<Object*>&) const {}
 };
 
 // The customers' tables and chairs.

@@ -2,6 +2,7 @@
 
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/TGame.h"

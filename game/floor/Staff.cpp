@@ -4,6 +4,7 @@
 #include "game/floor/Staff.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"

@@ -1,6 +1,7 @@
 #include "game/floor/Staff_manager.h"
 
 #include "framework/util/Rand.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Staff.h"

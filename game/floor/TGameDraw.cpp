@@ -1,5 +1,6 @@
 // The scene's draw lists and its drawing.
 #include "framework/graphics/Graphics.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"

@@ -4,6 +4,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/xml/XMLParser.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/FloorText.h"

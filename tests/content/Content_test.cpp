@@ -77,7 +77,7 @@ TEST_F(ContentTest, AMissingOrTruncatedFileIsNamed) {
         {"data/intro/logo_1.png", false},      {"data/fonts/arial_12_0.png", true},
         {"data/gui/button_big_1.png", false},  {"data/properties/tavyTalking.xml", true},
         {"data/music/comics.mp3", true},       {"data/voices/client_4/order2.ogg", false},
-        {"data/sounds/stove_compl.ogg", true},
+        {"data/sounds/stove_compl.ogg", true}, {"data/articles/other_t.png", false},
     };
     // All broken in one copy: each check reads the whole folder once.
     testsupport::TempFolder copy;

@@ -481,6 +481,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkKitchen(problems);
     checkStaff(problems);
     checkCustomers(problems);
+    checkOrders(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
@@ -708,12 +709,14 @@ void checkSounds(Problems& problems) {
         const bool loop = std::string(effect).find("_process") != std::string::npos;
         checkSound(problems, std::string("sound.xml ") + effect, it->second, loop ? 0.5 : 0.05, loop ? 1.5 : 1.5);
     }
-    // Loaded by file: the closing-time box's five (the first its countdown's
-    // loop) and the lost cup's.
+    // Loaded by path rather than through the sound table: the closing-time
+    // box's five (the first its countdown's loop), the lost cup's and the
+    // bonus table's.
     for (int n = 1; n <= 5; ++n)
         checkSound(problems, "the closing-time box", "data/game_bonuses/box/box_" + std::to_string(n), n == 1 ? 0.5 : 0.05,
                    1.5);
     checkSound(problems, "the lost cup", "data/sounds/losecup", 0.05, 1.5);
+    checkSound(problems, "the bonus table", "data/sounds/super_article", 0.05, 1.5);
     double in = 0, out = 0;
     for (Element e : elementsOf("data/properties/global.xml"))
         if (e.section == "Settings/Global" && e.name == "Music") {

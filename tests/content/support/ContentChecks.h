@@ -74,6 +74,11 @@ void checkStaff(Problems& problems);
 // the walkers' shadow and the bill's coin.
 void checkCustomers(Problems& problems);
 
+// The order counter's pictures (tables, boxes, bubble, menu book, bonus
+// table) sized to their grids, and its settings: order positions, tables
+// and zones in order, the bubble's points, take times above 0.
+void checkOrders(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.

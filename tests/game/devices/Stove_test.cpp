@@ -2,6 +2,7 @@
 // takes and where its portions stand, the queue of cooking orders and the
 // purchase of a missing stove.
 #include "game/devices/Stove.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -170,11 +171,11 @@ TEST(Stove, WorkTimesFollowTheWorkerAndALevelPastTheTableTakesItsLastTime) {
     settings.mCoffeeTimes[0] = 200;
     stove.progressLimit = 400;
     stove.progress = 200;
-    scene->bonuses->active = {0};
+    scene->bonuses->Grant(0, true);
     manager.RefreshWorkTimes(true);
     EXPECT_EQ(stove.progressLimit, 200);
     EXPECT_EQ(stove.progress, 100);
-    scene->bonuses->active.clear();
+    scene->bonuses->Revoke(0);
 
     // A run rescaled from a limit of 0 keeps its counter.
     stove.progressLimit = 0;
@@ -281,7 +282,7 @@ TEST(Stove_manager, AMissingStoveIsOfferedAndBoughtAtTheLevelItsPerkGives) {
     Quill::TXML_params& settings = *game.Registry().settings;
     settings.levels[0].managerCodesB[0] = 11100; // all three slots may be had
     Stove_manager& manager = *Stoves(*scene);
-    scene->bonuses->owned = {7};
+    scene->bonuses->Grant(7);
     manager.SetupUpgrades();
     EXPECT_EQ(manager.GetBoughtCount(), 2);
     EXPECT_EQ(manager.GetStove(0)->level, 2) << "the perk raises the stoves on the floor";

@@ -2,6 +2,7 @@
 // each mode builds, and the goal list's completions, celebration and
 // questions.
 #include "game/floor/FloorStandIns.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
@@ -387,13 +388,13 @@ TEST(ModeGoals, TutorialIndexByModeLevelAndBonus) {
     levels->RestoreReachedLevel(2);
     EXPECT_EQ(scene->GetTutorialIndex(), -1);
     EXPECT_FALSE(scene->IsTutorialActive());
-    scene->bonuses->owned = {17};
+    scene->bonuses->Grant(17);
     EXPECT_EQ(scene->GetTutorialIndex(), 5);
     scene->tutorialRunning = true;
     EXPECT_TRUE(scene->IsTutorialActive());
     scene->bonusTutorialDone = true;
     EXPECT_EQ(scene->GetTutorialIndex(), -1);
-    scene->bonuses->owned.clear();
+    scene->bonuses->Revoke(17);
     levels->RestoreReachedLevel(9);
     EXPECT_EQ(scene->GetTutorialIndex(), 5);
     scene->bonusTutorialDone = false;

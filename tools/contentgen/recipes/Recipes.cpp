@@ -39,6 +39,11 @@ std::vector<Recipe> allRecipes() {
         customersRecipe(),
         // The goals: their pictures, the board and the dialog.
         tasksRecipe(),
+        // The order counter: tables, boxes, bubble, menu book, bonus table.
+        orderTablesRecipe(),
+        orderBoxesRecipe(),
+        orderBubbleRecipe(),
+        orderSoundRecipe(),
     };
 }
 

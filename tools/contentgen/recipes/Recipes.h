@@ -37,5 +37,9 @@ Recipe stoveCooksRecipe();
 Recipe staffFiguresRecipe();
 Recipe customersRecipe();
 Recipe tasksRecipe();
+Recipe orderTablesRecipe();
+Recipe orderBoxesRecipe();
+Recipe orderBubbleRecipe();
+Recipe orderSoundRecipe();
 
 } // namespace contentgen

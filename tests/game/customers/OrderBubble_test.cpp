@@ -1,0 +1,172 @@
+// The order bubble: the dish stacked in full steps (dishes up to 4) or half
+// steps (5 to 99) with its upgrades, sauce and hot icons, the extras beside
+// it, the tick, and the menu book's page timing.
+#include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
+#include "game/devices/DevicePictures.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
+#include "game/floor/TGame.h"
+#include "game/settings/TXML_params.h"
+#include "support/game/FloorProbes.h"
+#include "support/game/GameDriver.h"
+#include "support/game/GameFixtures.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using floortest::StartFloor;
+using gametest::GameDriver;
+using Quill::Client;
+using Quill::Client_Article;
+
+namespace {
+
+// The fixture dish of type 7: flat bars in one colour per layer, so the
+// picture shows where each layer lands.
+void WriteHalfStepDish(GameDriver& game) {
+    const uint32_t upgrades[3] = {0x3fbf3f, 0xbf3fbf, 0x3f3fff};
+    game.WriteDataFile("data/foods/bottom/bottom_8.png", gametest::SolidPng(44, 10, 0x8b4513));
+    game.WriteDataFile("data/foods/meat/foods_8.png", gametest::SolidPng(44, 10, 0xff3f3f));
+    game.WriteDataFile("data/foods/top/top_8.png", gametest::SolidPng(44, 10, 0xffd700));
+    for (int k = 1; k <= 3; ++k)
+        game.WriteDataFile("data/foods/upgrade/foods_upg_8_" + std::to_string(k) + ".png",
+                           gametest::SolidPng(44, 10, upgrades[k - 1]));
+}
+
+// Story level 1 with no customer coming in.
+TGame* QuietFloor(GameDriver& game) {
+    gametest::NoCustomers(game);
+    return StartFloor(game);
+}
+
+// A customer standing at the order position, frozen there: it has ordered
+// and does not wait, so nothing but the bubble moves.
+Client* CustomerAt(TGame& scene, Client_Article& order) {
+    scene.entranceBusy = false;
+    Client* client = scene.clients->SpawnClient();
+    if (!client)
+        return nullptr;
+    client->state = Client::kAtOrder;
+    client->atOrder = true;
+    client->hasOrdered = true;
+    client->thinking = true;
+    client->pathX.clear();
+    client->pathY.clear();
+    client->walking = false;
+    client->x = order.SlotX(0);
+    client->y = order.SlotY(0);
+    client->scale = 1.0f;
+    client->mainDishes.clear();
+    order.clientId = client->id;
+    order.bubbleOpen = true;
+    return client;
+}
+
+} // namespace
+
+// Order 1: the full-step dish of type 2 with upgrades 0 and 2, sauced and
+// hot; order 2: the half-step fixture dish of type 7, the same wishes;
+// order 3: a dish with two extras beside it and the tick of a partial serve.
+TEST(OrderBubble, DishesStackInFullAndHalfStepsWithTheirExtras) {
+    GameDriver game;
+    WriteHalfStepDish(game);
+    TGame* scene = QuietFloor(game);
+    ASSERT_NE(scene, nullptr);
+    scene->clockRunning = false;
+    game.Registry().settings->mClientTypeChoice = 1;
+    auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene->managerPos2);
+    ASSERT_NE(stoves, nullptr);
+    ASSERT_GE(stoves->stoves.size(), 3u);
+    ASSERT_GE(scene->articles->CountOrders(), 3);
+
+    // Stove 2 cooks the fixture dish.
+    Quill::Stove& fixture = *stoves->stoves[2];
+    fixture.foodType = 7;
+    fixture.bottomPictures = {Quill::DevicePicture("data/foods/bottom/bottom_8")};
+    fixture.meatPictures = {Quill::DevicePicture("data/foods/meat/foods_8")};
+    fixture.topPictures = {Quill::DevicePicture("data/foods/top/top_8")};
+    fixture.upgradePictures.clear();
+    for (int k = 1; k <= 3; ++k)
+        fixture.upgradePictures.push_back(Quill::DevicePicture("data/foods/upgrade/foods_upg_8_" + std::to_string(k)));
+
+    struct Wish {
+        int dish, stove;
+        std::vector<int> upgrades, extras;
+        bool sauce, hot, tick;
+    };
+    const Wish wishes[3] = {
+        {2, 1, {0, 2}, {}, true, true, false},
+        {7, 2, {0, 2}, {}, true, true, false},
+        {0, 0, {}, {100, 104}, false, false, true},
+    };
+    for (int i = 0; i < 3; ++i) {
+        Client_Article& order = *scene->articles->GetOrder(i);
+        Client* client = CustomerAt(*scene, order);
+        ASSERT_NE(client, nullptr);
+        const Wish& w = wishes[i];
+        client->mainDishes = {w.dish};
+        client->upgrades = w.upgrades;
+        client->extras = w.extras;
+        order.SetOrder(w.dish, w.upgrades, w.hot, w.sauce);
+        order.stoveIndex = w.stove; // stove 1 stands in for the type-2 stove the level lacks
+        order.extras = w.extras;
+        order.tickShown = w.tick;
+    }
+    EXPECT_EQ(Client_Article::FindStoveOf(7), 2);
+    game.MouseMove(790, 590);
+    game.Ticks(120);
+    EXPECT_TRUE(scene->articles->GetOrder(2)->extrasAnims[1]->finished) << "the extras popped up in turn";
+    EXPECT_TRUE(game.MatchesGolden("order_bubbles"));
+}
+
+// A type past the single foods' pictures draws nothing and says so once.
+TEST(OrderBubble, AnExtraWithoutAPictureIsSkippedAndLogged) {
+    GameDriver game;
+    TGame* scene = QuietFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Client_Article& order = *scene->articles->GetOrder(0);
+    Client* client = CustomerAt(*scene, order);
+    ASSERT_NE(client, nullptr);
+    client->extras = {100, 130};
+    order.extras = client->extras;
+    game.Ticks(30);
+    EXPECT_EQ(gametest::CountOf(game.Log(), "no picture for extra type 130"), 1);
+}
+
+// Frames 0-3 open the book, 4-9 repeat until the loop stops, 10-15 close
+// it; a frame lasts until 5/3 x delay ticks have passed.
+TEST(OrderBubble, TheMenuBookOpensLeafsAndClosesOnItsDelay) {
+    GameDriver game;
+    TGame* scene = QuietFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Client_Article& order = *scene->articles->GetOrder(0);
+    order.menuFrameDelay = 6;
+    EXPECT_EQ(order.GetMenuCloseTicks(), 36);
+    int perFrame = 1;
+    while (float(perFrame) < game.Registry().frameFactor * 6.0f)
+        ++perFrame;
+    order.menuAnimating = true;
+    order.menuFrame = 0;
+    order.menuTicks = 0;
+    order.menuLooping = true;
+    std::vector<int> frames;
+    for (int tick = 1; tick <= 20 * perFrame; ++tick) {
+        order.StepMenuBook();
+        if (tick % perFrame == 0)
+            frames.push_back(order.menuFrame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7, 8, 9, 4, 5, 6, 7, 8}));
+    order.StopMenuLoop();
+    int ticks = 0;
+    while (order.menuAnimating && ticks < 1000) {
+        order.StepMenuBook();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 8 * perFrame) << "frames 9 to 15, then back to 0";
+    EXPECT_EQ(order.menuFrame, 0);
+}

@@ -1,0 +1,394 @@
+// The counter where orders are taken and served: the order tables with
+// their price tag, the boxes that close over a dish (a clamshell for the
+// cooked dishes, a paper bag for the rest), the bonus table with its
+// charge bar, the order bubble, the menu book a customer leafs through, the
+// spot each customer stands on, and the chime of the bonus table.
+#include "art/Art.h"
+#include "art/Dishes.h"
+#include "art/Picture.h"
+#include "art/PictureTask.h"
+#include "art/Props.h"
+#include "recipes/Recipes.h"
+#include "sound/Effects.h"
+#include "sound/SoundFile.h"
+#include "sound/Synth.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+// Counter pieces: 108 px apart, so neighbours join; the worktop is the top
+// 24 px, the dark front below carries the price.
+constexpr int kTableW = 108, kTableH = 64;
+constexpr double kTop = 24;
+
+enum class End { Left, Centre, Right, Single };
+
+// One piece of the counter. Rounded only at the ends that stand free.
+void counter(Picture& p, End end, Colour top, Colour front, bool star) {
+    cairo_t* cr = p.cr();
+    const double w = p.width(), h = p.height();
+    const double l = (end == End::Left || end == End::Single) ? 3 : 0;
+    const double r = (end == End::Right || end == End::Single) ? w - 3 : w;
+    // Front panel.
+    cairo_rectangle(cr, l, kTop - 4, r - l, h - kTop);
+    shaded(cr, front, {l, kTop - 4, r - l, h - kTop});
+    // Panel grooves.
+    for (double gx = l + 18; gx < r - 8; gx += 36) {
+        cairo_move_to(cr, gx, kTop + 6);
+        cairo_line_to(cr, gx, h - 6);
+        detail(cr);
+    }
+    // Worktop with a lip.
+    roundedRect(cr, {l, 2, r - l, kTop}, (end == End::Centre) ? 0 : 6);
+    shaded(cr, top, {l, 2, r - l, kTop});
+    cairo_move_to(cr, l + 4, 8);
+    cairo_line_to(cr, r - 4, 8);
+    cairo_set_line_width(cr, 2);
+    setColour(cr, withAlpha(palette::white, 0.45));
+    cairo_stroke(cr);
+    // A serving tray on the worktop, where the dish stands.
+    ellipse(cr, 52, 18, 26, 6);
+    shaded(cr, palette::metal, {26, 12, 52, 12}, kSmallOutline);
+    if (star) {
+        art::star(cr, 24, 42, 10, 5);
+        shaded(cr, palette::gold, {14, 32, 20, 20}, kSmallOutline);
+    }
+}
+
+Task counterTask(const std::string& file, End end, bool bonus = false, bool lit = true) {
+    return pictureTask(file, kTableW, kTableH, [=](Picture& p) {
+        const Colour top = bonus ? (lit ? palette::gold : palette::silver) : palette::wallCream;
+        const Colour front = bonus ? (lit ? darker(palette::enamel, 0.1) : hex(0x8d8f93)) : palette::woodDark;
+        counter(p, end, top, front, bonus);
+    });
+}
+
+// --- boxes: 4 columns x 2 rows of 56 x 48 cels, cel k closes k/7 of the way ---
+constexpr int kBoxCols = 4, kBoxRows = 2, kCelW = 56, kCelH = 48;
+
+template <typename DrawCel> Task boxSheet(const std::string& file, DrawCel drawCel) {
+    return pictureTask(file, kCelW * kBoxCols, kCelH * kBoxRows, [=](Picture& p) {
+        for (int k = 0; k < kBoxCols * kBoxRows; ++k) {
+            cairo_t* cr = p.cr();
+            cairo_save(cr);
+            cairo_translate(cr, (k % kBoxCols) * kCelW, (k / kBoxCols) * kCelH);
+            cairo_rectangle(cr, 0, 0, kCelW, kCelH);
+            cairo_clip(cr);
+            drawCel(cr, k / 7.0);
+            cairo_restore(cr);
+        }
+    });
+}
+
+const Colour kCardboard = hex(0xf0d9a8);
+const Colour kBagPaper = hex(0xd9b17c);
+
+// The clamshell's lid is hinged at the back of the tray: in the first half
+// it stands up behind the dish and tips forward (back picture), in the
+// second half it comes down over the dish (front picture).
+constexpr double kRim = 34;
+
+void clamLid(cairo_t* cr, double height) {
+    cairo_move_to(cr, 6, kRim);
+    cairo_curve_to(cr, 6, kRim - height * 1.3, 50, kRim - height * 1.3, 50, kRim);
+    cairo_close_path(cr);
+    shaded(cr, kCardboard, {6, kRim - height, 44, height});
+}
+
+// The tray's inside wall, and the open lid while it stands.
+void clamBack(cairo_t* cr, double t) {
+    if (t < 0.5) {
+        const double up = 30 * (1 - 2 * t);
+        cairo_rectangle(cr, 8, kRim - 4 - up, 40, up + 4);
+        shaded(cr, darker(kCardboard, 0.1), {8, kRim - 4 - up, 40, up + 4});
+    }
+    cairo_move_to(cr, 8, 30);
+    cairo_line_to(cr, 48, 30);
+    cairo_line_to(cr, 45, 44);
+    cairo_line_to(cr, 11, 44);
+    cairo_close_path(cr);
+    shaded(cr, darker(kCardboard, 0.15), {8, 30, 40, 14});
+}
+
+// The tray's front wall and, in the second half, the lid over the dish.
+void clamFront(cairo_t* cr, double t) {
+    cairo_move_to(cr, 6, kRim);
+    cairo_line_to(cr, 50, kRim);
+    cairo_line_to(cr, 46, 46);
+    cairo_line_to(cr, 10, 46);
+    cairo_close_path(cr);
+    shaded(cr, kCardboard, {6, kRim, 44, 12});
+    if (t <= 0.5)
+        return;
+    const double dome = 24 * (2 * t - 1);
+    clamLid(cr, dome);
+    cairo_move_to(cr, 16, kRim - dome * 0.5);
+    cairo_line_to(cr, 40, kRim - dome * 0.5);
+    detail(cr);
+    if (t > 0.9)
+        leaf(cr, 28, kRim - dome * 0.4, 9, -0.6);
+}
+
+// The paper bag: its back wall rises behind the food.
+void bagBack(cairo_t* cr, double) {
+    cairo_rectangle(cr, 10, 10, 36, 36);
+    shaded(cr, darker(kBagPaper, 0.12), {10, 10, 36, 36});
+}
+
+// The front wall, and the top edge folding over as t reaches 1.
+void bagFront(cairo_t* cr, double t) {
+    cairo_rectangle(cr, 9, 30, 38, 16);
+    shaded(cr, kBagPaper, {9, 30, 38, 16});
+    const double fold = 10 + 20 * t; // the flap's lower edge
+    if (t > 0.01) {
+        cairo_rectangle(cr, 9, 10, 38, fold - 10);
+        shaded(cr, lighter(kBagPaper, 0.08), {9, 10, 38, fold - 10});
+        cairo_move_to(cr, 12, fold - 3);
+        for (double x = 12; x <= 44; x += 4)
+            cairo_line_to(cr, x, fold - ((int(x) / 4) % 2 ? 1 : 4));
+        detail(cr);
+    }
+    if (t > 0.9) {
+        ellipse(cr, 28, 38, 5, 5);
+        flat(cr, palette::tomato, kSmallOutline);
+    }
+}
+
+void costIcon(Picture& p) {
+    coin(p.cr(), 9, 9, 7);
+}
+
+// A fat green check with a white rim: part of the order is served.
+void servedCheck(Picture& p) {
+    cairo_t* cr = p.cr();
+    cairo_move_to(cr, 5, 17);
+    cairo_line_to(cr, 12, 25);
+    cairo_line_to(cr, 27, 7);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 9);
+    setColour(cr, palette::outline);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 6);
+    setColour(cr, palette::moodGood);
+    cairo_stroke(cr);
+}
+
+// The super menu sign: a gold ribbon with a star.
+void superMenu(Picture& p) {
+    cairo_t* cr = p.cr();
+    roundedRect(cr, {2, 4, p.width() - 4.0, 16}, 5);
+    shaded(cr, palette::gold, {2, 4, p.width() - 4.0, 16}, kSmallOutline);
+    art::star(cr, p.width() / 2.0, 12, 11, 5);
+    shaded(cr, palette::tomato, {p.width() / 2.0 - 11, 1, 22, 22}, kSmallOutline);
+}
+
+// The bonus table's bar: a dark slot and the fill drawn into it.
+void barSlot(Picture& p) {
+    cairo_t* cr = p.cr();
+    roundedRect(cr, {0.5, 0.5, p.width() - 1.0, p.height() - 1.0}, 4);
+    flat(cr, palette::panel, kSmallOutline);
+}
+
+void barFill(Picture& p) {
+    cairo_t* cr = p.cr();
+    cairo_rectangle(cr, 1, 2, 60, 8);
+    verticalGradient(cr, {1, 2, 60, 8}, highlightTone(palette::moodGood), palette::moodGood);
+}
+
+// The order bubble: a round white cloud with its tail pointing down to the
+// customer's head.
+constexpr int kBubbleW = 92, kBubbleH = 92;
+// Pale sky rather than white, so the white steam of a hot dish shows.
+const Colour kBubbleFill = mix(palette::white, palette::sky, 0.35);
+void bubble(Picture& p) {
+    cairo_t* cr = p.cr();
+    const Box body{3, 3, kBubbleW - 6.0, 76};
+    roundedRect(cr, body, 22);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 35, 74);
+    cairo_line_to(cr, 44, kBubbleH - 2);
+    cairo_line_to(cr, 58, 74);
+    cairo_close_path(cr);
+    setColour(cr, kBubbleFill);
+    cairo_fill_preserve(cr);
+    outline(cr);
+    // Paint over the lines where body and tail meet.
+    cairo_move_to(cr, 37, 71);
+    cairo_line_to(cr, 44, 86);
+    cairo_line_to(cr, 55.5, 71);
+    cairo_close_path(cr);
+    setColour(cr, kBubbleFill);
+    cairo_fill(cr);
+    cairo_move_to(cr, 14, 16);
+    cairo_curve_to(cr, 18, 10, 26, 8, 32, 8);
+    cairo_set_line_width(cr, 2);
+    setColour(cr, withAlpha(palette::sky, 0.7));
+    cairo_stroke(cr);
+}
+
+// --- the menu book: 4 x 4 cels of 40 x 32 ---
+constexpr int kBookW = 40, kBookH = 32;
+
+// A book of the given open share (0 shut, 1 flat open) with an optional
+// page turning at `turn` (0 right, 1 left; negative: none).
+void book(cairo_t* cr, double open, double turn) {
+    const double cx = kBookW / 2.0, spine = 6, bottom = 28;
+    // Shut, the cover faces the viewer; open, the two pages spread.
+    const double half = open > 0.2 ? std::max(10.0, 16 * open) : 10;
+    const Colour cover = palette::tomato;
+    // Covers.
+    roundedRect(cr, {cx - half - 1, spine - 1, half * 2 + 2, bottom - spine + 2}, 3);
+    shaded(cr, cover, {cx - half - 1, spine - 1, half * 2 + 2, bottom - spine + 2}, kSmallOutline);
+    if (open > 0.2) {
+        // Pages and a few lines of print.
+        cairo_rectangle(cr, cx - half + 2, spine + 2, half * 2 - 4, bottom - spine - 4);
+        flat(cr, palette::paper, 1);
+        for (double y = spine + 7; y < bottom - 3; y += 4) {
+            cairo_move_to(cr, cx - half + 5, y);
+            cairo_line_to(cr, cx - 3, y);
+            cairo_move_to(cr, cx + 3, y);
+            cairo_line_to(cr, cx + half - 5, y);
+        }
+        detail(cr, 1);
+        cairo_move_to(cr, cx, spine + 2);
+        cairo_line_to(cr, cx, bottom - 2);
+        detail(cr, 1.2);
+    } else {
+        ellipse(cr, cx, (spine + bottom) / 2.0, 4, 4);
+        flat(cr, palette::gold, 1);
+    }
+    if (turn >= 0) {
+        // The turning page: from the right half over the spine to the left.
+        const double edge = cx + (half - 3) * std::cos(turn * 3.14159265);
+        cairo_move_to(cr, cx, spine + 2);
+        cairo_curve_to(cr, (cx + edge) / 2, spine - 3, edge, spine, edge, spine + 3);
+        cairo_line_to(cr, edge, bottom - 3);
+        cairo_curve_to(cr, edge, bottom - 2, (cx + edge) / 2, bottom - 6, cx, bottom - 2);
+        cairo_close_path(cr);
+        flat(cr, lighter(palette::paper, 0.3), 1);
+    }
+}
+
+void menuBook(Picture& p) {
+    cairo_t* cr = p.cr();
+    for (int k = 0; k < 16; ++k) {
+        double open = 1, turn = -1;
+        if (k < 4)
+            open = k / 3.0; // opening
+        else if (k < 10)
+            turn = (k - 4) / 5.0; // leafing
+        else
+            open = 1 - (k - 10) / 5.0; // closing
+        cairo_save(cr);
+        cairo_translate(cr, (k % 4) * kBookW, (k / 4) * kBookH);
+        cairo_rectangle(cr, 0, 0, kBookW, kBookH);
+        cairo_clip(cr);
+        book(cr, open, turn);
+        cairo_restore(cr);
+    }
+}
+
+// The spot a customer stands on to order: a round mat in the stage's tone.
+const Colour kMatTones[8] = {palette::tomato,  palette::apronGreen,    palette::uniformBlue, palette::juice,
+                             palette::icePink, palette::uniformViolet, palette::cheese,      palette::tea};
+void orderMat(Picture& p, int stage) {
+    cairo_t* cr = p.cr();
+    const Colour tone = kMatTones[(stage - 1) % 8];
+    ellipse(cr, p.width() / 2.0, p.height() / 2.0, p.width() / 2.0 - 2, p.height() / 2.0 - 2);
+    shaded(cr, saturate(tone, 0.7), {2, 2, p.width() - 4.0, p.height() - 4.0}, kSmallOutline);
+    ellipse(cr, p.width() / 2.0, p.height() / 2.0, p.width() / 2.0 - 7, p.height() / 2.0 - 4);
+    detail(cr, 1.2);
+}
+
+// A bright rising sparkle: the bonus table hands a dish over by itself.
+sound::Signal superChime() {
+    using namespace sound;
+    Signal s = arpeggio({72, 76, 79, 84}, 0.05, chime, 0.4);
+    Signal shimmer = noise(0.5, 35, 0.25);
+    highPass(shimmer, 6000);
+    decay(shimmer, 0.01, 0.35);
+    mixInto(s, shimmer, 0.12, 0.5);
+    fadeEnds(s);
+    normalise(s, -3.0);
+    return s;
+}
+
+Recipe ordersRecipe(const char* name, std::vector<std::string> modules, std::function<std::vector<Task>()> tasks) {
+    Recipe r;
+    r.name = name;
+    r.source = __FILE__;
+    r.modules = std::move(modules);
+    r.tasks = [tasks](const Output&) { return tasks(); };
+    return r;
+}
+
+} // namespace
+
+Recipe orderTablesRecipe() {
+    return ordersRecipe("order tables", {"art"}, [] {
+        std::vector<Task> tasks{
+            counterTask("articles/order_table_left", End::Left),
+            counterTask("articles/order_table_center", End::Centre),
+            counterTask("articles/order_table_right", End::Right),
+            counterTask("game_bonuses/article/active", End::Single, true, true),
+            counterTask("game_bonuses/article/inactive", End::Single, true, false),
+            pictureTask("articles/cost_ico", 18, 18, costIcon),
+            pictureTask("game_bonuses/scale_bg", 62, 12, barSlot),
+            pictureTask("game_bonuses/scale", 62, 12, barFill),
+        };
+        const End ends[4] = {End::Left, End::Centre, End::Right, End::Single};
+        for (int t = 1; t <= 4; ++t)
+            for (int v = 0; v <= 1; ++v)
+                tasks.push_back(counterTask("articles/order_table" + std::to_string(t) + "_" + std::to_string(v),
+                                            ends[t - 1], t == 4, v == 0));
+        return tasks;
+    });
+}
+
+Recipe orderBoxesRecipe() {
+    return ordersRecipe("order boxes", {"art"}, [] {
+        return std::vector<Task>{
+            boxSheet("articles/other_b", clamBack),
+            boxSheet("articles/other_t", clamFront),
+            boxSheet("articles/special_b", bagBack),
+            boxSheet("articles/special_t", bagFront),
+        };
+    });
+}
+
+Recipe orderBubbleRecipe() {
+    return ordersRecipe("order bubble", {"art"}, [] {
+        std::vector<Task> tasks{
+            pictureTask("clients/order_bg_1", kBubbleW, kBubbleH, bubble),
+            pictureTask("clients/menu", kBookW * 4, kBookH * 4, menuBook),
+            pictureTask("articles/tick", 32, 32, servedCheck),
+            pictureTask("articles/super_menu", 60, 24, superMenu),
+        };
+        for (int stage = 1; stage <= 8; ++stage)
+            tasks.push_back(pictureTask("stage_" + std::to_string(stage) + "/client_article_0", 48, 16,
+                                        [stage](Picture& p) { orderMat(p, stage); }));
+        return tasks;
+    });
+}
+
+Recipe orderSoundRecipe() {
+    return ordersRecipe("order sound", {"sound"}, [] {
+        return std::vector<Task>{{"sounds/super_article", 1, [](Output& out) {
+                                      const std::vector<uint8_t> ogg =
+                                          sound::encodeOgg(superChime(), sound::serialFor("sounds/super_article.ogg"));
+                                      return !ogg.empty() && out.write("sounds/super_article.ogg", ogg);
+                                  }}};
+    });
+}
+
+} // namespace contentgen
