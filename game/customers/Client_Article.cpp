@@ -47,6 +47,7 @@ void Client_Article::Setup(int position) {
     clientCount = 0;
     clientId = -1;
     mainDish = -1;
+    SetupMenuBook();
 }
 
 float Client_Article::SlotX(int slot) const {

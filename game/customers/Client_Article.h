@@ -7,6 +7,9 @@
 
 namespace Quill {
 
+class Article;
+class Staff;
+
 // An order position at the counter: where one customer stands to order and
 // wait. Its place and client slot come from the settings; the order it holds
 // and its drawing are the order table's side.
@@ -37,6 +40,42 @@ public:
     // The first stove cooking the main dish, in the stove manager's list; -1 none.
     int stoveIndex = -1;
     std::vector<sPoint> slotPoints;
+
+    // --- Pending the counter's serving: declared here until the order
+    // tables and their serving land (bodies in PendingCounter.cpp) ---
+    void Update();
+    void UpdateF(float frameTime);
+    // Ends the order once its last item was served: the position is free.
+    void Clear();
+    // The staff member on its way with an item for this order; null none.
+    Staff* carryingStaff = nullptr;
+
+    // --- The menu book the client leafs through while it thinks
+    // (Client_ArticleMenu.cpp). Its picture has 4 x 4 cels: opening 0-3,
+    // leafing 4-9, closing 10-15; the drawing shows cel `menuFrame` at
+    // (`menuX`, `menuY`) while `menuAnimating` and nothing is ordered yet.
+    static constexpr int kMenuFrames = 16;
+    // Places the book over the order position and arms it.
+    void SetupMenuBook();
+    // Per frame: with no client the book is armed again; once a client has
+    // registered it opens.
+    void UpdateMenuBookF();
+    // Per tick: the next cel when its time has come. The book opens, leafs
+    // through cels 4-9 until StopMenuLoop, then closes and is put away.
+    void StepMenuBook();
+    void StopMenuLoop();
+    // Ticks the client allows for the book to close: the closing cels times
+    // the cel delay.
+    int GetMenuCloseTicks() const;
+    int menuX = 0, menuY = 0;
+    bool menuAnimating = false;
+    int menuFrame = 0;
+    int menuTicks = 0;
+    int menuFrameDelay = 0;
+    bool menuLooping = true;
+    int menuLoopStart = 4;
+    int menuLoopEnd = 10;
+    bool menuStartPending = true;
 };
 
 // The order counter: the order positions customers take, in position order.
@@ -67,6 +106,14 @@ public:
 
     std::vector<Client_Article*> orders;
     std::vector<TDevice*> tables;
+
+    // --- Pending the order tables (bodies in PendingCounter.cpp) ---
+    void Update() override;
+    void UpdateF(float frameTime) override;
+    // More than three order tables: the fourth is the bonus table.
+    bool HasFourTables() const;
+    // The first order table in bonus mode; null when none.
+    Article* FindBonusArticle() const;
 };
 
 } // namespace Quill

@@ -423,7 +423,7 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
         ASSERT_EQ(client->type, type);
         client->state = Client::kAtOrder;
         client->atOrder = true;
-        client->thinking = true; // no waiting, so the bars stay as set
+        client->foodOnTheWay = true; // no waiting, so the bars stay as set
         client->pathX.clear();
         client->pathY.clear();
         client->walking = false;
