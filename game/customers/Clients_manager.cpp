@@ -78,7 +78,12 @@ void Clients_manager::PlayBonusTableSound() {
             return;
         }
     }
-    sounds->PlaySample(bonusTableSample);
+    // Through the scene's player when there is one, which plays it the same
+    // way and lets the level's listeners hear of it.
+    if (TGame* scene = Scene(); scene && scene->soundPlayer)
+        scene->soundPlayer->PlaySound(bonusTableSample, false);
+    else
+        sounds->PlaySample(bonusTableSample);
 }
 
 void Clients_manager::ReleaseBonusTableSound() {
