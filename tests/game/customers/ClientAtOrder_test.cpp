@@ -95,6 +95,16 @@ Client* Ordered(TGame& scene, std::vector<int> dishes, std::vector<int> extras, 
     return client;
 }
 
+// A free customer table at (x, 330), the next in the scene's list.
+Quill::Table* StandTable(TGame& scene, float x) {
+    auto* table = new Quill::Table();
+    table->deviceIndex = static_cast<int>(scene.tables->tables.size());
+    table->x = x;
+    table->y = 330.0f;
+    scene.tables->tables.push_back(table);
+    return table;
+}
+
 Client_Article* OrderOf(TGame& scene, const Client& client) {
     return scene.articles->GetOrder(client.targetIndex);
 }
@@ -217,11 +227,7 @@ TEST(ClientAtOrder, ACustomerSitsOnlyAtAFreeTableAndNotWhenItLeavesAnyway) {
     GameDriver game;
     TGame* scene = StartQuietFloor(game);
     ASSERT_NE(scene, nullptr);
-    auto* table = new Quill::Table();
-    table->deviceIndex = 0;
-    table->x = 300.0f;
-    table->y = 330.0f;
-    scene->tables->tables.push_back(table);
+    Quill::Table* table = StandTable(*scene, 300.0f);
 
     struct Case {
         const char* what;
@@ -272,14 +278,8 @@ TEST(ClientAtOrder, FromAnOuterOrderPositionTheWayRoundsTheMiddleTable) {
         order->Setup(scene->articles->CountOrders());
         scene->articles->orders.push_back(order);
     }
-    for (int i = 0; i < 2; ++i) {
-        auto* table = new Quill::Table();
-        table->deviceIndex = i;
-        table->isFree = i == 1;
-        table->x = 200.0f + 200.0f * float(i);
-        table->y = 330.0f;
-        scene->tables->tables.push_back(table);
-    }
+    StandTable(*scene, 200.0f)->isFree = false;
+    StandTable(*scene, 400.0f);
     Client* client = Ordered(*scene, {}, {}, 3);
     client->takeAway = false;
     client->waitingLevel = 0;
@@ -296,11 +296,7 @@ TEST(ClientAtOrder, TheMealEndsOnTheFirstTickPastItsTimeAndFreesTheTable) {
     GameDriver game;
     TGame* scene = StartQuietFloor(game);
     ASSERT_NE(scene, nullptr);
-    auto* table = new Quill::Table();
-    table->deviceIndex = 0;
-    table->x = 300.0f;
-    table->y = 330.0f;
-    scene->tables->tables.push_back(table);
+    Quill::Table* table = StandTable(*scene, 300.0f);
     Client* client = Ordered(*scene, {}, {}, 0);
     client->takeAway = false;
     client->waitingLevel = 0;
