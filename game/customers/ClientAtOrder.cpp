@@ -207,8 +207,7 @@ bool Client::GoToTableOrLeave() {
 }
 
 void Client::UpdateEating() {
-    Table* table = game && game->tables && tableIndex >= 0 &&
-                           tableIndex < static_cast<int>(game->tables->tables.size())
+    Table* table = game && game->tables && tableIndex >= 0 && tableIndex < static_cast<int>(game->tables->tables.size())
                        ? game->tables->tables[size_t(tableIndex)]
                        : nullptr;
     if (!table) {
@@ -233,9 +232,10 @@ void Client::SeatAtTable(Table& table) {
     const bool firstSide = tableSide != 2;
     table.eaterPicture = eatingHand;
     table.eatFrameDelay = settings ? SettingAt(settings->mClientAnims[ClientAnim::eating_1].delay, t) : 0;
-    const sPoint hand = settings ? TypeTablePoint(firstSide ? settings->mClientTableHands1 : settings->mClientTableHands3,
-                                                  type, tableIndex)
-                                 : sPoint{};
+    const sPoint hand =
+        settings
+            ? TypeTablePoint(firstSide ? settings->mClientTableHands1 : settings->mClientTableHands3, type, tableIndex)
+            : sPoint{};
     table.eaterDX = hand.x;
     table.eaterDY = hand.y;
     table.eaterScale = scale;

@@ -73,7 +73,8 @@ void Clients_manager::PlayBonusTableSound() {
         if (bonusTableSample == -1)
             return;
         if (!sounds->LoadSample(bonusTableSample, kBonusTableSound, 100)) {
-            KMiscTools::log("Quill::Clients_manager::PlayBonusTableSound: WARNING : the bonus table's sound did not load");
+            KMiscTools::log(
+                "Quill::Clients_manager::PlayBonusTableSound: WARNING : the bonus table's sound did not load");
             bonusTableSample = -1;
             return;
         }

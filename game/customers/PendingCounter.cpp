@@ -1,8 +1,8 @@
 // Temporary: the order positions' tick and clearing, and the bonus-table
 // lookups, in their least form until the counter's serving lands and
 // replaces this file.
-#include "game/customers/Client_Article.h"
 #include "game/customers/PendingCounter.h"
+#include "game/customers/Client_Article.h"
 
 namespace Quill {
 
