@@ -233,6 +233,14 @@ void Client::LoadLooks() {
         const int freeze = SettingAt(lists.freezeFrame, size_t(type));
         anim.freezeFrame = freeze > 0 ? freeze : -1;
     }
+    const sClientAnimLists& eating = settings->mClientAnims[ClientAnim::eating_1];
+    const std::string hand = SettingAt(eating.handImage, size_t(type));
+    if (!hand.empty())
+        eatingHand = LoadPicture(lookFolder + "/" + hand);
+    if (QuillImage* picture = eatingHand.Get()) {
+        picture->SetRows(std::max(SettingAt(eating.handRows, size_t(type)), 1));
+        picture->SetCols(std::max(SettingAt(eating.handCols, size_t(type)), 1));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -250,9 +258,11 @@ void Client::Update() {
         UpdateHearts();
     if (state == kStrolling)
         UpdateAppetite();
+    UpdateThinking();
     if (settlePending)
         SettleOnLeave();
     PayBill();
+    TakeBonusTableItem();
 }
 
 void Client::RunStateHandler() {
@@ -262,6 +272,12 @@ void Client::RunStateHandler() {
         break;
     case kAtOrder:
         UpdateAtOrder();
+        break;
+    case kEating:
+        UpdateEating();
+        break;
+    case kReacting:
+        UpdateReacting();
         break;
     case kStrolling:
         UpdateWalkOff();
@@ -493,15 +509,6 @@ void Client::TakeClientSlot(TDevice_client* part, float slotX, float slotY, char
     part->IncClients();
 }
 
-// Standing at the order position: the waiting starts once it has arrived,
-// and it orders (which starts the level's clock). The menu book it studies
-// first is still to come: for now it orders on arrival.
-void Client::UpdateAtOrder() {
-    atOrder = true;
-    if (!hasOrdered)
-        ChooseOrder();
-}
-
 void Client::UpdateWalkingOut() {
     if (!game || y > game->floorLineY || smilesPending)
         return;
@@ -625,20 +632,7 @@ void Client::PlayVoice(int kind) {
 void Client::UpdateF(float frameTime) {
     if (state == kGone)
         return;
-    const int anim = !walking          ? ClientAnim::stand
-                     : facing == kUp   ? ClientAnim::walk_N
-                     : facing == kDown ? ClientAnim::walk_S
-                                       : ClientAnim::walk_E;
-    if (anim < static_cast<int>(looks.size())) {
-        const Anim& a = looks[size_t(anim)];
-        QuillImage* picture = a.picture.Get();
-        const int cels = picture ? std::max(picture->GetCols() * picture->GetRows(), 1) : 1;
-        if (++animTicks >= a.delay) {
-            animTicks = 0;
-            animFrame = (animFrame + 1) % cels;
-        }
-        animFrame %= cels;
-    }
+    StepAnimation();
     StepFlyingSmiles(frameTime);
     if (walking) {
         UpdatePath(frameTime);
@@ -648,21 +642,84 @@ void Client::UpdateF(float frameTime) {
     }
 }
 
+// What the figure shows: the state's own animation (eating, joy, dance),
+// else a walk that carries the food or the tray once the order is served,
+// else standing, thinking or holding the tray.
+int Client::ChooseAnimation(bool* mirror) const {
+    *mirror = false;
+    if (state == kEating && eatTicks > 0) {
+        *mirror = tableSide == 2;
+        return ClientAnim::eating_1;
+    }
+    if (state == kReacting)
+        return ClientAnim::joy;
+    if (state == kDancing)
+        return ClientAnim::dance;
+    if (walking) {
+        // 0 empty-handed, 1 the food taken away, 2 the tray to a table. A
+        // client who has eaten walks out empty-handed; one with its order
+        // unserved has nothing to carry.
+        int carry = 0;
+        if (mainDishes.empty() && extras.empty()) {
+            if (takeAway)
+                carry = 1;
+            else if (state != kToExit && state != kOffScreen)
+                carry = 2;
+            else
+                carry = eatTicks > 0 ? 0 : 1;
+        }
+        static constexpr int kWalks[3][3] = {
+            {ClientAnim::walk_S, ClientAnim::walk_N, ClientAnim::walk_E},
+            {ClientAnim::walk_food_S, ClientAnim::walk_food_N, ClientAnim::walk_food_E},
+            {ClientAnim::walk_tray_S, ClientAnim::walk_tray_N, ClientAnim::walk_tray_E},
+        };
+        const int way = facing == kDown ? 0 : facing == kUp ? 1 : 2;
+        *mirror = facing == kLeft;
+        return kWalks[carry][way];
+    }
+    if (mainDishes.empty() && AreExtrasServed())
+        return state == kWalkingOut || state == kToExit ? ClientAnim::walk_N : ClientAnim::stand_tray;
+    if (thinking && GetMood() == kGood)
+        return ClientAnim::stand_thinking;
+    return ClientAnim::stand;
+}
+
+// One frame of the animation. The thinking animation holds on its freeze
+// cel while the client still studies the menu; a play that reaches its last
+// cel ends the thinking (the order is chosen) and, in joy, the reaction.
+// A look without a picture counts as one cel, so a client whose pictures
+// are missing still orders and leaves.
+void Client::StepAnimation() {
+    bool mirror = false;
+    const int anim = ChooseAnimation(&mirror);
+    const Anim* a = anim < static_cast<int>(looks.size()) ? &looks[size_t(anim)] : nullptr;
+    const QuillImage* picture = a ? a->picture.Get() : nullptr;
+    const int cels = picture ? std::max(picture->GetCols() * picture->GetRows(), 1) : 1;
+    if (++animTicks < (a ? a->delay : 1))
+        return;
+    animTicks = 0;
+    if (anim == ClientAnim::stand_thinking && thinkHold) {
+        animFrame = std::min(animFrame + 1, std::max(a ? a->freezeFrame : 0, 0));
+        return;
+    }
+    if (++animFrame < cels)
+        return;
+    animFrame = 0;
+    FinishThinking();
+    if (state == kReacting)
+        reactionDone = true;
+}
+
+void Client::RestartAnimation() {
+    animFrame = 0;
+    animTicks = 0;
+}
+
 void Client::Draw(Graphics* g) {
     if (state == kGone || !g)
         return;
-    int anim = ClientAnim::stand;
     bool mirror = false;
-    if (walking) {
-        if (facing == kUp)
-            anim = ClientAnim::walk_N;
-        else if (facing == kDown)
-            anim = ClientAnim::walk_S;
-        else {
-            anim = ClientAnim::walk_E;
-            mirror = facing == kLeft;
-        }
-    }
+    const int anim = ChooseAnimation(&mirror);
     if (anim >= static_cast<int>(looks.size()))
         return;
     QuillImage* picture = looks[size_t(anim)].picture.Get();
@@ -673,7 +730,7 @@ void Client::Draw(Graphics* g) {
     const int w = static_cast<int>(static_cast<float>(source.width) * scale);
     const int h = static_cast<int>(static_cast<float>(source.height) * scale);
     g->DrawImageMirror(picture, Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h), source, mirror);
-    if (state == kAtOrder && atOrder)
+    if ((state == kAtOrder && atOrder) || state == kDancing || state == kReacting)
         DrawBubble(g, h);
 }
 

@@ -7,7 +7,9 @@
 
 namespace Quill {
 
+class Client_Article;
 class Clients_manager;
+class Table;
 class TDevice_client;
 class TPointMover;
 
@@ -58,6 +60,32 @@ public:
     int MatchOrder(int itemId, int unused, int extraType) const;
     int GetMainDish() const { return mainDishes.empty() ? -1 : mainDishes.front(); }
     std::vector<int> GetUpgrades() const { return upgrades; }
+    // Every extra served: none left, or only -1 entries.
+    bool AreExtrasServed() const;
+
+    // At the order position and after (ClientAtOrder.cpp).
+    // Per tick while it studies the menu: the thinking ends shortly after
+    // the menu book has closed.
+    void UpdateThinking();
+    // An animation has played to its end: a client that was thinking orders.
+    void FinishThinking();
+    // The music bonus starts (true) or ends (false): clients standing at
+    // their order position dance while it plays.
+    void SetMusicPlaying(bool on);
+    // The order position serves an item: 'f' the main dish, 's' the extra at
+    // extraPosition. True when the order is now complete and the client,
+    // angry, has already left its position. The microwave flag is not read.
+    bool ReceiveItem(char code, int extraPosition, bool microwave);
+    // Reason 'a': the client's slot at its order position is given up and
+    // the clients behind it step forward; any other reason does nothing.
+    void FreeOrderSlot(char reason, int slot);
+    // True when it went to a table, or left because it leaves anyway
+    // (take-away, goals complete); false when it left for want of a table
+    // or in a bad mood.
+    bool GoToTableOrLeave();
+    // The most impatient client takes the bonus order table's item as its
+    // order.
+    void TakeBonusTableItem();
 
     int GetMood() const { return MoodOf(waitingLevel, patience); }
     bool IsWaiting() const;
@@ -126,6 +154,8 @@ public:
     std::vector<FlyingSmile> flyingSmiles;
     // The look's folder ("data/client_<type + 1>_<look>"); empty draws nothing.
     std::string lookFolder;
+    // The hand eating at a table: the table draws it while the client eats.
+    ImageRef eatingHand;
 
 private:
     void UpdateFace();
@@ -138,6 +168,18 @@ private:
     void UpdateQueued();
     void UpdateWalkingOut();
     void UpdateAtOrder();
+    void UpdateReacting();
+    void UpdateEating();
+    void SeatAtTable(Table& table);
+    void LeaveTable(Table& table);
+    void RestartAnimation();
+    // The look for the state, the walk and the order (a ClientAnim index);
+    // mirror is set for the walks west.
+    int ChooseAnimation(bool* mirror) const;
+    void StepAnimation();
+    Client_Article* GetOrderPosition() const;
+    // The first extra of the order, dropped from both lists.
+    void DropFirstExtra(Client_Article* order);
     void WalkOffScreen();
     void PathTo(float px, float py);
     void ReleaseOrder();

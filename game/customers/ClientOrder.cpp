@@ -41,11 +41,14 @@ bool Owns(const TGame* game, int bonus) { return game && game->bonuses && game->
 void Client::ChooseOrder() {
     const std::string text = manager ? manager->TakeOrderString() : std::string();
     const ChosenOrder chosen = ReadOrderString(text, OfferOf(game));
-    // A kitchen that makes nothing leaves the order empty; the set-up entry
-    // stays so that leaving without being served is never counted as served.
-    mainDishes = chosen.mainDishes.empty() ? std::vector<int>{-1} : chosen.mainDishes;
+    mainDishes = chosen.mainDishes;
     upgrades = chosen.upgrades;
     extras = chosen.extras;
+    // A kitchen that makes nothing leaves the order empty; the set-up entry
+    // stays so that leaving without being served is never counted as served.
+    // A client ordering extras alone has no main dish to wait for.
+    if (mainDishes.empty() && extras.empty())
+        mainDishes = {-1};
 
     // The tutorials teach on the first two dishes whatever the order says.
     const bool tutorial = game && game->IsTutorialActive();

@@ -49,6 +49,7 @@ void Client_Article::Setup(int position) {
     clientId = -1;
     mainDish = -1;
     SetupDrawing();
+    SetupMenuBook();
 }
 
 float Client_Article::SlotX(int slot) const {

@@ -10,6 +10,9 @@
 
 namespace Quill {
 
+class Article;
+class Staff;
+
 // An order position at the counter: where one customer stands to order and
 // wait. Its place and client slot come from the settings; the order it holds
 // and its drawing are the order table's side.
@@ -56,11 +59,6 @@ public:
     // Binds the three pictures of single-food maker `maker` again.
     void SetSingleFoodPictures(int maker);
     bool AreExtrasServed() const;
-    // The ticks the book needs to close once its loop stops.
-    int GetMenuCloseTicks() const;
-    void StopMenuLoop() { menuLooping = false; }
-    // One tick of the book's pages.
-    void StepMenuBook();
 
     std::unique_ptr<TKeyframeAnimator> tickAnim;
     bool tickShown = false;
@@ -73,13 +71,40 @@ public:
     std::array<std::unique_ptr<TKeyframeAnimator>, 4> extrasAnims;
     int extrasStartOffset = 0;
     ImageRef menuPicture;
+
+    // --- Pending the counter's serving: declared here until the order
+    // tables and their serving land (bodies in PendingCounter.cpp) ---
+    void Update();
+    // Ends the order once its last item was served: the position is free.
+    void Clear();
+    // The staff member on its way with an item for this order; null none.
+    Staff* carryingStaff = nullptr;
+
+    // --- The menu book the client leafs through while it thinks
+    // (Client_ArticleMenu.cpp). Its picture has 4 x 4 cels: opening 0-3,
+    // leafing 4-9, closing 10-15; the drawing shows cel `menuFrame` at
+    // (`menuX`, `menuY`) while `menuAnimating` and nothing is ordered yet.
+    static constexpr int kMenuFrames = 16;
+    // Places the book over the order position and arms it.
+    void SetupMenuBook();
+    // Per frame: with no client the book is armed again; once a client has
+    // registered it opens.
+    void UpdateMenuBookF();
+    // Per tick: the next cel when its time has come. The book opens, leafs
+    // through cels 4-9 until StopMenuLoop, then closes and is put away.
+    void StepMenuBook();
+    void StopMenuLoop();
+    // Ticks the client allows for the book to close: the closing cels times
+    // the cel delay.
+    int GetMenuCloseTicks() const;
     int menuX = 0, menuY = 0;
     bool menuAnimating = false;
     int menuFrame = 0;
     int menuTicks = 0;
     int menuFrameDelay = 0;
     bool menuLooping = true;
-    int menuLoopStart = 4, menuLoopEnd = 10;
+    int menuLoopStart = 4;
+    int menuLoopEnd = 10;
     bool menuStartPending = true;
     // Set by the serving side: the bubble has popped open; every order
     // shows the super menu sign.
@@ -127,6 +152,12 @@ public:
     // objects and animate every frame ---
     void CollectDevices(std::vector<Object*>& list, bool withItems) override;
     void UpdateF(float frameTime) override;
+    // --- Pending the order tables (bodies in PendingCounter.cpp) ---
+    void Update() override;
+    // More than three order tables: the fourth is the bonus table.
+    bool HasFourTables() const;
+    // The first order table in bonus mode; null when none.
+    Article* FindBonusArticle() const;
 };
 
 } // namespace Quill

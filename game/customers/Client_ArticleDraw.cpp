@@ -99,17 +99,6 @@ void Client_Article::SetupDrawing() {
     bubbleAnim->baseX = static_cast<int>(x) + balloon.x;
     bubbleAnim->baseY = static_cast<int>(y) + balloon.y;
 
-    menuX = static_cast<int>(x + float(settings ? settings->thinkingMenuBook.x : 0));
-    menuY = static_cast<int>(y + float(settings ? settings->thinkingMenuBook.y : 0));
-    menuFrameDelay = settings ? settings->thinkingMenuBook.delay : 0;
-    menuAnimating = false;
-    menuFrame = 0;
-    menuTicks = 0;
-    menuLooping = true;
-    menuLoopStart = 4;
-    menuLoopEnd = 10;
-    menuStartPending = true;
-
     mainAnim = std::make_unique<TKeyframeAnimator>();
     for (auto& anim : extrasAnims)
         anim = std::make_unique<TKeyframeAnimator>();
@@ -146,38 +135,11 @@ bool Client_Article::AreExtrasServed() const {
     return std::all_of(extras.begin(), extras.end(), [](int type) { return type == -1; });
 }
 
-int Client_Article::GetMenuCloseTicks() const {
-    return (kMenuRows * kMenuCols - menuLoopEnd) * menuFrameDelay;
-}
-
-void Client_Article::StepMenuBook() {
-    if (!menuAnimating)
-        return;
-    ++menuTicks;
-    if (TInstances::Get()->frameFactor * float(menuFrameDelay) > float(menuTicks))
-        return;
-    menuTicks = 0;
-    ++menuFrame;
-    if (menuLooping) {
-        if (menuFrame == menuLoopEnd)
-            menuFrame = menuLoopStart;
-    } else if (menuFrame >= kMenuRows * kMenuCols) {
-        menuFrame = 0;
-        menuAnimating = false;
-    }
-}
-
 void Client_Article::UpdateF(float frameTime) {
+    UpdateMenuBookF();
     if (!bubbleAnim)
         return;
-    if (clientId == -1) {
-        menuStartPending = true;
-        menuLooping = true;
-    } else {
-        if (menuStartPending) {
-            menuStartPending = false;
-            menuAnimating = true;
-        }
+    if (clientId != -1) {
         bubbleAnim->Update(frameTime);
         const TGame* game = TInstances::Get()->game;
         const Client* client = game && game->clients ? game->clients->GetClientById(clientId) : nullptr;

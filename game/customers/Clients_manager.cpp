@@ -1,6 +1,8 @@
 #include "game/customers/Clients_manager.h"
 
 #include "engine/system/KMiscTools.h"
+#include "framework/app/QuillAppBase.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/util/Rand.h"
 #include "game/customers/Client.h"
 #include "game/floor/TGame.h"
@@ -35,6 +37,61 @@ bool SpawnSchedule::Due(int32_t t) {
 Clients_manager::~Clients_manager() {
     for (Client* client : clients)
         delete client;
+    ReleaseBonusTableSound();
+}
+
+void Clients_manager::SetMusicPlaying(bool on) {
+    for (Client* client : clients)
+        if (client)
+            client->SetMusicPlaying(on);
+}
+
+namespace {
+
+const wchar_t kBonusTableSound[] = L"data/sounds/super_article";
+
+SoundManager* Sounds() {
+    QuillAppBase* app = GetApp();
+    return app ? app->GetSoundManager() : nullptr;
+}
+
+// The sound manager lets go of a sample once its play has ended, and the
+// id may then be another sound's: the kept id counts only while it still
+// holds this sound.
+bool HoldsBonusTableSound(SoundManager* sounds, int id) {
+    return id != -1 && sounds->GetSampleSound(id) && sounds->GetSamplePath(id) == kBonusTableSound;
+}
+
+} // namespace
+
+void Clients_manager::PlayBonusTableSound() {
+    SoundManager* sounds = Sounds();
+    if (!sounds)
+        return;
+    if (!HoldsBonusTableSound(sounds, bonusTableSample)) {
+        bonusTableSample = sounds->GetFreeSampleId();
+        if (bonusTableSample == -1)
+            return;
+        if (!sounds->LoadSample(bonusTableSample, kBonusTableSound, 100)) {
+            KMiscTools::log(
+                "Quill::Clients_manager::PlayBonusTableSound: WARNING : the bonus table's sound did not load");
+            bonusTableSample = -1;
+            return;
+        }
+    }
+    // Through the scene's player when there is one, which plays it the same
+    // way and lets the level's listeners hear of it.
+    if (TGame* scene = Scene(); scene && scene->soundPlayer)
+        scene->soundPlayer->PlaySound(bonusTableSample, false);
+    else
+        sounds->PlaySample(bonusTableSample);
+}
+
+void Clients_manager::ReleaseBonusTableSound() {
+    SoundManager* sounds = Sounds();
+    if (sounds && HoldsBonusTableSound(sounds, bonusTableSample))
+        sounds->ReleaseSample(bonusTableSample);
+    bonusTableSample = -1;
 }
 
 int Clients_manager::TableLevel() {

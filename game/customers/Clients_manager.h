@@ -71,6 +71,13 @@ public:
     int SurvivalPatience(int typePatience);
     // Creates a customer now unless the door is taken.
     Client* SpawnClient();
+    // The music bonus starts (true) or ends (false) for every customer.
+    void SetMusicPlaying(bool on);
+    // The bonus order table's sound. The level keeps one sample id for it,
+    // taken at the first play and released with the manager; with no free
+    // id nothing is heard.
+    void PlayBonusTableSound();
+    int bonusTableSample = -1;
 
     std::vector<Client*> clients;
     std::map<int, Client*> clientsById;
@@ -98,6 +105,7 @@ public:
     int faceAlpha = 255;
 
 private:
+    void ReleaseBonusTableSound();
     void PruneClientVoices();
     void UpdateBlink();
     void RefreshFace(Client& client, bool& refreshing);

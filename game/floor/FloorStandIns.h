@@ -31,9 +31,43 @@ public:
     void CollectFigures(std::vector<Object*>&) const {}
 };
 
-// The customers' tables and chairs.
+// A customer table: a served customer takes one of its places (0 or 2),
+// moves its chair, eats and frees it again. Only the fields the customers
+// read and write; the table's pictures, tips and chairs come later.
+class Table : public TDevice, public TDevice_client {
+public:
+    // A chair: only its position, which the eating customer moves.
+    class sChair : public TDevice {};
+
+    Table() { SetSlotCount(3); }
+    // The tip and the chairs' home places come with the tables.
+    void TryLeaveTip() {}
+    void ResetChairs() {}
+
+    sChair chairs[2];
+    bool isFree = true;
+    ImageRef eaterPicture;
+    int eaterDX = 0, eaterDY = 0;
+    float eaterScale = 1.0f;
+    bool noTip = false;
+    bool isEating = false;
+    int eatFrameDelay = 0;
+    // 1 the first chair, 3 the second; -1 nobody eats.
+    int chairSide = -1;
+    bool hasTip = false;
+};
+
+// The customers' tables and chairs: none stands yet, so served customers
+// leave with their food (tests stand tables here).
 class Tables_manager {
 public:
+    Tables_manager() = default;
+    ~Tables_manager() {
+        for (Table* table : tables)
+            delete table;
+    }
+    Tables_manager(const Tables_manager&) = delete;
+    Tables_manager& operator=(const Tables_manager&) = delete;
     void Init() {}
     // The tips lying on the tables go to the cash at closing; no table
     // holds tips yet.
@@ -42,6 +76,8 @@ public:
     void UpdateF(float) {}
     void Draw(Graphics*) {}
     void CollectObjects(std::vector<Object*>&) const {}
+
+    std::vector<Table*> tables;
 };
 
 // The decorations of the dining room.

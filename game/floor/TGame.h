@@ -190,6 +190,10 @@ public:
     void ReloadCookAnimations();
     void PayRecycleFee();
     void SetClockRunning(bool running) { clockRunning = running; }
+    // A free customer table without dishes (the first without a tip, else
+    // the last with one): its index in the tables' list and its position;
+    // -1 when none.
+    int FindFreeTable(float* tableX, float* tableY) const;
     std::vector<int32_t> GetLevelClientTypes() const { return levelClientTypes; }
     // The kitchen manager whose device this is, and the device's slot; null
     // for anything else (items, zones, buttons).

@@ -94,3 +94,26 @@ Device_manager* TGame::FindDeviceManager(const TDevice* device, int* slot) const
             }
     return nullptr;
 }
+
+// A table whose tip still lies there is given only when no other is free,
+// so a tip waits for the player as long as it can.
+int TGame::FindFreeTable(float* tableX, float* tableY) const {
+    int found = -1;
+    const std::vector<Table*> none;
+    const std::vector<Table*>& list = tables ? tables->tables : none;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Table* table = list[i];
+        if (!table || !table->isFree || table->heldItem != -1)
+            continue;
+        found = static_cast<int>(i);
+        if (!table->hasTip)
+            break;
+    }
+    if (found != -1) {
+        if (tableX)
+            *tableX = list[size_t(found)]->x;
+        if (tableY)
+            *tableY = list[size_t(found)]->y;
+    }
+    return found;
+}

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -363,9 +364,9 @@ TEST(Clients, CustomersComeOnTimeFillTheOrderPositionsAndTheNextWaitsAtTheDoor) 
     EXPECT_EQ(door->state, Client::kToExit);
 }
 
-// A customer reaching its order position orders from the level's order
-// string what the kitchen cooks, hands the order to its position and starts
-// the level's clock.
+// A customer reaching its order position studies the menu, then orders from
+// the level's order string what the kitchen cooks, hands the order to its
+// position and starts the level's clock.
 TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
     GameDriver game;
     game.WriteDataFile("data/properties/clients.xml", Workbook(TimesRow(1, {0}) + TimesRow(2, {50})));
@@ -385,8 +386,26 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
                 return c;
         return nullptr;
     };
-    ASSERT_TRUE(game.RunUntil([&] { return ordered() != nullptr; }, 3000));
+    // On the way it registers, thinks and leafs through the menu book,
+    // which is closing by the time the order comes.
+    std::set<int> thought, leafed;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            for (const Client* c : clients.clients) {
+                const Quill::Client_Article* order = c ? scene->articles->GetOrder(c->targetIndex) : nullptr;
+                if (!order || !c->thinking || order->clientId != c->id)
+                    continue;
+                thought.insert(c->id);
+                if (order->menuAnimating && order->menuLooping && order->menuFrame >= 4)
+                    leafed.insert(c->id);
+            }
+            return ordered() != nullptr;
+        },
+        3000));
     const Client* customer = ordered();
+    EXPECT_EQ(thought.count(customer->id), 1u);
+    EXPECT_EQ(leafed.count(customer->id), 1u);
+    EXPECT_FALSE(scene->articles->GetOrder(customer->targetIndex)->menuLooping);
     EXPECT_EQ(customer->state, Client::kAtOrder);
     EXPECT_TRUE(scene->clockRunning);
     // The extra of a kind no maker offers is dropped; the dish stays when a
@@ -423,7 +442,7 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
         ASSERT_EQ(client->type, type);
         client->state = Client::kAtOrder;
         client->atOrder = true;
-        client->thinking = true; // no waiting, so the bars stay as set
+        client->foodOnTheWay = true; // no waiting, so the bars stay as set
         client->pathX.clear();
         client->pathY.clear();
         client->walking = false;

@@ -54,7 +54,7 @@ Client* CustomerAt(TGame& scene, Client_Article& order) {
     client->state = Client::kAtOrder;
     client->atOrder = true;
     client->hasOrdered = true;
-    client->thinking = true;
+    client->foodOnTheWay = true;
     client->pathX.clear();
     client->pathY.clear();
     client->walking = false;
