@@ -2,7 +2,7 @@
 // smile meter's steps, on a story level started through the whole game.
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/TGameWidget.h"
-#include "game/menus/Statistic.h"
+#include "game/map/statistics/Statistic.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
@@ -159,7 +159,11 @@ TEST(LevelResult, AStoryWinRunsThroughTheResultScreenToTheNextLevel) {
     scene->levelTime = 3000;
     scene->winWait = true;
 
-    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 3000));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 3000));
+    // The first Return only hurries the rows; the second leaves.
+    game.Key(7);
+    game.Key(7);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
     const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic");
     ASSERT_NE(statistic, nullptr);
     EXPECT_EQ(statistic->code, Quill::Statistic::kNextLevel);
@@ -169,7 +173,7 @@ TEST(LevelResult, AStoryWinRunsThroughTheResultScreenToTheNextLevel) {
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetReachedLevel(), reachedBefore + 1) << "the campaign moves on";
 }
 
-// A lost survival game opens the result screen and leaves it for a new try.
+// A lost survival game opens the result screen; Escape leaves it for a new try.
 TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
@@ -178,6 +182,8 @@ TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
     Quill::Levels_Manager::Get()->SetMode(1);
     scene->smiles = 1;
     scene->RemoveSmiles(1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 300));
+    game.Key(24); // Escape plays again
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kLeaveToMap);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
