@@ -186,6 +186,11 @@ void Statistic::ComputePoints() {
         mLevelAndCupPoints = level.levelScore;
     }
     mTimePoints = mGame ? mGame->timeBonus : 0;
+    // In the gold cup's second of grace the whole seconds are past the gold
+    // time; the level then counted its bonus toward the silver time, and
+    // the time shown is the one the bonus paid for.
+    if (left < 0)
+        left = level.scorePerSecond > 0 ? mTimePoints / level.scorePerSecond * 100 : 0;
     mTotalPoints = mTimePoints + mLevelAndCupPoints + mSmilePoints;
     const int minutes = left / 6000;
     mTimeLeftText = FormatWideString(L"%0*d:%0*d", 2, minutes, 2, left / 100 - minutes * 60);
@@ -250,8 +255,9 @@ void Statistic::Update() {
         CheckTutorial();
     }
     SayVoices();
-    const bool hideButtons = mResultLetter == 'i' && mTutorialOpen;
-    mFirstButton->visible = mSecondButton->visible = !hideButtons;
+    // The frame pass shows the buttons again once the window allows.
+    if (mResultLetter == 'i' && mTutorialOpen)
+        mFirstButton->visible = mSecondButton->visible = false;
     mDimmer->Update();
     if (mWindow->closed && mDimmer->CanClose()) {
         mWindow->closed = false;

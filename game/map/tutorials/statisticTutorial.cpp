@@ -8,20 +8,33 @@
 
 namespace Quill {
 
+// The statistics tutorial's copy of the settings record's steps and layout;
+// empty without a record.
+struct sTutorialData {
+    std::vector<sTutorialStep> steps;
+    sPoint okPos, arrowCentre;
+    Rect textRect;
+};
+
 namespace {
 
-const TXML_params& Settings() {
-    static const TXML_params none;
-    const TXML_params* settings = TInstances::Get()->settings;
-    return settings ? *settings : none;
+sTutorialData TutorialData() {
+    sTutorialData data;
+    if (const TXML_params* settings = TInstances::Get()->settings) {
+        data.steps = settings->mStatisticTutorialSteps;
+        data.okPos = settings->mStatisticTutorialOkPos;
+        data.arrowCentre = settings->mStatisticTutorialArrowCentre;
+        data.textRect = settings->mStatisticTutorialTextRect;
+    }
+    return data;
 }
 
 } // namespace
 
-statisticTutorial::statisticTutorial(int32_t step, Statistic* owner)
-    : TTutorialWindow(step, Settings().mStatisticTutorialSteps, Settings().mStatisticTutorialOkPos,
-                      Settings().mStatisticTutorialTextRect, Settings().mStatisticTutorialArrowCentre,
-                      L"IDS_STATISTIC_TUTOR_STEP_%d"),
+statisticTutorial::statisticTutorial(int32_t step, Statistic* owner) : statisticTutorial(step, owner, TutorialData()) {}
+
+statisticTutorial::statisticTutorial(int32_t step, Statistic* owner, const sTutorialData& data)
+    : TTutorialWindow(step, data.steps, data.okPos, data.textRect, data.arrowCentre, L"IDS_STATISTIC_TUTOR_STEP_%d"),
       mOwner(owner) {
     if (!CurrentStep()) {
         mInactive = true;

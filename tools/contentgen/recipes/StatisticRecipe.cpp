@@ -23,7 +23,7 @@ namespace {
 using namespace art;
 
 constexpr int kPortraitW = 300, kPortraitH = 490;
-constexpr double kPortraitHeight = 420; // the heroine, feet to the top of her head
+constexpr double kPortraitHeight = 330; // the heroine, feet to the top of her head
 // Blink pictures: the lids centred on this point of a 90 x 44 picture.
 constexpr int kEyesW = 90, kEyesH = 44;
 
@@ -57,9 +57,9 @@ Pose portraitPose(Mood mood) {
 // The wide windows leave their left part clear for the heroine.
 void wideWindow(Picture& p, bool goldTrim) {
     cairo_t* cr = p.cr();
-    darkPanel(cr, {300, 6, 485, 524}, goldTrim);
-    cairo_move_to(cr, 542, 80);
-    cairo_line_to(cr, 542, 440);
+    darkPanel(cr, {240, 6, 545, 524}, goldTrim);
+    cairo_move_to(cr, 548, 80);
+    cairo_line_to(cr, 548, 440);
     setColour(cr, withAlpha(palette::paper, 0.35));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -145,8 +145,8 @@ void clockIcon(Picture& p) {
 }
 
 void coins(Picture& p) {
-    for (int i = 0; i < 3; ++i)
-        coin(p.cr(), 12 + i * 20, 12, 10);
+    for (int i = 0; i < 2; ++i)
+        coin(p.cr(), 12 + i * 12, 12, 10);
 }
 
 void notebook(Picture& p) {
@@ -180,13 +180,12 @@ void pen(Picture& p) {
 void goldPortrait(Picture& p) {
     Pose pose = portraitPose(Mood::Joy);
     pose.armsUp = true;
-    figure(p.cr(), 150, 470, kPortraitHeight, taviLook(), pose);
+    figure(p.cr(), 140, 400, kPortraitHeight, taviLook(), pose);
 }
 
+// Arms down, clear of the task list beside her.
 void taskPortrait(Picture& p) {
-    Pose pose = portraitPose(Mood::Joy);
-    pose.wave = 0.7;
-    portrait(p, kTaskPlace, pose);
+    portrait(p, kTaskPlace, portraitPose(Mood::Joy));
 }
 
 std::vector<Task> statisticPictures() {
@@ -200,10 +199,10 @@ std::vector<Task> statisticPictures() {
     add("stars", 60, 44, threeStars);
     // Drawn small on the intro (gold at 0.23, silver at 0.32) and whole as
     // the result's cup.
-    add("gold_cup", 140, 160, [](Picture& p) { trophy(p, palette::gold); });
+    add("gold_cup", 110, 160, [](Picture& p) { trophy(p, palette::gold); });
     add("silver_cup", 100, 115, [](Picture& p) { trophy(p, palette::silver); });
     add("clock", 40, 36, clockIcon);
-    add("star_coin", 64, 24, coins);
+    add("star_coin", 36, 24, coins);
     add("tavy_gold", kPortraitW, kPortraitH, goldPortrait, 3);
     add("tavy_gold_pen", 60, 100, pen);
     add("tavy_gold_notebook", 120, 90, notebook);
