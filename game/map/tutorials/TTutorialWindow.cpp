@@ -7,6 +7,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/map/tutorials/DirectionArrow.h"
 #include "game/menus/MenuCommon.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TKeyframeAnimator.h"
@@ -21,12 +22,40 @@ constexpr int kResultYes = 1;
 // Ok is drawn from this part of its picture in every state.
 const Rect kOkCel(11, 12, 73, 39);
 
+// The four members of one tutorial in the settings record.
+struct sSourceMembers {
+    std::vector<sTutorialStep> TXML_params::*steps;
+    sPoint TXML_params::*okPos;
+    Rect TXML_params::*textRect;
+    sPoint TXML_params::*arrowCentre;
+};
+
+sTutorialSource SourceOf(const sSourceMembers& m) {
+    sTutorialSource source;
+    if (const TXML_params* settings = TInstances::Get()->settings) {
+        source.steps = settings->*m.steps;
+        source.okPos = settings->*m.okPos;
+        source.textRect = settings->*m.textRect;
+        source.arrowCentre = settings->*m.arrowCentre;
+    }
+    return source;
+}
+
 } // namespace
 
-TTutorialWindow::TTutorialWindow(int32_t step, const std::vector<sTutorialStep>& steps, const sPoint& okPos,
-                                 const Rect& textRect, const sPoint& arrowCentre, const wchar_t* textKey)
-    : mSteps(steps), mStep(step), mTextRect(textRect), mOkX(okPos.x), mOkY(okPos.y), mArrowCentreX(arrowCentre.x),
-      mArrowCentreY(arrowCentre.y), mTextKey(textKey) {
+sTutorialSource MapTutorialSource() {
+    return SourceOf({&TXML_params::mMapTutorialSteps, &TXML_params::mMapTutorialOkPos,
+                     &TXML_params::mMapTutorialTextRect, &TXML_params::mMapTutorialArrowCentre});
+}
+
+sTutorialSource StatisticTutorialSource() {
+    return SourceOf({&TXML_params::mStatisticTutorialSteps, &TXML_params::mStatisticTutorialOkPos,
+                     &TXML_params::mStatisticTutorialTextRect, &TXML_params::mStatisticTutorialArrowCentre});
+}
+
+TTutorialWindow::TTutorialWindow(int32_t step, const sTutorialSource& source, const wchar_t* textKey)
+    : mSteps(source.steps), mStep(step), mTextRect(source.textRect), mOkX(source.okPos.x), mOkY(source.okPos.y),
+      mArrowCentreX(source.arrowCentre.x), mArrowCentreY(source.arrowCentre.y), mTextKey(textKey) {
     mWindowImage = menus::Picture(L"data/map/gui/map/tut_window");
     mArrowImage = menus::Picture(L"data/map/gui/map/direction");
     for (int copy = 0; copy < 2; ++copy)

@@ -11,6 +11,18 @@
 
 namespace Quill {
 
+// One tutorial's steps and layout as the settings record holds them; empty
+// without a record.
+struct sTutorialSource {
+    std::vector<sTutorialStep> steps;
+    sPoint okPos, arrowCentre;
+    Rect textRect;
+};
+
+// The map and statistics tutorials' sources in the settings record.
+sTutorialSource MapTutorialSource();
+sTutorialSource StatisticTutorialSource();
+
 // What the tutorial windows share: one step of a tutorial in the window
 // picture, placed where the step says, with the step's text, the direction
 // arrow from the window to the step's target, an Ok button when the step
@@ -23,8 +35,7 @@ public:
     // The step list and the layout are copied: the window reads only its
     // copies. textKey is the string-table format of the step texts, given
     // the step index + 1.
-    TTutorialWindow(int32_t step, const std::vector<sTutorialStep>& steps, const sPoint& okPos, const Rect& textRect,
-                    const sPoint& arrowCentre, const wchar_t* textKey);
+    TTutorialWindow(int32_t step, const sTutorialSource& source, const wchar_t* textKey);
 
     // No key does anything in a tutorial window.
     void KeyDown(int) override {}

@@ -1,41 +1,13 @@
 #include "game/map/tutorials/statisticTutorial.h"
 
 #include "game/map/statistics/Statistic.h"
-#include "game/settings/TXML_params.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
-#include "game/shell/TInstances.h"
 
 namespace Quill {
 
-// The statistics tutorial's copy of the settings record's steps and layout;
-// empty without a record.
-struct sTutorialData {
-    std::vector<sTutorialStep> steps;
-    sPoint okPos, arrowCentre;
-    Rect textRect;
-};
-
-namespace {
-
-sTutorialData TutorialData() {
-    sTutorialData data;
-    if (const TXML_params* settings = TInstances::Get()->settings) {
-        data.steps = settings->mStatisticTutorialSteps;
-        data.okPos = settings->mStatisticTutorialOkPos;
-        data.arrowCentre = settings->mStatisticTutorialArrowCentre;
-        data.textRect = settings->mStatisticTutorialTextRect;
-    }
-    return data;
-}
-
-} // namespace
-
-statisticTutorial::statisticTutorial(int32_t step, Statistic* owner) : statisticTutorial(step, owner, TutorialData()) {}
-
-statisticTutorial::statisticTutorial(int32_t step, Statistic* owner, const sTutorialData& data)
-    : TTutorialWindow(step, data.steps, data.okPos, data.textRect, data.arrowCentre, L"IDS_STATISTIC_TUTOR_STEP_%d"),
-      mOwner(owner) {
+statisticTutorial::statisticTutorial(int32_t step, Statistic* owner)
+    : TTutorialWindow(step, StatisticTutorialSource(), L"IDS_STATISTIC_TUTOR_STEP_%d"), mOwner(owner) {
     if (!CurrentStep()) {
         mInactive = true;
         mCloseAtOnce = true;

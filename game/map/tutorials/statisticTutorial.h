@@ -5,7 +5,6 @@
 namespace Quill {
 
 class Statistic;
-struct sTutorialData;
 
 // The tutorial over the level intro, the first time a player sees it. Its
 // first step waits for Ok; the second ends when the pointer enters the
@@ -26,9 +25,6 @@ public:
     Statistic* mOwner = nullptr;
     int32_t mSkipAll = 0;
     bool mNotFinished = true;
-
-private:
-    statisticTutorial(int32_t step, Statistic* owner, const sTutorialData& data);
 };
 
 } // namespace Quill
