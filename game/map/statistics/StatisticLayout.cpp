@@ -2,9 +2,9 @@
 // the button cel, the intro's pictures, zones and buttons, the tutorial's
 // delay and the result windows. "Survival" ends the reading, so the file
 // keeps it last.
-#include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
 #include "game/map/statistics/Statistic.h"
+#include "game/settings/SettingsXml.h"
 
 #include <string>
 
@@ -14,13 +14,7 @@ namespace {
 
 constexpr const char* kLayoutPath = "data/properties/settings.xml";
 
-int Int(const XMLElement& e, const wchar_t* name) {
-    const auto it = e.attributes.find(name);
-    int value = 0;
-    if (it != e.attributes.end() && !StringToInt(it->second, &value))
-        value = 0;
-    return value;
-}
+using SettingsXml::Int;
 
 void ReadPair(const XMLElement& e, const wchar_t* a, const wchar_t* b, int32_t& x, int32_t& y) {
     x = Int(e, a);
