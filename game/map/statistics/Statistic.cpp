@@ -39,12 +39,23 @@ constexpr int kDimStep = 15, kDimMaximum = 100;
 enum IntroVoice { kVoiceDefault = 1233, kVoiceIceCream, kVoiceDessert, kVoiceSodas, kVoiceSpecialFood };
 
 const wchar_t* const kPicturePaths[] = {
-    L"data/statistic/smile",           L"data/statistic/gal",         L"data/statistic/star_mini",
-    L"data/statistic/stars",           L"data/statistic/gold_cup",    L"data/statistic/silver_cup",
-    L"data/statistic/clock",           L"data/statistic/star_coin",   L"data/statistic/tavy_gold",
-    L"data/statistic/tavy_gold_pen",   L"data/statistic/tavy_gold_notebook", L"data/statistic/tavy_silver",
-    L"data/statistic/tavy_silver_eyes", L"data/statistic/tavy_bronze", L"data/statistic/tavy_bronze_eyes",
-    L"data/statistic/tavy_task",       L"data/statistic/tavy_task_eyes",
+    L"data/statistic/smile",
+    L"data/statistic/gal",
+    L"data/statistic/star_mini",
+    L"data/statistic/stars",
+    L"data/statistic/gold_cup",
+    L"data/statistic/silver_cup",
+    L"data/statistic/clock",
+    L"data/statistic/star_coin",
+    L"data/statistic/tavy_gold",
+    L"data/statistic/tavy_gold_pen",
+    L"data/statistic/tavy_gold_notebook",
+    L"data/statistic/tavy_silver",
+    L"data/statistic/tavy_silver_eyes",
+    L"data/statistic/tavy_bronze",
+    L"data/statistic/tavy_bronze_eyes",
+    L"data/statistic/tavy_task",
+    L"data/statistic/tavy_task_eyes",
 };
 
 TSoundPlayer* Sounds() {

@@ -111,8 +111,10 @@ public:
     // The code this screen ends with: the first button's by the letter, or
     // the second's once it was chosen.
     int FinishCode() const;
-    // Which pointer zone the intro's hover logic chose (see UpdateZoneHover).
+    // The intro's hover zones under the pointer: the first holding it wins.
     void UpdateZoneHover(int px, int py);
+    // The survival window's title: the level title and the survival level.
+    std::wstring SurvivalTitle() const;
 
     char mResultLetter = 'i';
     int32_t mIntroVoice = 0;

@@ -153,7 +153,6 @@ void Statistic::Draw(Graphics* g) {
         DrawZoneInfo(g, mZoneShown);
     }
     g->PopState();
-    Widget::Draw(g);
 }
 
 void Statistic::DrawRow(Graphics* g, const sRow& row, int ox, int oy, int alpha) {
@@ -217,9 +216,8 @@ void Statistic::DrawStoryResult(Graphics* g) {
     // The brand once this level's total replaces its stored result where
     // it is the higher of the two.
     GamePlay::Profile* profile = GamePlay::Profile::Get();
-    const int served = profile->GetInt(FormatWideString(L"%ls_%0*d", Keys::kServedBran, 2,
-                                                        Levels_Manager::Get()->GetLevel()),
-                                       0);
+    const int served =
+        profile->GetInt(FormatWideString(L"%ls_%0*d", Keys::kServedBran, 2, Levels_Manager::Get()->GetLevel()), 0);
     const int brand = profile->GetLevelValue(Keys::kBrand, false) - served + std::max(mTotalPoints, served);
     DrawPicture(g, kStarMini, l.currentX + 50, l.currentY + 105 + drop - wy);
     Centred(g, Number(brand), wx + l.currentValueX, wy + l.currentValueY + drop - 10);
@@ -243,16 +241,19 @@ void Statistic::DrawSurvivalResult(Graphics* g) {
     const sLayout& l = mLayout;
     if (FONT_ARIAL_20) {
         g->SetFont(FONT_ARIAL_20);
-        // The number is appended to the title text, never formatted by it.
-        const std::wstring title = menus::Text(L"IDS_STATISTIC_TITLE_LEVEL", L"Level") +
-                                   FormatWideString(L" %d", mGame ? mGame->survivalDifficulty : 0);
-        Centred(g, title, wx + l.levelNumX, wy + l.levelNumY + drop);
+        Centred(g, SurvivalTitle(), wx + l.levelNumX, wy + l.levelNumY + drop);
     }
     Boxed(g, FONT_ARIAL_12, menus::Text(L"IDS_STATISTIC_SURV_TASK_COMPLETE"), wx + l.textX, wy + l.textY + drop,
           l.textWid, l.textHei);
     g->SetColorizeImages(false);
     g->SetColor(Color(255, 255, 255, 255));
     mParticles->Draw(g);
+}
+
+// The number is appended to the title text, never formatted by it.
+std::wstring Statistic::SurvivalTitle() const {
+    return menus::Text(L"IDS_STATISTIC_TITLE_LEVEL", L"Level") +
+           FormatWideString(L" %d", mGame ? mGame->survivalDifficulty : 0);
 }
 
 void Statistic::DrawRelaxResult(Graphics* g) {
@@ -269,8 +270,8 @@ void Statistic::DrawLostResult(Graphics* g) {
     DrawPlainWindow(g, L"data/map/level_lose");
     const int wx = mWindow->baseX, wy = mWindow->baseY, drop = WindowDrop() - mWindowRestY;
     const sLayout& l = mLayout;
-    Boxed(g, FONT_ARIAL_12, menus::Text(L"IDS_STATISTIC_SURV_TIME_IS_UP"), wx + l.textX, wy + l.textY + drop,
-          l.textWid, l.textHei);
+    Boxed(g, FONT_ARIAL_12, menus::Text(L"IDS_STATISTIC_SURV_TIME_IS_UP"), wx + l.textX, wy + l.textY + drop, l.textWid,
+          l.textHei);
     g->SetColorizeImages(false);
 }
 
@@ -319,8 +320,8 @@ void Statistic::DrawIntroWindow(Graphics* g) {
         Centred(g, Clock(mGame ? mGame->silverTime : 0), wx + silverTime.x, wy + silverTime.y + dy + 4);
         DrawValueWithStar(g, wx + gold.x, wy + gold.y + dy, level.levelScore + level.goldScore);
         DrawValueWithStar(g, wx + silver.x, wy + silver.y + dy, level.levelScore + level.silverScore);
-        DrawValueWithStar(g, wx + settings->statisticLevelScore.brand_x, wy + settings->statisticLevelScore.brand_y + dy,
-                          level.levelScore);
+        DrawValueWithStar(g, wx + settings->statisticLevelScore.brand_x,
+                          wy + settings->statisticLevelScore.brand_y + dy, level.levelScore);
         DrawPicture(g, kGal, wx + l.oneStarX, wy + l.oneStarY + dy + 9);
         // The small cups, scaled about their centres.
         const auto cup = [&](Picture picture, float scale, int brandX, int below) {

@@ -30,7 +30,6 @@ void SetCursor(int kind) {
         app->SetCursor(kind);
 }
 
-
 bool Inside(const ButtonWidget* button, int x, int y) {
     return button && x >= button->x && x < button->x + button->width && y >= button->y &&
            y < button->y + button->height;

@@ -8,9 +8,9 @@
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
-#include "game/shell/TavyTalkingSystem.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TMyDialog.h"
+#include "game/shell/TavyTalkingSystem.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +60,8 @@ int SavedInt(const wchar_t* key) {
 }
 
 int Finishes(const GameDriver& game, const std::wstring& name) {
-    return int(std::count_if(game.Records().begin(), game.Records().end(), [&](const StageRecord& r) {
-        return r.kind == StageRecord::Finish && r.name == name;
-    }));
+    return int(std::count_if(game.Records().begin(), game.Records().end(),
+                             [&](const StageRecord& r) { return r.kind == StageRecord::Finish && r.name == name; }));
 }
 
 const StageRecord* LastFinish(const GameDriver& game, const std::wstring& name) {
@@ -146,8 +145,9 @@ TEST(StatisticScreen, TheIntroSpeaksOnceOpenAndEveryWayOutStartsTheLevel) {
         for (size_t i = soundsBefore; i < game.Sounds().size(); ++i)
             said += game.Sounds()[i].kind == gametest::PlayedSound::Line &&
                     game.Sounds()[i].id == Quill::TavyTalkingSystem::TALK_TASKS_ICE_CREAM;
-        if (c.key == kReturn) // the heroine is still speaking in the later rounds
+        if (c.key == kReturn) { // the heroine is still speaking in the later rounds
             EXPECT_EQ(said, 1) << "the ice-cream line, once the window has opened";
+        }
         ASSERT_TRUE(intro->mFirstButton->visible);
         const int finishesBefore = Finishes(game, L"Statistic");
         if (c.key)
@@ -276,8 +276,8 @@ TEST(StatisticScreen, ALostSurvivalLevelLeavesByItsSecondButton) {
     Quill::Levels_Manager::Get()->SetMode(1);
     Statistic* lost = OpenStatistic(game, *scene, 'l');
     ASSERT_NE(lost, nullptr);
-    ASSERT_TRUE(game.RunUntil([&] { return lost->mSecondButton->visible && !lost->mSecondButton->componentImage; },
-                              300));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return lost->mSecondButton->visible && !lost->mSecondButton->componentImage; }, 300));
     game.MouseMove(5, 5);
     game.Ticks(2);
     EXPECT_TRUE(game.MatchesGolden("statistic_lost"));
@@ -296,6 +296,7 @@ TEST(StatisticScreen, ArcadeWinsKeepTheirResultsBeforeLeaving) {
     Statistic* won = OpenStatistic(game, *scene, 'U');
     ASSERT_NE(won, nullptr);
     EXPECT_FALSE(won->mSecondButton->visible);
+    EXPECT_EQ(won->SurvivalTitle(), L"Level 3");
     game.Key(kEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
     EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kLeaveToMap);
@@ -337,8 +338,9 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     Statistic* intro = OpenStatistic(game, *scene, 'i');
     ASSERT_NE(intro, nullptr);
     const auto tutorialUp = [&](int nth) {
-        return game.RunUntil([&] { return game.Find(StageRecord::Push, L"Tutorial", nth) && game.Top() == L"Tutorial"; },
-                             int(intro->mTutorialDelay) + 300);
+        return game.RunUntil(
+            [&] { return game.Find(StageRecord::Push, L"Tutorial", nth) && game.Top() == L"Tutorial"; },
+            int(intro->mTutorialDelay) + 300);
     };
     ASSERT_TRUE(tutorialUp(0));
     EXPECT_FALSE(intro->mFirstButton->visible) << "the intro's buttons wait for the tutorial";

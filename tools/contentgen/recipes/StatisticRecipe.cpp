@@ -206,24 +206,29 @@ std::vector<Task> statisticPictures() {
     add("tavy_gold", kPortraitW, kPortraitH, goldPortrait, 3);
     add("tavy_gold_pen", 60, 100, pen);
     add("tavy_gold_notebook", 120, 90, notebook);
-    add("tavy_silver", kPortraitW, kPortraitH,
-        [](Picture& p) { portrait(p, kSilverPlace, portraitPose(Mood::Joy)); }, 3);
+    add(
+        "tavy_silver", kPortraitW, kPortraitH, [](Picture& p) { portrait(p, kSilverPlace, portraitPose(Mood::Joy)); },
+        3);
     add("tavy_silver_eyes", kEyesW, kEyesH, blink);
-    add("tavy_bronze", kPortraitW, kPortraitH,
-        [](Picture& p) { portrait(p, kBronzePlace, portraitPose(Mood::Calm)); }, 3);
+    add(
+        "tavy_bronze", kPortraitW, kPortraitH, [](Picture& p) { portrait(p, kBronzePlace, portraitPose(Mood::Calm)); },
+        3);
     add("tavy_bronze_eyes", kEyesW, kEyesH, blink);
     add("tavy_task", kPortraitW, kPortraitH, taskPortrait, 3);
     add("tavy_task_eyes", kEyesW, kEyesH, blink);
-    add("tasks", 790, 540, [](Picture& p) { wideWindow(p, false); }, 2);
-    add("statistics", 790, 540, [](Picture& p) { wideWindow(p, true); }, 2);
+    add(
+        "tasks", 790, 540, [](Picture& p) { wideWindow(p, false); }, 2);
+    add(
+        "statistics", 790, 540, [](Picture& p) { wideWindow(p, true); }, 2);
     // The info window (text at 31, 23 in a 250 x 73 box) and the arcade
     // windows.
-    tasks.push_back(pictureTask("map/stat_infowindow", 312, 120,
-                                [](Picture& p) { darkPanel(p.cr(), {2, 2, 308, 116}); }));
-    tasks.push_back(pictureTask("map/start_level", 360, 300,
-                                [](Picture& p) { darkPanel(p.cr(), {4, 4, 352, 292}, true); }));
-    tasks.push_back(pictureTask("map/level_lose", 360, 340,
-                                [](Picture& p) { darkPanel(p.cr(), {4, 4, 352, 332}); }));
+    tasks.push_back(pictureTask("map/stat_infowindow", 312, 120, [](Picture& p) {
+        darkPanel(p.cr(), {2, 2, 308, 116});
+    }));
+    tasks.push_back(pictureTask("map/start_level", 360, 300, [](Picture& p) {
+        darkPanel(p.cr(), {4, 4, 352, 292}, true);
+    }));
+    tasks.push_back(pictureTask("map/level_lose", 360, 340, [](Picture& p) { darkPanel(p.cr(), {4, 4, 352, 332}); }));
     return tasks;
 }
 
