@@ -7,7 +7,7 @@
 #include "game/floor/TGameWidget.h"
 #include "game/menus/CleanerAchievementWindow.h"
 #include "game/menus/PauseMenu.h"
-#include "game/menus/Statistic.h"
+#include "game/map/statistics/Statistic.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"

@@ -4,7 +4,7 @@
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/UI_folder_manager.h"
-#include "game/menus/Statistic.h"
+#include "game/map/statistics/Statistic.h"
 #include "game/shell/Stage.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"

@@ -3,17 +3,12 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillImage.h"
-#include "framework/properties/QuillProperties.h"
 #include "framework/widgets/ButtonWidget.h"
-#include "framework/util/StringUtil.h"
-#include "game/map/tutorials/DirectionArrow.h"
 #include "game/map/worldmap/Map.h"
-#include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TInstances.h"
-#include "game/shell/TKeyframeAnimator.h"
 
 #include <algorithm>
 
@@ -24,9 +19,6 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kCursorArrow = 0, kCursorHand = 1;
-constexpr int kResultYes = 1;
-// The Ok button is drawn from this part of its picture in every state.
-const Rect kOkCel(11, 12, 73, 39);
 
 ImageRef Picture(const wchar_t* path) {
     QuillAppBase* app = GetApp();
@@ -45,17 +37,8 @@ bool Inside(const ButtonWidget* button, int x, int y) {
 
 } // namespace
 
-TMap_tutorial::TMap_tutorial(int32_t step, Map* owner) : mStep(step), mOwner(owner) {
-    if (const TXML_params* settings = TInstances::Get()->settings) {
-        mSteps = settings->mMapTutorialSteps;
-        mTextRect = settings->mMapTutorialTextRect;
-        mOkX = settings->mMapTutorialOkPos.x;
-        mOkY = settings->mMapTutorialOkPos.y;
-        mArrowCentreX = settings->mMapTutorialArrowCentre.x;
-        mArrowCentreY = settings->mMapTutorialArrowCentre.y;
-    }
-    mWindowImage = Picture(L"data/map/gui/map/tut_window");
-    mArrowImage = Picture(L"data/map/gui/map/direction");
+TMap_tutorial::TMap_tutorial(int32_t step, Map* owner)
+    : TTutorialWindow(step, MapTutorialSource(), L"IDS_MAP_TUTOR_STEP_%d"), mOwner(owner) {
     mGlowImage = Picture(L"data/map/gui/map/tut_glow");
     mSelectGlowImage = Picture(L"data/map/gui/map/tut_select_glow");
     mTicksImage = Picture(L"data/map/gui/map/ticks_new");
@@ -63,18 +46,6 @@ TMap_tutorial::TMap_tutorial(int32_t step, Map* owner) : mStep(step), mOwner(own
         mTicksImage->SetCols(2);
         mTicksImage->SetRows(1);
     }
-    // Ok is drawn from one cel of its picture whatever its state; No is
-    // never seen and only pressed by program.
-    const ImageRef okPicture = Picture(L"data/map/gui/map/buttons/button_0");
-    mButtonCelX = kOkCel.x;
-    mButtonCelY = kOkCel.y;
-    mButtonCelWidth = kOkCel.width;
-    mButtonCelHeight = kOkCel.height;
-    mYesButton->buttonImage = mYesButton->overImage = mYesButton->downImage = okPicture.Get();
-    mYesButton->normalRect = mYesButton->overRect = mYesButton->downRect = kOkCel;
-    if (QuillAppBase* app = GetApp())
-        mYesButton->label = app->GetStrings()->GetString(L"IDS_MAP_TUTOR_BUTTON_OK");
-    mNoX = mNoY = -500;
     ApplyStepPosition();
 }
 
@@ -96,54 +67,18 @@ TMap_tutorial::~TMap_tutorial() {
     }
 }
 
-const sTutorialStep* TMap_tutorial::CurrentStep() const {
-    return mStep >= 0 && size_t(mStep) < mSteps.size() ? &mSteps[size_t(mStep)] : nullptr;
-}
-
-void TMap_tutorial::ApplyStepPosition() {
-    const sTutorialStep* step = CurrentStep();
-    if (!step)
-        return;
-    mStartX = step->x;
-    mStartY = step->y;
-    if (TKeyframeAnimator* animator = GetAnimator()) {
-        animator->baseX = mStartX;
-        animator->baseY = mStartY;
-    }
-    if (step->hasOk) {
-        mYesX = mOkX;
-        mYesY = mOkY;
-    }
-}
-
-int TMap_tutorial::WindowAlpha() const {
-    const TKeyframeAnimator* animator = GetAnimator();
-    return animator ? animator->GetFirstChannelValue() : 0;
-}
-
 bool TMap_tutorial::InCheckBox(int x, int y) {
     return x >= 256 && x < 293 && y >= 274 && y < 308;
 }
 
 void TMap_tutorial::Draw(Graphics* g) {
     TMyDialog::Draw(g);
-    const sTutorialStep* step = CurrentStep();
-    const TKeyframeAnimator* animator = GetAnimator();
-    if (!step || !animator)
+    if (!CurrentStep() || !GetAnimator())
         return;
-    const int alpha = WindowAlpha();
-    if (mStep > 0 && mArrowImage) {
-        DirectionArrow arrow;
-        arrow.startX = animator->baseX + step->arrowBaseX;
-        arrow.startY = int(animator->ValueOr(TKeyframeAnimator::kOffsetY, 0)) + animator->baseY + step->arrowBaseY;
-        arrow.targetX = step->arrowTargetX;
-        arrow.targetY = step->arrowTargetY;
-        arrow.pivotX = mArrowCentreX;
-        arrow.pivotY = mArrowCentreY;
-        arrow.alpha = alpha;
-        DrawDirectionArrow(g, mArrowImage.Get(), arrow);
-    }
-    DrawText(g);
+    if (mStep > 0)
+        DrawArrow(g);
+    // The first step's text sits higher to leave room for the check box.
+    DrawStepText(g, mStep == 0 ? -20 : 0);
     if (mStep == 0)
         DrawCheckBox(g);
     if (mStep == 1 || mStep == 2) {
@@ -157,28 +92,10 @@ void TMap_tutorial::Draw(Graphics* g) {
     }
 }
 
-// The step's text centred in its rectangle; the first step's sits higher
-// to leave room for the check box.
-void TMap_tutorial::DrawText(Graphics* g) {
-    const TKeyframeAnimator* animator = GetAnimator();
-    QuillAppBase* app = GetApp();
-    if (!app)
-        return;
-    g->PushState();
-    g->SetFont(FONT_ARIAL_11);
-    g->SetColor(Color(255, 255, 255, std::clamp(WindowAlpha(), 0, 255)));
-    const std::wstring text = app->GetStrings()->GetString(FormatWideString(L"IDS_MAP_TUTOR_STEP_%d", mStep + 1));
-    const int x = mStartX + mTextRect.x;
-    int y = mStartY + int(animator->ValueOr(TKeyframeAnimator::kOffsetY, 0)) + mTextRect.y - (mStep == 0 ? 20 : 0);
-    y += (mTextRect.height - g->GetWordWrappedHeight(text, mTextRect.width, -1, 0)) / 2;
-    g->WriteWordWrapped(Rect(x, y, mTextRect.width, mTextRect.height), text, -1, 0);
-    g->PopState();
-}
-
 void TMap_tutorial::DrawCheckBox(Graphics* g) {
-    const int alpha = std::clamp(WindowAlpha(), 0, 255);
+    const int alpha = WindowAlpha();
     const int tx = mStartX + mTextRect.x;
-    const int ty = mStartY + int(GetAnimator()->ValueOr(TKeyframeAnimator::kOffsetY, 0)) + mTextRect.y - 20;
+    const int ty = mStartY + WindowDrop() + mTextRect.y - 20;
     g->PushState();
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, mHover ? std::max(0, alpha - 100) : alpha));
@@ -205,11 +122,6 @@ void TMap_tutorial::MouseMove(int x, int y) {
         SetCursor(kCursorArrow);
         mHandShown = false;
     }
-}
-
-void TMap_tutorial::CloseDone() {
-    mResult = kResultYes;
-    Close();
 }
 
 void TMap_tutorial::MouseDown(int x, int y, int clickCount) {
@@ -250,16 +162,6 @@ void TMap_tutorial::MouseDown(int x, int y, int clickCount) {
             return;
     }
     ButtonDepress(kNoId);
-}
-
-// The glow pulses by 5 a frame between 0 and 255.
-void TMap_tutorial::UpdateContent(float) {
-    if (float(++mGlowCounter) < TInstances::Get()->frameFactor * float(mGlowPeriod))
-        return;
-    mGlowAlpha += mGlowStep;
-    mGlowCounter = 0;
-    if (mGlowAlpha >= 255 || mGlowAlpha <= 0)
-        mGlowStep = -mGlowStep;
 }
 
 } // namespace Quill

@@ -189,6 +189,12 @@ std::vector<std::string> familyKeys() {
         keys.push_back(format("IDS_MAP_SURVIVAL_NAME_%d", i));
         keys.push_back(format("IDS_MAP_RELAX_NAME_%d", i));
     }
+    // The statistics tutorial's three steps and the intro's six information
+    // zones (the task zones show the tasks' own texts).
+    for (int i = 1; i <= 3; ++i)
+        keys.push_back(format("IDS_STATISTIC_TUTOR_STEP_%d", i));
+    for (int i = 1; i <= 6; ++i)
+        keys.push_back(format("IDS_STAT_INTRO_ZONE_INFO_%d", i));
     return keys;
 }
 
@@ -429,6 +435,16 @@ void checkPictures(Problems& problems) {
           "pointer1_2",    "pointer2", "pointer2_act", "pointer2_2"})
         if (!fs::is_regular_file(std::string("data/map/gui/map/") + name + ".png"))
             problems.push_back(std::string("data/map/gui/map/") + name + ".png: missing");
+    // The statistics screen's pictures.
+    for (const char* name : {"statistic/smile", "statistic/gal", "statistic/star_mini", "statistic/stars",
+                             "statistic/gold_cup", "statistic/silver_cup", "statistic/clock", "statistic/star_coin",
+                             "statistic/tavy_gold", "statistic/tavy_gold_pen", "statistic/tavy_gold_notebook",
+                             "statistic/tavy_silver", "statistic/tavy_silver_eyes", "statistic/tavy_bronze",
+                             "statistic/tavy_bronze_eyes", "statistic/tavy_task", "statistic/tavy_task_eyes",
+                             "statistic/tasks", "statistic/statistics", "map/stat_infowindow", "map/start_level",
+                             "map/level_lose"})
+        if (!fs::is_regular_file(std::string("data/") + name + ".png"))
+            problems.push_back(std::string("data/") + name + ".png: missing");
     // Folders loaded whole by the preloader hold only pictures, and no name
     // that it would skip unless it is an alpha companion.
     for (const char* folder : {"data/loading", "data/intro"})

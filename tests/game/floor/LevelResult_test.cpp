@@ -4,7 +4,7 @@
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
-#include "game/menus/Statistic.h"
+#include "game/map/statistics/Statistic.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
@@ -183,16 +183,22 @@ TEST(LevelResult, AStoryWinRunsFromTheLastGoalThroughTheResultScreenToTheNextLev
     EXPECT_EQ(scene->levelTime, 3000) << "the clock stands once the sign is up";
     game.Key(7); // Return answers the verdict
 
-    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 3000));
-    EXPECT_GT(game.Find(StageRecord::Finish, L"Statistic")->tick, pushedAt);
-    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kNextLevel);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 3000));
+    // The first Return only hurries the rows; the second leaves.
+    game.Key(7);
+    game.Key(7);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic");
+    ASSERT_NE(statistic, nullptr);
+    EXPECT_GT(statistic->tick, pushedAt);
+    EXPECT_EQ(statistic->code, Quill::Statistic::kNextLevel);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kWon);
     EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'G');
     EXPECT_EQ(Plays(game, Quill::SFX_Upgrade2), 1);
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetReachedLevel(), reachedBefore + 1) << "the campaign moves on";
 }
 
-// A lost survival game opens the result screen and leaves it for a new try.
+// A lost survival game opens the result screen; Escape leaves it for a new try.
 TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
@@ -201,6 +207,8 @@ TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
     Quill::Levels_Manager::Get()->SetMode(1);
     scene->smiles = 1;
     scene->RemoveSmiles(1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 300));
+    game.Key(24); // Escape plays again
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kLeaveToMap);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);

@@ -28,6 +28,9 @@ inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
     game.Ticks(1);
     for (int comics : game.Registry().settings->mComicsLevels)
         GamePlay::Profile::Get()->SetInt(L"Comics_" + std::to_wstring(comics), 1);
+    // The statistics tutorial seen too, so that the level's intro closes on
+    // the first Return.
+    GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
     // A confirmed player: Play starts at once instead of asking for a name.
     GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
     game.Key(kKeyReturn);

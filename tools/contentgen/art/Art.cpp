@@ -179,6 +179,20 @@ void eyes(cairo_t* cr, double cx, double cy, double r, double lookX) {
     }
 }
 
+void closedEyes(cairo_t* cr, double cx, double cy, double r, Colour skin) {
+    for (int side : {-1, 1}) {
+        const double ex = cx + side * r * 0.36;
+        // The lid covers the white and its outline.
+        ellipse(cr, ex, cy, r * 0.20 + 2, r * 0.25 + 2);
+        setColour(cr, skin);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, ex - r * 0.18, cy + r * 0.02);
+        cairo_curve_to(cr, ex - r * 0.08, cy + r * 0.12, ex + r * 0.08, cy + r * 0.12, ex + r * 0.18, cy + r * 0.02);
+        outline(cr, std::max(1.5, r * 0.06));
+    }
+}
+
 void mouth(cairo_t* cr, double cx, double cy, double r, Mood mood) {
     const double w = r * 0.34;
     cairo_new_path(cr);

@@ -68,6 +68,9 @@ void glow(cairo_t* cr, double cx, double cy, double radius, Colour colour);
 enum class Mood { Joy, Calm, Worry, Anger };
 // Big eyes (white, dark pupil, one shine dot) looking toward lookX (-1..1).
 void eyes(cairo_t* cr, double cx, double cy, double headRadius, double lookX = 0);
+// Eyes() closed: lids of the skin tone over both eyes with a lash line, for
+// blink pictures laid over an open-eyed face.
+void closedEyes(cairo_t* cr, double cx, double cy, double headRadius, Colour skin);
 // The mouth shape of a mood.
 void mouth(cairo_t* cr, double cx, double cy, double headRadius, Mood mood);
 // A round head with skin tone, eyes, nose and mouth, facing the viewer.

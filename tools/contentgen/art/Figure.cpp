@@ -244,12 +244,25 @@ void sideHead(cairo_t* cr, double cx, double cy, double r, const Look& look, Moo
 
 } // namespace
 
+namespace {
+
+double headCentreY(double feetY, double height, const Pose& pose) {
+    const Proportions p{height};
+    return feetY - p.legs() + pose.bob - p.torso() - p.head() / 2 * 0.85;
+}
+
+} // namespace
+
+double eyeLineY(double feetY, double height, const Pose& pose) {
+    return headCentreY(feetY, height, pose) - Proportions{height}.head() / 2 * 0.05;
+}
+
 void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose) {
     const Proportions p{height};
     const double headR = p.head() / 2;
     const double hipY = feetY - p.legs() + pose.bob;
     const double shoulderY = hipY - p.torso();
-    const double headY = shoulderY - headR * 0.85;
+    const double headY = headCentreY(feetY, height, pose);
     const bool sideView = pose.view == View::Side, backView = pose.view == View::Back;
     const double halfWidth = p.shoulders() / 2 * look.width * (sideView ? 0.68 : 1.0);
     const double limbW = height * 0.075 * std::sqrt(look.width);

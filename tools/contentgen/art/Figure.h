@@ -48,6 +48,10 @@ struct Point {
 // A person facing the viewer with the feet centred at (cx, feetY), height
 // from the soles to the top of the head. Draws the floor shadow too.
 void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose);
+// The height at which figure() draws the eyes of a front view (their centre
+// line); the eyes sit 0.36 head radii (height / 6) either side of cx. Blink
+// pictures drawn over a portrait are placed by this.
+double eyeLineY(double feetY, double height, const Pose& pose);
 // Where figure() puts a hand (side -1 left, 1 right): props held are drawn
 // there after the figure.
 Point handPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side);

@@ -1,0 +1,60 @@
+#include "game/map/tutorials/statisticTutorial.h"
+
+#include "game/map/statistics/Statistic.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
+
+namespace Quill {
+
+statisticTutorial::statisticTutorial(int32_t step, Statistic* owner)
+    : TTutorialWindow(step, StatisticTutorialSource(), L"IDS_STATISTIC_TUTOR_STEP_%d"), mOwner(owner) {
+    if (!CurrentStep()) {
+        mInactive = true;
+        mCloseAtOnce = true;
+        return;
+    }
+    ApplyStepPosition();
+}
+
+statisticTutorial::~statisticTutorial() {
+    if (!mNotFinished)
+        GamePlay::Profile::Get()->SetInt(GamePlay::ProfileKeys::kMapTutorEnabled, 1);
+}
+
+void statisticTutorial::Draw(Graphics* g) {
+    if (mInactive)
+        return;
+    TMyDialog::Draw(g);
+    const sTutorialStep* step = CurrentStep();
+    if (step && step->showArrow)
+        DrawArrow(g);
+    DrawStepText(g, 0);
+}
+
+// The pointer steps: the second ends inside the intro's first zone, the
+// third outside it. The intro under the window still hears the pointer so
+// that its first zone opens its info window.
+void statisticTutorial::MouseMove(int x, int y) {
+    TMyDialog::MouseMove(x, y);
+    if (!mOwner || mInactive)
+        return;
+    mOwner->MouseMove(x, y);
+    if (mOwner->mZones.empty() || (mStep != 1 && mStep != 2))
+        return;
+    const Statistic::sZone& zone = mOwner->mZones.front();
+    const bool inside = x >= zone.mX && x < zone.mX + zone.mWid && y >= zone.mY && y < zone.mY + zone.mHei;
+    if (inside && mStep == 1)
+        mOwner->mTutorialZoneFlag = 1;
+    if (!inside && mStep == 2)
+        mOwner->mTutorialZoneFlag = 0;
+    if ((mStep == 1 && mOwner->mTutorialZoneFlag) || (mStep == 2 && !mOwner->mTutorialZoneFlag))
+        CloseDone();
+}
+
+// A click beside Ok only marks the window as seen; Ok is a child button.
+void statisticTutorial::MouseDown(int, int, int) {
+    if (!mInactive)
+        mNotFinished = false;
+}
+
+} // namespace Quill

@@ -1,0 +1,364 @@
+// The statistics screen over a running story level, through the whole
+// game: the intro and its voice, the story result's points and rows, the
+// keys and buttons that close it, the arcade windows and the tutorial.
+#include "framework/widgets/ButtonWidget.h"
+#include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/map/statistics/Statistic.h"
+#include "game/settings/sLevel.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TMyDialog.h"
+#include "game/shell/TavyTalkingSystem.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+using Quill::Statistic;
+
+namespace {
+
+namespace Keys = GamePlay::ProfileKeys;
+constexpr int kReturn = 7, kEscape = 24;
+
+GamePlay::Profile* Profile() {
+    return GamePlay::Profile::Get();
+}
+
+// The screen as the level opens it, or null when it is not on top.
+Statistic* OpenStatistic(GameDriver& game, TGame& scene, char letter) {
+    scene.resultState = letter;
+    auto* screen = new Statistic(&scene);
+    game.Stage().Push(L"Statistic", screen, scene.widget, false, 0);
+    game.Ticks(1);
+    return game.Top() == L"Statistic" ? screen : nullptr;
+}
+
+// The widget of the topmost screen of that name.
+Quill::Widget* ScreenWidget(const GameDriver& game, const std::wstring& name) {
+    const auto& actors = game.Stage().GetActors();
+    for (auto it = actors.rbegin(); it != actors.rend(); ++it)
+        if (it->GetName() == name)
+            return it->GetWidget();
+    return nullptr;
+}
+
+// A saved profile value of the current player, read back from his file.
+int SavedInt(const wchar_t* key) {
+    std::map<std::wstring, int32_t> values;
+    const std::wstring file = Profile()->GetFileName(Profile()->GetUserName());
+    if (!Profile()->PeekIntegers(file, &values) || !values.count(key))
+        return -1;
+    return values[key];
+}
+
+int Finishes(const GameDriver& game, const std::wstring& name) {
+    return int(std::count_if(game.Records().begin(), game.Records().end(),
+                             [&](const StageRecord& r) { return r.kind == StageRecord::Finish && r.name == name; }));
+}
+
+const StageRecord* LastFinish(const GameDriver& game, const std::wstring& name) {
+    const StageRecord* last = nullptr;
+    for (const StageRecord& r : game.Records())
+        if (r.kind == StageRecord::Finish && r.name == name)
+            last = &r;
+    return last;
+}
+
+int LineTick(const GameDriver& game, int line) {
+    for (const gametest::PlayedSound& s : game.Sounds())
+        if (s.kind == gametest::PlayedSound::Line && s.id == line)
+            return s.tick;
+    return -1;
+}
+
+void Press(GameDriver& game, const Quill::ButtonWidget* button) {
+    game.Click(button->x + button->width / 2, button->y + button->height / 2);
+}
+
+// Level 1's record with round numbers: 2 points a second.
+void RoundNumbers(TGame& scene) {
+    Quill::sLevel& level = const_cast<Quill::sLevel&>(scene.Level());
+    level.levelScore = 100;
+    level.smileScore = 10;
+    level.goldScore = 500;
+    level.silverScore = 200;
+    level.scorePerSecond = 2;
+    scene.goldTime = level.goldTime = 6000;
+    scene.silverTime = level.silverTime = 9000;
+}
+
+// A level won after that many hundredths, its result screen shown.
+Statistic* WinAfter(GameDriver& game, TGame& scene, int levelTime) {
+    scene.stopped = false;
+    scene.score = 0;
+    scene.smiles = 3;
+    scene.levelTime = levelTime;
+    scene.CompleteLevel();
+    scene.ShowLevelResult();
+    game.Ticks(1);
+    return game.Top() == L"Statistic" ? static_cast<Statistic*>(ScreenWidget(game, L"Statistic")) : nullptr;
+}
+
+TGame* StartedLevel(GameDriver& game) {
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game);
+    if (scene) {
+        Profile()->SetInt(Keys::kStatisticTutor, 1);
+        gametest::StartPlay(*scene);
+        // The level's fade-in ends before the screens under test take clicks.
+        game.Ticks(150);
+    }
+    return scene;
+}
+
+} // namespace
+
+TEST(StatisticScreen, TheIntroSpeaksOnceOpenAndEveryWayOutStartsTheLevel) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    scene->tasks->extras.assign(scene->tasks->extras.size(), "");
+    ASSERT_FALSE(scene->tasks->extras.empty());
+    scene->tasks->extras.back() = "s12";
+
+    struct Case {
+        const char* how;
+        int key; // 0: the Ok button
+    };
+    const Case cases[] = {{"Return", kReturn}, {"Escape", kEscape}, {"Ok", 0}};
+    for (const Case& c : cases) {
+        const size_t soundsBefore = game.Sounds().size();
+        Statistic* intro = OpenStatistic(game, *scene, 'i');
+        ASSERT_NE(intro, nullptr) << c.how;
+        EXPECT_FALSE(intro->mSecondButton->visible);
+        ASSERT_TRUE(game.RunUntil([&] { return intro->mIntroOpened; }, 300)) << c.how;
+        game.Ticks(1);
+        int said = 0;
+        for (size_t i = soundsBefore; i < game.Sounds().size(); ++i)
+            said += game.Sounds()[i].kind == gametest::PlayedSound::Line &&
+                    game.Sounds()[i].id == Quill::TavyTalkingSystem::TALK_TASKS_ICE_CREAM;
+        if (c.key == kReturn) { // the heroine is still speaking in the later rounds
+            EXPECT_EQ(said, 1) << "the ice-cream line, once the window has opened";
+        }
+        ASSERT_TRUE(intro->mFirstButton->visible);
+        const int finishesBefore = Finishes(game, L"Statistic");
+        if (c.key)
+            game.Key(c.key);
+        else
+            Press(game, intro->mFirstButton);
+        ASSERT_TRUE(game.RunUntil([&] { return Finishes(game, L"Statistic") > finishesBefore; }, 300)) << c.how;
+        EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kIntroClosed) << c.how;
+        EXPECT_EQ(game.Top(), L"Game") << c.how;
+    }
+
+    // The arcade modes have no intro: it ends in the tick it is added.
+    Quill::Levels_Manager::Get()->SetMode(1);
+    scene->resultState = 'i';
+    game.Stage().Push(L"Statistic", new Statistic(scene), scene->widget, false, 0);
+    const int pushed = game.Tick();
+    game.Ticks(1);
+    ASSERT_NE(LastFinish(game, L"Statistic"), nullptr);
+    EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kIntroClosed);
+    EXPECT_LE(LastFinish(game, L"Statistic")->tick, pushed + 1);
+    Quill::Levels_Manager::Get()->SetMode(0);
+}
+
+TEST(StatisticScreen, IntroZonesFollowTheTasksAndTheFirstHoveredZoneWins) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    // Three goals far from reached.
+    static int32_t target = 300;
+    scene->tasks->Reset();
+    for (int i = 0; i < 3; ++i)
+        scene->tasks->AddTask({&scene->money, '>', &target, 'm', "", ""});
+    Statistic* intro = OpenStatistic(game, *scene, 'i');
+    ASSERT_NE(intro, nullptr);
+    // The layout's five task zones stand last; a screen without tasks
+    // keeps none of them, three tasks keep three.
+    Statistic probe(nullptr);
+    EXPECT_EQ(intro->mZones.size(), probe.mZones.size() + 3);
+    ASSERT_TRUE(game.RunUntil([&] { return intro->mIntroOpened; }, 300));
+    game.MouseMove(5, 5);
+    game.Ticks(100);
+    EXPECT_TRUE(game.MatchesGolden("statistic_intro"));
+
+    const Statistic::sZone first = intro->mZones.front();
+    game.MouseMove(first.mX + 1, first.mY + 1);
+    game.Frames(40);
+    EXPECT_TRUE(intro->mInfoWindowOn);
+    EXPECT_EQ(intro->mZoneShown, 1);
+    game.MouseMove(5, 5);
+    ASSERT_TRUE(game.RunUntil([&] { return !intro->mInfoWindowOn; }, 300)) << "the info window closes off the zones";
+    EXPECT_EQ(intro->mZoneShown, -1);
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+}
+
+TEST(StatisticScreen, StoryResultsScoreAsTheLevelRecordsThem) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    RoundNumbers(*scene);
+    struct Case {
+        int levelTime;
+        char letter;
+        size_t rows;
+        const wchar_t* timeLeft;
+        int timePoints;
+    };
+    const Case cases[] = {
+        {6100, 'G', 17, L"00:29", 58}, // a second over the gold time still takes gold; its time counts to silver
+        {6101, 'S', 17, L"00:29", 58}, // a hundredth more falls to silver
+        {9101, 'N', 16, L"00:00", 0},  // no cup: no cup row, no time left
+        {5000, 'G', 17, L"00:10", 20}, // 10 s left at 2 points a second
+    };
+    for (const Case& c : cases) {
+        Statistic* result = WinAfter(game, *scene, c.levelTime);
+        ASSERT_NE(result, nullptr) << c.levelTime;
+        EXPECT_EQ(result->mResultLetter, c.letter) << c.levelTime;
+        EXPECT_EQ(result->mRows.size(), c.rows) << c.levelTime;
+        EXPECT_EQ(result->mTimeLeftText, c.timeLeft) << c.levelTime;
+        EXPECT_EQ(result->mTimePoints, c.timePoints) << c.levelTime;
+        EXPECT_EQ(result->mTotalPoints, scene->score) << c.levelTime << ": the total is the recorded score";
+        game.Stage().Pop(0, 0);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 100));
+    }
+
+    // The last case stays up: all its rows, then the first Return only
+    // hurries, the second leaves for the next level.
+    Statistic* result = WinAfter(game, *scene, 5000);
+    ASSERT_NE(result, nullptr);
+    const int total = result->mTotalPoints;
+    ASSERT_TRUE(game.RunUntil([&] { return result->mResultVoiceSaid && result->mTotalCounter.value == total; }, 3000));
+    EXPECT_GT(LineTick(game, Quill::TavyTalkingSystem::TALK_COMPLETE_LEVEL_GOLD), 0);
+    game.Ticks(200);
+    EXPECT_TRUE(game.MatchesGolden("statistic_gold"));
+    game.Key(kReturn);
+    game.Ticks(200);
+    EXPECT_EQ(game.Top(), L"Statistic") << "one Return does not close a result";
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kNextLevel);
+    EXPECT_EQ(Profile()->GetLevelValue(Keys::kServedBran, false), total);
+}
+
+TEST(StatisticScreen, AfterAClickOneReturnClosesAndTheSecondButtonKeepsItsCode) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Statistic* result = WinAfter(game, *scene, 9101);
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return result->mSecondButton->visible; }, 300));
+    game.Click(790, 590);
+    game.Ticks(2);
+    EXPECT_TRUE(result->mSkipping);
+    Press(game, result->mSecondButton);
+    game.Ticks(2);
+    game.Key(kReturn); // the first button's key, while the window closes
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kLeaveToMap);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
+}
+
+TEST(StatisticScreen, ALostSurvivalLevelLeavesByItsSecondButton) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Quill::Levels_Manager::Get()->SetMode(1);
+    Statistic* lost = OpenStatistic(game, *scene, 'l');
+    ASSERT_NE(lost, nullptr);
+    ASSERT_TRUE(
+        game.RunUntil([&] { return lost->mSecondButton->visible && !lost->mSecondButton->componentImage; }, 300));
+    game.MouseMove(5, 5);
+    game.Ticks(2);
+    EXPECT_TRUE(game.MatchesGolden("statistic_lost"));
+    Press(game, lost->mSecondButton);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kNextLevel);
+    Quill::Levels_Manager::Get()->SetMode(0);
+}
+
+TEST(StatisticScreen, ArcadeWinsKeepTheirResultsBeforeLeaving) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Quill::Levels_Manager::Get()->SetMode(1);
+    scene->survivalDifficulty = 3; // won at difficulty 2
+    Statistic* won = OpenStatistic(game, *scene, 'U');
+    ASSERT_NE(won, nullptr);
+    EXPECT_FALSE(won->mSecondButton->visible);
+    EXPECT_EQ(won->SurvivalTitle(), L"Level 3");
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kLeaveToMap);
+    EXPECT_EQ(Profile()->GetInt(Keys::kSurvivalDifficultLevel, 0), 3) << "saved before the screen went";
+    Quill::Levels_Manager::Get()->SetMode(0);
+}
+
+TEST(StatisticScreen, ARelaxWinLeavesToTheMap) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Quill::Levels_Manager::Get()->SetMode(2);
+    scene->money = 1234;
+    Statistic* won = OpenStatistic(game, *scene, 'U');
+    ASSERT_NE(won, nullptr);
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
+    EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kNextLevel);
+    EXPECT_EQ(Profile()->GetInt(Keys::kRelaxMoney, 0), 1234);
+    Quill::Levels_Manager::Get()->SetMode(0);
+}
+
+// A fresh player meets three steps: Ok, then the pointer into the first
+// zone, then out of it; the screen then marks the tutorial as seen.
+TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
+    GameDriver game;
+    TGame* scene = StartedLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Profile()->SetInt(Keys::kStatisticTutor, 0);
+    Profile()->SetInt(Keys::kSkipAll, 1);
+    Statistic* skipped = OpenStatistic(game, *scene, 'i');
+    ASSERT_NE(skipped, nullptr);
+    game.Ticks(int(skipped->mTutorialDelay) + 50);
+    EXPECT_EQ(game.Find(StageRecord::Push, L"Tutorial"), nullptr) << "skip-all shows no tutorial";
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+
+    Profile()->SetInt(Keys::kSkipAll, 0);
+    Statistic* intro = OpenStatistic(game, *scene, 'i');
+    ASSERT_NE(intro, nullptr);
+    const auto tutorialUp = [&](int nth) {
+        return game.RunUntil(
+            [&] { return game.Find(StageRecord::Push, L"Tutorial", nth) && game.Top() == L"Tutorial"; },
+            int(intro->mTutorialDelay) + 300);
+    };
+    ASSERT_TRUE(tutorialUp(0));
+    EXPECT_FALSE(intro->mFirstButton->visible) << "the intro's buttons wait for the tutorial";
+    game.Frames(60);
+    EXPECT_TRUE(game.MatchesGolden("statistic_intro_tutorial"));
+    auto* step = static_cast<Quill::TMyDialog*>(ScreenWidget(game, L"Tutorial"));
+    ASSERT_NE(step, nullptr);
+    Press(game, step->mYesButton);
+    ASSERT_TRUE(tutorialUp(1));
+    const Statistic::sZone zone = intro->mZones.front();
+    game.MouseMove(zone.mX + 2, zone.mY + 2);
+    ASSERT_TRUE(tutorialUp(2));
+    game.MouseMove(5, 5);
+    ASSERT_TRUE(game.RunUntil([&] { return !intro->mTutorialOpen; }, int(intro->mTutorialDelay) + 300));
+    EXPECT_EQ(LastFinish(game, L"Tutorial")->code, -1) << "a step past the list ends the tutorial";
+    EXPECT_EQ(Finishes(game, L"Tutorial"), 4);
+    EXPECT_EQ(Profile()->GetInt(Keys::kStatisticTutor, 0), 1);
+    EXPECT_EQ(SavedInt(Keys::kStatisticTutor), 1);
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+}
