@@ -56,6 +56,13 @@ public:
     // Where the served item fits the order: 1 + the extra's place, 0 for
     // the main dish, -1 for no fit.
     int MatchOrder(int itemId, int unused, int extraType) const;
+    // The order position served an item: 'f' the main dish, 's' the extra
+    // at that 0-based place. True when the order is complete and the
+    // customer, angry, has already left the order position.
+    bool ReceiveItem(char code, int extraPosition, bool microwave);
+    // With reason 'a' the customer gives up its slot at the order position
+    // and those behind it move one slot forward.
+    void FreeOrderSlot(char reason, int slot);
     int GetMainDish() const { return mainDishes.empty() ? -1 : mainDishes.front(); }
     std::vector<int> GetUpgrades() const { return upgrades; }
 

@@ -537,6 +537,8 @@ void Staff_manager::SetCoffeeBoost(bool on) {
     }
     if (!game)
         return;
+    if (game->articles)
+        game->articles->SetWorkTimes(on);
     std::vector<std::vector<Staff*>*> lists = {game->managerPos2 ? &game->managerPos2->staff : nullptr,
                                                game->managerPos0 ? &game->managerPos0->staff : nullptr,
                                                game->articles ? game->articles->GetStaffList(0) : nullptr,
