@@ -6,6 +6,8 @@
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
@@ -560,4 +562,113 @@ TEST(Serving, AServedExtraTakesTheFirstPlaceAndTheNextJobComesFromTheFirstThreeO
     }
     EXPECT_EQ(order.extras, std::vector<int>{104}) << "each delivery took the first 103";
     EXPECT_EQ(client->extras, std::vector<int>{104});
+}
+
+namespace {
+
+std::string Workbook(const std::string& rows) {
+    return "<?xml version=\"1.0\"?><Workbook><ss:Worksheet><Table>"
+           "<Row><Cell><Data>Level</Data></Cell></Row>" +
+           rows + "</Table></ss:Worksheet></Workbook>";
+}
+
+void ClickAt(GameDriver& game, int x, int y) {
+    game.MouseMove(x, y);
+    game.Ticks(1);
+    game.Click(x, y);
+    game.Ticks(2);
+}
+
+int CentreX(const Quill::Object& o) {
+    return int(o.x) + o.frameDx + o.frameWidth / 2;
+}
+
+int CentreY(const Quill::Object& o) {
+    return int(o.y) + o.frameDy + o.frameHeight / 2;
+}
+
+} // namespace
+
+// The whole round at the counter, played with the pointer: a customer
+// comes and orders, the heroine cooks the dish and puts it on an order
+// table, the counter worker boxes it, lifts it, carries it over and serves
+// it, and the coin brings the dish's price into the cash.
+TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
+    GameDriver game;
+    game.WriteDataFile("data/properties/clients.xml",
+                       Workbook("<Row><Cell><Data>1</Data></Cell><Cell><Data>0</Data></Cell></Row>"
+                                "<Row><Cell><Data>2</Data></Cell><Cell><Data>50</Data></Cell></Row>"));
+    game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"1000\"/></Orders>");
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    gametest::StartPlay(*scene);
+    scene->bannerRunning = false;
+    game.MouseMove(10, 590);
+    game.Ticks(120);
+    for (int32_t& value : game.Registry().settings->mClientHungryValues)
+        value = 99;
+    Client_Article_Manager& counter = *scene->articles;
+    Article& table = *counter.tables[1];
+    Staff* worker = CounterWorker(*scene, *counter.tables[0]);
+    scene->RefreshObjectList();
+
+    auto ordered = [&]() -> Client* {
+        for (Client* c : scene->clients->clients)
+            if (c && c->hasOrdered)
+                return c;
+        return nullptr;
+    };
+    ASSERT_TRUE(game.RunUntil([&] { return ordered() != nullptr; }, 3000));
+    Client* customer = ordered();
+    customer->patience = 100000; // time enough for the cooking
+    const int dish = customer->GetMainDish();
+    Client_Article& order = *counter.GetOrder(counter.FindOrderOfClient(customer->id));
+    EXPECT_EQ(order.clientId, customer->id);
+    EXPECT_EQ(order.mainDish, dish);
+
+    // The heroine cooks the dish at the stove that makes it.
+    auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene->managerPos2);
+    ASSERT_NE(stoves, nullptr);
+    Quill::Stove* stove = stoves->GetStove(order.stoveIndex);
+    ASSERT_NE(stove, nullptr);
+    const int ix = int(stove->x) + stove->icons[0]->offsetX + 30, iy = int(stove->y) + stove->icons[0]->offsetY + 30;
+    ASSERT_TRUE(stove->IsOverIcon(ix, iy));
+    ClickAt(game, ix, iy);
+    ASSERT_TRUE(game.RunUntil([&] { return !stove->plateItems.empty(); }, 3000));
+    const int cooked = stove->plateItems.front();
+    game.Ticks(30);
+
+    // Picked up from the plate and put on the second order table.
+    const HandObject* food = scene->FindHandObject(cooked);
+    ASSERT_NE(food, nullptr);
+    ClickAt(game, CentreX(*food), CentreY(*food));
+    ASSERT_EQ(scene->heldItemId, cooked);
+    ClickAt(game, CentreX(table), CentreY(table));
+    ASSERT_TRUE(game.RunUntil([&] { return table.heldItem == cooked || table.working; }, 300));
+
+    // The worker comes, works behind the closing box, and lifts it.
+    ASSERT_TRUE(game.RunUntil([&] { return table.working; }, 2000));
+    EXPECT_EQ(table.workerIndex, worker->deviceIndex);
+    std::vector<int> frames;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (frames.empty() || frames.back() != table.boxFrame)
+                frames.push_back(table.boxFrame);
+            return table.flying;
+        },
+        2000));
+    EXPECT_EQ(frames.front(), 0);
+    EXPECT_EQ(frames.back(), 7) << "the box closed";
+    ASSERT_TRUE(game.RunUntil([&] { return worker->heldItem == cooked; }, 200));
+    EXPECT_EQ(table.heldItem, -1);
+
+    // Carried to the order and served; the coin pays the price.
+    const int money = scene->money;
+    const int price = Quill::GetFoodPrice(cooked);
+    EXPECT_EQ(price, game.Registry().settings->mFoodPrices[size_t(dish)]);
+    ASSERT_TRUE(game.RunUntil([&] { return customer->mainDishes.empty(); }, 3000));
+    EXPECT_EQ(order.mainDish, -1);
+    EXPECT_EQ(customer->bill, price);
+    ASSERT_TRUE(game.RunUntil([&] { return !customer->coinFlying; }, 1000));
+    EXPECT_EQ(scene->money, money + price);
 }
