@@ -272,6 +272,50 @@ TEST(OrderTable, ANotReadyBonusTableRefusesFoodAndStaysDark) {
     plain.OnMouseDown();
     EXPECT_EQ(scene->CountFlyingItems(), 1);
     EXPECT_TRUE(plain.tutorialClick);
+
+    // A click on a table's zone is a click on the table.
+    scene->heldItemId = scene->CreateHandObject('f', 0);
+    counter.zones[1]->OnMouseDown();
+    ASSERT_EQ(scene->CountFlyingItems(), 2);
+    EXPECT_EQ(scene->flightTargets.back(), counter.tables[1]);
+}
+
+// A worker from the hand goes to the table clicked, or to the first free
+// one when that table is taken; with the bonus table and three workers at
+// the counter no table takes another.
+TEST(OrderTable, AWorkerFromTheHandGoesToTheTableClickedOrTheFirstFreeOne) {
+    GameDriver game;
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Client_Article_Manager& counter = *scene->articles;
+    Staff* a = CounterWorker(*scene, *counter.tables[0]);
+    Staff* b = CounterWorker(*scene, *counter.tables[2]);
+    scene->RefreshObjectList();
+    b->OnMouseDown();
+    ASSERT_EQ(scene->GetHandObjectKind(scene->heldItemId), 'p');
+    counter.tables[0]->OnMouseDown();
+    ASSERT_EQ(scene->flightTargets.size(), 1u);
+    EXPECT_EQ(scene->flightTargets.back(), counter.tables[1]) << "table 1 is taken by its worker";
+    EXPECT_EQ(counter.tables[1]->handSentStaff, b);
+    EXPECT_EQ(counter.FindFreeArticle(true), counter.tables[2]) << "a table awaiting a worker is not free";
+    ASSERT_TRUE(game.RunUntil([&] { return scene->flightTargets.empty(); }, 1000));
+    game.Ticks(1);
+    EXPECT_EQ(counter.tables[1]->handSentStaff, nullptr);
+    EXPECT_EQ(b->device, counter.tables[1]);
+    (void)a;
+
+    Client_Article_Manager& four = RebuildCounter(*scene, {15});
+    for (int k = 0; k < 3; ++k)
+        CounterWorker(*scene, *four.tables[size_t(k)]);
+    scene->RefreshObjectList();
+    four.staff.front()->OnMouseDown();
+    ASSERT_EQ(scene->GetHandObjectKind(scene->heldItemId), 'p');
+    four.tables[1]->OnMouseOver();
+    four.tables[1]->OnMouseDown();
+    EXPECT_FALSE(four.tables[1]->highlighted);
+    EXPECT_TRUE(scene->flightTargets.empty()) << "three workers at a four-table counter: clicks do nothing";
+    four.tables[0]->OnMouseUp();
+    EXPECT_EQ(scene->flightTargets.size(), 1u) << "a release still sends the worker";
 }
 
 TEST(OrderTable, IsTakenByTheWorkersAtTheCounter) {
