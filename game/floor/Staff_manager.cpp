@@ -69,6 +69,9 @@ void Staff_manager::Init() {
         else if (game->bonuses->HasBonus(kStaffLevel2Bonus))
             level = 2;
     }
+    // The counter workers take their food at the pace of their level.
+    if (game && game->articles)
+        game->articles->SetWorkTimes(false);
     const Levels_Manager* levels = Levels_Manager::Get();
     if (game && levels->IsStory()) {
         const std::string& code = game->Level().startPersonnel;

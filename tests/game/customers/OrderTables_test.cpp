@@ -12,6 +12,7 @@
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
+#include "game/settings/TXML_params.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,13 @@ TEST(Counter, ThreeTablesWithoutBonusesAndTheBonusTableSqueezesTheOthersRight) {
         EXPECT_EQ(plain.tables[c]->pictures[0].Get(), plain.tablePictures[c].Get()) << "left, centre, right";
         EXPECT_EQ(plain.tables[c]->GetKind(), Quill::TDevice::kOrderTable);
     }
+
+    // The counter works at the pace of the staff level.
+    const Quill::TXML_params& settings = *game.Registry().settings;
+    scene->staff->level = 2;
+    plain.SetWorkTimes(false);
+    for (const Article* table : plain.tables)
+        EXPECT_EQ(table->workTime, settings.mFoodTakeTimes[1]);
 
     struct Case {
         std::vector<int> bonuses;
