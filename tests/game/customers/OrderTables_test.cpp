@@ -724,3 +724,43 @@ TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
     ASSERT_TRUE(game.RunUntil([&] { return !customer->coinFlying; }, 1000));
     EXPECT_EQ(scene->money, money + price);
 }
+
+// The table's picture and cost icon, and the box over a dish: closing in
+// front of it while the worker works, rising with the lift.
+TEST(OrderTable, TheBoxClosesInFrontOfTheDishAndRisesWithTheLift) {
+    constexpr uint32_t kTable = 0x30A040, kBack = 0x2030C0, kFront = 0xC03020, kIcon = 0xE0D010;
+    GameDriver game;
+    game.WriteDataFile("data/articles/order_table_left.png", gametest::SolidPng(104, 56, kTable));
+    game.WriteDataFile("data/articles/other_b.png", gametest::SolidPng(160, 80, kBack));
+    game.WriteDataFile("data/articles/other_t.png", gametest::SolidPng(160, 80, kFront));
+    game.WriteDataFile("data/articles/cost_ico.png", gametest::SolidPng(10, 10, kIcon));
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Article& table = *scene->articles->tables[0];
+    ASSERT_FLOAT_EQ(table.x, 226.0f);
+    ASSERT_FLOAT_EQ(table.y, 308.0f);
+    game.MouseMove(790, 590);
+    game.Ticks(120); // the screen's fade-in
+    scene->stopped = true; // nothing moves but what the test sets
+    game.Frames(2);
+    gametest::Screenshot shot = game.TakeScreenshot();
+    EXPECT_EQ(shot.At(230, 360), kTable);
+    EXPECT_EQ(shot.At(300, 348), kIcon) << "the cost icon at its offset";
+
+    // Item point (52, 22), box cels 40 x 40 centred on it, box dy -4: the
+    // front covers (258, 306) to (297, 345) while the work runs.
+    DishOn(*scene, table, 0);
+    table.working = true;
+    table.boxFrame = 3;
+    game.Frames(2);
+    shot = game.TakeScreenshot();
+    EXPECT_EQ(shot.At(277, 325), kFront);
+    EXPECT_NE(shot.At(277, 302), kFront);
+    table.working = false;
+    table.flying = true;
+    table.flyOffset = -4.5f;
+    game.Frames(2);
+    shot = game.TakeScreenshot();
+    EXPECT_EQ(shot.At(277, 302), kFront) << "lifted 4.5 pixels";
+    EXPECT_NE(shot.At(277, 343), kFront);
+}
