@@ -7,7 +7,7 @@
 #include "framework/util/Rand.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
-#include "game/customers/PendingCounter.h"
+#include "game/customers/Article.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -282,7 +282,7 @@ void Client::TakeBonusTableItem() {
     if (!orders || !order || !orders->HasFourTables())
         return;
     Article* bonus = orders->FindBonusArticle();
-    if (!bonus || order->carryingStaff || state != kAtOrder || !hasOrdered || order->clientId == -1)
+    if (!bonus || order->carrier || state != kAtOrder || !hasOrdered || order->clientId == -1)
         return;
     if (!bonus->ready || bonus->heldItem == -1 || bonus->claimed)
         return;

@@ -11,11 +11,15 @@
 namespace Quill {
 
 class Article;
+class Client;
+class HandObject;
 class Staff;
 
 // An order position at the counter: where one customer stands to order and
-// wait. Its place and client slot come from the settings; the order it holds
-// and its drawing are the order table's side.
+// wait, and the record of what it wants. Each tick it looks for an order
+// table holding what its customer wants and sends a counter worker to fetch
+// it; the worker's arrival serves the item (or, when it no longer fits or
+// the customer has stepped away, takes it back to its table).
 class Client_Article : public TDevice, public TDevice_client {
 public:
     ~Client_Article() override;
@@ -33,6 +37,36 @@ public:
     // extras to `extras` itself as it chooses them.
     void SetOrder(int dish, const std::vector<int>& dishUpgrades, bool heated, bool sauce);
     static int FindStoveOf(int dish);
+
+    // One tick: look for food to fetch, serve an arrival.
+    void Update();
+    void OnStaffArrived(int staffIndex) override;
+    // Serves the arrived worker's item, or takes it back to its table.
+    void Serve();
+    // Sends a counter worker to the table to fetch its item for this order.
+    void SendStaffToCarry(Article* table);
+    // The worker goes back to the first free order table, when there is one.
+    void SendStaffBack(Staff* member);
+    // The order is over: the position is free for the next customer.
+    void Clear();
+    // The customer's coin starts from the middle of the order's top edge.
+    void LaunchCoin();
+
+private:
+    void Refuse(Staff* member, HandObject* item, Client* client);
+    // The worker has let go of its item and its job.
+    void ReleaseCarriedItem(Staff* member);
+
+public:
+
+    // The worker on its way with an item for this order; null when none.
+    Staff* carrier = nullptr;
+    int arrivedStaffIndex = -1;
+    // A worker that has just served here and waits for a next delivery.
+    Staff* pendingStaff = nullptr;
+    bool servePending = false;
+    bool tickShown = false;
+    bool bubbleOpen = false;
 
     int clientId = -1;
     int mainDish = -1;
@@ -61,7 +95,6 @@ public:
     bool AreExtrasServed() const;
 
     std::unique_ptr<TKeyframeAnimator> tickAnim;
-    bool tickShown = false;
     std::vector<ImageRef> superMenuPictures;
     std::vector<ImageRef> singleFoodPictures;
     ImageRef saucePicture, hotPicture;
@@ -71,14 +104,6 @@ public:
     std::array<std::unique_ptr<TKeyframeAnimator>, 4> extrasAnims;
     int extrasStartOffset = 0;
     ImageRef menuPicture;
-
-    // --- Pending the counter's serving: declared here until the order
-    // tables and their serving land (bodies in PendingCounter.cpp) ---
-    void Update();
-    // Ends the order once its last item was served: the position is free.
-    void Clear();
-    // The staff member on its way with an item for this order; null none.
-    Staff* carryingStaff = nullptr;
 
     // --- The menu book the client leafs through while it thinks
     // (Client_ArticleMenu.cpp). Its picture has 4 x 4 cels: opening 0-3,
@@ -106,9 +131,7 @@ public:
     int menuLoopStart = 4;
     int menuLoopEnd = 10;
     bool menuStartPending = true;
-    // Set by the serving side: the bubble has popped open; every order
-    // shows the super menu sign.
-    bool bubbleOpen = false;
+    // Every order shows the super menu sign (the bonus of the super menu).
     bool superMenu = false;
 
 private:
@@ -119,45 +142,6 @@ private:
     bool badExtraLogged = false;
 };
 
-// The order counter: the order positions customers take, in position order.
-class Client_Article_Manager : public Device_manager {
-public:
-    ~Client_Article_Manager() override;
-
-    // Three order positions; four or five with the counter bonuses.
-    void Init() override;
-    Client_Article* GetOrder(int index) const;
-    int CountOrders() const { return static_cast<int>(orders.size()); }
-    // The first order position with no client; -1 when none.
-    int FindFreeOrderPosition() const;
-    // The first order position whose slots hold the client; -1 when none.
-    int FindOrderOfClient(int clientId) const;
-    // The first order table without an item; no order table stands yet.
-    TDevice* FindEmptyArticle() const { return nullptr; }
-
-    // The order tables the staff work at: none stands until the order
-    // tables come (tests stand devices here).
-    TDevice* GetDevice(int32_t slot) const override;
-    // One staff list serves every order table.
-    std::vector<Staff*>* GetStaffList(int) { return &staff; }
-    // The first table in use without a worker of its own.
-    TDevice* FindFreeArticle() const;
-    // The tables in use: each is a place to work.
-    int CountFreeArticles() const;
-
-    std::vector<Client_Article*> orders;
-    std::vector<TDevice*> tables;
-
-    // --- The orders' look (Client_ArticleDraw.cpp): the orders are board
-    // objects and animate every frame ---
-    void CollectDevices(std::vector<Object*>& list, bool withItems) override;
-    void UpdateF(float frameTime) override;
-    // --- Pending the order tables (bodies in PendingCounter.cpp) ---
-    void Update() override;
-    // More than three order tables: the fourth is the bonus table.
-    bool HasFourTables() const;
-    // The first order table in bonus mode; null when none.
-    Article* FindBonusArticle() const;
-};
-
 } // namespace Quill
+
+#include "game/customers/Client_Article_Manager.h"

@@ -292,10 +292,6 @@ void Client_Article::DrawExtras(Graphics* g, int dish, const std::vector<int>& c
     }
 }
 
-void Client_Article_Manager::CollectDevices(std::vector<Object*>& list, bool) {
-    list.insert(list.end(), orders.begin(), orders.end());
-}
-
 void Client_Article_Manager::UpdateF(float frameTime) {
     for (Client_Article* order : orders)
         order->UpdateF(frameTime);

@@ -70,6 +70,9 @@ void Staff_manager::Init() {
         else if (game->bonuses->HasBonus(kStaffLevel2Bonus))
             level = 2;
     }
+    // The counter workers take their food at the pace of their level.
+    if (game && game->articles)
+        game->articles->SetWorkTimes(false);
     const Levels_Manager* levels = Levels_Manager::Get();
     if (game && levels->IsStory()) {
         const std::string& code = game->Level().startPersonnel;
@@ -538,6 +541,8 @@ void Staff_manager::SetCoffeeBoost(bool on) {
     }
     if (!game)
         return;
+    if (game->articles)
+        game->articles->SetWorkTimes(on);
     std::vector<std::vector<Staff*>*> lists = {game->managerPos2 ? &game->managerPos2->staff : nullptr,
                                                game->managerPos0 ? &game->managerPos0->staff : nullptr,
                                                game->articles ? game->articles->GetStaffList(0) : nullptr,

@@ -7,7 +7,7 @@
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
-#include "game/customers/PendingCounter.h"
+#include "game/customers/Article.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -344,18 +344,21 @@ TEST(ClientAtOrder, TheMealEndsOnTheFirstTickPastItsTimeAndFreesTheTable) {
 // plays on the one sample id the level keeps for it.
 struct BonusCounter {
     explicit BonusCounter(TGame& scene) : scene(scene) {
-        bonus.bonusMode = true;
-        bonus.ready = true;
-        scene.articles->tables = {&plain[0], &plain[1], &plain[2], &bonus};
+        scene.bonuses->Grant(Quill::TBonuses_manager::kBonusTable);
+        scene.hoverDevice = scene.targetDevice = nullptr;
+        delete scene.articles;
+        scene.articles = new Quill::Client_Article_Manager();
+        scene.articles->Init();
+        scene.RefreshObjectList();
+        bonus = scene.articles->FindBonusArticle();
     }
-    ~BonusCounter() { scene.articles->tables.clear(); }
     void Lay(int itemType) {
-        bonus.heldItem = scene.CreateHandObject('f', itemType);
-        bonus.claimed = false;
+        bonus->heldItem = scene.CreateHandObject('f', itemType);
+        bonus->ready = true;
+        bonus->claimed = false;
     }
     TGame& scene;
-    Quill::Article plain[3];
-    Quill::Article bonus;
+    Quill::Article* bonus = nullptr;
 };
 
 int SamplesHolding(const std::wstring& path) {
@@ -372,6 +375,7 @@ TEST(ClientAtOrder, TheMostImpatientCustomerTakesTheBonusTablesItem) {
     TGame* scene = StartQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     BonusCounter counter(*scene);
+    ASSERT_NE(counter.bonus, nullptr);
 
     // A dish for a customer that ordered only extras replaces its first extra.
     Client* extrasOnly = Ordered(*scene, {}, {101, 104}, 0);
@@ -379,14 +383,14 @@ TEST(ClientAtOrder, TheMostImpatientCustomerTakesTheBonusTablesItem) {
     extrasOnly->waitingLevel = 40;
     calmer->waitingLevel = 10;
     counter.Lay(2);
-    Quill::HandObject* dish = scene->FindHandObject(counter.bonus.heldItem);
+    Quill::HandObject* dish = scene->FindHandObject(counter.bonus->heldItem);
     dish->upgrades = {true, false, true};
     dish->sauced = true;
     dish->hot = false;
     calmer->TakeBonusTableItem();
-    EXPECT_FALSE(counter.bonus.claimed); // not the most impatient
+    EXPECT_FALSE(counter.bonus->claimed); // not the most impatient
     extrasOnly->TakeBonusTableItem();
-    EXPECT_TRUE(counter.bonus.claimed);
+    EXPECT_TRUE(counter.bonus->claimed);
     EXPECT_EQ(extrasOnly->mainDishes, std::vector<int>{2});
     EXPECT_EQ(extrasOnly->upgrades, (std::vector<int>{0, 2}));
     EXPECT_EQ(extrasOnly->extras, std::vector<int>{104});

@@ -93,7 +93,7 @@ TEST(Staff_manager, PlacementCodesPlaceOnlyWhereAnEntryNamesADeviceInUse) {
         {"01,", 2, {0}},              // a trailing separator names no entry
         {"03", 1, {}},                // stove 3 is not on the floor at level 1
         {"00,31,0x", 3, {}},          // no position 0, no kind 3, no digit x
-        {"21", 1, {}},                // order table 1: none stands yet
+        {"24", 1, {}},                // order table 4: the counter has three
     };
     for (const Case& c : cases) {
         ClearFloor(*scene);
@@ -328,13 +328,14 @@ TEST(Staff_manager, CoffeeFreePlacesHirePricesAndSavedRelaxStaff) {
     Staff& hero = *stoves.staff.front();
     Stove& second = *stoves.GetStove(1);
 
-    // Two stoves on the floor, one worker: one free place; a second fills it.
-    EXPECT_EQ(manager.CountFreePlaces(), 1);
+    // Two stoves and three order tables on the floor, one worker: four free
+    // places; a second worker at the stove takes one.
+    EXPECT_EQ(manager.CountFreePlaces(), 4);
     second.personType = Staff::kWoman;
     Staff* woman = manager.AddStaff(&second, &stoves.staff);
-    EXPECT_EQ(manager.CountFreePlaces(), 0);
+    EXPECT_EQ(manager.CountFreePlaces(), 3);
     manager.hiresInProgress = 1;
-    EXPECT_EQ(manager.CountPlacesForHire(), -1) << "a paid hire takes its place already";
+    EXPECT_EQ(manager.CountPlacesForHire(), 2) << "a paid hire takes its place already";
     manager.hiresInProgress = 0;
 
     settings.mStaffHirePrices = {100, 200};
@@ -351,9 +352,13 @@ TEST(Staff_manager, CoffeeFreePlacesHirePricesAndSavedRelaxStaff) {
     }
     hero.WalkToDevice(&second);
     EXPECT_FLOAT_EQ(hero.body.speed, float(settings.heroSpeedBonus)) << "her own bonus speed from her next walk";
+    for (const Quill::Article* table : scene->articles->tables)
+        EXPECT_EQ(table->workTime, settings.mFoodTakeBonusTime) << "the counter works on the coffee time";
     manager.SetCoffeeBoost(false);
     EXPECT_FLOAT_EQ(woman->body.speed, float(settings.mStaffSpeeds[0]));
     EXPECT_EQ(woman->actionDelay, settings.mArticleActionDelay);
+    for (const Quill::Article* table : scene->articles->tables)
+        EXPECT_EQ(table->workTime, settings.mFoodTakeTimes[0]) << "and back on the staff level's";
 
     // Relax: the saved stove key places the heroine there; with nothing
     // saved, the relax start staff.
@@ -552,8 +557,9 @@ TEST(Staff_manager, OrderTablesTakeWorkersByCodeAndAMoveToAnotherKindMakesANewOn
     ASSERT_NE(scene, nullptr);
     Stove_manager& stoves = Stoves(*scene);
     Staff_manager& manager = *scene->staff;
-    ProbeTable tableA(300, 200), tableB(500, 200);
-    scene->articles->tables = {&tableA, &tableB};
+    ASSERT_GE(scene->articles->tables.size(), 2u);
+    Quill::TDevice& tableA = *scene->articles->tables[0];
+    Quill::TDevice& tableB = *scene->articles->tables[1];
     std::vector<Staff*>& atTables = scene->articles->staff;
 
     ClearFloor(*scene);
@@ -565,8 +571,8 @@ TEST(Staff_manager, OrderTablesTakeWorkersByCodeAndAMoveToAnotherKindMakesANewOn
     EXPECT_EQ(atTables.front()->device, &tableB);
     EXPECT_FLOAT_EQ(atTables.front()->x, StandX(tableB, *atTables.front()));
     EXPECT_EQ(atTables.front()->drawLayer, tableB.drawLayer - 1);
-    // Two stoves and two tables, two workers: two free places.
-    EXPECT_EQ(manager.CountFreePlaces(), 2);
+    // Two stoves and three tables, two workers: three free places.
+    EXPECT_EQ(manager.CountFreePlaces(), 3);
     EXPECT_EQ(scene->articles->FindFreeArticle(), &tableA);
 
     // The heroine put down at the taken table 2 with her flight gone to
@@ -587,14 +593,13 @@ TEST(Staff_manager, OrderTablesTakeWorkersByCodeAndAMoveToAnotherKindMakesANewOn
     EXPECT_TRUE(manager.heroCreated);
     ASSERT_FALSE(manager.retired.empty());
     EXPECT_EQ(manager.retired.back().get(), hero);
-    EXPECT_EQ(manager.CountFreePlaces(), 2) << "still two workers";
+    EXPECT_EQ(manager.CountFreePlaces(), 3) << "still two workers";
 
     // Automatic placement fills the kitchen first: stove 1 takes the next.
     manager.AddStartingStaff(1, "");
     ASSERT_EQ(stoves.staff.size(), 1u);
     EXPECT_EQ(stoves.staff.front()->device, stoves.GetStove(0));
     EXPECT_FALSE(stoves.staff.front()->isHero);
-    scene->articles->tables.clear();
 }
 
 TEST(Staff_manager, AWorkerWhoseBusyTableHasTheAskingNumberGoesBeforeANearerOne) {
@@ -607,7 +612,6 @@ TEST(Staff_manager, AWorkerWhoseBusyTableHasTheAskingNumberGoesBeforeANearerOne)
     ProbeTable near(200, 200), far(600, 200), order(240, 200);
     near.deviceIndex = 0;
     far.deviceIndex = 1;
-    scene->articles->tables = {&near, &far};
     std::vector<Staff*>& atTables = scene->articles->staff;
     ClearFloor(*scene);
     Staff* atNear = manager.AddStaff(&near, &atTables);
@@ -646,7 +650,9 @@ TEST(Staff_manager, AWorkerWhoseBusyTableHasTheAskingNumberGoesBeforeANearerOne)
             EXPECT_EQ(sent->device, &order) << c.what;
         }
     }
-    scene->articles->tables.clear();
+    // The workers leave the probe tables before these go.
+    for (Staff* member : atTables)
+        member->device = nullptr;
 }
 
 TEST(Staff, AnItemCarriedUpIsDrawnBehindTheBodyAndCarriedDownInFront) {
