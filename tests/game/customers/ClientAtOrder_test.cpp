@@ -11,6 +11,8 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -344,8 +346,12 @@ TEST(ClientAtOrder, TheMealEndsOnTheFirstTickPastItsTimeAndFreesTheTable) {
 // plays on the one sample id the level keeps for it.
 struct BonusCounter {
     explicit BonusCounter(TGame& scene) : scene(scene) {
-        scene.bonuses->Grant(Quill::TBonuses_manager::kBonusTable);
+        // The bonus table is the perk of profile key 18.
+        GamePlay::Profile::Get()->SetInt(GamePlay::ProfileKeys::TwoDigitKey(GamePlay::ProfileKeys::kBonusPrefix, 18), 1);
         scene.hoverDevice = scene.targetDevice = nullptr;
+        delete scene.bonuses;
+        scene.bonuses = new Quill::TBonuses_manager();
+        scene.bonuses->Init();
         delete scene.articles;
         scene.articles = new Quill::Client_Article_Manager();
         scene.articles->Init();

@@ -675,7 +675,16 @@ TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
                 return c;
         return nullptr;
     };
-    ASSERT_TRUE(game.RunUntil([&] { return ordered() != nullptr; }, 3000));
+    // It studies the menu book before it orders.
+    bool leafed = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            for (Client_Article* o : counter.orders)
+                leafed = leafed || (o->menuAnimating && o->menuFrame >= o->menuLoopStart);
+            return ordered() != nullptr;
+        },
+        3000));
+    EXPECT_TRUE(leafed) << "the book was open before the order";
     Client* customer = ordered();
     customer->patience = 100000; // time enough for the cooking
     const int dish = customer->GetMainDish();
@@ -726,8 +735,14 @@ TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
     ASSERT_TRUE(game.RunUntil([&] { return customer->mainDishes.empty(); }, 3000));
     EXPECT_EQ(order.mainDish, -1);
     EXPECT_EQ(customer->bill, price);
+    EXPECT_EQ(customer->state, Client::kReacting) << "served in a good mood: joy";
     ASSERT_TRUE(game.RunUntil([&] { return !customer->coinFlying; }, 1000));
     EXPECT_EQ(scene->money, money + price);
+
+    // After its joy it leaves (no customer table stands) and frees the order.
+    const int id = customer->id;
+    ASSERT_TRUE(game.RunUntil([&] { return order.clientId == -1; }, 2000));
+    ASSERT_TRUE(game.RunUntil([&] { return scene->clients->GetClientById(id) == nullptr; }, 3000));
 }
 
 // The table's picture and cost icon, and the box over a dish: closing in
