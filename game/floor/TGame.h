@@ -77,6 +77,10 @@ public:
     void OnChildStageEnd(const std::wstring& name, int code);
     // Releases the mute, fades the music out and stops every sample.
     void StopLevelSounds();
+    void ResumeLevelSounds();
+    // The interior upgrades offered as a level of their stage starts (not
+    // on a replay).
+    void ShowInteriorUpgradeWindow();
     // A relax restart: the session's stored cash, staff and clown go back
     // to nothing; the player is saved.
     void ResetRelaxSession();

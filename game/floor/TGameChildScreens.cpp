@@ -1,5 +1,5 @@
 // The screens the level opens over itself and what their ends do to it:
-// the pause menu, the clean-up verdict, and the restart from the menu.
+// the intro and result screens, the pause menu, the clean-up verdict.
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
@@ -88,6 +88,23 @@ void TGame::ShowCleanerAchievement(int kind) {
     GameTheater::Stage::Get()->Push(L"Achievement", new Quill::CleanerAchievementWindow(kind), widget, false, 0);
 }
 
+// Samples play on and the mute is let go: the intro or the pause menu
+// closed over a level that may now run.
+void TGame::ResumeLevelSounds() {
+    if (!soundPlayer)
+        return;
+    soundPlayer->PauseSounds(false);
+    soundPlayer->Unmute();
+}
+
+// The interior offer window is not made yet: an offer level opens none and
+// its play goes on.
+void TGame::ShowInteriorUpgradeWindow() {
+    stopped2 = false;
+}
+
+// The names are compared one after the other; a screen's code then acts by
+// its value, whatever screen ended with it.
 void TGame::OnChildStageEnd(const std::wstring& name, int code) {
     if (widget && widget->widgetManager)
         widget->widgetManager->SetFocus(widget);
@@ -96,20 +113,29 @@ void TGame::OnChildStageEnd(const std::wstring& name, int code) {
         resultState = 'i';
         stopped = false;
     }
-    if (name == L"Statistic") {
-        childStageOpen = 0;
-        if (code == Quill::Statistic::kLeaveToMap)
-            GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
-        else if (code == Quill::Statistic::kNextLevel)
-            GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kWon, 0);
-        return;
-    }
     switch (code) {
+    case Quill::Statistic::kIntroClosed:
+        ResumeLevelSounds();
+        if (widget)
+            widget->PlayLevelMusic();
+        stopped = false;
+        bannerRunning = true;
+        childStageOpen = 0;
+        childStageAux = 0;
+        if (!Quill::Levels_Manager::Get()->IsReplay())
+            ShowInteriorUpgradeWindow();
+        break;
+    case Quill::Statistic::kLeaveToMap:
+        childStageOpen = 0;
+        StopLevelSounds();
+        GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
+        break;
+    case Quill::Statistic::kNextLevel:
+        childStageOpen = 0;
+        GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kWon, 0);
+        break;
     case Quill::PauseMenu::kResumeCode:
-        if (soundPlayer) {
-            soundPlayer->PauseSounds(false);
-            soundPlayer->Unmute();
-        }
+        ResumeLevelSounds();
         resultState = 'i';
         stopped = false;
         childStageOpen = 0;

@@ -136,8 +136,6 @@ TGame* StartFloor(GameDriver& game) {
     TGame* scene = gametest::StartStoryLevel(game);
     if (!scene)
         return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
     game.Ticks(2);
     return scene;
 }

@@ -152,7 +152,6 @@ TEST(LevelResult, AStoryWinRunsThroughTheResultScreenToTheNextLevel) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
     OverlayLevelOne(*scene);
     const int reachedBefore = Quill::Levels_Manager::Get()->GetReachedLevel();
     scene->smiles = 7;
@@ -160,7 +159,7 @@ TEST(LevelResult, AStoryWinRunsThroughTheResultScreenToTheNextLevel) {
     scene->winWait = true;
 
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 3000));
-    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic");
+    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic", 1);
     ASSERT_NE(statistic, nullptr);
     EXPECT_EQ(statistic->code, Quill::Statistic::kNextLevel);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kWon);
@@ -174,12 +173,12 @@ TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
     Quill::Levels_Manager::Get()->SetMode(1);
     scene->smiles = 1;
     scene->RemoveSmiles(1);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
-    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kLeaveToMap);
+    ASSERT_NE(game.Find(StageRecord::Finish, L"Statistic", 1), nullptr);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic", 1)->code, Quill::Statistic::kLeaveToMap);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
     EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'l');
     Quill::Levels_Manager::Get()->SetMode(0);
