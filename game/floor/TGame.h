@@ -103,6 +103,10 @@ public:
     void AddSmiles(int count);
     void RemoveSmiles(int count);
     void OnFullSmiles(int);
+    // A refused purchase: the bar button at index (0 the staff button)
+    // flashes and the money-not-enough sound plays.
+    void FlashBarButton(int index);
+    void FlashStaffButton() { FlashBarButton(0); }
     // Smiles between the thresholds around the current smile level; the
     // last level repeats the width of the last step.
     int GetSmileStep() const;

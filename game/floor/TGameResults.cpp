@@ -187,6 +187,8 @@ void TGame::CompleteLevel() {
         if (!levels->IsReplay())
             brand += score;
     } else if (levels->IsSurvival()) {
+        if (uiBar)
+            uiBar->RefundRunningPurchases();
         ++survivalDifficulty;
     }
     if (heldItemId != -1)

@@ -112,6 +112,7 @@ TEST(Scene, StoryLevelOneBuildsItsKitchenFromTheDeviceStringAndWaitsForItsStart)
 
 TEST(Scene, EmptyLevelOneShowsItsRoom) {
     GameDriver game;
+    gametest::NoCustomers(game);
     ASSERT_NE(gametest::StartStoryLevel(game), nullptr);
     game.Ticks(120);
     EXPECT_TRUE(game.MatchesGolden("level_1_empty"));
