@@ -1,8 +1,8 @@
 #include "game/floor/UI_folder_manager.h"
 
 #include "framework/graphics/Graphics.h"
-#include "game/floor/TGame.h"
 #include "game/floor/Staffs_UI_button.h"
+#include "game/floor/TGame.h"
 #include "game/floor/Task_UI_tablo.h"
 #include "game/menus/Help_UI_button.h"
 #include "game/shell/TInstances.h"

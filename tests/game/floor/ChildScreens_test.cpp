@@ -66,8 +66,7 @@ TEST(ChildScreens, EndCodesLeaveOrRestartTheLevel) {
     const Case cases[] = {
         {Quill::Levels_Manager::kStory, L"Statistic", Quill::Statistic::kLeaveToMap, Quill::TGameWidget::kRestart},
         {Quill::Levels_Manager::kStory, L"Statistic", Quill::Statistic::kNextLevel, Quill::TGameWidget::kWon},
-        {Quill::Levels_Manager::kSurvival, L"PauseMenu", Quill::PauseMenu::kRestartCode,
-         Quill::TGameWidget::kRestart},
+        {Quill::Levels_Manager::kSurvival, L"PauseMenu", Quill::PauseMenu::kRestartCode, Quill::TGameWidget::kRestart},
     };
     for (const Case& c : cases) {
         GameDriver game;
@@ -76,8 +75,7 @@ TEST(ChildScreens, EndCodesLeaveOrRestartTheLevel) {
         Quill::Levels_Manager::Get()->SetMode(c.mode);
         GamePlay::Profile::Get()->SetInt(L"S_Difficult_Level", 3);
         scene->OnChildStageEnd(c.screen, c.code);
-        ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 100))
-            << c.code;
+        ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 100)) << c.code;
         EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, c.gameCode) << c.code;
         EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"S_Difficult_Level", -1),
                   c.mode == Quill::Levels_Manager::kSurvival ? 0 : 3)

@@ -67,9 +67,8 @@ inline bool IntroClosed(const GameDriver& game) {
 // Whether a screen change is fading (the screen takes no input meanwhile).
 inline bool Fading(const GameDriver& game) {
     const auto& children = game.App()->GetWidgetManager()->children;
-    return std::any_of(children.begin(), children.end(), [](Quill::Widget* w) {
-        return dynamic_cast<Transitions::TransitionFade*>(w) != nullptr;
-    });
+    return std::any_of(children.begin(), children.end(),
+                       [](Quill::Widget* w) { return dynamic_cast<Transitions::TransitionFade*>(w) != nullptr; });
 }
 
 // The level's start as a player gets it: the intro screen is closed with
@@ -83,8 +82,8 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
     game.Frames(1);
     if (!IntroClosed(game) && game.Top() == L"Statistic")
         game.Key(kKeyReturn);
-    return game.RunUntil(
-        [&] { return IntroClosed(game) && !scene.stopped && !scene.bannerRunning && !Fading(game); }, 2000);
+    return game.RunUntil([&] { return IntroClosed(game) && !scene.stopped && !scene.bannerRunning && !Fading(game); },
+                         2000);
 }
 
 // The level (-10: the reached one) in play: its intro closed and its banner

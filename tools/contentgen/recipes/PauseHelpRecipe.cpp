@@ -451,7 +451,7 @@ void barStaffButton(Picture& p, StaffLook look) {
     ellipse(cr, bx, by, br, br);
     shaded(cr, palette::gold, {bx - br, by - br, 2 * br, 2 * br}, kSmallOutline);
     const double arm = 6, half = 2;
-    const double plus[][2] = {{-half, -arm}, {half, -arm}, {half, -half}, {arm, -half}, {arm, half}, {half, half},
+    const double plus[][2] = {{-half, -arm}, {half, -arm}, {half, -half}, {arm, -half}, {arm, half},   {half, half},
                               {half, arm},   {-half, arm}, {-half, half}, {-arm, half}, {-arm, -half}, {-half, -half}};
     for (const auto& [dx, dy] : plus)
         cairo_line_to(cr, bx + dx, by + dy);
