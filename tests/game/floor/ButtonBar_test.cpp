@@ -24,14 +24,15 @@ Staffs_UI_button* StaffButton(TGame& scene) {
     return scene.uiBar ? dynamic_cast<Staffs_UI_button*>(scene.uiBar->folders.front()) : nullptr;
 }
 
-// A story level in play with the pointer away from the bar.
-TGame* StartLevel(GameDriver& game, int level) {
+// A story level in play with the pointer away from the bar: its staff
+// button, or null.
+Staffs_UI_button* StartLevel(GameDriver& game, int level) {
     TGame* scene = gametest::StartStoryLevel(game, level);
-    if (scene) {
-        game.MouseMove(400, 300);
-        game.Ticks(2);
-    }
-    return scene;
+    if (!scene)
+        return nullptr;
+    game.MouseMove(400, 300);
+    game.Ticks(2);
+    return StaffButton(*scene);
 }
 
 // A player's click on the middle of the button.
@@ -52,8 +53,8 @@ int Workers(const TGame& scene) {
 
 TEST(ButtonBar, HoldsTheStaffButtonTheTaskBoardAndTheHelpButtonInThatOrder) {
     GameDriver game;
-    TGame* scene = StartLevel(game, 1);
-    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(StartLevel(game, 1), nullptr);
+    TGame* scene = game.Registry().game;
     const auto& folders = scene->uiBar->folders;
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_NE(dynamic_cast<Staffs_UI_button*>(folders[0]), nullptr);
@@ -70,11 +71,10 @@ TEST(ButtonBar, HoldsTheStaffButtonTheTaskBoardAndTheHelpButtonInThatOrder) {
 // paid.
 TEST(ButtonBar, TheStaffButtonIsLockedOnLevelTwoEvenWithCash) {
     GameDriver game;
-    TGame* scene = StartLevel(game, 2);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
-    Staffs_UI_button* button = StaffButton(*scene);
+    Staffs_UI_button* button = StartLevel(game, 2);
     ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
     scene->money = 100000;
     game.Ticks(1);
     EXPECT_FALSE(button->affordable) << "drawn refused";
@@ -96,10 +96,9 @@ TEST(ButtonBar, TheStaffButtonIsLockedOnLevelTwoEvenWithCash) {
 // purchase has run. Clicks while it runs take nothing.
 TEST(ButtonBar, AHireIsPaidAtExactlyItsPriceAndBringsOneWorker) {
     GameDriver game;
-    TGame* scene = StartLevel(game, 4);
-    ASSERT_NE(scene, nullptr);
-    Staffs_UI_button* button = StaffButton(*scene);
+    Staffs_UI_button* button = StartLevel(game, 4);
     ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
     const std::vector<int32_t>& prices = game.Registry().settings->mStaffHirePrices;
     // The heroine alone started the level.
     const size_t started = size_t(scene->staff->hiredCount);
@@ -139,10 +138,9 @@ TEST(ButtonBar, AHireIsPaidAtExactlyItsPriceAndBringsOneWorker) {
 // no flash, nothing paid.
 TEST(ButtonBar, WithNoFreePlaceTheStaffButtonOnlySaysSo) {
     GameDriver game;
-    TGame* scene = StartLevel(game, 4);
-    ASSERT_NE(scene, nullptr);
-    Staffs_UI_button* button = StaffButton(*scene);
+    Staffs_UI_button* button = StartLevel(game, 4);
     ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
     scene->staff->AddStartingStaff(scene->staff->CountFreePlaces(), "");
     ASSERT_EQ(scene->staff->CountFreePlaces(), 0);
     scene->money = 100000;
@@ -161,10 +159,9 @@ TEST(ButtonBar, WithNoFreePlaceTheStaffButtonOnlySaysSo) {
 // nothing, and the worker comes once the dish has landed.
 TEST(ButtonBar, AFinishedHireWaitsForAFlightAndTakesNoSecondPayment) {
     GameDriver game;
-    TGame* scene = StartLevel(game, 4);
-    ASSERT_NE(scene, nullptr);
-    Staffs_UI_button* button = StaffButton(*scene);
+    Staffs_UI_button* button = StartLevel(game, 4);
     ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
     scene->money = button->GetPrice();
     ClickButton(game, *button);
     ASSERT_TRUE(button->busy);
@@ -198,11 +195,10 @@ TEST(ButtonBar, AFinishedHireWaitsForAFlightAndTakesNoSecondPayment) {
 // (not the next hire's higher price), once; the hire is not called off.
 TEST(ButtonBar, ASurvivalWinRefundsTheRunningHireAndLeavesItRunning) {
     GameDriver game;
-    TGame* scene = StartLevel(game, 4);
-    ASSERT_NE(scene, nullptr);
-    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
-    Staffs_UI_button* button = StaffButton(*scene);
+    Staffs_UI_button* button = StartLevel(game, 4);
     ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
     const int price = button->GetPrice();
     scene->money = price;
     ClickButton(game, *button);
