@@ -81,6 +81,11 @@ public:
     // The interior upgrades offered as a level of their stage starts (not
     // on a replay).
     void ShowInteriorUpgradeWindow();
+    // The won story level's banner: a star falls to where it lands, then a
+    // burst of confetti there. Each starts once a scene, and only at more
+    // than 30 frames a second.
+    void StartBannerFlyEffect();
+    void StartBannerBurstEffect();
     // A relax restart: the session's stored cash, staff and clown go back
     // to nothing; the player is saved.
     void ResetRelaxSession();
@@ -367,6 +372,7 @@ public:
     int winWaitCounter = 0, winWaitLength = 0;
     std::vector<Quill::ImageRef> glowImages;
     bool bannerDone = false;
+    bool bannerFlyStarted = false, bannerBurstStarted = false;
     int bannerCounter = 0, bannerFreezeTime = 0;
     Quill::TKeyframeAnimator* bannerAnim = nullptr;
     std::vector<int> tutorialLevels;

@@ -1,6 +1,8 @@
 // The screens the level opens over itself and what their ends do to it:
-// the intro and result screens, the pause menu, the clean-up verdict.
+// the intro and result screens, the pause menu, the clean-up verdict; and
+// the won level banner's two effects.
 #include "framework/app/QuillAppBase.h"
+#include "framework/graphics/QuillImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_dialog.h"
@@ -8,14 +10,19 @@
 #include "game/menus/CleanerAchievementWindow.h"
 #include "game/menus/PauseMenu.h"
 #include "game/menus/Statistic.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TParticleManager.h"
 #include "game/shell/TSoundPlayer.h"
 #include "game/shell/TavyTalkingSystem.h"
+
+#include <utility>
 
 namespace {
 
@@ -24,6 +31,25 @@ constexpr int kCursorArrow = 0;
 // The relax session keeps staff at up to this many order tables.
 constexpr int kRelaxOrderTables = 5;
 constexpr int kAchievementSpokenLine = 21;
+constexpr int kBannerFlyEffect = 4, kBannerBurstEffect = 5, kBannerBurstValue = 75;
+constexpr float kBannerFlySpeed = 2.0f;
+// Below this many frames a second the banner's effects are left out.
+constexpr int kBannerEffectsFps = 30;
+// The star falls from below the banner's start to where the burst lands.
+constexpr int kBannerFlyDrop = 185, kBannerLanding = 450;
+
+bool FastEnoughForEffects() {
+    Quill::QuillAppBase* app = Quill::GetApp();
+    return app && app->GetFPS() > kBannerEffectsFps;
+}
+
+// The banner's picture centre and top: (-1, -1) without a banner picture.
+std::pair<int, int> BannerPoint(const Quill::TKeyframeAnimator* banner) {
+    const Quill::QuillImage* picture = banner ? banner->image.Get() : nullptr;
+    if (!picture)
+        return {-1, -1};
+    return {banner->baseX + picture->GetWidth() / 2, banner->baseY};
+}
 
 } // namespace
 
@@ -101,6 +127,27 @@ void TGame::ResumeLevelSounds() {
 // its play goes on.
 void TGame::ShowInteriorUpgradeWindow() {
     stopped2 = false;
+}
+
+void TGame::StartBannerFlyEffect() {
+    if (bannerFlyStarted)
+        return;
+    bannerFlyStarted = true;
+    const auto [cx, y] = BannerPoint(bannerAnim);
+    if (cx < 0 || !particles || !settings || !FastEnoughForEffects())
+        return;
+    particles->SpawnFlyingEffect(kBannerFlyEffect, float(cx), float(settings->mWinStartY + y + kBannerFlyDrop),
+                                 float(cx), float(y + kBannerLanding), kBannerFlySpeed, 'f');
+}
+
+void TGame::StartBannerBurstEffect() {
+    if (bannerBurstStarted)
+        return;
+    bannerBurstStarted = true;
+    const auto [cx, y] = BannerPoint(bannerAnim);
+    if (cx < 0 || !particles || !FastEnoughForEffects())
+        return;
+    particles->SpawnEffectAt(kBannerBurstEffect, float(cx), float(y + kBannerLanding), kBannerBurstValue);
 }
 
 // The names are compared one after the other; a screen's code then acts by

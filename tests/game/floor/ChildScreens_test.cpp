@@ -84,6 +84,20 @@ TEST(ChildScreens, EndCodesLeaveOrRestartTheLevel) {
     }
 }
 
+// The won story level's banner starts its falling star at once and its
+// burst once the banner has dropped to its place, each a single time.
+TEST(ChildScreens, TheWonBannerStartsItsTwoEffects) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    scene->goalsReached = true;
+    game.Frames(1);
+    EXPECT_TRUE(scene->bannerFlyStarted);
+    EXPECT_FALSE(scene->bannerBurstStarted) << "the banner is still falling";
+    ASSERT_TRUE(game.RunUntil([&] { return scene->bannerDone; }, 1000));
+    EXPECT_TRUE(scene->bannerBurstStarted);
+}
+
 // A code no screen of the level ends with changes nothing.
 TEST(ChildScreens, AnUnknownCodeLeavesTheLevelAsItWas) {
     GameDriver game;
