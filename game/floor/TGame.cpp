@@ -324,6 +324,7 @@ void TGame::CreateLevelBanner() {
     bannerCounter = 0;
     bannerFreezeTime = settings ? settings->mWinFreezeTime : 0;
     bannerDone = false;
+    bannerFlyStarted = bannerBurstStarted = false;
     bannerAnim = new TKeyframeAnimator();
     bannerAnim->image = LoadPicture("data/gfx/level_complete");
     const QuillImage* picture = bannerAnim->image.Get();

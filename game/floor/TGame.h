@@ -78,6 +78,15 @@ public:
     void OnChildStageEnd(const std::wstring& name, int code);
     // Releases the mute, fades the music out and stops every sample.
     void StopLevelSounds();
+    void ResumeLevelSounds();
+    // The interior upgrades offered as a level of their stage starts (not
+    // on a replay).
+    void ShowInteriorUpgradeWindow();
+    // The won story level's banner: a star falls to where it lands, then a
+    // burst of confetti there. Each starts once a scene, and only at more
+    // than 30 frames a second.
+    void StartBannerFlyEffect();
+    void StartBannerBurstEffect();
     // A relax restart: the session's stored cash, staff and clown go back
     // to nothing; the player is saved.
     void ResetRelaxSession();
@@ -100,6 +109,10 @@ public:
     void AddSmiles(int count);
     void RemoveSmiles(int count);
     void OnFullSmiles(int);
+    // A refused purchase: the bar button at index (0 the staff button)
+    // flashes and the money-not-enough sound plays.
+    void FlashBarButton(int index);
+    void FlashStaffButton() { FlashBarButton(0); }
     // Smiles between the thresholds around the current smile level; the
     // last level repeats the width of the last step.
     int GetSmileStep() const;
@@ -365,6 +378,7 @@ public:
     int winWaitCounter = 0, winWaitLength = 0;
     std::vector<Quill::ImageRef> glowImages;
     bool bannerDone = false;
+    bool bannerFlyStarted = false, bannerBurstStarted = false;
     int bannerCounter = 0, bannerFreezeTime = 0;
     Quill::TKeyframeAnimator* bannerAnim = nullptr;
     std::vector<int> tutorialLevels;

@@ -1,6 +1,8 @@
 // The screens the level opens over itself and what their ends do to it:
-// the pause menu, the clean-up verdict, and the restart from the menu.
+// the intro and result screens, the pause menu, the clean-up verdict; and
+// the won level banner's two effects.
 #include "framework/app/QuillAppBase.h"
+#include "framework/graphics/QuillImage.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_dialog.h"
@@ -8,14 +10,19 @@
 #include "game/menus/CleanerAchievementWindow.h"
 #include "game/menus/PauseMenu.h"
 #include "game/map/statistics/Statistic.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TParticleManager.h"
 #include "game/shell/TSoundPlayer.h"
 #include "game/shell/TavyTalkingSystem.h"
+
+#include <utility>
 
 namespace {
 
@@ -24,6 +31,25 @@ constexpr int kCursorArrow = 0;
 // The relax session keeps staff at up to this many order tables.
 constexpr int kRelaxOrderTables = 5;
 constexpr int kAchievementSpokenLine = 21;
+constexpr int kBannerFlyEffect = 4, kBannerBurstEffect = 5, kBannerBurstValue = 75;
+constexpr float kBannerFlySpeed = 2.0f;
+// Below this many frames a second the banner's effects are left out.
+constexpr int kBannerEffectsFps = 30;
+// The star falls from below the banner's start to where the burst lands.
+constexpr int kBannerFlyDrop = 185, kBannerLanding = 450;
+
+bool FastEnoughForEffects() {
+    Quill::QuillAppBase* app = Quill::GetApp();
+    return app && app->GetFPS() > kBannerEffectsFps;
+}
+
+// The banner's picture centre and top: (-1, -1) without a banner picture.
+std::pair<int, int> BannerPoint(const Quill::TKeyframeAnimator* banner) {
+    const Quill::QuillImage* picture = banner ? banner->image.Get() : nullptr;
+    if (!picture)
+        return {-1, -1};
+    return {banner->baseX + picture->GetWidth() / 2, banner->baseY};
+}
 
 } // namespace
 
@@ -88,6 +114,44 @@ void TGame::ShowCleanerAchievement(int kind) {
     GameTheater::Stage::Get()->Push(L"Achievement", new Quill::CleanerAchievementWindow(kind), widget, false, 0);
 }
 
+// Samples play on and the mute is let go: the intro or the pause menu
+// closed over a level that may now run.
+void TGame::ResumeLevelSounds() {
+    if (!soundPlayer)
+        return;
+    soundPlayer->PauseSounds(false);
+    soundPlayer->Unmute();
+}
+
+// The interior offer window is not made yet: an offer level opens none and
+// its play goes on.
+void TGame::ShowInteriorUpgradeWindow() {
+    stopped2 = false;
+}
+
+void TGame::StartBannerFlyEffect() {
+    if (bannerFlyStarted)
+        return;
+    bannerFlyStarted = true;
+    const auto [cx, y] = BannerPoint(bannerAnim);
+    if (cx < 0 || !particles || !settings || !FastEnoughForEffects())
+        return;
+    particles->SpawnFlyingEffect(kBannerFlyEffect, float(cx), float(settings->mWinStartY + y + kBannerFlyDrop),
+                                 float(cx), float(y + kBannerLanding), kBannerFlySpeed, 'f');
+}
+
+void TGame::StartBannerBurstEffect() {
+    if (bannerBurstStarted)
+        return;
+    bannerBurstStarted = true;
+    const auto [cx, y] = BannerPoint(bannerAnim);
+    if (cx < 0 || !particles || !FastEnoughForEffects())
+        return;
+    particles->SpawnEffectAt(kBannerBurstEffect, float(cx), float(y + kBannerLanding), kBannerBurstValue);
+}
+
+// The names are compared one after the other; a screen's code then acts by
+// its value, whatever screen ended with it.
 void TGame::OnChildStageEnd(const std::wstring& name, int code) {
     if (widget && widget->widgetManager)
         widget->widgetManager->SetFocus(widget);
@@ -96,20 +160,31 @@ void TGame::OnChildStageEnd(const std::wstring& name, int code) {
         resultState = 'i';
         stopped = false;
     }
-    if (name == L"Statistic") {
-        childStageOpen = 0;
-        if (code == Quill::Statistic::kLeaveToMap)
-            GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
-        else if (code == Quill::Statistic::kNextLevel)
-            GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kWon, 0);
-        return;
-    }
+    if (name == L"boxTutorial")
+        OnBoxTutorialEnd(code);
     switch (code) {
+    case Quill::Statistic::kIntroClosed:
+        ResumeLevelSounds();
+        if (widget)
+            widget->PlayLevelMusic();
+        stopped = false;
+        bannerRunning = true;
+        childStageOpen = 0;
+        childStageAux = 0;
+        if (!Quill::Levels_Manager::Get()->IsReplay())
+            ShowInteriorUpgradeWindow();
+        break;
+    case Quill::Statistic::kLeaveToMap:
+        childStageOpen = 0;
+        StopLevelSounds();
+        GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
+        break;
+    case Quill::Statistic::kNextLevel:
+        childStageOpen = 0;
+        GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kWon, 0);
+        break;
     case Quill::PauseMenu::kResumeCode:
-        if (soundPlayer) {
-            soundPlayer->PauseSounds(false);
-            soundPlayer->Unmute();
-        }
+        ResumeLevelSounds();
         resultState = 'i';
         stopped = false;
         childStageOpen = 0;

@@ -156,6 +156,8 @@ void TGame::DrawManagers(Graphics* g) {
 }
 
 void TGame::DrawOverlay(Graphics* g) {
+    if (uiBar)
+        uiBar->DrawMessages(g);
     if (stopped || goalsReached)
         return;
     g->PushState();

@@ -246,10 +246,9 @@ void TGame::OnGoalsReached() {
 void TGame::ShowLevelResult() {
     if (!stopped)
         return;
-    // The intro's statistics screen comes with the level start; until
-    // then a level starts without it.
-    if (resultState != 'c' && resultState != 'l' && resultState != 'G' && resultState != 'S' &&
-        resultState != 'N' && resultState != 'U')
+    // 'i' is the level's intro: the same screen opens before play starts.
+    if (resultState != 'i' && resultState != 'c' && resultState != 'l' && resultState != 'G' &&
+        resultState != 'S' && resultState != 'N' && resultState != 'U')
         return;
     // The level's kept pictures go before the result screen comes.
     if (resultState == 'c') {
@@ -261,8 +260,12 @@ void TGame::ShowLevelResult() {
     if (childStageOpen != 0)
         return;
     if (soundPlayer) {
-        soundPlayer->FadeOutMusic();
-        soundPlayer->StopAllSounds();
+        if (resultState == 'i') {
+            soundPlayer->PlaySound(Quill::SFX_Level_start, true);
+        } else {
+            soundPlayer->FadeOutMusic();
+            soundPlayer->StopAllSounds();
+        }
     }
     childStageOpen = 1;
     GameTheater::Stage::Get()->Push(L"Statistic", new Quill::Statistic(this), widget, false, 0);

@@ -3,7 +3,7 @@
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/TGame.h"
-#include "game/floor/UI_folder_manager.h"
+#include "game/floor/UI_button.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TParticleManager.h"
@@ -116,4 +116,12 @@ int TGame::FindFreeTable(float* tableX, float* tableY) const {
             *tableY = list[size_t(found)]->y;
     }
     return found;
+}
+
+void TGame::FlashBarButton(int index) {
+    if (uiBar && index >= 0 && index < int(uiBar->folders.size()))
+        if (auto* button = dynamic_cast<UI_button*>(uiBar->folders[size_t(index)]))
+            button->StartFlash();
+    if (soundPlayer)
+        soundPlayer->PlaySound(SFX_Money_not_enough, true);
 }

@@ -247,7 +247,10 @@ void TGame::UpdateBanner(float frameTime) {
         }
     }
     if (goalsReached && Levels_Manager::Get()->IsStory() && bannerAnim) {
+        StartBannerFlyEffect();
         bannerAnim->Update(frameTime);
+        if (bannerAnim->ValueOr(1, 0.0f) >= 300.0f)
+            StartBannerBurstEffect();
         if (bannerAnim->IsFinished())
             bannerDone = true;
     }

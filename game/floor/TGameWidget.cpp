@@ -176,8 +176,6 @@ void TGameWidget::ButtonMouseLeave(int id) {
 }
 
 void TGameWidget::StageFinished(std::wstring name, int code) {
-    if (name == L"boxTutorial")
-        game->OnBoxTutorialEnd(code);
     game->OnChildStageEnd(name, code);
 }
 

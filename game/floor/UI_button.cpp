@@ -1,10 +1,18 @@
 #include "game/floor/UI_button.h"
 
+#include "framework/graphics/Graphics.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TParticleManager.h"
 #include "game/shell/TSoundPlayer.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace Quill {
 
@@ -12,42 +20,247 @@ namespace {
 
 // Priced buttons stay locked in the first two story levels.
 constexpr int kFirstUnlockedLevel = 3;
+// The message is fully up after 51 ticks and starts to fade at tick 301.
+constexpr int kMessageTicks = 300, kMessageFade = 5;
+constexpr int kPulseEffect = 38, kPulseEffectValue = 999999;
+constexpr int kHighlightAlpha = 170;
 
 TGame* Scene() {
     return TInstances::Get()->game;
 }
 
+void PlayEffect(int id) {
+    if (TGame* scene = Scene(); scene && scene->soundPlayer)
+        scene->soundPlayer->PlaySound(id, true);
+}
+
+bool StoryBelow(int level) {
+    const Levels_Manager* levels = Levels_Manager::Get();
+    return levels->IsStory() && levels->GetCurrentLevel() < level;
+}
+
 } // namespace
 
-UI_button::UI_button() = default;
+UI_button::UI_button() {
+    if (const TXML_params* settings = TInstances::Get()->settings) {
+        flashStep = settings->mTwinkAlphaStep;
+        // The flash steps on ticks that are multiples of its period.
+        flashPeriod = std::max(1, settings->mTwinkDelay);
+    }
+    messagePicture = SharedPicture("data/mainmenu_bttns/stat_infowindow");
+}
+
 UI_button::~UI_button() = default;
 
-void UI_button::Draw(Graphics* g) {
-    if (!pictures.empty() && pictures.front().Get())
-        DrawHighlighted(g, 0, 0);
+bool UI_button::Unlocked() const {
+    return alwaysAvailable || !StoryBelow(kFirstUnlockedLevel);
+}
+
+void UI_button::SetPulse(bool on) {
+    if (on)
+        pulsing = true;
+    else
+        pulseStopping = true;
+}
+
+void UI_button::ShowMessage(int mx, int my, const std::wstring& text) {
+    messageX = mx;
+    messageY = my;
+    messageShown = true;
+    messageText = text;
+}
+
+void UI_button::Pay() {
+    paidPrice = GetPrice();
+    if (TGame* scene = Scene())
+        scene->money -= paidPrice;
+}
+
+void UI_button::Tick() {
+    if (pulsing)
+        StepPulse();
+    StepMessage();
+    if (TickProgress())
+        OnBought();
+    const TGame* scene = Scene();
+    affordable = scene && scene->money >= GetPrice() && !StoryBelow(kFirstUnlockedLevel);
+    TickState();
+    if (flashActive)
+        StepFlash();
+}
+
+void UI_button::StepMessage() {
+    if (messageShown) {
+        if (++messageAge > kMessageTicks)
+            messageShown = false;
+        messageAlpha = std::min(255, messageAlpha + kMessageFade);
+    } else {
+        messageAge = 0;
+        messageAlpha = std::max(0, messageAlpha - kMessageFade);
+    }
+}
+
+void UI_button::StepPulse() {
+    if (pulseAlpha >= 255 || pulseAlpha <= 0) {
+        pulseStep = -pulseStep;
+        if (pulseStopping)
+            pulseStep = std::abs(pulseStep);
+    }
+    pulseAlpha += pulseStep;
+    if (pulseStopping && pulseAlpha >= 255) {
+        pulseAlpha = 255;
+        pulseStopping = false;
+        pulsing = false;
+    }
+}
+
+// One flash is the settings' count of rises and falls of the overlay.
+void UI_button::StepFlash() {
+    const TGame* scene = Scene();
+    if (!scene || scene->updateCount % flashPeriod != 0)
+        return;
+    flashAlpha += flashDirection * flashStep;
+    if (flashAlpha >= 255) {
+        flashAlpha = 255;
+        flashDirection = -flashDirection;
+    }
+    if (flashAlpha <= 0) {
+        ++flashCount;
+        flashDirection = 1;
+        flashAlpha = 0;
+        const TXML_params* settings = TInstances::Get()->settings;
+        if (flashCount >= (settings ? settings->mTwinkCount : 0)) {
+            flashCount = 0;
+            flashActive = false;
+        }
+    }
 }
 
 void UI_button::OnMouseOver() {
+    if (!busy && affordable && !noFreePlace) {
+        if (!hovered)
+            PlayEffect(SFX_Button_Over);
+        hovered = highlighted = true;
+    }
     if (alwaysAvailable)
         hovered = highlighted = true;
 }
 
 void UI_button::OnMouseDown() {
     TGame* scene = Scene();
-    if (!scene || scene->goalsReached || scene->heldItemId != -1)
+    if (!scene || scene->goalsReached)
         return;
-    if (scene->soundPlayer)
-        scene->soundPlayer->PlaySound(SFX_Button_Click, true);
-    const Levels_Manager* levels = Levels_Manager::Get();
-    const bool unlocked = alwaysAvailable || levels->GetMode() != Levels_Manager::kStory ||
-                          levels->GetCurrentLevel() >= kFirstUnlockedLevel;
-    const int price = GetPrice();
-    if (unlocked && !locked && scene->money >= price) {
-        if (price > 0)
-            scene->money -= price;
-        OnPressed();
+    if (noFreePlace)
+        ShowMessage(kMessageX, kMessageY, L"Not enough free places");
+    if (scene->heldItemId != -1 || noFreePlace)
+        return;
+    PlayEffect(SFX_Button_Click);
+    const bool unlocked = Unlocked();
+    if (unlocked && scene->money >= GetPrice()) {
+        if (!RefusePurchase()) {
+            Pay();
+            OnPressed();
+        }
+        highlighted = false;
+        return;
     }
+    scene->FlashBarButton(deviceIndex);
+    ShowMessage(kMessageX, kMessageY, unlocked ? L"Not enouth money!" : L"Locked");
     highlighted = false;
+}
+
+void UI_button::Draw(Graphics* g) {
+    g->PushState();
+    const bool refused = (!affordable || noFreePlace) && !alwaysAvailable;
+    const int picture = refused ? 2 : 0;
+    if (pulsing && !StoryBelow(kFirstUnlockedLevel) && Levels_Manager::Get()->IsStory()) {
+        DrawBody(g, picture, 0);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, pulseAlpha));
+        if (!busy && !noFreePlace) {
+            g->SetDrawMode(1);
+            DrawBody(g, picture, 0);
+            g->SetDrawMode(0);
+        }
+        g->SetColorizeImages(false);
+        g->SetColor(Color(255, 255, 255, 255));
+    } else {
+        g->SetDrawMode(0);
+        DrawBody(g, picture, 0);
+    }
+    if (flashActive && pictures.size() > 3) {
+        if (QuillImage* overlay = pictures[3].Get()) {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(255, 255, 255, flashAlpha));
+            g->DrawImageCel(overlay, static_cast<int>(x), static_cast<int>(y), 0);
+            g->SetColorizeImages(false);
+        }
+    }
+    DrawProgress(g, false, true, 1.0f);
+    if (!noFreePlace && !StoryBelow(kFirstUnlockedLevel)) {
+        g->SetDrawMode(0);
+        DrawPrice(g);
+    }
+    g->PopState();
+}
+
+void UI_button::DrawBody(Graphics* g, int picture, int cel) {
+    QuillImage* image = picture >= 0 && picture < int(pictures.size()) ? pictures[size_t(picture)].Get() : nullptr;
+    if (!image)
+        return;
+    float px = x, py = y;
+    if (anchored) {
+        px -= static_cast<float>(frameWidth / 2 + frameDx);
+        py -= static_cast<float>(frameHeight + frameDy);
+    }
+    const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+    if (highlighted) {
+        g->DrawImageCel(image, ix, iy, cel);
+        g->SetColorizeImages(true);
+        g->SetDrawMode(1);
+        g->SetColor(Color(255, 255, 255, kHighlightAlpha));
+        g->DrawImageCel(image, ix, iy, cel);
+        g->SetDrawMode(0);
+        g->SetColorizeImages(false);
+        return;
+    }
+    TGame* scene = Scene();
+    if (pulsing && !pulseEffectStarted && Levels_Manager::Get()->GetCurrentLevel() > 2 && scene && scene->particles) {
+        pulseEffectKey = scene->particles->SpawnEffectAt(kPulseEffect, px + static_cast<float>(image->GetWidth() / 2),
+                                                         py, kPulseEffectValue);
+        pulseEffectStarted = true;
+    }
+    g->DrawImageCel(image, ix, iy, cel);
+}
+
+void UI_button::DrawPrice(Graphics* g) {
+    const int price = GetPrice();
+    if (price <= 0)
+        return;
+    const TXML_params* settings = TInstances::Get()->settings;
+    if (!settings)
+        return;
+    g->SetFont(FONT_ARIAL_11);
+    g->SetColor(Color(255, 255, 255, 255));
+    g->WriteString(std::to_wstring(price), static_cast<int>(x) + settings->mButtonPriceX,
+                   static_cast<int>(y) + settings->mButtonPriceY, -1, 0);
+}
+
+void UI_button::DrawMessage(Graphics* g) {
+    if (messageAlpha <= 0)
+        return;
+    g->PushState();
+    g->SetFont(FONT_ARIAL_11);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, messageAlpha));
+    QuillImage* window = messagePicture.Get();
+    if (window)
+        g->DrawImage(window, messageX, messageY);
+    g->SetColor(Color(0, 0, 0, messageAlpha));
+    const int width = window ? window->GetWidth() : 0, height = window ? window->GetHeight() : 0;
+    g->WriteWordWrapped(Rect(messageX, messageY + 15, width, height), messageText, -1, 0);
+    g->SetColorizeImages(false);
+    g->PopState();
 }
 
 } // namespace Quill

@@ -1,6 +1,7 @@
 #include "game/floor/UI_folder_manager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/floor/Staffs_UI_button.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_UI_tablo.h"
 #include "game/floor/UI_button.h"
@@ -25,11 +26,18 @@ UI_folder_manager::~UI_folder_manager() {
 }
 
 void UI_folder_manager::Build() {
+    AddStaffButton(0);
     AddTaskBoard();
     AddHelpButton();
     effectsOn = false;
     particles = new TParticleManager();
     particles->Init();
+}
+
+void UI_folder_manager::AddStaffButton(int index) {
+    auto* button = new Staffs_UI_button();
+    button->Init(index);
+    folders.push_back(button);
 }
 
 void UI_folder_manager::AddTaskBoard() {
@@ -67,6 +75,12 @@ void UI_folder_manager::Draw(Graphics* g) {
         particles->Draw(g);
 }
 
+void UI_folder_manager::DrawMessages(Graphics* g) {
+    for (sUI_folder* folder : folders)
+        if (auto* button = dynamic_cast<UI_button*>(folder))
+            button->DrawMessage(g);
+}
+
 void UI_folder_manager::CollectObjects(std::vector<Object*>& list) const {
     list.insert(list.end(), folders.begin(), folders.end());
 }
@@ -82,17 +96,19 @@ void UI_folder_manager::RefreshOpenFolders() {
             folder->Refresh(true);
 }
 
+int UI_folder_manager::GetFolderValue(int index) const {
+    return index >= 0 && index < int(folders.size()) ? folders[size_t(index)]->value : -1;
+}
+
 void UI_folder_manager::RefundRunningPurchases() {
     TGame* scene = TInstances::Get()->game;
     if (!scene)
         return;
     for (sUI_folder* folder : folders)
-        if (auto* button = dynamic_cast<UI_button*>(folder); button && button->busy && button->GetPrice() > 0)
-            scene->AddMoney(button->GetPrice());
-}
-
-int UI_folder_manager::GetFolderValue(int index) const {
-    return index >= 0 && index < int(folders.size()) ? folders[size_t(index)]->value : -1;
+        if (auto* button = dynamic_cast<UI_button*>(folder); button && button->busy && button->paidPrice > 0) {
+            scene->AddMoney(button->paidPrice);
+            button->paidPrice = 0;
+        }
 }
 
 } // namespace Quill

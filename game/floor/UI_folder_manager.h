@@ -36,6 +36,8 @@ public:
 
     // Adds the bar's buttons and starts its particle effects.
     void Build();
+    // The staff button, hiring workers.
+    void AddStaffButton(int index);
     // The task board with the short goal list.
     void AddTaskBoard();
     // The help button, free and always available.
@@ -44,13 +46,16 @@ public:
     void Update();
     void UpdateFlying(float elapsed);
     void Draw(Graphics* g);
+    // The buttons' message windows, drawn over the whole bar and the
+    // screen's menu button so that they can be read.
+    void DrawMessages(Graphics* g);
     void CollectObjects(std::vector<Object*>& list) const;
     void ClearHover();
     void RefreshOpenFolders();
-    // Each button whose purchase is still running gives its price back to
-    // the level's cash; the purchase itself runs on.
-    void RefundRunningPurchases();
     int GetFolderValue(int index) const;
+    // Pays back what every purchase still running cost, once; the
+    // purchases themselves run on.
+    void RefundRunningPurchases();
 
     std::vector<sUI_folder*> folders;
     // Set by whoever starts an effect in the bar's particles.

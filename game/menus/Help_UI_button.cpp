@@ -31,7 +31,6 @@ void Help_UI_button::Init(int index) {
     }
     pictures.push_back(menus::Picture(L"data/ui/b_help"));
     pictures.push_back(menus::Picture(L"data/ui/b_help_a"));
-    locked = false;
 }
 
 void Help_UI_button::OnPressed() {

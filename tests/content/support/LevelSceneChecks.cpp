@@ -20,6 +20,8 @@ const char* const kScenePictures[] = {
     "data/foods/burger_3_glow", "data/objects/prgrss_ind",  "data/coins/coin_silver",   "data/ingame/total_ui",
     "data/game_bonuses/box/box", "data/game_bonuses/box/timer", "data/game_bonuses/box/light1",
     "data/game_bonuses/box/title",
+    "data/ui/b_staff_0",        "data/ui/b_staff_1",        "data/ui/b_staff_3",        "data/ui/b_staff_4",
+    "data/ui/b_scale_2",
 };
 
 long Number(const Element& e, const char* attribute) {
@@ -79,6 +81,36 @@ void CheckIngame(Problems& problems) {
             problems.push_back(file + ": stage " + std::to_string(stage) + " has no music track 1 to 8");
 }
 
+// The staff button: a size, a hire that takes time, a gauge inside the
+// button, and hire prices staff_1, staff_2, ... each above 0.
+void CheckButtonBar(Problems& problems) {
+    const std::string file = "data/properties/settings_ingame.xml";
+    const std::vector<Element> elements = elementsOf(file);
+    const Element* button = Find(elements, "Settings/InGame/UI", "Staff_bttn");
+    const Element* gauge = Find(elements, "Settings/InGame/UI", "UI_bttn");
+    if (!button || !gauge) {
+        problems.push_back(file + ": no UI/Staff_bttn or UI/UI_bttn");
+        return;
+    }
+    if (Number(*button, "delay") < 1)
+        problems.push_back(file + ": Staff_bttn delay below 1 (a hire would end at once)");
+    const long width = Number(*button, "pic_wid"), height = Number(*button, "pic_hei");
+    if (width < 1 || height < 1)
+        problems.push_back(file + ": Staff_bttn has no size");
+    const long gx = Number(*gauge, "scale_pic_x"), gy = Number(*gauge, "scale_pic_y");
+    const long gw = Number(*gauge, "scale_pic_wid"), gh = Number(*gauge, "scale_pic_hei");
+    if (gw < 1 || gh < 1 || gx < 0 || gy < 0 || gx + gw > width || gy + gh > height)
+        problems.push_back(file + ": UI_bttn's gauge does not lie inside the staff button");
+    const Element* costs = Find(elements, "Settings/InGame/Staffs", "Costs");
+    if (!costs || costs->attributes.empty()) {
+        problems.push_back(file + ": no Staffs/Costs");
+        return;
+    }
+    for (size_t n = 1; n <= costs->attributes.size(); ++n)
+        if (Number(*costs, ("staff_" + std::to_string(n)).c_str()) < 1)
+            problems.push_back(file + ": Staffs/Costs staff_" + std::to_string(n) + " missing or not above 0");
+}
+
 void CheckLevels(Problems& problems) {
     const std::string file = "data/properties/levels.xml";
     int levels = 0;
@@ -134,6 +166,7 @@ void checkLevelScene(Problems& problems) {
             problems.push_back(file + ": missing");
     CheckLevelEffects(problems);
     CheckIngame(problems);
+    CheckButtonBar(problems);
     CheckLevels(problems);
     const std::vector<Element> layout = elementsOf("data/properties/settings.xml");
     const Element* face = Find(layout, "Settings/Buttons", "Normal_1");

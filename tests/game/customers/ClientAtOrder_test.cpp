@@ -382,6 +382,8 @@ TEST(ClientAtOrder, TheMostImpatientCustomerTakesTheBonusTablesItem) {
     ASSERT_NE(scene, nullptr);
     BonusCounter counter(*scene);
     ASSERT_NE(counter.bonus, nullptr);
+    // Sample ids are reused: only the plays from here on are this sound's.
+    const size_t soundsBefore = game.Sounds().size();
 
     // A dish for a customer that ordered only extras replaces its first extra.
     Client* extrasOnly = Ordered(*scene, {}, {101, 104}, 0);
@@ -421,8 +423,8 @@ TEST(ClientAtOrder, TheMostImpatientCustomerTakesTheBonusTablesItem) {
     EXPECT_EQ(OrderOf(*scene, *calmer)->extras, std::vector<int>{107});
     EXPECT_EQ(scene->clients->bonusTableSample, sample);
     int plays = 0;
-    for (const gametest::PlayedSound& sound : game.Sounds())
-        plays += sound.kind == gametest::PlayedSound::Effect && sound.slot == sample;
+    for (size_t i = soundsBefore; i < game.Sounds().size(); ++i)
+        plays += game.Sounds()[i].kind == gametest::PlayedSound::Effect && game.Sounds()[i].slot == sample;
     EXPECT_EQ(plays, 2);
 
     // Once played out the sound manager lets the sample go; the level then

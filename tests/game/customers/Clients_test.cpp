@@ -137,8 +137,6 @@ TGame* StartFloor(GameDriver& game) {
     TGame* scene = gametest::StartStoryLevel(game);
     if (!scene)
         return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
     game.Ticks(2);
     return scene;
 }
@@ -557,6 +555,8 @@ TEST(Clients, VoiceLinesReleaseTheirSamplesOnceEnded) {
     ASSERT_NE(scene, nullptr);
     game.Registry().settings->mClientVoiceLimit = 1000;
     Clients_manager& clients = *scene->clients;
+    // The level's start sounds play out first.
+    game.Ticks(600);
     const int atStart = SamplesInUse();
     int lines = 0;
     for (int call = 0; lines < 200 && call < 5000; ++call) {

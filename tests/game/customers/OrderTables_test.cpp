@@ -37,7 +37,6 @@ TGame* StartFloor(GameDriver& game) {
     TGame* scene = gametest::StartStoryLevel(game);
     if (!scene)
         return nullptr;
-    gametest::StartPlay(*scene);
     scene->bannerRunning = false;
     game.Ticks(2);
     return scene;
@@ -658,7 +657,6 @@ TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
     game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"1000\"/></Orders>");
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
     scene->bannerRunning = false;
     game.MouseMove(10, 590);
     game.Ticks(120);
@@ -762,6 +760,7 @@ TEST(OrderTable, TheBoxClosesInFrontOfTheDishAndRisesWithTheLift) {
     game.MouseMove(790, 590);
     game.Ticks(120); // the screen's fade-in
     scene->stopped = true; // nothing moves but what the test sets
+    scene->resultState = 'p';
     game.Frames(2);
     gametest::Screenshot shot = game.TakeScreenshot();
     EXPECT_EQ(shot.At(230, 360), kTable);

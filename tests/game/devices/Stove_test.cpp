@@ -31,8 +31,6 @@ TGame* StartFloor(GameDriver& game) {
     TGame* scene = gametest::StartStoryLevel(game);
     if (!scene)
         return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
     game.MouseMove(10, 590);
     game.Ticks(120);
     return scene;

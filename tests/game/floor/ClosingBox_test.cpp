@@ -52,7 +52,6 @@ struct ClosingLevel {
         scene = gametest::StartStoryLevel(game);
         if (!scene)
             return false;
-        gametest::StartPlay(*scene);
         scene->closingBox.tutorialDone = tutorialSeen;
         dish = scene->CreateHandObject('f', 0);
         scene->heldItemId = dish;
@@ -77,7 +76,6 @@ TEST(LevelClock, CupsAreLostOneSecondPastTheirLimitsWithOneLoadedSound) {
     gametest::NoCustomers(game);
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
     auto& level = const_cast<Quill::sLevel&>(scene->Level());
     level.goldTime = 6000;
     level.silverTime = 9000;
@@ -235,6 +233,7 @@ TEST(ClosingBox, ALongCountIsDrawnAsNineSeconds) {
     run.MeetGoals();
     ASSERT_TRUE(run.game.RunUntil([&] { return scene.clearingMode; }, 300));
     run.game.Ticks(60);
+    scene.resultState = 'p';
     scene.stopped = true; // drawn, not counted
     scene.closingBox.countdown = 1234;
     run.game.Frames(1);
@@ -263,7 +262,10 @@ namespace {
 // A bar button whose purchase is still running.
 class RunningHire : public Quill::UI_button {
 public:
-    RunningHire() { busy = true; }
+    RunningHire() {
+        busy = true;
+        paidPrice = 40;
+    }
     int GetPrice() override { return 40; }
 };
 
@@ -284,6 +286,8 @@ TEST(LevelModes, ARunningHireIsRefundedOnceBySessionEnds) {
     EXPECT_EQ(scene->money, 140);
     EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"RMoney", 0), 140);
 
+    // Another hire paid and running when a survival level is won.
+    static_cast<RunningHire*>(scene->uiBar->folders.back())->paidPrice = 40;
     Quill::Levels_Manager::Get()->SetMode(1);
     scene->stopped = false;
     scene->CompleteLevel();

@@ -185,6 +185,7 @@ TEST(FloorInput, CompletingAllWorkFinishesEveryBusyKitchenDevice) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
+    scene->resultState = 'p'; // held as a dialog holds it
     scene->stopped = true;
     ProbeKitchen* left = floortest::InstallKitchen(*scene, 0, Quill::Device_manager::kSingleFoodMakers);
     auto* right = floortest::InstallKitchen(*scene, 1, new ProbeStoves(Quill::Device_manager::kStoves));

@@ -163,7 +163,6 @@ TEST(LevelResult, AStoryWinRunsFromTheLastGoalThroughTheResultScreenToTheNextLev
     gametest::NoCustomers(game);
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
     OverlayLevelOne(*scene);
     const int reachedBefore = Quill::Levels_Manager::Get()->GetReachedLevel();
     game.Ticks(2);
@@ -188,7 +187,7 @@ TEST(LevelResult, AStoryWinRunsFromTheLastGoalThroughTheResultScreenToTheNextLev
     game.Key(7);
     game.Key(7);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
-    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic");
+    const StageRecord* statistic = game.Find(StageRecord::Finish, L"Statistic", 1);
     ASSERT_NE(statistic, nullptr);
     EXPECT_GT(statistic->tick, pushedAt);
     EXPECT_EQ(statistic->code, Quill::Statistic::kNextLevel);
@@ -203,14 +202,14 @@ TEST(LevelResult, ALostSurvivalGameEndsThroughTheResultScreen) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    gametest::StartPlay(*scene);
     Quill::Levels_Manager::Get()->SetMode(1);
     scene->smiles = 1;
     scene->RemoveSmiles(1);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 300));
     game.Key(24); // Escape plays again
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
-    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic")->code, Quill::Statistic::kLeaveToMap);
+    ASSERT_NE(game.Find(StageRecord::Finish, L"Statistic", 1), nullptr);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic", 1)->code, Quill::Statistic::kLeaveToMap);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
     EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'l');
     Quill::Levels_Manager::Get()->SetMode(0);

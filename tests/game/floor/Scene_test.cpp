@@ -81,7 +81,7 @@ int TypeAt(const Quill::Device_manager* manager) {
 
 TEST(Scene, StoryLevelOneBuildsItsKitchenFromTheDeviceStringAndWaitsForItsStart) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene = gametest::OpenStoryLevel(game);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 1);
     EXPECT_EQ(game.Registry().game, scene);
@@ -112,6 +112,7 @@ TEST(Scene, StoryLevelOneBuildsItsKitchenFromTheDeviceStringAndWaitsForItsStart)
 
 TEST(Scene, EmptyLevelOneShowsItsRoom) {
     GameDriver game;
+    gametest::NoCustomers(game);
     ASSERT_NE(gametest::StartStoryLevel(game), nullptr);
     game.Ticks(120);
     EXPECT_TRUE(game.MatchesGolden("level_1_empty"));
@@ -210,6 +211,11 @@ TEST(Scene, WhileStoppedOnlyTheServicesAroundTheLevelAdvanceThenTheManagersRunIn
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
+    // Stopped as a dialog over the level stops it.
+    scene->resultState = 'p';
+    scene->stopped = true;
+    scene->smilePopup.y = 76.0f;
+    scene->cursorDelayCounter = 0;
     Calls calls;
     RecordManagers(*scene, calls);
     scene->upgradeMode = true;
@@ -224,7 +230,7 @@ TEST(Scene, WhileStoppedOnlyTheServicesAroundTheLevelAdvanceThenTheManagersRunIn
     EXPECT_FLOAT_EQ(scene->smilePopup.y, 76.0f) << "the smile popup waits";
     EXPECT_EQ(scene->cursorDelayCounter, 0) << "the cursor delay waits";
 
-    gametest::StartPlay(*scene);
+    scene->stopped = false;
     calls.clear();
     game.Ticks(1);
     EXPECT_EQ(OfKind(calls, "tick"), (Calls{"articles", "pos0", "pos2", "articles", "pos1"}));

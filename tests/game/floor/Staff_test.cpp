@@ -525,6 +525,7 @@ TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
             }
         }
     scene->staff->level = 1;
+    scene->resultState = 'p'; // held as a dialog holds it
     scene->stopped = true; // the figures hold their frame
     scene->RefreshObjectList();
     game.Frames(2);
@@ -672,6 +673,7 @@ TEST(Staff, AnItemCarriedUpIsDrawnBehindTheBodyAndCarriedDownInFront) {
     hero.depthOffset = 5000; // over the rest of the floor
     hero.heldItem = scene->CreateHandObject('f', 101);
     hero.body.walking = true;
+    scene->resultState = 'p'; // held as a dialog holds it
     scene->stopped = true; // she holds her place and frame
     scene->RefreshObjectList();
 

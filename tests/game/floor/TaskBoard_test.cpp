@@ -89,6 +89,7 @@ TEST(TaskBoard, BlinksAfterTenIdleSecondsForTenTurns) {
     Task_UI_tablo* board = Board(*scene);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->drawLayer, 101);
+    scene->resultState = 'p'; // held as a dialog holds it
     scene->stopped = true; // the board is driven here tick by tick
     board->Setup();
     for (int i = 0; i < 999; ++i)

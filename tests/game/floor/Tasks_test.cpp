@@ -10,6 +10,7 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TavyTalkingSystem.h"
+#include "game/shell/TInstances.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,9 @@ TEST(TaskList, CompletionsCelebrateAndTheLastGoalClosesWithThreeEffects) {
     Tasks_manager& tasks = *scene->tasks;
     ASSERT_EQ(tasks.CountListedTasks(), 2);
     const auto* settings = game.Registry().settings;
+    // The heroine says a line only once her welcome is over.
+    const Quill::TavyTalkingSystem* talk = Quill::TInstances::Get()->talkingSystem;
+    ASSERT_TRUE(!talk || game.RunUntil([&] { return !talk->IsSpeaking(); }, 2000));
     const int soundsBefore = Plays(game, Quill::SFX_Task_compl);
     const int linesBefore = TaskLines(game);
 

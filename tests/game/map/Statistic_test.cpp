@@ -110,12 +110,9 @@ Statistic* WinAfter(GameDriver& game, TGame& scene, int levelTime) {
 TGame* StartedLevel(GameDriver& game) {
     gametest::NoCustomers(game);
     TGame* scene = gametest::StartStoryLevel(game);
-    if (scene) {
-        Profile()->SetInt(Keys::kStatisticTutor, 1);
-        gametest::StartPlay(*scene);
+    if (scene)
         // The level's fade-in ends before the screens under test take clicks.
         game.Ticks(150);
-    }
     return scene;
 }
 
@@ -229,8 +226,11 @@ TEST(StatisticScreen, StoryResultsScoreAsTheLevelRecordsThem) {
         EXPECT_EQ(result->mTimeLeftText, c.timeLeft) << c.levelTime;
         EXPECT_EQ(result->mTimePoints, c.timePoints) << c.levelTime;
         EXPECT_EQ(result->mTotalPoints, scene->score) << c.levelTime << ": the total is the recorded score";
+        // Closed by hand with a code the level does not act on: the level
+        // takes its child screen as gone, as its own end codes would.
         game.Stage().Pop(0, 0);
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 100));
+        scene->childStageOpen = 0;
     }
 
     // The last case stays up: all its rows, then the first Return only

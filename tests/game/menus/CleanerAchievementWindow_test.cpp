@@ -1,6 +1,8 @@
 // The clean-up verdict over a running level through the whole game: the
 // one smile it gives or takes, its keys, and the level going on to its end.
 #include "game/menus/CleanerAchievementWindow.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TavyTalkingSystem.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
 
@@ -15,11 +17,16 @@ using Quill::CleanerAchievementWindow;
 
 constexpr int kReturn = 7, kEscape = 24;
 
-// A level under way with a few smiles to lose.
+// A level under way with a few smiles to lose, the heroine's welcome said
+// (she says a line only when she is silent).
 TGame* Playing(GameDriver& game) {
     TGame* scene = gametest::PlayStoryLevel(game);
-    if (scene)
-        scene->smiles = 3;
+    if (!scene)
+        return nullptr;
+    scene->smiles = 3;
+    const Quill::TavyTalkingSystem* talk = Quill::TInstances::Get()->talkingSystem;
+    if (talk && !game.RunUntil([&] { return !talk->IsSpeaking(); }, 2000))
+        return nullptr;
     return scene;
 }
 

@@ -122,9 +122,6 @@ inline TGame* StartFloor(gametest::GameDriver& game) {
     TGame* scene = gametest::StartStoryLevel(game);
     if (!scene)
         return nullptr;
-    game.Ticks(100);
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
     game.MouseMove(10, 590);
     game.Ticks(2);
     return scene;

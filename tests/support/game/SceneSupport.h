@@ -1,27 +1,32 @@
 #pragma once
 
 // Getting a test to the running level: a fresh player plays from the menu
-// to the map and picks a level; and the start of play, which the level's
-// intro screen gives when it closes.
+// to the map and picks a level, then closes the level's intro and waits for
+// its banner.
 
 #include "framework/app/QuillAppBase.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/settings/TXML_params.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TSoundPlayer.h"
+#include "game/shell/TransitionFade.h"
 #include "support/game/GameFixtures.h"
 
+#include <algorithm>
 #include <string>
 
 namespace gametest {
 
 // From the start to the level (-10: the reached one), every stage's comics
-// marked seen so the map comes straight after the menu. Null when the level
-// screen did not come.
-inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
+// marked seen so the map comes straight after the menu. Returns once the
+// level screen is up, before its intro has closed; null when it did not
+// come.
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
@@ -38,23 +43,57 @@ inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
         return nullptr;
     game.Stage().selectedLevel = level;
     game.Stage().Pop(3, 0);
-    if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 3000))
+    // The intro may already be up over the level.
+    if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
         return nullptr;
     return game.Registry().game;
 }
 
-// What the level's intro does when it closes: sounds resume, the stage's
-// music starts, the banner runs and play begins.
-inline void StartPlay(TGame& scene) {
-    if (Quill::TSoundPlayer* sounds = scene.soundPlayer) {
-        sounds->PauseSounds(false);
-        sounds->Unmute();
+// Whether the level's intro has closed (the statistics screen ended with 5)
+// since the level screen last came.
+inline bool IntroClosed(const GameDriver& game) {
+    constexpr int kIntroClosed = 5;
+    const std::vector<StageRecord>& records = game.Records();
+    bool sinceLevel = false, closed = false;
+    for (const StageRecord& record : records) {
+        if (record.kind == StageRecord::Push && record.name == L"Game") {
+            sinceLevel = true;
+            closed = false;
+        } else if (sinceLevel && record.kind == StageRecord::Finish && record.name == L"Statistic" &&
+                   record.code == kIntroClosed) {
+            closed = true;
+        }
     }
-    scene.widget->PlayLevelMusic();
-    scene.stopped = false;
-    scene.bannerRunning = true;
-    scene.childStageOpen = 0;
-    scene.childStageAux = 0;
+    return closed;
+}
+
+// Whether a screen change is fading (the screen takes no input meanwhile).
+inline bool Fading(const GameDriver& game) {
+    const auto& children = game.App()->GetWidgetManager()->children;
+    return std::any_of(children.begin(), children.end(),
+                       [](Quill::Widget* w) { return dynamic_cast<Transitions::TransitionFade*>(w) != nullptr; });
+}
+
+// The level's start as a player gets it: the intro screen is closed with
+// Return (once, if it is still up a frame after it came), then the level's
+// banner runs to its end and the screen's fade-in is over. No other input
+// is given meanwhile. False when play did not begin.
+inline bool StartPlay(GameDriver& game, TGame& scene) {
+    constexpr int kKeyReturn = 7;
+    if (!game.RunUntil([&] { return IntroClosed(game) || game.Top() == L"Statistic"; }, 500))
+        return false;
+    game.Frames(1);
+    if (!IntroClosed(game) && game.Top() == L"Statistic")
+        game.Key(kKeyReturn);
+    return game.RunUntil([&] { return IntroClosed(game) && !scene.stopped && !scene.bannerRunning && !Fading(game); },
+                         2000);
+}
+
+// The level (-10: the reached one) in play: its intro closed and its banner
+// gone. Null when play did not begin.
+inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
+    TGame* scene = OpenStoryLevel(game, level);
+    return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 
 // Levels with no customers: their arrival side is random, so pictures of
@@ -68,10 +107,8 @@ inline void NoCustomers(GameDriver& game) {
 // ticks run. Null when the level screen did not come.
 inline TGame* PlayStoryLevel(GameDriver& game, int ticks = 5) {
     TGame* scene = StartStoryLevel(game);
-    if (scene) {
-        StartPlay(*scene);
+    if (scene)
         game.Ticks(ticks);
-    }
     return scene;
 }
 

@@ -1,8 +1,8 @@
 // The pictures of the screens around a running level: the options window
 // with its slider and check boxes (data/images), the pause menu's panel and
 // picture buttons (data/pausemenu), the help pages, the credits' backdrop,
-// covers and the maker's logo (data/help), the bar's help button and the
-// flying smiles (data/ui), and the clean-up verdict's faces
+// covers and the maker's logo (data/help), the bar's help and staff buttons
+// and the flying smiles (data/ui), and the clean-up verdict's faces
 // (data/game_bonuses/box).
 #include "art/Art.h"
 #include "art/Figure.h"
@@ -416,6 +416,69 @@ void barHelpButton(Picture& p, bool active) {
     questionGlyph(cr, cx, cy, 26);
 }
 
+// The staff button: a worker in a cap and blue uniform with a gold plus
+// badge on a green tile. Its refused look is grey with no badge; the flash
+// overlay is a warm rim that lights the tile's edge.
+enum class StaffLook { Normal, Active, Refused };
+
+void barStaffButton(Picture& p, StaffLook look) {
+    cairo_t* cr = p.cr();
+    const bool refused = look == StaffLook::Refused;
+    const Box tile{3, 3, p.width() - 6.0, p.height() - 6.0};
+    if (look == StaffLook::Active)
+        glow(cr, p.width() / 2.0, p.height() / 2.0, 27, palette::gold);
+    roundedRect(cr, tile, 9);
+    Colour tileColour = refused ? palette::metal : palette::apronGreen;
+    if (look == StaffLook::Active)
+        tileColour = lighter(tileColour, 0.15);
+    shaded(cr, tileColour, tile, kSmallOutline);
+    // Shoulders and uniform, then the head with its cap.
+    const double cx = 24, headY = 21;
+    cairo_move_to(cr, cx - 15, 44);
+    cairo_curve_to(cr, cx - 15, 33, cx - 9, 30, cx, 30);
+    cairo_curve_to(cr, cx + 9, 30, cx + 15, 33, cx + 15, 44);
+    cairo_close_path(cr);
+    shaded(cr, refused ? darker(palette::silver, 0.2) : palette::uniformBlue, {cx - 15, 30, 30, 14}, kSmallOutline);
+    face(cr, cx, headY, 9, refused ? palette::silver : palette::skin, refused ? Mood::Calm : Mood::Joy);
+    cairo_move_to(cr, cx - 10, headY - 4);
+    cairo_curve_to(cr, cx - 9, headY - 13, cx + 9, headY - 13, cx + 10, headY - 4);
+    cairo_close_path(cr);
+    shaded(cr, refused ? palette::metal : palette::shirtCream, {cx - 10, headY - 13, 20, 9}, kSmallOutline);
+    if (refused)
+        return;
+    // The plus badge: one more hand for the kitchen.
+    const double bx = 40, by = 14, br = 9;
+    ellipse(cr, bx, by, br, br);
+    shaded(cr, palette::gold, {bx - br, by - br, 2 * br, 2 * br}, kSmallOutline);
+    const double arm = 6, half = 2;
+    const double plus[][2] = {{-half, -arm}, {half, -arm}, {half, -half}, {arm, -half}, {arm, half},   {half, half},
+                              {half, arm},   {-half, arm}, {-half, half}, {-arm, half}, {-arm, -half}, {-half, -half}};
+    for (const auto& [dx, dy] : plus)
+        cairo_line_to(cr, bx + dx, by + dy);
+    cairo_close_path(cr);
+    flat(cr, palette::white, kSmallOutline * 0.6);
+}
+
+void barStaffFlash(Picture& p) {
+    cairo_t* cr = p.cr();
+    roundedRect(cr, {3, 3, p.width() - 6.0, p.height() - 6.0}, 9);
+    setColour(cr, withAlpha(palette::white, 0.35));
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::moodBad);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+}
+
+// The hire's progress: a thin upright gauge on the tile's right edge that
+// the button shows filled from the bottom.
+void barStaffGauge(Picture& p) {
+    cairo_t* cr = p.cr();
+    roundedRect(cr, {44, 6, 6, 42}, 3);
+    verticalGradient(cr, {44, 6, 6, 42}, lighter(palette::gold, 0.3), darker(palette::gold, 0.2));
+    roundedRect(cr, {44, 6, 6, 42}, 3);
+    outline(cr, kSmallOutline * 0.6);
+}
+
 void bigFace(Picture& p, bool happy) {
     cairo_t* cr = p.cr();
     const double cx = p.width() / 2.0, cy = p.height() / 2.0;
@@ -466,6 +529,11 @@ std::vector<Task> pauseHelpTasks() {
             pictureTask("help/help_" + std::to_string(page), 800, 600, [page](Picture& p) { helpPage(p, page); }));
     tasks.push_back(pictureTask("ui/b_help", 48, 50, [](Picture& p) { barHelpButton(p, false); }));
     tasks.push_back(pictureTask("ui/b_help_a", 48, 50, [](Picture& p) { barHelpButton(p, true); }));
+    tasks.push_back(pictureTask("ui/b_staff_0", 54, 54, [](Picture& p) { barStaffButton(p, StaffLook::Normal); }));
+    tasks.push_back(pictureTask("ui/b_staff_1", 54, 54, [](Picture& p) { barStaffButton(p, StaffLook::Active); }));
+    tasks.push_back(pictureTask("ui/b_staff_3", 54, 54, [](Picture& p) { barStaffButton(p, StaffLook::Refused); }));
+    tasks.push_back(pictureTask("ui/b_staff_4", 54, 54, barStaffFlash));
+    tasks.push_back(pictureTask("ui/b_scale_2", 54, 54, barStaffGauge));
     return tasks;
 }
 

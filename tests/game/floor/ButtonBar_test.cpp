@@ -1,0 +1,217 @@
+// The level's button bar through the whole game: the staff button's lock,
+// price and refusals as a player clicks it, a hire from payment to the new
+// worker, and the refund of a running hire when a survival level ends.
+#include "game/devices/Device_manager.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/Staffs_UI_button.h"
+#include "game/floor/Task_UI_tablo.h"
+#include "game/floor/UI_folder_manager.h"
+#include "game/menus/Help_UI_button.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/SoundEffects.h"
+#include "support/game/FloorProbes.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gametest::GameDriver;
+using Quill::Staffs_UI_button;
+
+Staffs_UI_button* StaffButton(TGame& scene) {
+    return scene.uiBar ? dynamic_cast<Staffs_UI_button*>(scene.uiBar->folders.front()) : nullptr;
+}
+
+// A story level in play with the pointer away from the bar: its staff
+// button, or null.
+Staffs_UI_button* StartLevel(GameDriver& game, int level) {
+    TGame* scene = gametest::StartStoryLevel(game, level);
+    if (!scene)
+        return nullptr;
+    game.MouseMove(400, 300);
+    game.Ticks(2);
+    return StaffButton(*scene);
+}
+
+// A player's click on the middle of the button.
+void ClickButton(GameDriver& game, const Staffs_UI_button& button) {
+    const int cx = int(button.x) + button.frameWidth / 2, cy = int(button.y) + button.frameHeight / 2;
+    game.MouseMove(cx, cy);
+    game.Ticks(1);
+    game.Click(cx, cy);
+    game.Ticks(1);
+}
+
+int Workers(const TGame& scene) {
+    int count = 0;
+    for (const std::vector<Quill::Staff*>* list : scene.staff->GetAllStaffLists())
+        count += list ? int(list->size()) : 0;
+    return count;
+}
+
+TEST(ButtonBar, HoldsTheStaffButtonTheTaskBoardAndTheHelpButtonInThatOrder) {
+    GameDriver game;
+    ASSERT_NE(StartLevel(game, 1), nullptr);
+    TGame* scene = game.Registry().game;
+    const auto& folders = scene->uiBar->folders;
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_NE(dynamic_cast<Staffs_UI_button*>(folders[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Quill::Task_UI_tablo*>(folders[1]), nullptr);
+    EXPECT_NE(dynamic_cast<Quill::Help_UI_button*>(folders[2]), nullptr);
+    const Quill::TXML_params& settings = *game.Registry().settings;
+    EXPECT_EQ(folders[0]->x, float(settings.mStaffButton.x));
+    EXPECT_EQ(folders[0]->progressLimit, settings.mStaffButton.delay * 100);
+    EXPECT_EQ(folders[0]->pictures.size(), 4u);
+}
+
+// Story level 2 keeps the staff button locked whatever the cash: the click
+// sounds, the button flashes with the money sound and says so; nothing is
+// paid.
+TEST(ButtonBar, TheStaffButtonIsLockedOnLevelTwoEvenWithCash) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 2);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
+    scene->money = 100000;
+    game.Ticks(1);
+    EXPECT_FALSE(button->affordable) << "drawn refused";
+    const size_t from = game.Sounds().size();
+    ClickButton(game, *button);
+    EXPECT_EQ(scene->money, 100000);
+    EXPECT_FALSE(button->busy);
+    EXPECT_EQ(button->messageText, L"Locked");
+    EXPECT_TRUE(button->messageShown);
+    EXPECT_TRUE(button->flashActive);
+    EXPECT_EQ(floortest::CountSound(game, Quill::SFX_Button_Click, from), 1);
+    EXPECT_EQ(floortest::CountSound(game, Quill::SFX_Money_not_enough, from), 1);
+    // The flash runs its rises and falls and ends.
+    EXPECT_TRUE(game.RunUntil([&] { return !button->flashActive; }, 1000));
+}
+
+// Level 4, begun by the heroine alone: the price is the second entry, a
+// purchase goes through at exactly that cash, and the worker comes when the
+// purchase has run. Clicks while it runs take nothing.
+TEST(ButtonBar, AHireIsPaidAtExactlyItsPriceAndBringsOneWorker) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 4);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    const std::vector<int32_t>& prices = game.Registry().settings->mStaffHirePrices;
+    // The heroine alone started the level.
+    const size_t started = size_t(scene->staff->hiredCount);
+    ASSERT_EQ(started, 1u);
+    ASSERT_GT(prices.size(), started + 1);
+    ASSERT_GE(scene->staff->CountFreePlaces(), 1);
+    const int price = prices[started];
+    EXPECT_EQ(button->GetPrice(), price);
+
+    scene->money = price - 1;
+    ClickButton(game, *button);
+    EXPECT_EQ(scene->money, price - 1);
+    EXPECT_EQ(button->messageText, L"Not enouth money!");
+
+    scene->money = price;
+    const int workers = Workers(*scene);
+    ClickButton(game, *button);
+    EXPECT_EQ(scene->money, 0);
+    EXPECT_TRUE(button->busy);
+    EXPECT_EQ(scene->staff->hiresInProgress, 1);
+    EXPECT_EQ(button->GetPrice(), prices[started + 1]) << "the next hire costs the next entry";
+
+    scene->money = 100000;
+    ClickButton(game, *button);
+    EXPECT_EQ(scene->money, 100000) << "a second click while the hire runs pays nothing";
+    EXPECT_EQ(scene->staff->hiredCount, int(started) + 1);
+
+    const size_t from = game.Sounds().size();
+    ASSERT_TRUE(game.RunUntil([&] { return !button->busy; }, button->progressLimit + 10));
+    game.Ticks(1);
+    EXPECT_EQ(Workers(*scene), workers + 1);
+    EXPECT_EQ(scene->staff->hiresInProgress, 0);
+    EXPECT_EQ(floortest::CountSound(game, Quill::SFX_New_staff, from), 1);
+}
+
+// Every place taken: the click says so and nothing else happens, no sound,
+// no flash, nothing paid.
+TEST(ButtonBar, WithNoFreePlaceTheStaffButtonOnlySaysSo) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 4);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    scene->staff->AddStartingStaff(scene->staff->CountFreePlaces(), "");
+    ASSERT_EQ(scene->staff->CountFreePlaces(), 0);
+    scene->money = 100000;
+    game.Ticks(1);
+    EXPECT_TRUE(button->noFreePlace);
+    const size_t from = game.Sounds().size();
+    ClickButton(game, *button);
+    EXPECT_EQ(scene->money, 100000);
+    EXPECT_FALSE(button->busy);
+    EXPECT_EQ(button->messageText, L"Not enough free places");
+    EXPECT_FALSE(button->flashActive);
+    EXPECT_EQ(game.Sounds().size(), from);
+}
+
+// A hire that ends while a dish flies waits for it; a click meanwhile pays
+// nothing, and the worker comes once the dish has landed.
+TEST(ButtonBar, AFinishedHireWaitsForAFlightAndTakesNoSecondPayment) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 4);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    scene->money = button->GetPrice();
+    ClickButton(game, *button);
+    ASSERT_TRUE(button->busy);
+    const int workers = Workers(*scene);
+
+    Quill::TDevice* target = nullptr;
+    for (Quill::Device_manager* manager : {scene->managerPos0, scene->managerPos1, scene->managerPos2})
+        if (manager && !target)
+            target = manager->GetDevice(0);
+    ASSERT_NE(target, nullptr);
+    scene->heldItemId = scene->CreateHandObject('f', 0);
+    floortest::RestPointer(*scene, 790, 10);
+    scene->SendHandObjectToDevice(target);
+    ASSERT_FALSE(scene->flightTargets.empty());
+    button->progress = button->progressLimit;
+    game.Ticks(1);
+    ASSERT_FALSE(button->busy);
+    ASSERT_TRUE(button->hirePending) << "the flight is still on its way ";
+    EXPECT_EQ(Workers(*scene), workers);
+
+    scene->money = 100000;
+    ClickButton(game, *button);
+    EXPECT_EQ(scene->money, 100000);
+    EXPECT_FALSE(button->busy);
+    ASSERT_TRUE(game.RunUntil([&] { return Workers(*scene) == workers + 1; }, 600));
+    EXPECT_TRUE(scene->flightTargets.empty());
+    EXPECT_FALSE(button->hirePending);
+}
+
+// A survival level completed during a hire pays back what the hire cost
+// (not the next hire's higher price), once; the hire is not called off.
+TEST(ButtonBar, ASurvivalWinRefundsTheRunningHireAndLeavesItRunning) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 4);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+    const int price = button->GetPrice();
+    scene->money = price;
+    ClickButton(game, *button);
+    ASSERT_TRUE(button->busy);
+    ASSERT_EQ(scene->money, 0);
+
+    scene->CompleteLevel();
+    EXPECT_EQ(scene->money, price);
+    EXPECT_TRUE(button->busy) << "the purchase runs on";
+    EXPECT_EQ(scene->staff->hiresInProgress, 1) << "its worker is still to come";
+    scene->uiBar->RefundRunningPurchases();
+    EXPECT_EQ(scene->money, price) << "a hire is paid back once";
+    Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kStory);
+}
+
+} // namespace
