@@ -421,6 +421,9 @@ public:
     void OnBoxTutorialEnd(int code);
     // Leftover food at closing goes into the box against a countdown.
     void StartClearing();
+    // A click while the floor is cleared: the food in the hand, or the food
+    // clicked with an empty hand, flies into the closing-time box.
+    void ClearingClick(int x, int y);
     // Per frame, with the ticks elapsed since the last frame.
     void UpdateClosingBox(float elapsed);
     // The clean-up verdict, once the box has gone or nothing was wasted.

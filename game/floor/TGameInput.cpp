@@ -3,6 +3,7 @@
 // how a right click cancels, and what the hover highlights.
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/customers/Box.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -80,8 +81,10 @@ void TGame::MouseDrag(int px, int py) {
 
 void TGame::MouseDown(int px, int py, int button) {
     // Clicks while the floor is being cleared go to the closing-time box.
-    if (clearingMode)
+    if (clearingMode) {
+        ClearingClick(px, py);
         return;
+    }
     if (goalsReached || bannerRunning)
         return;
     if (button > 0 && button != kMiddleButton) {
@@ -239,6 +242,34 @@ void TGame::DiscardItem(HandObject* item, TDevice*) {
     TakeItemFromHolder(item->id);
     if (item->itemKind == 'f' && particles)
         particles->SetEffectValueMax(item->effectKey);
+}
+
+void TGame::ClearingClick(int x, int y) {
+    if (!box)
+        return;
+    TDevice* obj = FindObjectAt(x, y);
+    const bool fromHand = GetHandObjectKind(heldItemId) == 'f';
+    HandObject* item = fromHand ? FindHandObject(heldItemId) : nullptr;
+    if (!fromHand && heldItemId == -1)
+        if (auto* clicked = dynamic_cast<HandObject*>(obj); clicked && clicked->itemKind == 'f')
+            item = clicked;
+    if (!item)
+        return;
+    carryOriginX = static_cast<float>(PointerX());
+    carryOriginY = static_cast<float>(PointerY());
+    item->unplaced = false;
+    heldItemId = item->id;
+    SendHandObjectToDevice(box);
+    item->OnMouseDown();
+    TakeItemFromHolder(item->id);
+    item->x = fromHand ? 0.0f : static_cast<float>(mouseX);
+    item->y = fromHand ? 0.0f : static_cast<float>(mouseY);
+    ++clearedCount;
+    StopHandObjectEffect(item->id);
+    heldItemId = -1;
+    targetDevice = nullptr;
+    // The box keeps nothing: the item is gone once its flight lands.
+    item->SetUsed();
 }
 
 // A dish dropped more than 40 pixels from where it was pressed onto a

@@ -66,6 +66,11 @@ struct ClosingLevel {
         scene->heldItemId = -1;
         scene->DeleteItem(dish);
     }
+    // The same with a click: the dish in the hand flies into the box.
+    void ClickLeftoverIntoTheBox() {
+        game.MouseMove(400, 300);
+        game.Click(400, 300);
+    }
     int BoxSound(int index) const { return SamplePlays(game, scene->box->soundIds[size_t(index)]); }
 };
 
@@ -146,16 +151,20 @@ TEST(ClosingBox, LeftoversClearedInTimeEarnTheTidyVerdictAndTheHeroinesLine) {
     run.MeetGoals();
     ASSERT_TRUE(run.game.RunUntil([&] { return scene.clearingMode; }, 300));
     run.game.Ticks(300);
-    const int left = scene.closingBox.countdown;
-    EXPECT_LT(left, 1000);
-    EXPECT_GT(left, 0);
-    run.ClearLeftovers();
+    EXPECT_LT(scene.closingBox.countdown, 1000);
+    EXPECT_GT(scene.closingBox.countdown, 0);
+    run.ClickLeftoverIntoTheBox();
+    ASSERT_TRUE(run.game.RunUntil([&] { return scene.heldItemId == -1; }, 10));
+    EXPECT_EQ(scene.clearedCount, 1);
+    // The dish flies into the box and is gone when it lands.
+    ASSERT_TRUE(run.game.RunUntil([&] { return scene.FindHandObject(run.dish) == nullptr; }, 300));
+    const int landed = scene.closingBox.countdown;
 
     ASSERT_TRUE(run.game.RunUntil([&] { return run.game.Top() == L"Achievement"; }, 1000));
     EXPECT_EQ(scene.closingBox.outcome, 1);
     EXPECT_TRUE(scene.closingBox.gone);
     EXPECT_FALSE(scene.clearingMode);
-    EXPECT_GE(scene.closingBox.countdown, left - 2) << "the count stops with the last dish";
+    EXPECT_GE(scene.closingBox.countdown, landed - 2) << "the count stops with the last dish";
     EXPECT_EQ(run.BoxSound(2), 1) << "the box closes once";
     EXPECT_EQ(run.BoxSound(4), 0);
     EXPECT_TRUE(scene.stopped) << "the verdict pauses the level";
