@@ -1,6 +1,8 @@
 #include "game/customers/TBonuses_manager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/customers/Bonus_microwave.h"
+#include "game/customers/Bonus_sauce.h"
 #include "game/floor/TGame.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Profile.h"
@@ -28,10 +30,6 @@ void RecordIntroduced(int id) {
     profile->SaveUser();
 }
 
-int OwnedValue(int keyNumber) {
-    return ProfileInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber));
-}
-
 // The passive perks: the profile key number that creates each and its id.
 struct Perk {
     int keyNumber, id;
@@ -48,6 +46,23 @@ bool IsRecordedPerk(int id) {
 }
 
 } // namespace
+
+int TBonuses_manager::OwnedValue(int keyNumber) {
+    return ProfileInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber));
+}
+
+// The floor bonuses that have classes of their own; every other id is a
+// plain bonus.
+TBonuses_manager::sBonus* TBonuses_manager::NewBonus(int id) {
+    switch (id) {
+    case kSauce:
+        return new Bonus_sauce();
+    case kMicrowave:
+        return new Bonus_microwave();
+    default:
+        return new sBonus();
+    }
+}
 
 TBonuses_manager::sBonus::sBonus() {
     deviceIndex = -1;
@@ -105,9 +120,9 @@ void TBonuses_manager::Init() {
     if (OwnedValue(4) != 0)
         Add(new sBonus(), kClown);
     if (OwnedValue(1) == 1)
-        Add(new sBonus(), kSauce);
+        Add(NewBonus(kSauce), kSauce);
     if (OwnedValue(5) == 1)
-        Add(new sBonus(), kMicrowave);
+        Add(NewBonus(kMicrowave), kMicrowave);
     for (const Perk& perk : kPerks)
         if (OwnedValue(perk.keyNumber) == 1)
             Add(new sBonus(), perk.id);
@@ -150,7 +165,7 @@ int TBonuses_manager::GetCandiesLevel() const {
 TBonuses_manager::sBonus* TBonuses_manager::Grant(int id, bool running) {
     sBonus* bonus = Find(id);
     if (!bonus) {
-        bonus = new sBonus();
+        bonus = NewBonus(id);
         Add(bonus, id);
     }
     bonus->active = running;

@@ -70,6 +70,11 @@ public:
     TBonuses_manager(const TBonuses_manager&) = delete;
     TBonuses_manager& operator=(const TBonuses_manager&) = delete;
 
+    // The value of the profile's bonus key with that number ("Bonus_NN").
+    static int OwnedValue(int keyNumber);
+    // A new bonus object of the class the id stands for.
+    static sBonus* NewBonus(int id);
+
     // Reads the profile and creates the owned bonuses in their fixed order.
     void Init();
     bool HasBonus(int id) const { return Find(id) != nullptr; }
@@ -82,7 +87,7 @@ public:
     sBonus* GetSauce() const { return Find(kSauce); }
     sBonus* GetMicrowave() const { return Find(kMicrowave); }
 
-    // Gives a bonus for the rest of the level as a plain bonus (tests and
+    // Gives a bonus for the rest of the level (tests and
     // tools set up levels with it); `running` sets its active flag.
     sBonus* Grant(int id, bool running = false);
     // Takes a granted bonus away again.

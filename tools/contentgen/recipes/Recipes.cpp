@@ -45,6 +45,9 @@ std::vector<Recipe> allRecipes() {
         orderBoxesRecipe(),
         orderBubbleRecipe(),
         orderSoundRecipe(),
+        // The sauce station and the microwave on the left counter.
+        counterBonusesRecipe(),
+        counterBonusSoundsRecipe(),
     };
 }
 

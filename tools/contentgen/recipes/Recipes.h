@@ -42,5 +42,7 @@ Recipe orderTablesRecipe();
 Recipe orderBoxesRecipe();
 Recipe orderBubbleRecipe();
 Recipe orderSoundRecipe();
+Recipe counterBonusesRecipe();
+Recipe counterBonusSoundsRecipe();
 
 } // namespace contentgen
