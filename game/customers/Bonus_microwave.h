@@ -29,6 +29,9 @@ public:
     // The player exchanged the dish in the microwave for the one in the
     // hand: a cold dish now inside starts heating (silently).
     void LoadFood();
+    // The sample ids of the hum and the bell (-1 when silent).
+    int ProcessSoundId() const { return processSound.Id(); }
+    int EndSoundId() const { return endSound.Id(); }
 
     int recoveryTime = 0;
     bool charged = false;
