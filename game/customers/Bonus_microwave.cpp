@@ -12,8 +12,6 @@ namespace Quill {
 namespace {
 
 constexpr int kIndicatorX = 23, kIndicatorY = -38, kIndicatorDrop = 15;
-// The dish in the hand shows inside the open door at this point.
-constexpr int kPreviewX = 35, kPreviewY = 33;
 
 bool Heatable(const HandObject* item) {
     return item && item->IsLayeredDish() && !item->hot;
@@ -173,8 +171,9 @@ void Bonus_microwave::Draw(Graphics* g) {
     g->PopState();
 }
 
-// The held dish lies at the food point; a dish in the hand is previewed in
-// the open door, without its sauce and hot marks, under the door's cover.
+// The held dish lies at the food point, inside the window; a dish in the
+// hand is previewed there too, without its sauce and hot marks, under the
+// glass of the door.
 void Bonus_microwave::DrawItem(Graphics* g, int itemId) {
     if (itemId == -1 || heldItem != -1) {
         TDevice::DrawItem(g, itemId == -1 ? heldItem : itemId, itemPointX, itemPointY, 0, false);
@@ -185,7 +184,7 @@ void Bonus_microwave::DrawItem(Graphics* g, int itemId) {
         return;
     const bool sauced = item->sauced, hot = item->hot;
     item->sauced = item->hot = false;
-    TDevice::DrawItem(g, itemId, kPreviewX, kPreviewY, 0, false);
+    TDevice::DrawItem(g, itemId, itemPointX, itemPointY, 0, false);
     item->sauced = sauced;
     item->hot = hot;
     if (highlighted)

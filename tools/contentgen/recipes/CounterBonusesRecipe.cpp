@@ -20,7 +20,7 @@ namespace {
 
 using namespace art;
 
-constexpr int kTableW = 64, kTableH = 40;
+constexpr int kTableW = 76, kTableH = 40;
 constexpr double kTableTop = 14;
 
 // A short counter piece; the left one is rounded at its free left end (the
@@ -46,20 +46,20 @@ void counterPiece(Picture& p, bool leftEnd) {
 }
 
 // A red squeeze bottle with a white cap and a drop on its label, standing
-// behind the round tray a dish is set down on.
-constexpr int kSauceW = 60, kSauceH = 56;
+// behind the round tray a dish is set down on (in front, on the right).
+constexpr int kSauceW = 48, kSauceH = 56;
 void sauceStation(Picture& p) {
     cairo_t* cr = p.cr();
     // Bottle: shoulders, body, cap, nozzle.
-    const double bx = 4, bw = 22, top = 14, bottom = 50;
-    cairo_move_to(cr, 15, 2);
-    cairo_line_to(cr, 17, 2);
-    cairo_line_to(cr, 18.5, 9);
-    cairo_line_to(cr, 13.5, 9);
+    const double bx = 2, bw = 20, top = 14, bottom = 48;
+    cairo_move_to(cr, 11, 2);
+    cairo_line_to(cr, 13, 2);
+    cairo_line_to(cr, 14.5, 9);
+    cairo_line_to(cr, 9.5, 9);
     cairo_close_path(cr);
     flat(cr, palette::white, kSmallOutline);
-    roundedRect(cr, {9, 8, 14, 8}, 2);
-    shaded(cr, palette::white, {9, 8, 14, 8}, kSmallOutline);
+    roundedRect(cr, {5, 8, 14, 8}, 2);
+    shaded(cr, palette::white, {5, 8, 14, 8}, kSmallOutline);
     roundedRect(cr, {bx, top, bw, bottom - top}, 6);
     shaded(cr, palette::tomato, {bx, top, bw, bottom - top});
     shine(cr, {bx + 3, top + 4, 4, bottom - top - 12});
@@ -71,16 +71,16 @@ void sauceStation(Picture& p) {
     cairo_curve_to(cr, bx + bw / 2 - 4, 38.5, bx + bw / 2 - 5, 34, bx + bw / 2, 28);
     flat(cr, palette::enamel, kSmallOutline * 0.7);
     // The tray the dish stands on, with a red rim.
-    ellipse(cr, 42, 48, 17, 6);
-    shaded(cr, palette::metal, {25, 42, 34, 12}, kSmallOutline);
-    ellipse(cr, 42, 47, 12, 3.5);
+    ellipse(cr, 30, 49, 16, 5.5);
+    shaded(cr, palette::metal, {14, 43.5, 32, 11}, kSmallOutline);
+    ellipse(cr, 30, 48.5, 11, 3);
     detail(cr);
 }
 
 // --- the microwave: a white box, the window on the left, the panel with a
 // dial and two buttons on the right ---
-constexpr int kWaveW = 64, kWaveH = 50;
-const Box kWindow{6, 10, 36, 30};
+constexpr int kWaveW = 76, kWaveH = 58;
+const Box kWindow{6, 10, 46, 38};
 
 enum class Door { Idle, Open, Heating };
 
@@ -93,15 +93,15 @@ void microwaveBody(cairo_t* cr) {
         flat(cr, palette::outline, 0);
     }
     // Panel.
-    roundedRect(cr, {46, 9, 12, 32}, 2);
+    roundedRect(cr, {57, 9, 13, 38}, 2);
     flat(cr, palette::metalShine, kSmallOutline);
-    ellipse(cr, 52, 17, 4, 4);
-    shaded(cr, palette::metal, {48, 13, 8, 8}, kSmallOutline);
-    cairo_move_to(cr, 52, 17);
-    cairo_line_to(cr, 52, 14);
+    ellipse(cr, 63.5, 18, 4.5, 4.5);
+    shaded(cr, palette::metal, {59, 13.5, 9, 9}, kSmallOutline);
+    cairo_move_to(cr, 63.5, 18);
+    cairo_line_to(cr, 63.5, 14.5);
     detail(cr);
-    for (double by : {26.0, 33.0}) {
-        roundedRect(cr, {48.5, by, 7, 4}, 1.5);
+    for (double by : {29.0, 37.0}) {
+        roundedRect(cr, {60, by, 7, 4.5}, 1.5);
         flat(cr, by < 30 ? palette::moodGood : palette::enamel, kSmallOutline * 0.7);
     }
 }
@@ -120,12 +120,12 @@ void microwave(Picture& p, Door state) {
     // Lit inside: warm light, the turntable; heating glows orange.
     const Colour inside = state == Door::Heating ? palette::juice : palette::iceVanilla;
     verticalGradient(cr, kWindow, lighter(inside, 0.3), inside);
-    ellipse(cr, kWindow.cx(), kWindow.y + kWindow.h - 5, 14, 3.5);
+    ellipse(cr, kWindow.cx(), kWindow.y + kWindow.h - 6, 18, 4);
     flat(cr, withAlpha(palette::white, 0.6), kSmallOutline * 0.7);
     if (state == Door::Heating) {
-        glow(cr, kWindow.cx(), kWindow.cy(), 16, withAlpha(palette::cheese, 0.7));
+        glow(cr, kWindow.cx(), kWindow.cy(), 20, withAlpha(palette::cheese, 0.7));
         // The little lamp on the panel is on.
-        ellipse(cr, 52, 6.5, 2, 2);
+        ellipse(cr, 63.5, 6.5, 2, 2);
         flat(cr, palette::moodMiddle, kSmallOutline * 0.7);
     }
     roundedRect(cr, kWindow, 3);
