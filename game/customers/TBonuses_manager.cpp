@@ -1,6 +1,7 @@
 #include "game/customers/TBonuses_manager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/customers/Bonus_button.h"
 #include "game/customers/Bonus_microwave.h"
 #include "game/customers/Bonus_sauce.h"
 #include "game/floor/TGame.h"
@@ -59,6 +60,8 @@ TBonuses_manager::sBonus* TBonuses_manager::NewBonus(int id) {
         return new Bonus_sauce();
     case kMicrowave:
         return new Bonus_microwave();
+    case kButton:
+        return new Bonus_button();
     default:
         return new sBonus();
     }
@@ -108,7 +111,7 @@ void TBonuses_manager::Init() {
     if (OwnedValue(9) != 0)
         Add(new sBonus(), kMusic);
     if (OwnedValue(14) != 0) {
-        Add(new sBonus(), kButton);
+        Add(NewBonus(kButton), kButton);
         AddZone(64.0f, 2.0f, 37, 40, *bonuses.back());
     }
     if (OwnedValue(13) != 0) {

@@ -80,7 +80,7 @@ void checkCustomers(Problems& problems);
 void checkOrders(Problems& problems);
 
 // The counter bonuses' pictures (sauce station, microwave and its door,
-// the counter pieces) and sounds, and their settings: each picture
+// the counter pieces, the super button and its gauge), and their settings: each picture
 // rectangle covers its picture, in every place the stations can stand.
 void checkCounterBonuses(Problems& problems);
 

@@ -1,4 +1,4 @@
-// The sauce station and the microwave: their pictures, and settings that
+// The sauce station, the microwave and the super button: their pictures, and settings that
 // keep the click rectangle on the picture; the super menu's think times.
 #include "content/support/ContentChecks.h"
 
@@ -12,6 +12,9 @@ void checkCounterBonuses(Problems& problems) {
                              "data/game_bonuses/microwave/mcrwave2", "data/game_bonuses/microwave/mcrwave3",
                              "data/game_bonuses/microwave/cover"})
         NeedPicture(problems, path);
+    for (const char* piece : {"b_red_0", "b_red", "b_red_bg_part_left", "b_red_bg_part_right", "b_red_scale_part_left",
+                              "b_red_scale_part_right", "b_red_0_bg_left", "b_red_0_bg_right"})
+        NeedPicture(problems, std::string("data/game_bonuses/button/") + piece);
     struct Station {
         const char* element;
         const char* picture;

@@ -48,6 +48,8 @@ std::vector<Recipe> allRecipes() {
         // The sauce station and the microwave on the left counter.
         counterBonusesRecipe(),
         counterBonusSoundsRecipe(),
+        // The super button and its gauge.
+        bonusButtonRecipe(),
     };
 }
 

@@ -44,5 +44,6 @@ Recipe orderBubbleRecipe();
 Recipe orderSoundRecipe();
 Recipe counterBonusesRecipe();
 Recipe counterBonusSoundsRecipe();
+Recipe bonusButtonRecipe();
 
 } // namespace contentgen
