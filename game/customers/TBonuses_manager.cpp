@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/customers/Bonus_button.h"
+#include "game/customers/Bonus_candies.h"
 #include "game/customers/Bonus_microwave.h"
 #include "game/customers/Bonus_sauce.h"
 #include "game/floor/TGame.h"
@@ -62,6 +63,8 @@ TBonuses_manager::sBonus* TBonuses_manager::NewBonus(int id) {
         return new Bonus_microwave();
     case kButton:
         return new Bonus_button();
+    case kCandies:
+        return new Bonus_candies();
     default:
         return new sBonus();
     }
@@ -115,8 +118,7 @@ void TBonuses_manager::Init() {
         AddZone(64.0f, 2.0f, 37, 40, *bonuses.back());
     }
     if (OwnedValue(13) != 0) {
-        sBonus* plate = new sBonus();
-        plate->level = 1; // the plate has a single level
+        sBonus* plate = NewBonus(kCandies);
         Add(plate, kCandies);
         AddZone(161.0f, 168.0f, 97, 95, *plate);
     }
@@ -158,6 +160,10 @@ TBonuses_manager::sBonus* TBonuses_manager::Find(int id) const {
 bool TBonuses_manager::IsBonusActive(int id) const {
     const sBonus* bonus = Find(id);
     return bonus && bonus->active;
+}
+
+Bonus_candies* TBonuses_manager::GetCandies() const {
+    return dynamic_cast<Bonus_candies*>(Find(kCandies));
 }
 
 int TBonuses_manager::GetCandiesLevel() const {

@@ -6,6 +6,7 @@
 
 namespace Quill {
 
+class Bonus_candies;
 class Graphics;
 class Object;
 
@@ -82,6 +83,7 @@ public:
     // The first bonus with that id; null when not owned.
     sBonus* Find(int id) const;
     TDevice* GetCandiesDevice() const { return Find(kCandies); }
+    Bonus_candies* GetCandies() const;
     // The candies plate's level; 0 without the plate.
     int GetCandiesLevel() const;
     sBonus* GetSauce() const { return Find(kSauce); }

@@ -265,7 +265,7 @@ TDevice* HandObject::FindHolder(int itemId) {
     if (!scene)
         return nullptr;
     if (scene->GetHandObjectKind(itemId) == 'c')
-        return nullptr; // the candies bonus device comes with the bonuses
+        return scene->bonuses ? scene->bonuses->GetCandiesDevice() : nullptr;
     if (scene->articles)
         if (TDevice* table = scene->articles->FindItemHolder(itemId))
             return table;

@@ -50,6 +50,8 @@ std::vector<Recipe> allRecipes() {
         counterBonusSoundsRecipe(),
         // The super button and its gauge.
         bonusButtonRecipe(),
+        // The candies plate.
+        candiesRecipe(),
     };
 }
 

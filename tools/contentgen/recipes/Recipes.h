@@ -45,5 +45,6 @@ Recipe orderSoundRecipe();
 Recipe counterBonusesRecipe();
 Recipe counterBonusSoundsRecipe();
 Recipe bonusButtonRecipe();
+Recipe candiesRecipe();
 
 } // namespace contentgen
