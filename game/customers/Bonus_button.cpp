@@ -110,12 +110,7 @@ void Bonus_button::DrawTurningFill(Graphics* g) {
 // second, while the left fill stands fixed once half is reached.
 void Bonus_button::Draw(Graphics* g) {
     g->PushState();
-    const TBonuses_manager* manager = game ? game->bonuses : nullptr;
-    const bool blinking = manager && manager->introducedId == TBonuses_manager::kButton;
-    if (blinking) {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, manager->blinkAlpha));
-    }
+    const bool blinking = StartBlink(g);
     DrawGaugePiece(g, kBackLeft, -10, -11);
     DrawGaugePiece(g, kRimLeft, -10, -9);
     if (halfFull)

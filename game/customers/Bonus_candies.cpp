@@ -109,12 +109,7 @@ void Bonus_candies::Draw(Graphics* g) {
     if (!plateHome)
         return;
     g->PushState();
-    const TBonuses_manager* manager = game ? game->bonuses : nullptr;
-    const bool blinking = manager && manager->introducedId == TBonuses_manager::kCandies;
-    if (blinking) {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, manager->blinkAlpha));
-    }
+    const bool blinking = StartBlink(g);
     const ImageRef& plate = pictures.empty() ? candyPicture : pictures.front();
     DrawAt(g, static_cast<int>(x) + Width(plate) / 2, static_cast<int>(y) + Height(plate) / 2);
     if (blinking)

@@ -43,18 +43,7 @@ void Bonus_microwave::Init() {
     endSound.Load(L"data/sounds/microwave_end");
     if (!settings)
         return;
-    const sBonusDevice& place = settings->bonusMicrowave;
-    x = static_cast<float>(place.place.x + CounterBonuses::MicrowaveShift());
-    y = static_cast<float>(place.place.y);
-    frameDx = place.place.pic_x;
-    frameDy = place.place.pic_y;
-    frameWidth = place.place.pic_wid;
-    frameHeight = place.place.pic_hei;
-    depthOffset = place.foundation_y;
-    tableDX = place.table_dx;
-    tableDY = place.table_dy;
-    itemPointX = place.food_c_x;
-    itemPointY = place.food_c_y;
+    CounterBonuses::Place(*this, settings->bonusMicrowave, CounterBonuses::MicrowaveShift(), tableDX, tableDY);
 }
 
 void Bonus_microwave::OnMouseOver() {
@@ -138,13 +127,7 @@ void Bonus_microwave::FinishHeating() {
 }
 
 void Bonus_microwave::PutItem(int itemId) {
-    if (itemId == -1 && game) {
-        itemId = game->heldItemId;
-        game->heldItemId = -1;
-    }
-    heldItem = itemId;
-    if (HandObject* item = game ? game->FindHandObject(itemId) : nullptr)
-        item->BringToFront();
+    CounterBonuses::HoldItem(*this, itemId);
 }
 
 void Bonus_microwave::RemoveItem(int) {

@@ -10,8 +10,8 @@ namespace Quill {
 
 namespace CounterBonuses {
 
-// Profile key numbers of the three counter bonuses.
-constexpr int kSauceKey = 1, kMicrowaveKey = 5, kCoffeeKey = 6;
+// Profile key numbers of the microwave and the coffee machine.
+constexpr int kMicrowaveKey = 5, kCoffeeKey = 6;
 
 int SauceShift() {
     if (TBonuses_manager::OwnedValue(kMicrowaveKey) == 0)
@@ -25,6 +25,31 @@ int MicrowaveShift() {
 
 bool OwnsCoffee() {
     return TBonuses_manager::OwnedValue(kCoffeeKey) != 0;
+}
+
+void Place(TDevice& device, const sBonusDevice& place, int shift, int& tableDX, int& tableDY) {
+    device.x = static_cast<float>(place.place.x + shift);
+    device.y = static_cast<float>(place.place.y);
+    device.frameDx = place.place.pic_x;
+    device.frameDy = place.place.pic_y;
+    device.frameWidth = place.place.pic_wid;
+    device.frameHeight = place.place.pic_hei;
+    device.depthOffset = place.foundation_y;
+    device.itemPointX = place.food_c_x;
+    device.itemPointY = place.food_c_y;
+    tableDX = place.table_dx;
+    tableDY = place.table_dy;
+}
+
+void HoldItem(TDevice& device, int itemId) {
+    TGame* scene = device.game;
+    if (itemId == -1 && scene) {
+        itemId = scene->heldItemId;
+        scene->heldItemId = -1;
+    }
+    device.heldItem = itemId;
+    if (HandObject* item = scene ? scene->FindHandObject(itemId) : nullptr)
+        item->BringToFront();
 }
 
 } // namespace CounterBonuses
@@ -48,19 +73,8 @@ void Bonus_sauce::Init() {
     heldItem = -1;
     if (!settings)
         return;
-    const sBonusDevice& place = settings->bonusSauce;
-    x = static_cast<float>(place.place.x + CounterBonuses::SauceShift());
-    y = static_cast<float>(place.place.y);
-    drawLayer = place.place.priority;
-    frameDx = place.place.pic_x;
-    frameDy = place.place.pic_y;
-    frameWidth = place.place.pic_wid;
-    frameHeight = place.place.pic_hei;
-    depthOffset = place.foundation_y;
-    tableDX = place.table_dx;
-    tableDY = place.table_dy;
-    itemPointX = place.food_c_x;
-    itemPointY = place.food_c_y;
+    drawLayer = settings->bonusSauce.place.priority;
+    CounterBonuses::Place(*this, settings->bonusSauce, CounterBonuses::SauceShift(), tableDX, tableDY);
 }
 
 void Bonus_sauce::OnMouseOver() {
@@ -83,13 +97,7 @@ void Bonus_sauce::OnMouseDown() {
 }
 
 void Bonus_sauce::PutItem(int itemId) {
-    if (itemId == -1 && game) {
-        itemId = game->heldItemId;
-        game->heldItemId = -1;
-    }
-    heldItem = itemId;
-    if (HandObject* item = game ? game->FindHandObject(itemId) : nullptr)
-        item->BringToFront();
+    CounterBonuses::HoldItem(*this, itemId);
 }
 
 void Bonus_sauce::RemoveItem(int) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/customers/TBonuses_manager.h"
+#include "game/settings/SettingsRecords.h"
 
 namespace Quill {
 
@@ -28,6 +29,12 @@ namespace CounterBonuses {
 int SauceShift();
 int MicrowaveShift();
 bool OwnsCoffee();
+// Stands the device at its settings place shifted right by `shift`: its
+// picture rectangle, sort offset, food point and the table's offset.
+void Place(TDevice& device, const sBonusDevice& place, int shift, int& tableDX, int& tableDY);
+// Holds the item (-1: the one in the hand, which the hand lets go) and
+// draws it in front.
+void HoldItem(TDevice& device, int itemId);
 } // namespace CounterBonuses
 
 } // namespace Quill

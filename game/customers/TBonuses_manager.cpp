@@ -75,6 +75,15 @@ TBonuses_manager::sBonus::sBonus() {
 }
 TBonuses_manager::sBonus::~sBonus() = default;
 
+bool TBonuses_manager::sBonus::StartBlink(Graphics* g) const {
+    const TBonuses_manager* manager = game ? game->bonuses : nullptr;
+    if (!manager || manager->introducedId != deviceIndex)
+        return false;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, manager->blinkAlpha));
+    return true;
+}
+
 TBonuses_manager::sZones::sZones() {
     deviceIndex = 1;
 }

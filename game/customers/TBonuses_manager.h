@@ -50,6 +50,10 @@ public:
         virtual void Init() {}
         virtual void Update() {}
         virtual void UpdateF(float) {}
+        // While the manager introduces this bonus, its pictures are drawn
+        // white with the blink's alpha; true when that colouring is on (the
+        // caller turns it off after drawing).
+        bool StartBlink(Graphics* g) const;
 
         // The power-up is working (coffee time, music, heating, ...).
         bool active = false;

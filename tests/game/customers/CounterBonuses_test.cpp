@@ -34,11 +34,6 @@ void Own(int keyNumber, int value) {
     GamePlay::Profile::Get()->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber), value);
 }
 
-int SamplePlays(const GameDriver& game, int sample) {
-    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
-                             [&](const PlayedSound& s) { return s.id == -1 && s.slot == sample; }));
-}
-
 // A cold dish of that type in the hand, with its first upgrade and sauce
 // when asked.
 HandObject* ColdDishInHand(TGame& scene, int type, bool upgraded, bool sauced) {
@@ -148,6 +143,7 @@ TEST(CounterBonuses, TheMicrowaveTurnsAColdDishIntoAHotOneOnThe201stTick) {
     EXPECT_TRUE(microwave->busy);
     EXPECT_TRUE(microwave->active);
     EXPECT_FALSE(microwave->highlighted);
+    EXPECT_EQ(scene->CountLeftoverFood(), 1) << "a heating dish is food left at closing";
     game.Ticks(200);
     EXPECT_EQ(scene->FindHandObject(putIn), nullptr) << "the dish put in is used up";
     EXPECT_EQ(microwave->heldItem, -1) << "still heating after 200 ticks";
