@@ -49,6 +49,13 @@ HandObject* ColdDishInHand(TGame& scene, int type, bool upgraded, bool sauced) {
     return dish;
 }
 
+// The manager makes the microwave's own class; it joins the board.
+Bonus_microwave* GrantMicrowave(TGame& scene) {
+    auto* microwave = dynamic_cast<Bonus_microwave*>(scene.bonuses->Grant(TBonuses_manager::kMicrowave));
+    scene.RefreshObjectList();
+    return microwave;
+}
+
 } // namespace
 
 // Key numbers: 1 sauce, 5 microwave, 6 coffee machine.
@@ -125,9 +132,8 @@ TEST(CounterBonuses, TheMicrowaveTurnsAColdDishIntoAHotOneOnThe201stTick) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    auto* microwave = dynamic_cast<Bonus_microwave*>(scene->bonuses->Grant(TBonuses_manager::kMicrowave));
+    Bonus_microwave* microwave = GrantMicrowave(*scene);
     ASSERT_NE(microwave, nullptr);
-    scene->RefreshObjectList();
     game.Ticks(2); // charged one tick after set-up
     ASSERT_TRUE(microwave->charged);
 
@@ -188,9 +194,8 @@ TEST(CounterBonuses, AColdDishExchangedForTheHotOneInsideHeatsInItsPlace) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    auto* microwave = dynamic_cast<Bonus_microwave*>(scene->bonuses->Grant(TBonuses_manager::kMicrowave));
+    Bonus_microwave* microwave = GrantMicrowave(*scene);
     ASSERT_NE(microwave, nullptr);
-    scene->RefreshObjectList();
     const int hotId = scene->CreateHandObject('f', 1);
     microwave->PutItem(hotId);
     HandObject* cold = ColdDishInHand(*scene, 3, false, true);
