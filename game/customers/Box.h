@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/customers/DeviceSound.h"
 #include "game/floor/TDevice.h"
 
 #include <cstdint>
@@ -18,14 +19,19 @@ public:
     static constexpr int kSounds = 5;
 
     ~Box() override;
-    // Loads the five sounds into fresh sample ids and stands at the box
-    // point of the settings with the recycler's picture rectangle.
+    // Loads the five sounds into fresh sample ids (released with the box)
+    // and stands at the box point of the settings with the recycler's
+    // picture rectangle. A sound without a free id stays silent.
     void Init();
     void PlaySound(unsigned index);
     void StopSound(unsigned index);
     void Draw(Graphics* g) override;
 
+    // The sample id of each sound, -1 for a silent one.
     std::vector<int32_t> soundIds;
+
+private:
+    DeviceSound sounds[kSounds];
 };
 
 } // namespace Quill

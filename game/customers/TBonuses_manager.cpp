@@ -1,6 +1,10 @@
 #include "game/customers/TBonuses_manager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/customers/Bonus_button.h"
+#include "game/customers/Bonus_candies.h"
+#include "game/customers/Bonus_microwave.h"
+#include "game/customers/Bonus_sauce.h"
 #include "game/floor/TGame.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Profile.h"
@@ -28,10 +32,6 @@ void RecordIntroduced(int id) {
     profile->SaveUser();
 }
 
-int OwnedValue(int keyNumber) {
-    return ProfileInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber));
-}
-
 // The passive perks: the profile key number that creates each and its id.
 struct Perk {
     int keyNumber, id;
@@ -49,10 +49,40 @@ bool IsRecordedPerk(int id) {
 
 } // namespace
 
+int TBonuses_manager::OwnedValue(int keyNumber) {
+    return ProfileInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber));
+}
+
+// The floor bonuses that have classes of their own; every other id is a
+// plain bonus.
+TBonuses_manager::sBonus* TBonuses_manager::NewBonus(int id) {
+    switch (id) {
+    case kSauce:
+        return new Bonus_sauce();
+    case kMicrowave:
+        return new Bonus_microwave();
+    case kButton:
+        return new Bonus_button();
+    case kCandies:
+        return new Bonus_candies();
+    default:
+        return new sBonus();
+    }
+}
+
 TBonuses_manager::sBonus::sBonus() {
     deviceIndex = -1;
 }
 TBonuses_manager::sBonus::~sBonus() = default;
+
+bool TBonuses_manager::sBonus::StartBlink(Graphics* g) const {
+    const TBonuses_manager* manager = game ? game->bonuses : nullptr;
+    if (!manager || manager->introducedId != deviceIndex)
+        return false;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, manager->blinkAlpha));
+    return true;
+}
 
 TBonuses_manager::sZones::sZones() {
     deviceIndex = 1;
@@ -93,21 +123,20 @@ void TBonuses_manager::Init() {
     if (OwnedValue(9) != 0)
         Add(new sBonus(), kMusic);
     if (OwnedValue(14) != 0) {
-        Add(new sBonus(), kButton);
+        Add(NewBonus(kButton), kButton);
         AddZone(64.0f, 2.0f, 37, 40, *bonuses.back());
     }
     if (OwnedValue(13) != 0) {
-        sBonus* plate = new sBonus();
-        plate->level = 1; // the plate has a single level
+        sBonus* plate = NewBonus(kCandies);
         Add(plate, kCandies);
         AddZone(161.0f, 168.0f, 97, 95, *plate);
     }
     if (OwnedValue(4) != 0)
         Add(new sBonus(), kClown);
     if (OwnedValue(1) == 1)
-        Add(new sBonus(), kSauce);
+        Add(NewBonus(kSauce), kSauce);
     if (OwnedValue(5) == 1)
-        Add(new sBonus(), kMicrowave);
+        Add(NewBonus(kMicrowave), kMicrowave);
     for (const Perk& perk : kPerks)
         if (OwnedValue(perk.keyNumber) == 1)
             Add(new sBonus(), perk.id);
@@ -142,6 +171,10 @@ bool TBonuses_manager::IsBonusActive(int id) const {
     return bonus && bonus->active;
 }
 
+Bonus_candies* TBonuses_manager::GetCandies() const {
+    return dynamic_cast<Bonus_candies*>(Find(kCandies));
+}
+
 int TBonuses_manager::GetCandiesLevel() const {
     const sBonus* plate = Find(kCandies);
     return plate ? plate->level : 0;
@@ -150,7 +183,7 @@ int TBonuses_manager::GetCandiesLevel() const {
 TBonuses_manager::sBonus* TBonuses_manager::Grant(int id, bool running) {
     sBonus* bonus = Find(id);
     if (!bonus) {
-        bonus = new sBonus();
+        bonus = NewBonus(id);
         Add(bonus, id);
     }
     bonus->active = running;

@@ -6,6 +6,7 @@
 
 namespace Quill {
 
+class Bonus_candies;
 class Graphics;
 class Object;
 
@@ -49,6 +50,10 @@ public:
         virtual void Init() {}
         virtual void Update() {}
         virtual void UpdateF(float) {}
+        // While the manager introduces this bonus, its pictures are drawn
+        // white with the blink's alpha; true when that colouring is on (the
+        // caller turns it off after drawing).
+        bool StartBlink(Graphics* g) const;
 
         // The power-up is working (coffee time, music, heating, ...).
         bool active = false;
@@ -70,6 +75,11 @@ public:
     TBonuses_manager(const TBonuses_manager&) = delete;
     TBonuses_manager& operator=(const TBonuses_manager&) = delete;
 
+    // The value of the profile's bonus key with that number ("Bonus_NN").
+    static int OwnedValue(int keyNumber);
+    // A new bonus object of the class the id stands for.
+    static sBonus* NewBonus(int id);
+
     // Reads the profile and creates the owned bonuses in their fixed order.
     void Init();
     bool HasBonus(int id) const { return Find(id) != nullptr; }
@@ -77,12 +87,13 @@ public:
     // The first bonus with that id; null when not owned.
     sBonus* Find(int id) const;
     TDevice* GetCandiesDevice() const { return Find(kCandies); }
+    Bonus_candies* GetCandies() const;
     // The candies plate's level; 0 without the plate.
     int GetCandiesLevel() const;
     sBonus* GetSauce() const { return Find(kSauce); }
     sBonus* GetMicrowave() const { return Find(kMicrowave); }
 
-    // Gives a bonus for the rest of the level as a plain bonus (tests and
+    // Gives a bonus for the rest of the level (tests and
     // tools set up levels with it); `running` sets its active flag.
     sBonus* Grant(int id, bool running = false);
     // Takes a granted bonus away again.

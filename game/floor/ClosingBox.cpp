@@ -4,6 +4,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "game/customers/Box.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
 #include "game/devices/Device_manager.h"
@@ -169,8 +170,12 @@ int TGame::CountLeftoverFood() const {
                 ++count;
     if (centerTable && centerTable->heldItem != -1)
         ++count;
-    // The microwave and the sauce come with their bonuses, which hold no
-    // devices yet.
+    // A dish on the sauce station or in the microwave, or one heating.
+    if (bonuses)
+        for (const TDevice* counter : {static_cast<const TDevice*>(bonuses->GetSauce()),
+                                       static_cast<const TDevice*>(bonuses->GetMicrowave())})
+            if (counter)
+                count += (counter->heldItem != -1 ? 1 : 0) + (counter->busy ? 1 : 0);
     return count;
 }
 

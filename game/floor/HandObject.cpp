@@ -2,6 +2,7 @@
 
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
+#include "game/customers/Bonus_microwave.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -264,12 +265,17 @@ TDevice* HandObject::FindHolder(int itemId) {
     if (!scene)
         return nullptr;
     if (scene->GetHandObjectKind(itemId) == 'c')
-        return nullptr; // the candies bonus device comes with the bonuses
+        return scene->bonuses ? scene->bonuses->GetCandiesDevice() : nullptr;
     if (scene->articles)
         if (TDevice* table = scene->articles->FindItemHolder(itemId))
             return table;
     if (scene->centerTable && scene->centerTable->HoldsItem(itemId))
         return scene->centerTable;
+    if (scene->bonuses)
+        for (TDevice* counter : {static_cast<TDevice*>(scene->bonuses->GetSauce()),
+                                 static_cast<TDevice*>(scene->bonuses->GetMicrowave())})
+            if (counter && counter->HoldsItem(itemId))
+                return counter;
     for (Device_manager* manager : {scene->managerPos0, scene->managerPos2, scene->managerPos1})
         if (manager)
             if (TDevice* holder = manager->FindItemHolder(itemId))
@@ -369,6 +375,14 @@ void HandObject::DropOnHolder(TDevice* holder) {
     const bool table = holder == game->centerTable || (manager && manager == game->articles);
     if (table) {
         SwapWithHand(holder->heldItem, game->heldItemId);
+        return;
+    }
+    // A cold dish takes the hot one's place in the microwave and heats.
+    if (game->bonuses && holder == game->bonuses->GetMicrowave()) {
+        if (carried->IsLayeredDish() && !carried->hot && !holder->busy) {
+            SwapWithHand(holder->heldItem, game->heldItemId);
+            static_cast<Bonus_microwave*>(holder)->LoadFood();
+        }
         return;
     }
     if (manager && manager->GetType() == Device_manager::kFoodUpgrades) {

@@ -567,4 +567,5 @@ private:
     void ChooseTarget(Quill::TDevice* obj);
     void RightClickEmptyHand(int x, int y);
     void DiscardItem(Quill::HandObject* item, Quill::TDevice* clicked);
+    bool CandiesClick(Quill::TDevice* obj, int x, int y);
 };

@@ -1,5 +1,6 @@
 // The scene's draw lists and its drawing.
 #include "framework/graphics/Graphics.h"
+#include "game/customers/Bonus_candies.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
@@ -199,7 +200,10 @@ void TGame::DrawHeldItem(Graphics* g) {
         }
         break;
     case 'c':
-        DrawCarriedItem(g, item->id);
+        if (Quill::Bonus_candies* plate = bonuses ? bonuses->GetCandies() : nullptr)
+            plate->DrawAt(g, px, py);
+        else
+            DrawCarriedItem(g, item->id);
         break;
     case 'p': {
         const int t = item->itemType;

@@ -3,7 +3,10 @@
 // how a right click cancels, and what the hover highlights.
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/customers/Bonus_candies.h"
 #include "game/customers/Box.h"
+#include "game/customers/Client.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -107,6 +110,8 @@ void TGame::MouseDown(int px, int py, int button) {
 
 void TGame::MouseDownLeft(int x, int y) {
     TDevice* obj = FindObjectAt(x, y);
+    if (GetHandObjectKind(heldItemId) == 'c' && CandiesClick(obj, x, y))
+        return;
     if (obj) {
         dragX = downX = x;
         dragY = downY = y;
@@ -135,6 +140,35 @@ void TGame::MouseDownLeft(int x, int y) {
         // on a worker has picked it up or sent the held one back already.
         SendHandObjectToDevice(targetDevice);
     }
+}
+
+// With the candies plate in the hand a waiting customer gets a candy and
+// a click anywhere but on the plate or its zones sends the plate home;
+// true when the click is used up.
+bool TGame::CandiesClick(TDevice* obj, int x, int y) {
+    Bonus_candies* plate = bonuses ? bonuses->GetCandies() : nullptr;
+    if (!plate)
+        return false;
+    for (Object* figure : figureList) {
+        auto* client = dynamic_cast<Client*>(figure);
+        if (!client || !client->IsWaiting())
+            continue;
+        float left = client->x, top = client->y;
+        if (client->anchored)
+            client->GetDrawOrigin(&left, &top);
+        left += static_cast<float>(client->frameDx);
+        top += static_cast<float>(client->frameDy);
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        if (fx >= left && fx < left + static_cast<float>(client->frameWidth) && fy >= top &&
+            fy < top + static_cast<float>(client->frameHeight)) {
+            plate->GiveCandy(client);
+            return true;
+        }
+    }
+    if (obj == plate || dynamic_cast<TBonuses_manager::sZones*>(obj))
+        return false;
+    plate->ReturnPlate();
+    return true;
 }
 
 // The device a later action goes to, by what was clicked.

@@ -498,6 +498,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkStaff(problems);
     checkCustomers(problems);
     checkOrders(problems);
+    checkCounterBonuses(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
@@ -733,6 +734,9 @@ void checkSounds(Problems& problems) {
                    1.5);
     checkSound(problems, "the lost cup", "data/sounds/losecup", 0.05, 1.5);
     checkSound(problems, "the bonus table", "data/sounds/super_article", 0.05, 1.5);
+    checkSound(problems, "the microwave's hum", "data/sounds/microwave_process", 1.5, 2.5);
+    checkSound(problems, "the microwave's bell", "data/sounds/microwave_end", 0.05, 1.5);
+    checkSound(problems, "the super button", "data/sounds/bonus_button", 0.05, 1.5);
     double in = 0, out = 0;
     for (Element e : elementsOf("data/properties/global.xml"))
         if (e.section == "Settings/Global" && e.name == "Music") {

@@ -79,6 +79,11 @@ void checkCustomers(Problems& problems);
 // and zones in order, the bubble's points, take times above 0.
 void checkOrders(Problems& problems);
 
+// The counter bonuses' pictures (sauce station, microwave and its door,
+// the counter pieces, the super button and its gauge), and their settings: each picture
+// rectangle covers its picture, in every place the stations can stand.
+void checkCounterBonuses(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.

@@ -45,6 +45,13 @@ std::vector<Recipe> allRecipes() {
         orderBoxesRecipe(),
         orderBubbleRecipe(),
         orderSoundRecipe(),
+        // The sauce station and the microwave on the left counter.
+        counterBonusesRecipe(),
+        counterBonusSoundsRecipe(),
+        // The super button and its gauge.
+        bonusButtonRecipe(),
+        // The candies plate.
+        candiesRecipe(),
     };
 }
 

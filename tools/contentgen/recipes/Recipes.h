@@ -42,5 +42,9 @@ Recipe orderTablesRecipe();
 Recipe orderBoxesRecipe();
 Recipe orderBubbleRecipe();
 Recipe orderSoundRecipe();
+Recipe counterBonusesRecipe();
+Recipe counterBonusSoundsRecipe();
+Recipe bonusButtonRecipe();
+Recipe candiesRecipe();
 
 } // namespace contentgen

@@ -1,0 +1,93 @@
+// The candies plate: taking it, eight candies that each take 4000 off a
+// customer's waiting, the plate going home by itself with the last one,
+// and the three ways of sending it home early.
+#include "game/customers/Bonus_candies.h"
+#include "game/customers/Client.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/TGame.h"
+#include "support/game/FloorProbes.h"
+#include "support/game/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using gametest::GameDriver;
+using Quill::Bonus_candies;
+using Quill::TBonuses_manager;
+
+namespace {
+
+Bonus_candies* GrantPlate(TGame& scene) {
+    auto* plate = dynamic_cast<Bonus_candies*>(scene.bonuses->Grant(TBonuses_manager::kCandies));
+    scene.RefreshObjectList();
+    return plate;
+}
+
+bool Carried(const TGame& scene) {
+    return scene.GetHandObjectKind(scene.heldItemId) == 'c';
+}
+
+} // namespace
+
+TEST(CandiesPlate, EightCandiesThenThePlateGoesHomeEmptyAndStaysThere) {
+    GameDriver game;
+    TGame* scene = floortest::StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = GrantPlate(*scene);
+    ASSERT_NE(plate, nullptr);
+    floortest::RestPointer(*scene, 200, 210); // on the plate
+    plate->OnMouseDown();
+    ASSERT_TRUE(Carried(*scene));
+    EXPECT_FALSE(plate->plateHome);
+    const size_t items = scene->items.size();
+
+    Quill::Client customer;
+    for (int candy = 1; candy <= 7; ++candy) {
+        customer.waitingLevel = 1500;
+        plate->GiveCandy(&customer);
+        EXPECT_EQ(customer.waitingLevel, 0) << "never below 0";
+    }
+    EXPECT_EQ(plate->charges, 1);
+    EXPECT_TRUE(Carried(*scene)) << "still carried with a candy left";
+    customer.waitingLevel = 9000;
+    plate->GiveCandy(&customer);
+    EXPECT_EQ(customer.waitingLevel, 5000);
+    ASSERT_TRUE(game.RunUntil([&] { return plate->plateHome; }, 300)) << "the last candy sends it home";
+    EXPECT_EQ(scene->heldItemId, -1);
+    EXPECT_EQ(scene->items.size(), items - 1) << "the carried plate's item is let go";
+
+    plate->OnMouseDown();
+    EXPECT_EQ(scene->heldItemId, -1) << "an empty plate cannot be taken";
+    EXPECT_TRUE(plate->plateHome);
+}
+
+TEST(CandiesPlate, AClickOnHomeAZoneOrElsewhereOrAReleaseSendsThePlateBack) {
+    GameDriver game;
+    TGame* scene = floortest::StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = GrantPlate(*scene);
+    ASSERT_NE(plate, nullptr);
+    TBonuses_manager::sZones zone;
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"click on the plate's home", [&] { plate->OnMouseDown(); }},
+        {"release over the plate's home", [&] { plate->OnMouseUp(); }},
+        {"click on a manager zone", [&] { zone.OnMouseDown(); }},
+        {"click on the bare floor", [&] { game.Click(20, 380); }},
+    };
+    Quill::Client customer;
+    for (const auto& [name, send] : ways) {
+        SCOPED_TRACE(name);
+        floortest::RestPointer(*scene, 200, 210); // on the plate
+        plate->OnMouseDown();
+        ASSERT_TRUE(Carried(*scene));
+        plate->GiveCandy(&customer);
+        const int left = plate->charges;
+        send();
+        ASSERT_TRUE(game.RunUntil([&] { return plate->plateHome; }, 300));
+        EXPECT_EQ(scene->heldItemId, -1);
+        EXPECT_EQ(plate->charges, left) << "the candies left stay";
+        // The hand takes nothing new until its pick-up animation has settled.
+        ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 1500));
+    }
+}
