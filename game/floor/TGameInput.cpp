@@ -3,6 +3,8 @@
 // how a right click cancels, and what the hover highlights.
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -237,6 +239,9 @@ void TGame::DiscardItem(HandObject* item, TDevice*) {
     SendHandObjectToDevice(recycler);
     item->OnMouseDown();
     TakeItemFromHolder(item->id);
+    // The flight only shows the throw: the bin takes the item at once.
+    heldItemId = item->id;
+    recycler->DiscardHeldItem();
     if (item->itemKind == 'f' && particles)
         particles->SetEffectValueMax(item->effectKey);
 }
@@ -280,6 +285,9 @@ void TGame::OnPointerMoved(int x, int y) {
             hit = device;
     }
     hoverDevice = nullptr;
+    // The bin's lid closes again once nothing hovers over it.
+    if (recycler && !recycler->animating)
+        recycler->frame = 0;
     for (Device_manager* manager : deviceManager->GetManagers())
         if (manager->GetType() == Device_manager::kSingleFoodMakers)
             manager->ClearButtonPresses();

@@ -35,6 +35,8 @@ Recipe stovesRecipe();
 Recipe kitchenFoodsRecipe();
 Recipe kitchenSignsRecipe();
 Recipe stoveCooksRecipe();
+Recipe recyclerRecipe();
+Recipe centreTableRecipe();
 Recipe staffFiguresRecipe();
 Recipe customersRecipe();
 Recipe tasksRecipe();
