@@ -1,7 +1,9 @@
 // The kitchen's own furniture beside the stoves: the waste bin with its
 // lid shut and open, the compost bin that pops up over it on a throw, and
-// the counter where the player parks a dish, in its three pieces.
+// the counter where the player parks a dish, in its three pieces, and the
+// stations that add a topping to a dish.
 #include "art/Art.h"
+#include "art/Dishes.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
 #include "art/Props.h"
@@ -125,6 +127,56 @@ void plate(Picture& p) {
     cairo_stroke(cr);
 }
 
+
+// The topping a station adds, heaped in its tray: cheese wedges, lettuce
+// leaves or tomato slices by the station's kind.
+void toppingHeap(cairo_t* cr, int kind, double cx, double cy) {
+    for (int i = 0; i < 3; ++i) {
+        const double x = cx - 14 + i * 14, y = cy + (i % 2) * 2;
+        if (kind == 1) {
+            leaf(cr, x, y, 14, -0.4 + i * 0.4);
+        } else if (kind == 2) {
+            ellipse(cr, x, y, 7, 5);
+            shaded(cr, palette::tomato, {x - 7, y - 5, 14, 10}, 1.2);
+            ellipse(cr, x, y, 3, 2);
+            flat(cr, hex(0xf6a08f), 0);
+        } else {
+            cairo_move_to(cr, x - 7, y + 4);
+            cairo_line_to(cr, x + 7, y + 4);
+            cairo_line_to(cr, x + 5, y - 6);
+            cairo_close_path(cr);
+            shaded(cr, palette::cheese, {x - 7, y - 6, 14, 10}, 1.2);
+        }
+    }
+}
+
+// A topping station, 100 x 72: a small counter with a glass-fronted tray
+// of its topping and a work board where the dish is set. Its trim shows
+// its level: wood, then silver, then gold with stars.
+void toppingStation(Picture& p, int kind, int level) {
+    cairo_t* cr = p.cr();
+    floorShadow(cr, 50, 69, 46, 4);
+    const Box front{4, 30, 92, 38};
+    roundedRect(cr, front, 4);
+    shaded(cr, kind == 1 ? palette::wallMint : kind == 2 ? palette::wallPeach : palette::wallCream, front);
+    const Colour trim = level >= 3 ? palette::gold : level == 2 ? palette::silver : palette::woodWarm;
+    const Box top{2, 24, 96, 10};
+    roundedRect(cr, top, 4);
+    shaded(cr, trim, top);
+    // The tray of toppings on the left, the cutting board on the right.
+    const Box tray{8, 8, 46, 20};
+    roundedRect(cr, tray, 4);
+    shaded(cr, palette::metal, tray);
+    toppingHeap(cr, kind, 31, 16);
+    const Box board{60, 16, 34, 10};
+    roundedRect(cr, board, 3);
+    shaded(cr, palette::woodWarm, board, 1.5);
+    for (int s = 0; s < level - 1; ++s) {
+        star(cr, 14 + s * 14, 50, 5, 2.2);
+        flat(cr, palette::gold, 1);
+    }
+}
+
 Recipe counterRecipe(const char* name, std::function<std::vector<Task>()> tasks) {
     Recipe r;
     r.name = name;
@@ -157,6 +209,20 @@ Recipe centreTableRecipe() {
             pictureTask("game_bonuses/left_table", 140, 56, [](Picture& p) { counter(p, 3); }),
             pictureTask("game_bonuses/centr_table", 180, 56, [](Picture& p) { counter(p, 4); }),
         };
+    });
+}
+
+Recipe toppingStationsRecipe() {
+    return counterRecipe("topping stations", [] {
+        std::vector<Task> tasks;
+        for (int kind = 0; kind < 3; ++kind) {
+            const std::string name = "foodsupgrade/upgrade_" + std::to_string(kind);
+            for (int level = 1; level <= 3; ++level)
+                tasks.push_back(pictureTask(name + "_0_" + std::to_string(level), 100, 72,
+                                            [kind, level](Picture& p) { toppingStation(p, kind, level); }));
+            tasks.push_back(pictureTask(name + "_2", 100, 72, [](Picture& p) { coveredStove(p.cr(), {0, 0, 100, 72}); }));
+        }
+        return tasks;
     });
 }
 

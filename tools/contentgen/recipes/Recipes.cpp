@@ -37,6 +37,7 @@ std::vector<Recipe> allRecipes() {
         // The waste bin and the counter where a dish is parked.
         recyclerRecipe(),
         centreTableRecipe(),
+        toppingStationsRecipe(),
         // The workers and the heroine on the floor.
         staffFiguresRecipe(),
         // The customers, their mood faces and the bill's coin.

@@ -37,6 +37,7 @@ Recipe kitchenSignsRecipe();
 Recipe stoveCooksRecipe();
 Recipe recyclerRecipe();
 Recipe centreTableRecipe();
+Recipe toppingStationsRecipe();
 Recipe staffFiguresRecipe();
 Recipe customersRecipe();
 Recipe tasksRecipe();
