@@ -246,3 +246,53 @@ TEST(FoodUpgrade_manager, AStationAtTheBottomReadsItsOfferFromTheLeftAndABuyCost
 }
 
 } // namespace
+
+namespace {
+
+// The first level with three level-1 topping stations on the left and no
+// customers, started and in play.
+TEST(FoodUpgrade, OnTheFloorADishSetOnAStationIsWorkedOnAndCarriesItsTopping) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    std::string levels = game.ReadDataFile("data/properties/levels.xml");
+    const std::string closed = "left=\"0000000000\"";
+    ASSERT_NE(levels.find(closed), std::string::npos);
+    levels.replace(levels.find(closed), closed.size(), "left=\"1010100000\"");
+    game.WriteDataFile("data/properties/levels.xml", levels);
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    gametest::StartPlay(*scene);
+    scene->bannerRunning = false;
+    game.MouseMove(400, 200);
+    game.Ticks(120);
+    auto* manager = dynamic_cast<FoodUpgrade_manager*>(scene->managerPos0);
+    ASSERT_NE(manager, nullptr);
+    FoodUpgrade& station = *manager->GetStation(0);
+    ASSERT_TRUE(station.pickable);
+    ASSERT_EQ(station.level, 1);
+
+    // The dish in the hand lies behind the devices, as a picked-up one does.
+    const int dish = Dish(*scene, 0);
+    scene->FindHandObject(dish)->drawLayer = -1;
+    scene->heldItemId = dish;
+    const int px = int(station.x) + station.frameWidth / 2, py = int(station.y) + station.frameHeight / 2;
+    game.Click(px, py);
+    game.Ticks(60);
+    ASSERT_EQ(station.heldItem, dish);
+    EXPECT_FALSE(station.CanAccept());
+
+    WorkerAt(*manager, station);
+    game.Ticks(2);
+    ASSERT_TRUE(station.busy);
+    const int limit = station.progressLimit;
+    EXPECT_EQ(limit, int(game.Registry().settings->mFoodUpgradeTimes[0]));
+    game.MouseMove(400, 200);
+    game.Ticks(40);
+    EXPECT_TRUE(game.MatchesGolden("food_upgrade_working"));
+    game.Ticks(limit);
+    EXPECT_FALSE(station.busy);
+    EXPECT_TRUE(scene->FindHandObject(dish)->HasUpgrade(0));
+    EXPECT_EQ(Plays(game, Quill::SFX_FoodUpg_compl), 1);
+}
+
+} // namespace
