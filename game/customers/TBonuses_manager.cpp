@@ -1,6 +1,8 @@
 #include "game/customers/TBonuses_manager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/customers/Bonus_coffee.h"
+#include "game/customers/Bonus_music.h"
 #include "game/floor/TGame.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Profile.h"
@@ -89,9 +91,9 @@ void TBonuses_manager::Init() {
     windowShown = false;
 
     if (OwnedValue(6) != 0)
-        Add(new sBonus(), kCoffee);
+        Add(new Bonus_coffee(), kCoffee);
     if (OwnedValue(9) != 0)
-        Add(new sBonus(), kMusic);
+        Add(new Bonus_music(), kMusic);
     if (OwnedValue(14) != 0) {
         Add(new sBonus(), kButton);
         AddZone(64.0f, 2.0f, 37, 40, *bonuses.back());

@@ -38,6 +38,8 @@ std::vector<Recipe> allRecipes() {
         recyclerRecipe(),
         centreTableRecipe(),
         toppingStationsRecipe(),
+        // The coffee machine and the gramophone.
+        bonusDevicesRecipe(),
         // The workers and the heroine on the floor.
         staffFiguresRecipe(),
         // The customers, their mood faces and the bill's coin.

@@ -38,6 +38,7 @@ Recipe stoveCooksRecipe();
 Recipe recyclerRecipe();
 Recipe centreTableRecipe();
 Recipe toppingStationsRecipe();
+Recipe bonusDevicesRecipe();
 Recipe staffFiguresRecipe();
 Recipe customersRecipe();
 Recipe tasksRecipe();
