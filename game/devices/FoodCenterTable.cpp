@@ -17,9 +17,6 @@ constexpr int kSauceKey = 1, kMicrowaveKey = 5, kCoffeeKey = 6;
 // Where the plate lies on the counter piece.
 constexpr int kPlateDx = 31, kPlateDy = 8;
 constexpr float kCounterY = 390;
-// The dishes of these types carry a glow of their own when shown on a
-// counter.
-constexpr int kGlowTypeFirst = 5, kGlowTypeLast = 99;
 
 bool Owns(int keyNumber) {
     const GamePlay::Profile* profile = GamePlay::Profile::Get();
@@ -114,12 +111,7 @@ void FoodCenterTable::RemoveItem(int) {
 }
 
 void FoodCenterTable::DrawItem(Graphics* g, int itemId) {
-    const int id = itemId == -1 ? heldItem : itemId;
-    const int type = game ? game->GetHandObjectType(id) : -1;
-    if (type >= kGlowTypeFirst && type <= kGlowTypeLast)
-        DrawItemCompact(g, id, itemPointX, itemPointY, 0, false);
-    else
-        TDevice::DrawItem(g, id, itemPointX, itemPointY, 0, false);
+    DrawCounterItem(g, itemId == -1 ? heldItem : itemId, itemPointX, itemPointY);
 }
 
 } // namespace Quill

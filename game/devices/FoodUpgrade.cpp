@@ -217,13 +217,8 @@ void FoodUpgrade::RemoveItem(int) {
 }
 
 void FoodUpgrade::DrawItem(Graphics* g, int itemId) {
-    const int id = itemId == -1 ? heldItem : itemId;
-    const int type = game ? game->GetHandObjectType(id) : -1;
     const int dx = settings ? settings->foodsUpgradeFood.x : 0, dy = settings ? settings->foodsUpgradeFood.y : 0;
-    if (type >= kSpecialDishFirst && type < kSingleFoodFirst)
-        DrawItemCompact(g, id, dx, dy, 0, false);
-    else
-        TDevice::DrawItem(g, id, dx, dy, 0, false);
+    DrawCounterItem(g, itemId == -1 ? heldItem : itemId, dx, dy);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include "game/devices/Stove_manager.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TPointMover.h"
-#include "support/game/SceneSupport.h"
+#include "support/game/FloorProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,7 @@ namespace {
 
 TGame* StartFloor(GameDriver& game) {
     gametest::NoCustomers(game);
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (!scene)
-        return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
-    game.MouseMove(400, 200);
-    game.Ticks(120);
-    return scene;
+    return floortest::StartFloor(game);
 }
 
 // The machine put on the floor as the bonus manager puts an owned one,

@@ -3,34 +3,13 @@
 #include "game/devices/FoodCenterTable.h"
 #include "game/floor/HandObject.h"
 #include "game/shell/Profile.h"
-#include "support/game/SceneSupport.h"
+#include "support/game/FloorProbes.h"
 
 #include <gtest/gtest.h>
 
 using gametest::GameDriver;
 
 namespace {
-
-// An item of that kind in the pointer's hand; a picked-up item lies behind
-// the devices, so clicks reach what is under it.
-int Hold(TGame& scene, char kind, int type) {
-    const int id = scene.CreateHandObject(kind, type);
-    if (Quill::HandObject* item = scene.FindHandObject(id))
-        item->drawLayer = -1;
-    scene.heldItemId = id;
-    return id;
-}
-
-TGame* StartFloor(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (!scene)
-        return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
-    game.MouseMove(10, 590);
-    game.Ticks(120);
-    return scene;
-}
 
 void Own(int sauce, int microwave, int coffee) {
     GamePlay::Profile* profile = GamePlay::Profile::Get();
@@ -41,7 +20,7 @@ void Own(int sauce, int microwave, int coffee) {
 
 TEST(FoodCenterTable, TheStationsOwnedMoveTheTableAlongTheCounter) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = floortest::StartFloor(game);
     ASSERT_NE(scene, nullptr);
     const struct {
         int sauce, microwave, coffee;
@@ -63,20 +42,20 @@ TEST(FoodCenterTable, TheStationsOwnedMoveTheTableAlongTheCounter) {
 
 TEST(FoodCenterTable, HoldsOneDishAndEachDishPutStepsTheTutorial) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = floortest::StartFloor(game);
     ASSERT_NE(scene, nullptr);
     Quill::FoodCenterTable& table = *scene->centerTable;
     const int px = int(table.x) + table.frameDx + table.frameWidth / 2;
     const int py = int(table.y) + table.frameDy + table.frameHeight / 2;
 
     // Nothing but a dish is taken.
-    const int plate = Hold(*scene, 'c', 0);
+    const int plate = floortest::Hold(*scene, 'c', 0);
     game.Click(px, py);
     game.Ticks(60);
     EXPECT_EQ(table.heldItem, -1);
     EXPECT_EQ(scene->heldItemId, plate);
 
-    const int first = Hold(*scene, 'f', 0);
+    const int first = floortest::Hold(*scene, 'f', 0);
     game.MouseMove(px + 2, py);
     game.Ticks(1);
     EXPECT_TRUE(table.highlighted);
@@ -86,7 +65,7 @@ TEST(FoodCenterTable, HoldsOneDishAndEachDishPutStepsTheTutorial) {
     game.Ticks(60);
     ASSERT_EQ(table.heldItem, first);
 
-    const int second = Hold(*scene, 'f', 1);
+    const int second = floortest::Hold(*scene, 'f', 1);
     game.MouseMove(px - 2, py);
     game.Ticks(1);
     EXPECT_FALSE(table.highlighted) << "a full table takes no second dish";

@@ -4,7 +4,7 @@
 #include "game/floor/HandObject.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TKeyframeAnimator.h"
-#include "support/game/SceneSupport.h"
+#include "support/game/FloorProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,6 @@
 using gametest::GameDriver;
 
 namespace {
-
-// An item of that kind in the pointer's hand; a picked-up item lies behind
-// the devices, so clicks reach what is under it.
-int Hold(TGame& scene, char kind, int type) {
-    const int id = scene.CreateHandObject(kind, type);
-    if (Quill::HandObject* item = scene.FindHandObject(id))
-        item->drawLayer = -1;
-    scene.heldItemId = id;
-    return id;
-}
-
-TGame* StartFloor(GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
-    if (!scene)
-        return nullptr;
-    gametest::StartPlay(*scene);
-    scene->bannerRunning = false;
-    game.MouseMove(10, 590);
-    game.Ticks(120);
-    return scene;
-}
 
 int Plays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
@@ -50,14 +29,14 @@ int BinY(const Quill::Recycler& bin) {
 
 TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = floortest::StartFloor(game);
     ASSERT_NE(scene, nullptr);
     Quill::Recycler& bin = *scene->recycler;
     const int fee = scene->settings->mRecycleFee;
     ASSERT_GT(fee, 0);
     scene->money = fee + 7;
 
-    const int dish = Hold(*scene, 'f', 0);
+    const int dish = floortest::Hold(*scene, 'f', 0);
     game.MouseMove(BinX(bin), BinY(bin));
     game.Ticks(1);
     EXPECT_EQ(bin.frame, 1) << "the lid opens under a carried item";
@@ -74,7 +53,7 @@ TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor)
     // A second throw with less cash than the fee: the cash stops at 0 and
     // the bin's animation starts over.
     scene->money = fee - 1;
-    Hold(*scene, 'd', 0);
+    floortest::Hold(*scene, 'd', 0);
     game.Click(BinX(bin), BinY(bin));
     game.Ticks(1);
     EXPECT_EQ(scene->money, 0);
@@ -92,12 +71,12 @@ TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor)
 
 TEST(Recycler, AnEmptyHandOrTheCandiesPlateThrowsNothingAway) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = floortest::StartFloor(game);
     ASSERT_NE(scene, nullptr);
     Quill::Recycler& bin = *scene->recycler;
     const int cash = scene->money = 100;
     for (const char kind : {'N', 'c'}) {
-        const int held = kind == 'N' ? -1 : Hold(*scene, kind, 0);
+        const int held = kind == 'N' ? -1 : floortest::Hold(*scene, kind, 0);
         scene->heldItemId = held;
         game.Click(BinX(bin), BinY(bin));
         game.Ticks(1);
