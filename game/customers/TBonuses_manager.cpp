@@ -3,7 +3,9 @@
 #include "framework/graphics/Graphics.h"
 #include "game/customers/Bonus_button.h"
 #include "game/customers/Bonus_candies.h"
+#include "game/customers/Bonus_coffee.h"
 #include "game/customers/Bonus_microwave.h"
+#include "game/customers/Bonus_music.h"
 #include "game/customers/Bonus_sauce.h"
 #include "game/floor/TGame.h"
 #include "game/shell/BoundResources.h"
@@ -57,6 +59,10 @@ int TBonuses_manager::OwnedValue(int keyNumber) {
 // plain bonus.
 TBonuses_manager::sBonus* TBonuses_manager::NewBonus(int id) {
     switch (id) {
+    case kCoffee:
+        return new Bonus_coffee();
+    case kMusic:
+        return new Bonus_music();
     case kSauce:
         return new Bonus_sauce();
     case kMicrowave:
@@ -119,9 +125,9 @@ void TBonuses_manager::Init() {
     windowShown = false;
 
     if (OwnedValue(6) != 0)
-        Add(new sBonus(), kCoffee);
+        Add(NewBonus(kCoffee), kCoffee);
     if (OwnedValue(9) != 0)
-        Add(new sBonus(), kMusic);
+        Add(NewBonus(kMusic), kMusic);
     if (OwnedValue(14) != 0) {
         Add(NewBonus(kButton), kButton);
         AddZone(64.0f, 2.0f, 37, 40, *bonuses.back());

@@ -1,5 +1,6 @@
 #include "game/devices/Device_manager.h"
 
+#include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/Staff.h"
 #include "game/floor/TDevice.h"
@@ -13,7 +14,9 @@ namespace Quill {
 Device_manager* Device_manager::CreateManager(int32_t managerType) {
     if (managerType != kStoves && managerType != kSingleFoodMakers && managerType != kFoodUpgrades)
         return managers.empty() ? nullptr : managers.back();
-    Device_manager* made = managerType == kStoves ? new Stove_manager() : new Device_manager();
+    Device_manager* made = managerType == kStoves         ? new Stove_manager()
+                           : managerType == kFoodUpgrades ? static_cast<Device_manager*>(new FoodUpgrade_manager())
+                                                          : new Device_manager();
     made->type = managerType;
     managers.push_back(made);
     return made;

@@ -3,6 +3,8 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/customers/Box.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/customers/Client_Article.h"

@@ -3,8 +3,8 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Passers-by, the tables, the interior tables, the centre table,
-// the recycler and the upgrade-mode device.
+// arrives. Passers-by, the tables, the interior tables and the
+// upgrade-mode device.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -87,18 +87,6 @@ public:
     void InitTables() {}
     void Draw(Graphics*) {}
     void CollectObjects(std::vector<Object*>&) const {}
-};
-
-class FoodCenterTable : public TDevice {
-public:
-    void Init(int) {}
-};
-
-class Recycler : public TDevice {
-public:
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
 };
 
 // The upgrade-mode device; its modes come with the upgrade purchase.

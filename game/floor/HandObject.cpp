@@ -1,3 +1,5 @@
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/floor/HandObject.h"
 
 #include "engine/system/KMiscTools.h"

@@ -6,6 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/FoodUpgrade.h"
 #include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -185,11 +186,13 @@ void Staff::DeliverAtDevice() {
 void Hero::ArriveAtDevice() {
     if (!device)
         return;
-    // Each device kind switches to the heroine's times; the stoves are the
-    // kitchen's only kind so far.
+    // Each device kind switches to the heroine's times.
     if (device->GetKind() == kStove)
         if (auto* stove = dynamic_cast<Stove*>(device))
             stove->SetHeroWorkTime();
+    if (device->GetKind() == kFoodUpgrade)
+        if (auto* station = dynamic_cast<FoodUpgrade*>(device))
+            station->SetHeroWorkTime();
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,9 @@ public:
     void DrawItem(Graphics* g, int itemId, int x, int y, int spare, bool absolute);
     // The compact stack of the dishes of types 5 to 99.
     void DrawItemCompact(Graphics* g, int itemId, int x, int y, int spare, bool absolute);
+    // A dish set down on a counter (a table or a station) at (x, y) from
+    // the device: the compact stack for types 5 to 99, else the plain one.
+    void DrawCounterItem(Graphics* g, int itemId, int x, int y);
 
     int kind = -1;
     // 0 for a device not bought; 1 to 3 once on the floor.

@@ -104,6 +104,14 @@ void TDevice::DrawItemCompact(Graphics* g, int itemId, int dx, int dy, int, bool
     DrawItemStack(g, item, dx, dy, absolute, true);
 }
 
+void TDevice::DrawCounterItem(Graphics* g, int itemId, int dx, int dy) {
+    HandObject* item = game ? game->FindHandObject(itemId) : nullptr;
+    if (!item)
+        return;
+    const bool compact = item->itemType >= 5 && item->itemType <= 99;
+    DrawItemStack(g, item, dx, dy, false, compact);
+}
+
 void TDevice::DrawItemStack(Graphics* g, HandObject* item, int dx, int dy, bool absolute, bool compact) {
     g->PushState();
     int alpha = g->GetColor().alpha;

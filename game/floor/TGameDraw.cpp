@@ -1,6 +1,8 @@
 // The scene's draw lists and its drawing.
 #include "framework/graphics/Graphics.h"
 #include "game/customers/Bonus_candies.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"

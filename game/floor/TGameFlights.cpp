@@ -1,6 +1,8 @@
 // Carried things on their way: a dish, a single food or the candies plate
 // flies in a straight line from the pointer to a device, a staff member
 // walks to the device's stand point; on arrival the device receives it.
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"

@@ -7,6 +7,8 @@
 #include "game/customers/Box.h"
 #include "game/customers/Client.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -274,6 +276,9 @@ void TGame::DiscardItem(HandObject* item, TDevice*) {
     SendHandObjectToDevice(recycler);
     item->OnMouseDown();
     TakeItemFromHolder(item->id);
+    // The flight only shows the throw: the bin takes the item at once.
+    heldItemId = item->id;
+    recycler->DiscardHeldItem();
     if (item->itemKind == 'f' && particles)
         particles->SetEffectValueMax(item->effectKey);
 }
@@ -345,6 +350,9 @@ void TGame::OnPointerMoved(int x, int y) {
             hit = device;
     }
     hoverDevice = nullptr;
+    // The bin's lid closes again once nothing hovers over it.
+    if (recycler && !recycler->animating)
+        recycler->frame = 0;
     for (Device_manager* manager : deviceManager->GetManagers())
         if (manager->GetType() == Device_manager::kSingleFoodMakers)
             manager->ClearButtonPresses();

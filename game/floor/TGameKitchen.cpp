@@ -20,15 +20,17 @@ int PriceAt(const std::vector<int32_t>& prices, int level) {
 } // namespace
 
 int TGame::GetUpgradePrice(char kind, int index) const {
-    if (kind != 's' || !deviceManager || !settings)
+    if ((kind != 's' && kind != 'f') || !deviceManager || !settings)
         return 0;
-    // A slot whose stove is not on the floor is at level 0: its price is
-    // that of a new stove.
+    const int managerType = kind == 's' ? Device_manager::kStoves : Device_manager::kFoodUpgrades;
+    const std::vector<int32_t>& prices = kind == 's' ? settings->upgradeStoveCosts : settings->upgradeFoodUpgCosts;
+    // A slot whose device is not on the floor is at level 0: its price is
+    // that of a new device.
     for (Device_manager* manager : deviceManager->GetManagers()) {
-        if (manager->GetType() != Device_manager::kStoves)
+        if (manager->GetType() != managerType)
             continue;
-        const TDevice* stove = manager->GetDevice(index);
-        return PriceAt(settings->upgradeStoveCosts, stove ? stove->level : 0);
+        const TDevice* device = manager->GetDevice(index);
+        return PriceAt(prices, device ? device->level : 0);
     }
     return 0;
 }

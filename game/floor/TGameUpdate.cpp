@@ -1,6 +1,8 @@
 // The scene's fixed tick, its frame update and the small timers it keeps.
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/Recycler.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"

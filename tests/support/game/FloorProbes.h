@@ -127,6 +127,16 @@ inline TGame* StartFloor(gametest::GameDriver& game) {
     return scene;
 }
 
+// An item of that kind in the pointer's hand; a picked-up item lies behind
+// the devices, so clicks reach what is under it.
+inline int Hold(TGame& scene, char kind, int type) {
+    const int id = scene.CreateHandObject(kind, type);
+    if (Quill::HandObject* item = scene.FindHandObject(id))
+        item->drawLayer = -1;
+    scene.heldItemId = id;
+    return id;
+}
+
 // The pointer rests at (x, y) with no button held: the point a send flies
 // from.
 inline void RestPointer(TGame& scene, int x, int y) {

@@ -20,31 +20,6 @@ namespace {
 
 using namespace art;
 
-constexpr int kTableW = 76, kTableH = 40;
-constexpr double kTableTop = 14;
-
-// A short counter piece; the left one is rounded at its free left end (the
-// floor mirrors it for the right end), the centre one joins both sides.
-void counterPiece(Picture& p, bool leftEnd) {
-    cairo_t* cr = p.cr();
-    const double w = p.width(), h = p.height();
-    const double l = leftEnd ? 3 : 0;
-    cairo_rectangle(cr, l, kTableTop - 3, w - l, h - kTableTop);
-    shaded(cr, palette::woodDark, {l, kTableTop - 3, w - l, h - kTableTop});
-    for (double gx = l + 16; gx < w - 6; gx += 30) {
-        cairo_move_to(cr, gx, kTableTop + 5);
-        cairo_line_to(cr, gx, h - 5);
-        detail(cr);
-    }
-    roundedRect(cr, {l, 2, w - l, kTableTop}, leftEnd ? 5 : 0);
-    shaded(cr, palette::wallCream, {l, 2, w - l, kTableTop});
-    cairo_move_to(cr, l + 4, 6);
-    cairo_line_to(cr, w - 4, 6);
-    cairo_set_line_width(cr, 2);
-    setColour(cr, withAlpha(palette::white, 0.45));
-    cairo_stroke(cr);
-}
-
 // A red squeeze bottle with a white cap and a drop on its label, standing
 // behind the round tray a dish is set down on (in front, on the right).
 constexpr int kSauceW = 48, kSauceH = 56;
@@ -197,8 +172,6 @@ Recipe counterBonusesRecipe() {
     r.modules = {"art"};
     r.tasks = [](const Output&) {
         return std::vector<Task>{
-            pictureTask("game_bonuses/left_table", kTableW, kTableH, [](Picture& p) { counterPiece(p, true); }),
-            pictureTask("game_bonuses/centr_table", kTableW, kTableH, [](Picture& p) { counterPiece(p, false); }),
             pictureTask("game_bonuses/sauce", kSauceW, kSauceH, sauceStation),
             pictureTask("game_bonuses/microwave/mcrwave1", kWaveW, kWaveH,
                         [](Picture& p) { microwave(p, Door::Idle); }),

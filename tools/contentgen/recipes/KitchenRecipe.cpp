@@ -266,6 +266,12 @@ Recipe stoveCooksRecipe() {
                 tasks.push_back(cookTask(std::string(folders[type]) + num(level) + "/stove_cook_" + num(type) + "_0",
                                          staffLook(type, level), 88));
         tasks.push_back(cookTask("hero/stove", taviLook(), 92));
+        // Beside a topping station the whole worker shows.
+        for (int type = 0; type < 3; ++type)
+            for (int level = 1; level <= 3; ++level)
+                tasks.push_back(cookTask(std::string(folders[type]) + num(level) + "/upgrade_cook_" + num(type) + "_0",
+                                         staffLook(type, level), 70));
+        tasks.push_back(cookTask("hero/work", taviLook(), 70));
         return tasks;
     });
 }

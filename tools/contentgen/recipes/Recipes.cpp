@@ -34,6 +34,12 @@ std::vector<Recipe> allRecipes() {
         kitchenFoodsRecipe(),
         kitchenSignsRecipe(),
         stoveCooksRecipe(),
+        // The waste bin and the counter where a dish is parked.
+        recyclerRecipe(),
+        centreTableRecipe(),
+        toppingStationsRecipe(),
+        // The coffee machine and the gramophone.
+        bonusDevicesRecipe(),
         // The workers and the heroine on the floor.
         staffFiguresRecipe(),
         // The customers, their mood faces and the bill's coin.

@@ -1,0 +1,475 @@
+#include "game/devices/FoodUpgrade.h"
+
+#include "engine/system/KMiscTools.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/util/StringUtil.h"
+#include "game/customers/TBonuses_manager.h"
+#include "game/devices/DevicePictures.h"
+#include "game/devices/FoodUpgrade_manager.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/SoundEffects.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TSoundPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Quill {
+
+namespace {
+
+constexpr int kCoffeeBonus = 0;
+// The coffee times are listed stove, food upgrade, single maker.
+constexpr size_t kCoffeeEntry = 1;
+// A dish flies to a point left of and below the station's corner.
+constexpr int kItemPointDx = -10, kItemPointDy = 90;
+// The station's working effects follow the three dish effects.
+constexpr int kWorkEffectBase = 8;
+constexpr int kHeroEndFrame = 4;
+// Dishes of these types take at most one upgrade.
+constexpr int kSpecialDishFirst = 5, kSingleFoodFirst = 100;
+
+float Distance(float ax, float ay, float bx, float by) {
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
+} // namespace
+
+FoodUpgrade::FoodUpgrade() {
+    pickable = false;
+    SetZoneSize(kFoodUpgrade);
+}
+
+FoodUpgrade::~FoodUpgrade() = default;
+
+const sPlace* FoodUpgrade::SlotPlace(int32_t slot) const {
+    if (!settings || slot < 0)
+        return nullptr;
+    const std::vector<sPlace>* places = place == 0   ? &settings->foodsUpgradePlacesLeft
+                                        : place == 1 ? &settings->foodsUpgradePlacesRight
+                                                     : &settings->foodsUpgradePlacesBottom;
+    return size_t(slot) < places->size() ? &(*places)[size_t(slot)] : nullptr;
+}
+
+void FoodUpgrade::Init(int32_t slot, int32_t kind) {
+    deviceIndex = slot;
+    heldItem = -1;
+    upgradeKind = kind;
+    LoadPictures(kind);
+    place = manager ? manager->GetPosition() : 0;
+    if (const sPlace* p = SlotPlace(slot)) {
+        x = static_cast<float>(p->x);
+        y = static_cast<float>(p->y);
+        drawLayer = p->priority;
+        itemPointX = p->x + kItemPointDx;
+        itemPointY = p->y + kItemPointDy;
+        staffPoints[0] = {p->personal_male_x, p->personal_male_y};
+        staffPoints[1] = {p->personal_FeMale_x, p->personal_FeMale_y};
+        staffPoints[2] = {p->personal_Blonde_x, p->personal_Blonde_y};
+        staffPoints[3] = {p->hero_x, p->hero_y};
+        frameDx = p->pic_x;
+        frameDy = p->pic_y;
+        frameWidth = p->pic_wid;
+        frameHeight = p->pic_hei;
+    } else {
+        KMiscTools::log("Quill::FoodUpgrade::Init: WARNING : no food upgrade place %d in row %d of the settings", slot,
+                        place);
+    }
+    // The approach offsets are listed left, bottom, right.
+    const size_t inOut = place == 0 ? 0 : place == 2 ? 1 : 2;
+    if (settings && inOut < settings->foodsUpgradeInOut.size()) {
+        inOutDx = settings->foodsUpgradeInOut[inOut].x;
+        inOutDy = settings->foodsUpgradeInOut[inOut].y;
+    }
+    busy = false;
+    progress = 0;
+    SetStaffWorkTime();
+    frameDelay = 10;
+    if (settings) {
+        progressOffsetX += settings->foodsUpgradeScale.x;
+        progressOffsetY += settings->foodsUpgradeScale.y;
+        effectX = static_cast<float>(settings->foodsUpgradeFlare.x);
+        effectY = static_cast<float>(settings->foodsUpgradeFlare.y);
+    }
+    savedFreshness = -1;
+    staffCallPending = false;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+void FoodUpgrade::LoadPictures(int32_t kind) {
+    pictures.clear();
+    pictures.push_back(DevicePicture(pickable ? FormatString("data/foodsupgrade/upgrade_%d_0_1", kind)
+                                              : FormatString("data/foodsupgrade/upgrade_%d_2", kind)));
+}
+
+void FoodUpgrade::LoadLevelPicture() {
+    ImageRef picture = DevicePicture(FormatString("data/foodsupgrade/upgrade_%d_0_%d", upgradeKind, level));
+    if (pictures.empty())
+        pictures.push_back(picture);
+    else
+        pictures[0] = picture;
+}
+
+void FoodUpgrade::LoadStaffAnimations() {
+    workPictures.clear();
+    const int staffLevel = game && game->staff ? game->staff->level : 1;
+    const std::string paths[kPersonTypes] = {
+        FormatString("data/staff_man_%d/upgrade_cook_0_%d", staffLevel, 0),
+        FormatString("data/staff_female_%d/upgrade_cook_1_%d", staffLevel, 0),
+        FormatString("data/staff_blonde_%d/upgrade_cook_2_%d", staffLevel, 0),
+        "data/hero/work",
+    };
+    const sDeviceAnim* grid =
+        settings && !settings->foodsUpgradeAnims.empty() ? &settings->foodsUpgradeAnims.front() : nullptr;
+    for (int type = 0; type < kPersonTypes; ++type) {
+        ImageRef picture = DevicePicture(paths[type]);
+        if (QuillImage* image = picture.Get(); image && grid) {
+            if (size_t(type) < grid->cols.size())
+                image->SetCols(std::max(grid->cols[size_t(type)], 1));
+            if (size_t(type) < grid->rows.size())
+                image->SetRows(std::max(grid->rows[size_t(type)], 1));
+        }
+        workPictures.push_back(picture);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Work time
+
+// Level L works Time_(L - 1); a level past the table takes its last entry.
+// A run under way keeps its share of the work done.
+void FoodUpgrade::SetWorkTime(const std::vector<double>& times, int32_t bonusTime) {
+    if (level <= 0)
+        return;
+    int32_t limit = 0;
+    const bool coffee = game && game->bonuses && game->bonuses->IsBonusActive(kCoffeeBonus);
+    if (coffee)
+        limit = bonusTime;
+    else if (!times.empty())
+        limit = static_cast<int32_t>(times[size_t(std::clamp<int32_t>(level - 1, 0, int32_t(times.size()) - 1))]);
+    if (progress > 0 && progressLimit > 0)
+        progress = static_cast<int>(static_cast<float>(progress) / static_cast<float>(progressLimit) *
+                                    static_cast<float>(limit));
+    progressLimit = limit;
+}
+
+void FoodUpgrade::SetStaffWorkTime() {
+    if (settings)
+        SetWorkTime(settings->mFoodUpgradeTimes,
+                    kCoffeeEntry < settings->mCoffeeTimes.size() ? settings->mCoffeeTimes[kCoffeeEntry] : 0);
+}
+
+void FoodUpgrade::SetHeroWorkTime() {
+    if (settings)
+        SetWorkTime(settings->heroFoodUpgradeTimes,
+                    kCoffeeEntry < settings->heroBonusTimes.size() ? settings->heroBonusTimes[kCoffeeEntry] : 0);
+}
+
+int32_t FoodUpgrade::GetUpgradeEffect(int32_t index) const {
+    if (!settings || index < 0 || size_t(index) >= settings->mFoodUpgradeTimes.size())
+        return 0;
+    return static_cast<int32_t>(settings->mFoodUpgradeTimes[size_t(index)]);
+}
+
+// ---------------------------------------------------------------------------
+// Dishes
+
+bool FoodUpgrade::IsAppliedToHeldItem() const {
+    const HandObject* dish = game ? game->FindHandObject(heldItem) : nullptr;
+    return dish && dish->HasUpgrade(deviceIndex);
+}
+
+bool FoodUpgrade::Takes(const HandObject* dish) const {
+    if (!dish || dish->itemKind != 'f' || dish->itemType < 0 || dish->itemType >= kSingleFoodFirst)
+        return false;
+    if (dish->itemType >= kSpecialDishFirst)
+        return dish->AppliedUpgradeCount() == 0;
+    return !dish->HasUpgrade(deviceIndex);
+}
+
+bool FoodUpgrade::CanAccept() {
+    return heldItem == -1 || IsAppliedToHeldItem();
+}
+
+void FoodUpgrade::PutItem(int itemId) {
+    if (!game)
+        return;
+    if (itemId == -1) {
+        heldItem = game->heldItemId;
+        game->heldItemId = -1;
+    } else {
+        heldItem = itemId;
+    }
+    CallStaff();
+    if (HandObject* dish = game->FindHandObject(heldItem))
+        dish->BringToFront();
+}
+
+void FoodUpgrade::RemoveItem(int) {
+    heldItem = -1;
+}
+
+void FoodUpgrade::DrawItem(Graphics* g, int itemId) {
+    const int dx = settings ? settings->foodsUpgradeFood.x : 0, dy = settings ? settings->foodsUpgradeFood.y : 0;
+    DrawCounterItem(g, itemId == -1 ? heldItem : itemId, dx, dy);
+}
+
+// ---------------------------------------------------------------------------
+// Staff
+
+bool FoodUpgrade::HasStaff(bool anyStaff) const {
+    if (!manager)
+        return false;
+    const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
+    for (const Staff* member : manager->staff) {
+        if (member->device != this)
+            continue;
+        return anyStaff || member != held;
+    }
+    return false;
+}
+
+void FoodUpgrade::CallStaff() {
+    if (!manager || manager->staff.empty() || !game || !game->staff)
+        return;
+    const HandObject* dish = game->FindHandObject(heldItem);
+    if (dish && dish->presetMark != -1)
+        return;
+    if (IsAppliedToHeldItem() || worker)
+        return;
+    if (Staff* member = game->staff->SendStaffToDevice(this)) {
+        RouteStaff(member);
+        highlighted = false;
+    }
+}
+
+void FoodUpgrade::RouteStaff(Staff* member) {
+    worker = member;
+    TBody& body = member->body;
+    body.pathX.clear();
+    body.pathY.clear();
+    body.approachX.clear();
+    body.approachY.clear();
+    body.approachValues.clear();
+    body.approachLengths.clear();
+
+    const float sx = member->x, sy = member->y;
+    const int type = member->personType;
+    const float tx = static_cast<float>(GetStaffPointX(type) - member->GetAnchorX()) + x;
+    const float ty = static_cast<float>(GetStaffPointY(type) - member->GetAnchorY()) + y;
+    member->device = this;
+    if (sx == tx && sy == ty) {
+        body.pathX.push_back(tx);
+        body.pathY.push_back(ty);
+        return;
+    }
+    body.walking = true;
+    const float dx = static_cast<float>(inOutDx), dy = static_cast<float>(inOutDy);
+    int direction, walkAnimation;
+    float ex, ey, ax, ay;
+    if (place == 2) {
+        direction = 0;
+        const float o = tx > sx ? dx : -dx;
+        walkAnimation = tx > sx ? 29 : 31;
+        ex = sx + o, ey = sy - dy;
+        ax = tx - o, ay = ty - dy;
+    } else {
+        direction = place == 0 ? 4 : 8;
+        const float d = ty > sy ? dy : -dy;
+        walkAnimation = ty > sy ? 31 : 29;
+        const float side = place == 0 ? dx : -dx;
+        ex = sx + side, ey = sy + d;
+        ax = tx + side, ay = ty - d;
+    }
+    body.approachX = {ex, tx};
+    body.approachY = {ey, ty};
+    body.approachValues = {direction, direction};
+    body.approachLengths = {Distance(sx, sy, ex, ey), Distance(tx, ty, ax, ay)};
+    body.pathX.push_back(ax);
+    body.pathY.push_back(ay);
+    body.approachMode = walkAnimation;
+    body.onApproach = true;
+}
+
+void FoodUpgrade::StartArrivedWorker() {
+    if (!worker || worker->IsWalking())
+        return;
+    StartWork();
+    if (busy) {
+        animating = true;
+        frame = 1;
+        frameTicks = 0;
+        workEndFrame = -1;
+        if (worker->isHero) {
+            workEndFrame = kHeroEndFrame;
+        } else if (settings && deviceIndex >= 0 && size_t(deviceIndex) < settings->foodsUpgradeAnims.size()) {
+            const std::vector<int32_t>& cycles = settings->foodsUpgradeAnims[size_t(deviceIndex)].cycle_frame;
+            if (worker->personType >= 0 && size_t(worker->personType) < cycles.size())
+                workEndFrame = cycles[size_t(worker->personType)];
+        }
+    }
+    worker = nullptr;
+}
+
+// A worker finding the station empty (the dish was taken meanwhile) is let
+// go.
+void FoodUpgrade::StartWork() {
+    worker->working = false;
+    if (heldItem == -1 || !game) {
+        if (game && game->staff)
+            game->staff->ReleaseStaffAtDevice(this);
+        return;
+    }
+    worker->working = true;
+    if (worker->isHero)
+        SetHeroWorkTime();
+    else
+        SetStaffWorkTime();
+    animating = true;
+    busy = true;
+    savedFreshness = game->GetHandObjectFreshness(heldItem);
+    game->StopHandObjectEffect(heldItem);
+    game->StartDeviceEffect(deviceIndex + kWorkEffectBase, this);
+}
+
+// ---------------------------------------------------------------------------
+// The tick
+
+void FoodUpgrade::Update() {
+    if (TickProgress())
+        FinishRun();
+    if (busy && game && game->soundPlayer && manager)
+        game->soundPlayer->LoopSound(manager->processSample);
+    StartArrivedWorker();
+}
+
+// The dish may have been taken away during the work: the run still ends,
+// with its sounds and the worker let go, but nothing is given the upgrade.
+void FoodUpgrade::FinishRun() {
+    if (!game)
+        return;
+    if (game->soundPlayer) {
+        if (manager)
+            game->soundPlayer->StopSound(manager->processSample);
+        game->soundPlayer->PlaySound(SFX_FoodUpg_compl, true);
+    }
+    HandObject* dish = game->FindHandObject(heldItem);
+    if (dish) {
+        if (dish->upgrades.size() <= size_t(deviceIndex))
+            dish->upgrades.resize(size_t(deviceIndex) + 1, false);
+        dish->upgrades[size_t(deviceIndex)] = true;
+    }
+    if (game->staff)
+        game->staff->ReleaseStaffAtDevice(this);
+    if (dish) {
+        game->CountCookedFood(dish->id);
+        animator->SetPreset8();
+        animatedItem = dish->id;
+    }
+    ResetAnimation();
+    if (dish) {
+        dish->StartEffect(-1);
+        dish->effectAge = savedFreshness;
+    }
+    savedFreshness = -1;
+    if (game->IsTutorialActive())
+        game->NextTutorialStep();
+    game->StopDeviceEffect(this);
+}
+
+void FoodUpgrade::UpdateF() {
+    AnimateFrame(0, workEndFrame);
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+void FoodUpgrade::OnMouseDown() {
+    if (busy || !game)
+        return;
+    const bool tutorial = game->IsTutorialActive();
+    if (game->IsHoldingStaff()) {
+        if (HasStaff(false)) {
+            const Staff* held = game->staff ? game->staff->heldStaff : nullptr;
+            if (game->soundPlayer)
+                game->soundPlayer->PlaySound(
+                    held && held->personType == 0 ? SFX_Staff_error_put : SFX_Staff_2_error_put, true);
+        } else {
+            staffCallPending = true;
+            game->SendHandObjectToDevice(this);
+        }
+        if (tutorial && manager)
+            manager->MarkTutorialClick(this);
+        return;
+    }
+    if (game->GetHandObjectKind(game->heldItemId) != 'f' || heldItem != -1)
+        return;
+    if (!Takes(game->FindHandObject(game->heldItemId)))
+        return;
+    highlighted = false;
+    game->SendHandObjectToDevice(this);
+    if (tutorial && manager)
+        manager->MarkTutorialClick(this);
+}
+
+void FoodUpgrade::OnMouseOver() {
+    if (!game || game->heldItemId == -1 || progress != 0)
+        return;
+    const char kind = game->GetHandObjectKind(game->heldItemId);
+    if (kind == 'f') {
+        if (heldItem == -1 && Takes(game->FindHandObject(game->heldItemId))) {
+            highlighted = true;
+            game->hoverDevice = this;
+        }
+    } else if (kind == 'p' && !HasStaff(false)) {
+        highlighted = true;
+        game->hoverDevice = this;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void FoodUpgrade::Draw(Graphics* g) {
+    if (!pickable) {
+        DrawHighlighted(g, 0, 0);
+        return;
+    }
+    if (!pictures.empty() && pictures[0].Get()) {
+        g->PushState();
+        const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
+        HandObject* carried = game ? game->FindHandObject(game->heldItemId) : nullptr;
+        if (game && game->IsHoldingStaff() && held && carried && game->hoverDevice == this && !carried->pictures.empty())
+            if (QuillImage* image = carried->pictures[0].Get()) {
+                const int t = held->personType;
+                g->DrawImageCel(image, static_cast<int>(GetStaffPointX(t) + x - held->GetAnchorX()),
+                                static_cast<int>(GetStaffPointY(t) + y - held->GetAnchorY()), 0);
+            }
+        DrawHighlighted(g, 0, 0);
+        const Staff* member = manager ? manager->FindStaffAtDevice(this) : nullptr;
+        if (member && animating && member->personType >= 0 && size_t(member->personType) < workPictures.size())
+            if (QuillImage* work = workPictures[size_t(member->personType)].Get()) {
+                int dx = 0, dy = 0;
+                if (settings && deviceIndex >= 0 && size_t(deviceIndex) < settings->foodsUpgradeAnims.size()) {
+                    const sDeviceAnim& a = settings->foodsUpgradeAnims[size_t(deviceIndex)];
+                    const size_t t = size_t(member->personType);
+                    dx = t < a.dx.size() ? a.dx[t] : 0;
+                    dy = t < a.dy.size() ? a.dy[t] : 0;
+                }
+                g->DrawImageCel(work, static_cast<int>(x) + dx, static_cast<int>(y) + dy, frame);
+            }
+        g->PopState();
+    }
+    if (heldItem != -1 && !busy)
+        DrawItem(g, -1);
+    DrawProgress(g, true, false, 1.0f);
+}
+
+} // namespace Quill
