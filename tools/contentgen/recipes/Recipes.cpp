@@ -45,6 +45,8 @@ std::vector<Recipe> allRecipes() {
         orderBoxesRecipe(),
         orderBubbleRecipe(),
         orderSoundRecipe(),
+        // The dining room: customer tables, chairs, decorations, plate, tip.
+        diningRecipe(),
     };
 }
 

@@ -42,5 +42,6 @@ Recipe orderTablesRecipe();
 Recipe orderBoxesRecipe();
 Recipe orderBubbleRecipe();
 Recipe orderSoundRecipe();
+Recipe diningRecipe();
 
 } // namespace contentgen
