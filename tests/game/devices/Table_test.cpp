@@ -221,4 +221,47 @@ TEST(Tables, CollectTipsCollectsEveryLyingTip) {
     EXPECT_EQ(busy, (std::vector<bool>{false, true, false, true}));
 }
 
+// The whole visit: a served customer walks to a table, sits and eats with
+// its plate before it, leaves after 5/3 x its eating time, and the tip it
+// leaves is clicked into the cash.
+TEST(Tables, AServedCustomerEatsAtATableAndItsTipIsClickedIntoTheCash) {
+    GameDriver game;
+    TGame* scene = QuietFloor(game);
+    ASSERT_NE(scene, nullptr);
+    game.Registry().settings->mTipPercent = 0;
+    GamePlay::Profile::Get()->SetInt(GamePlay::ProfileKeys::kTipsTutorial, 1);
+
+    scene->entranceBusy = false;
+    Quill::Client* client = scene->clients->SpawnClient();
+    client->GoToOrder(0);
+    ASSERT_TRUE(game.RunUntil([&] { return client->atOrder && !client->walking; }, 3000));
+    client->thinking = false;
+    client->hasOrdered = true;
+    client->mainDishes = {0};
+    client->waitingLevel = 0;
+    client->takeAway = false;
+    client->eatTime = 60; // 100 ticks
+    scene->articles->GetOrder(0)->mainDish = client->GetMainDish();
+    client->ReceiveItem('f', 0, false);
+
+    ASSERT_TRUE(game.RunUntil([&] { return client->seated; }, 3000));
+    Table& table = *TableAt(*scene, client->tableIndex);
+    EXPECT_FALSE(table.isFree);
+    EXPECT_TRUE(table.isEating);
+    EXPECT_EQ(table.chairSide, client->tableSide == 0 ? 1 : 3);
+    EXPECT_NE(table.eaterPicture.Get(), nullptr);
+    const int start = game.Tick();
+    ASSERT_TRUE(game.RunUntil([&] { return !client->seated; }, 1000));
+    EXPECT_NEAR(game.Tick() - start, 100, 3);
+    EXPECT_TRUE(table.isFree);
+    EXPECT_TRUE(table.hasTip);
+
+    const int cash = scene->money;
+    const Quill::Tables_manager::sZones& zone = *scene->tables->zones[size_t(client->tableIndex)];
+    game.Click(int(zone.x) + zone.frameWidth / 2, int(zone.y) + zone.frameHeight / 2);
+    ASSERT_TRUE(game.RunUntil([&] { return scene->money > cash; }, 1000));
+    EXPECT_EQ(scene->money - cash, game.Registry().settings->mTipValue);
+    EXPECT_FALSE(table.hasTip);
+}
+
 } // namespace
