@@ -5,6 +5,7 @@
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/DevicePictures.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
 #include "game/shell/ProfileKeys.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using gametest::GameDriver;
@@ -262,6 +264,32 @@ TEST(Tables, AServedCustomerEatsAtATableAndItsTipIsClickedIntoTheCash) {
     ASSERT_TRUE(game.RunUntil([&] { return scene->money > cash; }, 1000));
     EXPECT_EQ(scene->money - cash, game.Registry().settings->mTipValue);
     EXPECT_FALSE(table.hasTip);
+}
+
+// The tables' looks: a customer of the first type eating on the second
+// chair of table 1 with its plate, and a tip lying on table 3.
+TEST(Tables, AnEaterAndATipOnTheTables) {
+    GameDriver game;
+    TGame* scene = QuietFloor(game);
+    ASSERT_NE(scene, nullptr);
+    const Quill::TXML_params& s = *game.Registry().settings;
+    const Quill::sClientAnimLists& eating = s.mClientAnims[Quill::ClientAnim::eating_1];
+    ASSERT_FALSE(eating.handImage.empty());
+    Table& eater = *TableAt(*scene, 0);
+    eater.eaterPicture = Quill::DevicePicture("data/client_1_a/" + eating.handImage[0]);
+    ASSERT_NE(eater.eaterPicture.Get(), nullptr);
+    eater.eaterPicture.Get()->SetRows(std::max(eating.handRows[0], 1));
+    eater.eaterPicture.Get()->SetCols(std::max(eating.handCols[0], 1));
+    eater.eaterDX = s.mClientTableHands3[0][0].x;
+    eater.eaterDY = s.mClientTableHands3[0][0].y;
+    eater.eatFrameDelay = 1000;
+    eater.chairSide = 3;
+    eater.isEating = true;
+    eater.isFree = false;
+    LayTip(*TableAt(*scene, 2));
+    // The level's screen has faded in by then.
+    game.Ticks(120);
+    EXPECT_TRUE(game.MatchesGolden("tables_eater_tip"));
 }
 
 } // namespace
