@@ -498,6 +498,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkStaff(problems);
     checkCustomers(problems);
     checkOrders(problems);
+    checkDining(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);

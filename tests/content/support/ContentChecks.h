@@ -79,6 +79,11 @@ void checkCustomers(Problems& problems);
 // and zones in order, the bubble's points, take times above 0.
 void checkOrders(Problems& problems);
 
+// The dining room's pictures (tables, chairs, decorations of every stage,
+// the plate, the tip coin) and its settings: tables before zones, chairs,
+// tip and blink timings, stage points, every type's places at the tables.
+void checkDining(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.
