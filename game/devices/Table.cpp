@@ -40,8 +40,7 @@ int CurrentStage() {
     return stage >= 1 ? stage : 1;
 }
 
-template <typename T>
-const T* EntryAt(const std::vector<T>& list, int index) {
+template <typename T> const T* EntryAt(const std::vector<T>& list, int index) {
     return index >= 0 && size_t(index) < list.size() ? &list[size_t(index)] : nullptr;
 }
 

@@ -13,14 +13,6 @@ namespace {
 
 const std::string kFile = "data/properties/settings_ingame.xml";
 
-std::string Num(int n) {
-    return std::to_string(n);
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 bool HasAll(const Element& e, std::initializer_list<const char*> attributes) {
     for (const char* a : attributes)
         if (!e.attributes.count(a))
@@ -36,11 +28,11 @@ void CheckPictures(Problems& problems) {
     if (width == 0 || width % 5 != 0 || height % 2 != 0)
         problems.push_back("data/game_bonuses/money.png: missing or not a grid of 5 x 2 cels");
     for (int stage = 1; stage <= 8; ++stage) {
-        const std::string folder = "data/stage_" + Num(stage) + "/";
+        const std::string folder = "data/stage_" + std::to_string(stage) + "/";
         for (int design = 1; design <= 3; ++design) {
-            NeedPicture(problems, folder + "table_" + Num(design) + "_0");
-            NeedPicture(problems, folder + "chair_" + Num(design) + "_1");
-            NeedPicture(problems, folder + "chair_" + Num(design) + "_3");
+            NeedPicture(problems, folder + "table_" + std::to_string(design) + "_0");
+            NeedPicture(problems, folder + "chair_" + std::to_string(design) + "_1");
+            NeedPicture(problems, folder + "chair_" + std::to_string(design) + "_3");
         }
         NeedPicture(problems, folder + "decor1");
         NeedPicture(problems, folder + "decor2");
@@ -54,7 +46,7 @@ void CheckFurniture(Problems& problems, const std::vector<Element>& elements) {
     int tables = 0, zones = 0, chairs = 0;
     bool tableAfterZone = false, miniBonus = false;
     for (const Element& e : elements) {
-        if (EndsWith(e.section, "Settings/InGame/Tables")) {
+        if (e.section.ends_with("Settings/InGame/Tables")) {
             if (e.name.rfind("Table_Zone_", 0) == 0) {
                 ++zones;
             } else if (e.name.rfind("Table_", 0) == 0) {
@@ -67,14 +59,14 @@ void CheckFurniture(Problems& problems, const std::vector<Element>& elements) {
                     problems.push_back(kFile + ": Tables/MiniBonus delay, anim_delay and twink_num must be above 0");
             }
         }
-        if (EndsWith(e.section, "Settings/InGame/Chairs") && e.name.rfind("Chair_", 0) == 0 &&
+        if (e.section.ends_with("Settings/InGame/Chairs") && e.name.rfind("Chair_", 0) == 0 &&
             HasAll(e, {"x1", "y1", "x2", "y2", "pic_wid", "pic_hei"}))
             ++chairs;
     }
     if (tables != 4 || zones != 4 || tableAfterZone)
         problems.push_back(kFile + ": Tables needs four Table_ elements before four Table_Zone_ elements");
     if (chairs != 4)
-        problems.push_back(kFile + ": Chairs needs four complete Chair_ elements, has " + Num(chairs));
+        problems.push_back(kFile + ": Chairs needs four complete Chair_ elements, has " + std::to_string(chairs));
     if (!miniBonus)
         problems.push_back(kFile + ": no Tables/MiniBonus");
 }
@@ -82,14 +74,14 @@ void CheckFurniture(Problems& problems, const std::vector<Element>& elements) {
 void CheckStages(Problems& problems, const std::vector<Element>& elements) {
     int stages = 0;
     for (const Element& e : elements)
-        if (EndsWith(e.section, "Settings/Stages") && e.name.rfind("Stage_", 0) == 0) {
+        if (e.section.ends_with("Settings/Stages") && e.name.rfind("Stage_", 0) == 0) {
             ++stages;
             if (!HasAll(e, {"Door_x_1", "Door_y_1", "Door_x_2", "Door_y_2", "Decor_x_1", "Decor_y_1", "Decor_x_2",
                             "Decor_y_2"}))
                 problems.push_back(kFile + ": Stages/" + e.name + " needs its door and decoration points");
         }
     if (stages != 8)
-        problems.push_back(kFile + ": Stages needs eight Stage_ elements, has " + Num(stages));
+        problems.push_back(kFile + ": Stages needs eight Stage_ elements, has " + std::to_string(stages));
 }
 
 // Every customer type may sit on both sides of all four tables.

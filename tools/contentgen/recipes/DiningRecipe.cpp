@@ -210,8 +210,8 @@ std::vector<Task> diningTasks() {
         const std::string folder = "stage_" + std::to_string(stage) + "/";
         for (int design = 1; design <= 3; ++design) {
             const std::string d = std::to_string(design);
-            tasks.push_back(pictureTask(folder + "table_" + d + "_0", 64, 50,
-                                        [&f, design](Picture& p) { table(p, f, design); }));
+            tasks.push_back(
+                pictureTask(folder + "table_" + d + "_0", 64, 50, [&f, design](Picture& p) { table(p, f, design); }));
             for (int side : {1, 3})
                 tasks.push_back(pictureTask(folder + "chair_" + d + "_" + std::to_string(side), 26, 48,
                                             [&f, design, side](Picture& p) { chair(p, f, design, side); }));
