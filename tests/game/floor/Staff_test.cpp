@@ -87,13 +87,13 @@ TEST(Staff_manager, PlacementCodesPlaceOnlyWhereAnEntryNamesADeviceInUse) {
         std::vector<int> slots; // stove slot of each worker placed, the heroine first
     };
     const Case cases[] = {
-        {"0", 1, {}},                 // nobody, not even the heroine
-        {"01", 1, {0}},               // the heroine at stove 1
-        {"02,01", 2, {1, 0}},         // then a worker at stove 1
-        {"01,", 2, {0}},              // a trailing separator names no entry
-        {"03", 1, {}},                // stove 3 is not on the floor at level 1
-        {"00,31,0x", 3, {}},          // no position 0, no kind 3, no digit x
-        {"21", 1, {}},                // order table 1: none stands yet
+        {"0", 1, {}},         // nobody, not even the heroine
+        {"01", 1, {0}},       // the heroine at stove 1
+        {"02,01", 2, {1, 0}}, // then a worker at stove 1
+        {"01,", 2, {0}},      // a trailing separator names no entry
+        {"03", 1, {}},        // stove 3 is not on the floor at level 1
+        {"00,31,0x", 3, {}},  // no position 0, no kind 3, no digit x
+        {"21", 1, {}},        // order table 1: none stands yet
     };
     for (const Case& c : cases) {
         ClearFloor(*scene);
