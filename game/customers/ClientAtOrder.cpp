@@ -9,6 +9,8 @@
 #include "game/customers/Clients_manager.h"
 #include "game/customers/Article.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"

@@ -9,6 +9,8 @@
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/customers/Box.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"

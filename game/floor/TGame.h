@@ -457,8 +457,9 @@ public:
 
     // --- Kitchen upgrades and the services the kitchen devices ask for
     // (TGameKitchen.cpp) ---
-    // The price of the next level of an upgrade: 's' and a stove slot of
-    // the first stove manager; 0 for a kind without prices here.
+    // The price of the next level of an upgrade: 'a' staff, 's' stove,
+    // 'i' single food maker, 'f' food-upgrade station (by slot), 't' 1-3
+    // the interior designs of the story stage; 0 for other kinds.
     int GetUpgradePrice(char kind, int index) const;
     // Carried things on their way to a device anywhere on the floor.
     int CountFlyingItems() const { return static_cast<int>(flightTargets.size()); }

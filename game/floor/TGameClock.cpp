@@ -3,6 +3,8 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/sound/SoundManager.h"
 #include "game/customers/Clients_manager.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"

@@ -6,6 +6,8 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"
@@ -74,7 +76,7 @@ void TGame::CollectObjects(std::vector<Object*>& list, bool withItems) {
     if (articles)
         articles->CollectDevices(list, withItems);
     if (tables)
-        tables->CollectObjects(list);
+        tables->CollectDevices(list);
     if (recycler)
         list.push_back(recycler);
     for (Device_manager* manager : {managerPos0, managerPos2})
@@ -153,7 +155,7 @@ void TGame::DrawManagers(Graphics* g) {
             manager->Draw(g);
     interiorTables->Draw(g);
     bonuses->Draw(g);
-    tables->Draw(g);
+    tables->DrawDebug(g);
     if (tasks)
         tasks->Draw(g);
 }

@@ -1,6 +1,8 @@
 // Small services of the scene for the devices, the tables and the
 // customers: particle effects, the devices' work and the recycling fee.
 #include "game/devices/Device_manager.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/TGame.h"
 #include "game/floor/UI_button.h"

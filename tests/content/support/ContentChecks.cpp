@@ -499,6 +499,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkCustomers(problems);
     checkOrders(problems);
     checkCounterBonuses(problems);
+    checkDining(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);

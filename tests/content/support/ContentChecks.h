@@ -83,6 +83,10 @@ void checkOrders(Problems& problems);
 // the counter pieces, the super button and its gauge), and their settings: each picture
 // rectangle covers its picture, in every place the stations can stand.
 void checkCounterBonuses(Problems& problems);
+// The dining room's pictures (tables, chairs, decorations of every stage,
+// the plate, the tip coin) and its settings: tables before zones, chairs,
+// tip and blink timings, stage points, every type's places at the tables.
+void checkDining(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);

@@ -9,6 +9,8 @@
 #include "game/customers/Clients_manager.h"
 #include "game/customers/Article.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/shell/Profile.h"
@@ -98,13 +100,22 @@ Client* Ordered(TGame& scene, std::vector<int> dishes, std::vector<int> extras, 
     return client;
 }
 
-// A free customer table at (x, 330), the next in the scene's list.
+// The scene's next customer table moved to (x, 330) and free; the first
+// call takes every table, so only the tables stood here are free.
 Quill::Table* StandTable(TGame& scene, float x) {
-    auto* table = new Quill::Table();
-    table->deviceIndex = static_cast<int>(scene.tables->tables.size());
+    std::vector<Quill::Table*>& tables = scene.tables->tables;
+    size_t stood = 0;
+    while (stood < tables.size() && tables[stood]->y == 330.0f)
+        ++stood;
+    if (stood == 0)
+        for (Quill::Table* table : tables)
+            table->isFree = false;
+    if (stood >= tables.size())
+        return nullptr;
+    Quill::Table* table = tables[stood];
     table->x = x;
     table->y = 330.0f;
-    scene.tables->tables.push_back(table);
+    table->isFree = true;
     return table;
 }
 
@@ -204,12 +215,14 @@ TEST(ClientAtOrder, ServingEmptiesTheOrderAndTheLastItemBringsJoyOrADeparture) {
     EXPECT_EQ(scene->articles->FindOrderOfClient(angry->id), -1);
 }
 
-// The joy plays to its end; the customer then leaves (no table stands)
-// with its food, and its order position is free for the next one.
+// The joy plays to its end; the customer then leaves (every table is
+// taken) with its food, and its order position is free for the next one.
 TEST(ClientAtOrder, AfterItsJoyTheCustomerGoesAndFreesItsOrderPosition) {
     GameDriver game;
     TGame* scene = StartQuietFloor(game);
     ASSERT_NE(scene, nullptr);
+    for (Quill::Table* table : scene->tables->tables)
+        table->isFree = false;
     Client* client = Ordered(*scene, {0}, {}, 0);
     ASSERT_FALSE(client->ReceiveItem('f', 0, false));
     ASSERT_EQ(client->state, Client::kReacting);

@@ -231,10 +231,16 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     game.Click(sx, sy);
     game.Ticks(2);
     ASSERT_TRUE(hero.pickedUp);
-    ASSERT_EQ(scene->FindObjectAt(700, 160), nullptr);
-    game.MouseMove(700, 160);
+    // A spot of bare floor between the customer tables.
+    int bareX = -1, bareY = -1;
+    for (int y = 140; y < 230 && bareX == -1; y += 6)
+        for (int x = 230; x < 560 && bareX == -1; x += 6)
+            if (!scene->FindObjectAt(x, y))
+                bareX = x, bareY = y;
+    ASSERT_NE(bareX, -1);
+    game.MouseMove(bareX, bareY);
     game.Ticks(2);
-    game.Click(700, 160);
+    game.Click(bareX, bareY);
     ASSERT_TRUE(game.RunUntil([&] { return !hero.pickedUp; }, 600));
     EXPECT_EQ(hero.device, &second);
     EXPECT_EQ(scene->heldItemId, -1);

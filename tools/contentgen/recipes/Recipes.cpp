@@ -58,6 +58,8 @@ std::vector<Recipe> allRecipes() {
         bonusButtonRecipe(),
         // The candies plate.
         candiesRecipe(),
+        // The dining room: customer tables, chairs, decorations, plate, tip.
+        diningRecipe(),
     };
 }
 

@@ -50,5 +50,6 @@ Recipe counterBonusesRecipe();
 Recipe counterBonusSoundsRecipe();
 Recipe bonusButtonRecipe();
 Recipe candiesRecipe();
+Recipe diningRecipe();
 
 } // namespace contentgen

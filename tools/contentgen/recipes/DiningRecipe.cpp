@@ -1,0 +1,236 @@
+// The dining room's furniture: the customer tables and their chairs in
+// three designs for each stage, the decorations standing on two tables, the
+// plate in front of an eating customer and the tip coin lying on a table.
+#include "art/Art.h"
+#include "art/PictureTask.h"
+#include "art/Props.h"
+#include "recipes/Recipes.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+constexpr double kPi = 3.14159265358979;
+
+// What sets one stage's furniture apart: its wood and its cloth.
+struct Furniture {
+    Colour wood, cloth, cushion, flower;
+};
+
+const Furniture kFurniture[8] = {
+    {palette::woodWarm, palette::tomato, palette::tomato, palette::icePink},
+    {palette::woodDark, palette::apronGreen, palette::apronGreen, palette::cheese},
+    {palette::woodWarm, palette::uniformBlue, palette::uniformBlue, palette::tomato},
+    {palette::woodDark, palette::cheese, palette::juice, palette::iceBlue},
+    {hex(0xc98a55), palette::uniformViolet, palette::uniformViolet, palette::iceVanilla},
+    {palette::woodDark, hex(0x4f9a9a), hex(0x4f9a9a), palette::tomato},
+    {palette::woodWarm, palette::tomato, palette::juice, palette::icePink},
+    {hex(0xa4683c), palette::gold, palette::gold, palette::uniformViolet},
+};
+
+// A round table seen from the front and a little above, 64 x 50, its foot
+// on the bottom edge. Design 1 is bare wood, 2 wears a checked cloth, 3 a
+// white cloth with a gold hem.
+void table(Picture& p, const Furniture& f, int design) {
+    cairo_t* cr = p.cr();
+    const double cx = 32;
+    floorShadow(cr, cx, 46, 20, 4);
+    // The foot and the leg.
+    ellipse(cr, cx, 46, 14, 3.5);
+    shaded(cr, darker(f.wood, 0.15), {18, 42, 28, 8});
+    roundedRect(cr, {cx - 4, 16, 8, 30}, 2);
+    shaded(cr, darker(f.wood, 0.1), {cx - 4, 16, 8, 30});
+    // The top: its edge, then its face.
+    const Colour top = design == 3 ? palette::white : f.wood;
+    ellipse(cr, cx, 16, 30, 10);
+    shaded(cr, darker(top, design == 3 ? 0.08 : 0.2), {2, 6, 60, 20});
+    ellipse(cr, cx, 13, 30, 9);
+    shaded(cr, top, {2, 4, 60, 18});
+    if (design == 2) {
+        // Checks of the cloth on the table's face.
+        cairo_save(cr);
+        ellipse(cr, cx, 13, 28.5, 7.8);
+        cairo_clip(cr);
+        setColour(cr, withAlpha(f.cloth, 0.75));
+        for (int i = 0; i < 8; ++i) {
+            cairo_rectangle(cr, 2 + i * 8, 0, 4, 30);
+            cairo_rectangle(cr, 0, 4 + i * 4, 64, 2);
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+        ellipse(cr, cx, 13, 30, 9);
+        outline(cr);
+    }
+    if (design == 3) {
+        // The cloth's hem hangs over the edge.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 3, 16);
+        cairo_curve_to(cr, 10, 30, 54, 30, 61, 16);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    if (design == 1) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 12, 11);
+        cairo_curve_to(cr, 24, 8, 40, 8, 52, 11);
+        detail(cr, 1.2);
+    }
+}
+
+// A chair beside a table, 26 x 48. Side 1 stands left of the table with
+// its back on the left; side 3 is its mirror image.
+void chair(Picture& p, const Furniture& f, int design, int side) {
+    cairo_t* cr = p.cr();
+    if (side == 3) {
+        cairo_translate(cr, 26, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    floorShadow(cr, 13, 45, 11, 3);
+    const Colour wood = design == 3 ? darker(f.wood, 0.25) : f.wood;
+    // Legs, then the back post and the seat.
+    for (double lx : {5.0, 20.0}) {
+        roundedRect(cr, {lx - 2, 28, 4, 19}, 1.5);
+        shaded(cr, darker(wood, 0.12), {lx - 2, 28, 4, 19});
+    }
+    roundedRect(cr, {2, 2, 7, 30}, 3);
+    shaded(cr, wood, {2, 2, 7, 30});
+    roundedRect(cr, {2, 25, 22, 7}, 3);
+    shaded(cr, wood, {2, 25, 22, 7});
+    if (design >= 2) {
+        // A cushion on the seat and on the back.
+        roundedRect(cr, {4, 21, 19, 6}, 3);
+        shaded(cr, f.cushion, {4, 21, 19, 6}, kSmallOutline);
+        roundedRect(cr, {3.5, 6, 4, 14}, 2);
+        shaded(cr, f.cushion, {3.5, 6, 4, 14}, kSmallOutline);
+    }
+}
+
+// A small vase of flowers for table 2, 24 x 34, its foot on the bottom.
+void vase(Picture& p, const Furniture& f) {
+    cairo_t* cr = p.cr();
+    for (int i = 0; i < 3; ++i) {
+        const double a = (i - 1) * 0.45;
+        const double tx = 12 + std::sin(a) * 9, ty = 9 - std::cos(a) * 3;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 12, 22);
+        cairo_line_to(cr, tx, ty);
+        setColour(cr, darker(palette::lettuce, 0.2));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        for (int k = 0; k < 5; ++k) {
+            const double pa = k * 2 * kPi / 5;
+            ellipse(cr, tx + std::cos(pa) * 3, ty + std::sin(pa) * 3, 2.6, 2.6);
+            flat(cr, f.flower, 0.8);
+        }
+        ellipse(cr, tx, ty, 2, 2);
+        flat(cr, palette::cheese, 0.8);
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, 7, 20);
+    cairo_curve_to(cr, 3, 26, 5, 33, 12, 33);
+    cairo_curve_to(cr, 19, 33, 21, 26, 17, 20);
+    cairo_close_path(cr);
+    shaded(cr, palette::iceBlue, {3, 20, 18, 13}, kSmallOutline);
+    shine(cr, {7, 23, 3, 6});
+}
+
+// A candle in a little holder for table 4, 24 x 34.
+void candle(Picture& p, const Furniture& f) {
+    cairo_t* cr = p.cr();
+    glow(cr, 12, 8, 9, withAlpha(palette::cheese, 0.6));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 12, 2);
+    cairo_curve_to(cr, 16, 7, 15, 12, 12, 12);
+    cairo_curve_to(cr, 9, 12, 8, 7, 12, 2);
+    flat(cr, palette::juice, 0.8);
+    roundedRect(cr, {8, 12, 8, 16}, 2);
+    shaded(cr, palette::iceVanilla, {8, 12, 8, 16}, kSmallOutline);
+    ellipse(cr, 12, 30, 10, 3.5);
+    shaded(cr, f.cushion, {2, 26, 20, 8}, kSmallOutline);
+}
+
+// The plate in front of an eating customer, 40 x 24: a burger and fries on
+// a white plate, seen from a little above.
+void plate(Picture& p, bool eaten) {
+    cairo_t* cr = p.cr();
+    ellipse(cr, 20, 16, 18, 6.5);
+    shaded(cr, palette::white, {2, 9, 36, 14}, kSmallOutline);
+    ellipse(cr, 20, 15.5, 12, 3.8);
+    detail(cr, 1);
+    if (eaten) {
+        for (int i = 0; i < 5; ++i) {
+            ellipse(cr, 12 + i * 4.2, 14 + (i % 2) * 2.5, 1.3, 1);
+            flat(cr, palette::bun, 0.6);
+        }
+        return;
+    }
+    burger(cr, 16, 17, 18);
+    fries(cr, 28, 18, 10);
+}
+
+void plateGlow(Picture& p) {
+    cairo_t* cr = p.cr();
+    glow(p.cr(), 22, 18, 20, withAlpha(palette::white, 0.8));
+    ellipse(cr, 22, 18, 19, 7.5);
+    setColour(cr, palette::white);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// The tip: a coin turning on the spot, ten cels of 32 x 32 in 5 x 2.
+void tipCoin(Picture& p) {
+    cairo_t* cr = p.cr();
+    for (int f = 0; f < 10; ++f) {
+        const double cx = (f % 5) * 32 + 16, cy = (f / 5) * 32 + 16;
+        const double turn = std::max(0.18, std::fabs(std::cos(f * kPi / 10.0)));
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, turn, 1.0);
+        coin(cr, 0, 0, 12);
+        cairo_restore(cr);
+    }
+}
+
+std::vector<Task> diningTasks() {
+    std::vector<Task> tasks{
+        pictureTask("table/food", 40, 24, [](Picture& p) { plate(p, false); }),
+        pictureTask("table/food_end", 40, 24, [](Picture& p) { plate(p, true); }),
+        pictureTask("table/food_end_glow", 44, 36, plateGlow),
+        pictureTask("game_bonuses/money", 160, 64, tipCoin),
+    };
+    for (int stage = 1; stage <= 8; ++stage) {
+        const Furniture& f = kFurniture[stage - 1];
+        const std::string folder = "stage_" + std::to_string(stage) + "/";
+        for (int design = 1; design <= 3; ++design) {
+            const std::string d = std::to_string(design);
+            tasks.push_back(
+                pictureTask(folder + "table_" + d + "_0", 64, 50, [&f, design](Picture& p) { table(p, f, design); }));
+            for (int side : {1, 3})
+                tasks.push_back(pictureTask(folder + "chair_" + d + "_" + std::to_string(side), 26, 48,
+                                            [&f, design, side](Picture& p) { chair(p, f, design, side); }));
+        }
+        tasks.push_back(pictureTask(folder + "decor1", 24, 34, [&f](Picture& p) { vase(p, f); }));
+        tasks.push_back(pictureTask(folder + "decor2", 24, 34, [&f](Picture& p) { candle(p, f); }));
+    }
+    return tasks;
+}
+
+} // namespace
+
+Recipe diningRecipe() {
+    Recipe r;
+    r.name = "dining room";
+    r.source = __FILE__;
+    r.modules = {"art"};
+    r.tasks = [](const Output&) { return diningTasks(); };
+    return r;
+}
+
+} // namespace contentgen
