@@ -62,10 +62,7 @@ void Article::Setup(int index) {
         staffPoints[1] = {place.personal_FeMale_x, place.personal_FeMale_y};
         staffPoints[2] = {place.personal_Blonde_x, place.personal_Blonde_y};
         staffPoints[3] = {place.hero_x, place.hero_y};
-        frameDx = place.pic_x;
-        frameDy = place.pic_y;
-        frameWidth = place.pic_wid;
-        frameHeight = place.pic_hei;
+        SetFrame(place);
         const sPoint cell = SettingAt(settings->articleFoodCells, size_t(index));
         itemPointX = cell.x;
         itemPointY = cell.y;

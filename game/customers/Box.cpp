@@ -23,11 +23,7 @@ void Box::Init() {
     if (settings) {
         x = static_cast<float>(settings->mBoxX);
         y = static_cast<float>(settings->mBoxY);
-        const sPlace& zone = settings->mRecyclerPlace;
-        frameDx = zone.pic_x;
-        frameDy = zone.pic_y;
-        frameWidth = zone.pic_wid;
-        frameHeight = zone.pic_hei;
+        SetFrame(settings->mRecyclerPlace);
     }
 }
 

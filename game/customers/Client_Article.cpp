@@ -44,10 +44,7 @@ void Client_Article::Setup(int position) {
         x = static_cast<float>(place.x);
         y = static_cast<float>(place.y);
         depthOffset = place.priority;
-        frameDx = place.pic_x;
-        frameDy = place.pic_y;
-        frameWidth = place.pic_wid;
-        frameHeight = place.pic_hei;
+        SetFrame(place);
         staffPoints[0] = {place.personal_male_x, place.personal_male_y};
         staffPoints[1] = {place.personal_FeMale_x, place.personal_FeMale_y};
         staffPoints[2] = {place.personal_Blonde_x, place.personal_Blonde_y};

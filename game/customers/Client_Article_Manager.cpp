@@ -188,13 +188,7 @@ void Client_Article_Manager::AddOrderTable() {
     zone->deviceIndex = c;
     if (const TXML_params* config = TInstances::Get()->settings) {
         const sPlace place = SettingAt(config->articleZones, size_t(c));
-        zone->x = static_cast<float>(place.x);
-        zone->y = static_cast<float>(place.y);
-        zone->frameDx = place.pic_x;
-        zone->frameDy = place.pic_y;
-        zone->frameWidth = place.pic_wid;
-        zone->frameHeight = place.pic_hei;
-        zone->drawLayer = place.priority;
+        zone->PlaceAt(place);
     }
     zone->pickable = false;
     zones.push_back(zone);

@@ -39,13 +39,7 @@ void FoodCenterTable::Init(int32_t index) {
     if (!settings)
         return;
     const sPlace& place = settings->mCenterTablePlace;
-    x = static_cast<float>(place.x);
-    y = static_cast<float>(place.y);
-    drawLayer = place.priority;
-    frameDx = place.pic_x;
-    frameDy = place.pic_y;
-    frameWidth = place.pic_wid;
-    frameHeight = place.pic_hei;
+    PlaceAt(place);
     itemPointX = settings->mCenterTableFoodX;
     itemPointY = settings->mCenterTableFoodY;
 }

@@ -40,13 +40,7 @@ void Recycler::Init() {
     pictures.push_back(bin);
     if (settings) {
         const sPlace& place = settings->mRecyclerPlace;
-        x = static_cast<float>(place.x);
-        y = static_cast<float>(place.y);
-        drawLayer = place.priority;
-        frameDx = place.pic_x;
-        frameDy = place.pic_y;
-        frameWidth = place.pic_wid;
-        frameHeight = place.pic_hei;
+        PlaceAt(place);
         itemPointX = place.x;
         itemPointY = place.y + kReferenceDy;
     }

@@ -321,14 +321,7 @@ void Stove_manager::CreateSlot(int32_t slot) {
                                          : position == 1 ? &settings->mStoveZonesRight
                                                          : &settings->mStoveZonesBottom;
     if (zoneRow && size_t(slot) < zoneRow->size()) {
-        const sPlace& p = (*zoneRow)[size_t(slot)];
-        zone->x = static_cast<float>(p.x);
-        zone->y = static_cast<float>(p.y);
-        zone->drawLayer = p.priority;
-        zone->frameDx = p.pic_x;
-        zone->frameDy = p.pic_y;
-        zone->frameWidth = p.pic_wid;
-        zone->frameHeight = p.pic_hei;
+        zone->PlaceAt((*zoneRow)[size_t(slot)]);
     }
     zones.push_back(zone);
 

@@ -57,13 +57,7 @@ void Tables_manager::AddTable() {
     auto* zone = new sZones();
     zone->manager = this;
     zone->deviceIndex = static_cast<int>(index);
-    zone->x = static_cast<float>(place.x);
-    zone->y = static_cast<float>(place.y);
-    zone->frameDx = place.pic_x;
-    zone->frameDy = place.pic_y;
-    zone->frameWidth = place.pic_wid;
-    zone->frameHeight = place.pic_hei;
-    zone->drawLayer = place.priority;
+    zone->PlaceAt(place);
     zones.push_back(zone);
 }
 

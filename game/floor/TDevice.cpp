@@ -52,6 +52,20 @@ void TDevice::OnProgressDone() {
         game->RefreshObjectList();
 }
 
+void TDevice::SetFrame(const sPlace& place) {
+    frameDx = place.pic_x;
+    frameDy = place.pic_y;
+    frameWidth = place.pic_wid;
+    frameHeight = place.pic_hei;
+}
+
+void TDevice::PlaceAt(const sPlace& place) {
+    x = static_cast<float>(place.x);
+    y = static_cast<float>(place.y);
+    drawLayer = place.priority;
+    SetFrame(place);
+}
+
 void TDevice::DrawHighlighted(Graphics* g, int picture, int cel) {
     float px = x, py = y;
     if (anchored)

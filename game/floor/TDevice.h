@@ -52,6 +52,11 @@ public:
 
     // Cel of picture `picture` at the device, and once more additively in
     // white while highlighted.
+    // The picture rectangle of a settings place.
+    void SetFrame(const sPlace& place);
+    // Stands where a settings place says: position, draw priority and
+    // picture rectangle.
+    void PlaceAt(const sPlace& place);
     void DrawHighlighted(Graphics* g, int picture, int cel);
     // One tick of work; true on the tick the work completes (a limit of N
     // completes on tick N + 1).
