@@ -114,8 +114,6 @@ Client_Article_Manager::~Client_Article_Manager() {
         delete order;
     for (Article* table : tables)
         delete table;
-    for (Staff* member : staff)
-        delete member;
     for (sZones* zone : zones)
         delete zone;
     for (sUpgrade* button : upgradeButtons)

@@ -10,4 +10,11 @@ namespace Quill {
 // folder, without extension; an empty handle when no application runs.
 ImageRef DevicePicture(const std::string& path);
 
+class TDevice;
+
+// The purchase tab over a kitchen slot: its pictures (offered, offered,
+// bought, out of order), its picture rectangle from the settings, drawn in
+// the front pass.
+void SetUpPurchaseTab(TDevice& tab);
+
 } // namespace Quill

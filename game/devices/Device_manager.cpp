@@ -9,6 +9,11 @@
 
 namespace Quill {
 
+Device_manager::~Device_manager() {
+    for (Staff* member : staff)
+        delete member;
+}
+
 // Until each kind of kitchen has its own manager, a plain manager stands at
 // its position and carries its type.
 Device_manager* Device_manager::CreateManager(int32_t managerType) {

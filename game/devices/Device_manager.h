@@ -22,7 +22,8 @@ public:
     enum Type { kStoves = 0, kSingleFoodMakers = 1, kFoodUpgrades = 2 };
 
     Device_manager() = default;
-    virtual ~Device_manager() = default;
+    // The manager owns its staff list.
+    virtual ~Device_manager();
     Device_manager(const Device_manager&) = delete;
     Device_manager& operator=(const Device_manager&) = delete;
 
@@ -83,7 +84,7 @@ public:
 
     // Not owned: the scene deletes the kitchen managers.
     std::vector<Device_manager*> managers;
-    // Owned by the kitchen managers, which delete them.
+    // Owned: the manager deletes them.
     std::vector<Staff*> staff;
     int32_t type = -1;
     int32_t position = 0;

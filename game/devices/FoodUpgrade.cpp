@@ -6,6 +6,7 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
 #include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/RowRoute.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
@@ -33,10 +34,6 @@ constexpr int kWorkEffectBase = 8;
 constexpr int kHeroEndFrame = 4;
 // Dishes of these types take at most one upgrade.
 constexpr int kSpecialDishFirst = 5, kSingleFoodFirst = 100;
-
-float Distance(float ax, float ay, float bx, float by) {
-    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 } // namespace
 
@@ -252,50 +249,7 @@ void FoodUpgrade::CallStaff() {
 
 void FoodUpgrade::RouteStaff(Staff* member) {
     worker = member;
-    TBody& body = member->body;
-    body.pathX.clear();
-    body.pathY.clear();
-    body.approachX.clear();
-    body.approachY.clear();
-    body.approachValues.clear();
-    body.approachLengths.clear();
-
-    const float sx = member->x, sy = member->y;
-    const int type = member->personType;
-    const float tx = static_cast<float>(GetStaffPointX(type) - member->GetAnchorX()) + x;
-    const float ty = static_cast<float>(GetStaffPointY(type) - member->GetAnchorY()) + y;
-    member->device = this;
-    if (sx == tx && sy == ty) {
-        body.pathX.push_back(tx);
-        body.pathY.push_back(ty);
-        return;
-    }
-    body.walking = true;
-    const float dx = static_cast<float>(inOutDx), dy = static_cast<float>(inOutDy);
-    int direction, walkAnimation;
-    float ex, ey, ax, ay;
-    if (place == 2) {
-        direction = 0;
-        const float o = tx > sx ? dx : -dx;
-        walkAnimation = tx > sx ? 29 : 31;
-        ex = sx + o, ey = sy - dy;
-        ax = tx - o, ay = ty - dy;
-    } else {
-        direction = place == 0 ? 4 : 8;
-        const float d = ty > sy ? dy : -dy;
-        walkAnimation = ty > sy ? 31 : 29;
-        const float side = place == 0 ? dx : -dx;
-        ex = sx + side, ey = sy + d;
-        ax = tx + side, ay = ty - d;
-    }
-    body.approachX = {ex, tx};
-    body.approachY = {ey, ty};
-    body.approachValues = {direction, direction};
-    body.approachLengths = {Distance(sx, sy, ex, ey), Distance(tx, ty, ax, ay)};
-    body.pathX.push_back(ax);
-    body.pathY.push_back(ay);
-    body.approachMode = walkAnimation;
-    body.onApproach = true;
+    RouteAlongRow(*this, *member, place, inOutDx, inOutDy, RowSteps::TowardTarget);
 }
 
 void FoodUpgrade::StartArrivedWorker() {

@@ -158,8 +158,6 @@ FoodUpgrade_manager::FoodUpgrade_manager() {
 FoodUpgrade_manager::~FoodUpgrade_manager() {
     for (FoodUpgrade* station : stations)
         delete station;
-    for (Staff* member : staff)
-        delete member;
     for (sZones* zone : zones)
         delete zone;
     for (sUpgrade* button : purchaseButtons)
@@ -266,15 +264,7 @@ void FoodUpgrade_manager::CreateSlot() {
     auto* button = new sUpgrade();
     button->deviceIndex = slot;
     button->owner = this;
-    for (const char* path : {"data/upgrade/tab", "data/upgrade/tab", "data/upgrade/tab_2", "data/upgrade/out_of_order"})
-        button->pictures.push_back(DevicePicture(path));
-    if (settings) {
-        button->frameDx = settings->upgradeTabPic.pic_x;
-        button->frameDy = settings->upgradeTabPic.pic_y;
-        button->frameWidth = settings->upgradeTabPic.pic_wid;
-        button->frameHeight = settings->upgradeTabPic.pic_hei;
-    }
-    button->layerFlag = true;
+    SetUpPurchaseTab(*button);
     button->affordable = false;
     purchaseButtons.push_back(button);
 }

@@ -6,6 +6,7 @@
 #include "framework/util/StringUtil.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
+#include "game/devices/RowRoute.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -30,10 +31,6 @@ constexpr int kPortionSparkEffect = 1;
 constexpr int kPortionSparkValue = 200;
 // The dial of a stove with portions on its plates rises above them.
 constexpr int kProgressLiftPerPortion = 20;
-
-float Distance(float ax, float ay, float bx, float by) {
-    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
-}
 
 } // namespace
 
@@ -206,56 +203,7 @@ bool Stove::HasStaff(bool anyStaff) const {
 void Stove::RouteStaff(Staff* member, int32_t slot) {
     worker = member;
     pendingSlot = slot;
-    TBody& body = member->body;
-    body.pathX.clear();
-    body.pathY.clear();
-    body.approachX.clear();
-    body.approachY.clear();
-    body.approachValues.clear();
-    body.approachLengths.clear();
-
-    const float sx = member->x, sy = member->y;
-    const int type = member->personType;
-    const float tx = static_cast<float>(GetStaffPointX(type) - member->GetAnchorX()) + x;
-    const float ty = static_cast<float>(GetStaffPointY(type) - member->GetAnchorY()) + y;
-    member->device = this;
-    if (sx == tx && sy == ty) {
-        body.pathX.push_back(tx);
-        body.pathY.push_back(ty);
-        return;
-    }
-    body.walking = true;
-    const float dx = static_cast<float>(inOutDx), dy = static_cast<float>(inOutDy);
-    int direction, walkAnimation;
-    float ex, ey, ax, ay;
-    if (place == 2) {
-        direction = 0;
-        const float o = tx > sx ? dx : -dx;
-        walkAnimation = tx > sx ? 29 : 31;
-        ex = sx + o, ey = sy - dy;
-        ax = tx - o, ay = ty - dy;
-    } else if (place == 0) {
-        direction = 4;
-        walkAnimation = ty <= sy ? 29 : 31;
-        ex = sx + dx, ey = sy + dy;
-        ax = tx + dx, ay = ty + dy;
-    } else {
-        direction = 8;
-        walkAnimation = ty <= sy ? 29 : 31;
-        ex = sx - dx, ey = sy + dy;
-        ax = tx - dx, ay = ty + dy;
-    }
-    // Out of the row to E, along it to A, back into the row to T: E and T
-    // are approach legs carrying the direction and their length, A the one
-    // path point between them.
-    body.approachX = {ex, tx};
-    body.approachY = {ey, ty};
-    body.approachValues = {direction, direction};
-    body.approachLengths = {Distance(sx, sy, ex, ey), Distance(tx, ty, ax, ay)};
-    body.pathX.push_back(ax);
-    body.pathY.push_back(ay);
-    body.approachMode = walkAnimation;
-    body.onApproach = true;
+    RouteAlongRow(*this, *member, place, inOutDx, inOutDy, RowSteps::Below);
 }
 
 void Stove::StartQueuedOrder() {

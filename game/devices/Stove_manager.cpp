@@ -215,8 +215,6 @@ void Stove_manager::sUpgrade::Draw(Graphics* g) {
 Stove_manager::~Stove_manager() {
     for (Stove* stove : stoves)
         delete stove;
-    for (Staff* member : staff)
-        delete member;
     for (sZones* zone : zones)
         delete zone;
     for (sUpgrade* button : purchaseButtons)
@@ -328,15 +326,7 @@ void Stove_manager::CreateSlot(int32_t slot) {
     auto* button = new sUpgrade();
     button->deviceIndex = slot;
     button->manager = this;
-    for (const char* path : {"data/upgrade/tab", "data/upgrade/tab", "data/upgrade/tab_2", "data/upgrade/out_of_order"})
-        button->pictures.push_back(DevicePicture(path));
-    if (settings) {
-        button->frameDx = settings->upgradeTabPic.pic_x;
-        button->frameDy = settings->upgradeTabPic.pic_y;
-        button->frameWidth = settings->upgradeTabPic.pic_wid;
-        button->frameHeight = settings->upgradeTabPic.pic_hei;
-    }
-    button->layerFlag = true;
+    SetUpPurchaseTab(*button);
     button->affordable = false;
     purchaseButtons.push_back(button);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Quill {
+
+class Staff;
+class TDevice;
+
+// How a worker leaves and rejoins a side row of devices: one step below
+// the row each way, or a step out towards the target and back in against it.
+enum class RowSteps { Below, TowardTarget };
+
+// Sends `member` to `device`'s stand point for its person type by the
+// kitchen's three legs: out of the row (`place` 0 left, 1 right, 2 bottom)
+// by (dx, dy), along it, and back in. A worker already there keeps a
+// one-point path, so its arrival is reported at once.
+void RouteAlongRow(TDevice& device, Staff& member, int place, int dx, int dy, RowSteps steps);
+
+} // namespace Quill
