@@ -64,31 +64,7 @@ size_t Available(size_t wanted, size_t records, const char* what) {
 
 } // namespace
 
-Client_Article_Manager::sZones::~sZones() = default;
 Client_Article_Manager::sUpgrade::~sUpgrade() = default;
-
-namespace {
-
-Article* TableOf(const TGame* game, int index) {
-    return game && game->articles ? dynamic_cast<Article*>(game->articles->GetDevice(index)) : nullptr;
-}
-
-} // namespace
-
-void Client_Article_Manager::sZones::OnMouseDown() {
-    if (Article* table = TableOf(game, deviceIndex))
-        table->OnMouseDown();
-}
-
-void Client_Article_Manager::sZones::OnMouseUp() {
-    if (Article* table = TableOf(game, deviceIndex))
-        table->OnMouseUp();
-}
-
-void Client_Article_Manager::sZones::OnMouseOver() {
-    if (Article* table = TableOf(game, deviceIndex))
-        table->OnMouseOver();
-}
 
 void Client_Article_Manager::sUpgrade::OnMouseDown() {
     const int price = settings ? SettingAt(settings->upgradeArticleCosts, 0) : 0;
@@ -183,6 +159,7 @@ void Client_Article_Manager::AddOrderTable() {
     tables.push_back(table);
 
     auto* zone = new sZones();
+    zone->device = table;
     zone->deviceIndex = c;
     if (const TXML_params* config = TInstances::Get()->settings) {
         const sPlace place = SettingAt(config->articleZones, size_t(c));

@@ -20,14 +20,7 @@ class Staff;
 class Client_Article_Manager : public Device_manager {
 public:
     // The click area of an order table: pointer events go to its table.
-    class sZones : public TDevice {
-    public:
-        ~sZones() override;
-        void Draw(Graphics*) override {}
-        void OnMouseDown() override;
-        void OnMouseUp() override;
-        void OnMouseOver() override;
-    };
+    using sZones = TDeviceZone;
     // The purchase button of an order table; every table is shown from
     // the start, so it never comes on the floor in practice.
     class sUpgrade : public TDevice {

@@ -54,23 +54,6 @@ void SlotDigits(const std::vector<int32_t>& codes, size_t location, int32_t digi
 // ---------------------------------------------------------------------------
 // Click zones
 
-FoodUpgrade_manager::sZones::~sZones() = default;
-
-void FoodUpgrade_manager::sZones::OnMouseDown() {
-    if (FoodUpgrade* station = manager ? manager->GetStation(deviceIndex) : nullptr)
-        station->OnMouseDown();
-}
-
-void FoodUpgrade_manager::sZones::OnMouseUp() {
-    if (FoodUpgrade* station = manager ? manager->GetStation(deviceIndex) : nullptr)
-        station->OnMouseUp();
-}
-
-void FoodUpgrade_manager::sZones::OnMouseOver() {
-    if (FoodUpgrade* station = manager ? manager->GetStation(deviceIndex) : nullptr)
-        station->OnMouseOver();
-}
-
 // ---------------------------------------------------------------------------
 // Purchase buttons
 
@@ -249,7 +232,7 @@ void FoodUpgrade_manager::CreateSlot() {
 
     auto* zone = new sZones();
     zone->deviceIndex = slot;
-    zone->manager = this;
+    zone->device = station;
     zone->pickable = false;
     const TXML_params* settings = TInstances::Get()->settings;
     const std::vector<sPlace>* zoneRow = !settings       ? nullptr

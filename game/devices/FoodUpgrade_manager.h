@@ -22,15 +22,7 @@ class FoodUpgrade;
 class FoodUpgrade_manager : public Device_manager {
 public:
     // A larger click area of a station; it has no picture.
-    class sZones : public TDevice {
-    public:
-        ~sZones() override;
-        void Draw(Graphics*) override {}
-        void OnMouseDown() override;
-        void OnMouseUp() override;
-        void OnMouseOver() override;
-        FoodUpgrade_manager* manager = nullptr;
-    };
+    using sZones = TDeviceZone;
 
     // The purchase button of a station slot. It grows and shrinks like the
     // stoves' buttons, whose pulse drawing it shares.

@@ -63,23 +63,6 @@ int32_t CodeOf(const std::vector<int32_t>& codes, size_t location) {
 // ---------------------------------------------------------------------------
 // Click zones
 
-Stove_manager::sZones::~sZones() = default;
-
-void Stove_manager::sZones::OnMouseDown() {
-    if (Stove* stove = manager ? manager->GetStove(deviceIndex) : nullptr)
-        stove->OnMouseDown();
-}
-
-void Stove_manager::sZones::OnMouseUp() {
-    if (Stove* stove = manager ? manager->GetStove(deviceIndex) : nullptr)
-        stove->OnMouseUp();
-}
-
-void Stove_manager::sZones::OnMouseOver() {
-    if (Stove* stove = manager ? manager->GetStove(deviceIndex) : nullptr)
-        stove->OnMouseOver();
-}
-
 // ---------------------------------------------------------------------------
 // Purchase buttons
 
@@ -311,7 +294,7 @@ void Stove_manager::CreateSlot(int32_t slot) {
 
     auto* zone = new sZones();
     zone->deviceIndex = slot;
-    zone->manager = this;
+    zone->device = stove;
     zone->pickable = false;
     const TXML_params* settings = TInstances::Get()->settings;
     const std::vector<sPlace>* zoneRow = !settings       ? nullptr

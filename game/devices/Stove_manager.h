@@ -21,15 +21,7 @@ class Stove;
 class Stove_manager : public Device_manager {
 public:
     // A larger click area of a stove; it has no picture.
-    class sZones : public TDevice {
-    public:
-        ~sZones() override;
-        void Draw(Graphics*) override {}
-        void OnMouseDown() override;
-        void OnMouseUp() override;
-        void OnMouseOver() override;
-        Stove_manager* manager = nullptr;
-    };
+    using sZones = TDeviceZone;
 
     // The purchase button of a stove slot: affordable or not, with a small
     // pulse and a price label.

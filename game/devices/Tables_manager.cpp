@@ -10,23 +10,6 @@
 
 namespace Quill {
 
-Tables_manager::sZones::~sZones() = default;
-
-void Tables_manager::sZones::OnMouseDown() {
-    if (Table* table = manager ? manager->GetTable(deviceIndex) : nullptr)
-        table->OnMouseDown();
-}
-
-void Tables_manager::sZones::OnMouseUp() {
-    if (Table* table = manager ? manager->GetTable(deviceIndex) : nullptr)
-        table->OnMouseUp();
-}
-
-void Tables_manager::sZones::OnMouseOver() {
-    if (Table* table = manager ? manager->GetTable(deviceIndex) : nullptr)
-        table->OnMouseOver();
-}
-
 Tables_manager::~Tables_manager() {
     for (Table* table : tables)
         delete table;
@@ -55,7 +38,7 @@ void Tables_manager::AddTable() {
 
     const sPlace& place = settings->mTableZones[index];
     auto* zone = new sZones();
-    zone->manager = this;
+    zone->device = table;
     zone->deviceIndex = static_cast<int>(index);
     zone->PlaceAt(place);
     zones.push_back(zone);

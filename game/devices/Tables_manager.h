@@ -18,15 +18,7 @@ class Tables_manager {
 public:
     // The click area of a table (table and chairs); it has no picture and
     // hands its input to its table.
-    class sZones : public TDevice {
-    public:
-        ~sZones() override;
-        void Draw(Graphics*) override {}
-        void OnMouseDown() override;
-        void OnMouseUp() override;
-        void OnMouseOver() override;
-        Tables_manager* manager = nullptr;
-    };
+    using sZones = TDeviceZone;
 
     static constexpr int kTables = 4;
 

@@ -52,6 +52,23 @@ void TDevice::OnProgressDone() {
         game->RefreshObjectList();
 }
 
+TDeviceZone::~TDeviceZone() = default;
+
+void TDeviceZone::OnMouseDown() {
+    if (device)
+        device->OnMouseDown();
+}
+
+void TDeviceZone::OnMouseUp() {
+    if (device)
+        device->OnMouseUp();
+}
+
+void TDeviceZone::OnMouseOver() {
+    if (device)
+        device->OnMouseOver();
+}
+
 void TDevice::SetFrame(const sPlace& place) {
     frameDx = place.pic_x;
     frameDy = place.pic_y;

@@ -144,6 +144,19 @@ private:
     void StepFrame(int frameCount, int endFrame);
 };
 
+// A click zone beside a device: it draws nothing and passes the pointer's
+// presses, releases and hovering on to its device (not owned).
+class TDeviceZone : public TDevice {
+public:
+    ~TDeviceZone() override;
+    void Draw(Graphics*) override {}
+    void OnMouseDown() override;
+    void OnMouseUp() override;
+    void OnMouseOver() override;
+
+    TDevice* device = nullptr;
+};
+
 // The second base of devices that customers occupy: a table of client
 // slots (-1 free) and a count of the clients present.
 class TDevice_client {
