@@ -193,8 +193,8 @@ void floss(cairo_t* cr, double cx, double bottom, Colour cloud) {
     cairo_close_path(cr);
     shaded(cr, palette::paper, {cx - 4, bottom - 14, 8, 14}, kSmallOutline);
     const double cy = bottom - 23, r = 6.5;
-    const double puffs[6][3] = {{0, 0, 1.2}, {-1, 0.4, 0.85}, {1, 0.4, 0.85}, {-0.6, -0.8, 0.8}, {0.6, -0.8, 0.8},
-                                {0, -1.2, 0.7}};
+    const double puffs[6][3] = {{0, 0, 1.2},       {-1, 0.4, 0.85},  {1, 0.4, 0.85},
+                                {-0.6, -0.8, 0.8}, {0.6, -0.8, 0.8}, {0, -1.2, 0.7}};
     for (const auto& q : puffs)
         ellipse(cr, cx + q[0] * r, cy + q[1] * r, q[2] * r, q[2] * r);
     cairo_path_t* shape = cairo_copy_path(cr);
@@ -264,8 +264,13 @@ void treat(cairo_t* cr, int kind, int variant, double cx, double bottom) {
 
 // Each kind's counter has its own colour, so the rows read apart.
 Colour bodyOf(int kind) {
-    const Colour bodies[8] = {palette::iceBlue, palette::wallPeach,          palette::juice, palette::cheese,
-                              palette::tea,     palette::wallMint, lighter(palette::uniformViolet, 0.35),
+    const Colour bodies[8] = {palette::iceBlue,
+                              palette::wallPeach,
+                              palette::juice,
+                              palette::cheese,
+                              palette::tea,
+                              palette::wallMint,
+                              lighter(palette::uniformViolet, 0.35),
                               palette::icePink};
     return bodies[kind & 7];
 }
@@ -407,10 +412,9 @@ std::vector<Task> singleFoodTasks() {
         tasks.push_back(pictureTask("singlefoodmaker/ice_table_" + k + "_2", kCounterWidth, kCounterHeight,
                                     [kind](Picture& p) { coveredCounter(p, kind); }));
         for (int variant = 0; variant < 3; ++variant) {
-            tasks.push_back(pictureTask("singlefoodmaker/butt_sfood_" + num(kind + 1) + "_" + num(variant + 1),
-                                        int(kButtonSize), int(kButtonSize), [kind, variant](Picture& p) {
-                                            foodButton(p.cr(), 0, 0, kind, variant, true);
-                                        }));
+            tasks.push_back(pictureTask(
+                "singlefoodmaker/butt_sfood_" + num(kind + 1) + "_" + num(variant + 1), int(kButtonSize),
+                int(kButtonSize), [kind, variant](Picture& p) { foodButton(p.cr(), 0, 0, kind, variant, true); }));
             const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
             tasks.push_back(pictureTask(name, kFoodSize, kFoodSize, [kind, variant](Picture& p) {
                 treat(p.cr(), kind, variant, kFoodCx, kFoodFoot);
@@ -425,8 +429,7 @@ std::vector<Task> singleFoodTasks() {
     const char* folders[3] = {"staff_man_", "staff_female_", "staff_blonde_"};
     for (int type = 0; type < 3; ++type)
         for (int level = 1; level <= 3; ++level)
-            tasks.push_back(
-                workTask(std::string(folders[type]) + num(level) + "/ice_1", staffLook(type, level), 96));
+            tasks.push_back(workTask(std::string(folders[type]) + num(level) + "/ice_1", staffLook(type, level), 96));
     tasks.push_back(workTask("hero/ice_1", taviLook(), 100));
     return tasks;
 }
