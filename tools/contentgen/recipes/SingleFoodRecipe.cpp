@@ -324,7 +324,7 @@ void counter(Picture& p, int kind, int level) {
     shaded(cr, palette::metal, top);
     shine(cr, {6, 20, 30, 4});
     if (level >= 2) {
-        const Box rail{4, 29, w - 8, 4};
+        const Box rail{5, 33, w - 10, 5};
         roundedRect(cr, rail, 2);
         shaded(cr, level >= 3 ? palette::gold : palette::metalShine, rail, 1.2);
     }
