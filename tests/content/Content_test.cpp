@@ -142,9 +142,13 @@ std::string rampWav() {
            u32(rate * 2) + u16(2) + u16(16) + "data" + u32(uint32_t(body.size())) + body;
 }
 
-void replaceIn(const std::string& file, const std::string& from, const std::string& to) {
+// Replaces the first from in the file, after the first anchor when given.
+void replaceIn(const std::string& file, const std::string& from, const std::string& to,
+               const std::string& anchor = "") {
     std::string text = testsupport::readFile(file);
-    const size_t at = text.find(from);
+    const size_t start = text.find(anchor);
+    ASSERT_NE(start, std::string::npos) << anchor << " not in " << file;
+    const size_t at = text.find(from, start);
     ASSERT_NE(at, std::string::npos) << from << " not in " << file;
     text.replace(at, from.size(), to);
     testsupport::writeFile(file, text);
@@ -164,27 +168,13 @@ TEST_F(ContentTest, ATreatCounterOutsideItsRulesIsNamed) {
     }
     const std::string settings = copy.file("data/properties/settings_ingame.xml");
     // The second button of the juice counter slips off the counter's foot.
-    std::string text = testsupport::readFile(settings);
-    const size_t juice = text.find("<SimpleFoodMaker_buttons_3>");
-    ASSERT_NE(juice, std::string::npos);
-    const std::string second = "<Button_2 x=\"36\" y=\"40\"";
-    const size_t button = text.find(second, juice);
-    ASSERT_NE(button, std::string::npos);
-    text.replace(button, second.size(), "<Button_2 x=\"36\" y=\"60\"");
-    testsupport::writeFile(settings, text);
+    replaceIn(settings, "<Button_2 x=\"36\" y=\"40\"", "<Button_2 x=\"36\" y=\"60\"", "<SimpleFoodMaker_buttons_3>");
     replaceIn(settings, "<Device_8 ", "<Unused_8 ");
     replaceIn(settings, "<SimpleFoodMakerZone_right_2 x=\"694\"", "<SimpleFoodMakerZone_right_2 x=\"594\"");
     // Level 17 makes two counters but names one kind; level 25 names a
     // kind no counter has.
     const std::string levels = copy.file("data/properties/levels.xml");
-    text = testsupport::readFile(levels);
-    const size_t level17 = text.find("<Level_17>");
-    ASSERT_NE(level17, std::string::npos);
-    const std::string three = "singleTypes=\"0,1,2\"";
-    const size_t kinds = text.find(three, level17);
-    ASSERT_NE(kinds, std::string::npos);
-    text.replace(kinds, three.size(), "singleTypes=\"0\"");
-    testsupport::writeFile(levels, text);
+    replaceIn(levels, "singleTypes=\"0,1,2\"", "singleTypes=\"0\"", "<Level_17>");
     replaceIn(levels, "singleTypes=\"3,0,1\"", "singleTypes=\"3,9,1\"");
     fs::remove(copy.file("data/singlefoodmaker/ice_table_5_2.png"));
     fs::remove(copy.file("data/staff_blonde_2/ice_1.png"));
