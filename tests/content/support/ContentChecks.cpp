@@ -503,6 +503,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
+    checkTutorials(problems);
     return problems;
 }
 
