@@ -23,8 +23,9 @@ namespace {
 constexpr int32_t kFirstPointingStep = 2, kLastPointingStep = 18;
 constexpr int32_t kHeldItemStep = 2;
 constexpr int32_t kClosingStep = 19;
-// The box tutorial's text sits this much lower in its window.
-constexpr int kTextDrop = 10;
+// The box tutorial's text sits this much lower in its window; the first
+// step's text, as in every tutorial window, sits higher to open the talk.
+constexpr int kTextDrop = 10, kFirstStepLift = 20;
 constexpr int kSlots = Device_manager::kSlots;
 
 sTutorialSource BoxTutorialSource() {
@@ -141,7 +142,7 @@ void boxTutorial::Draw(Graphics* g) {
     TMyDialog::Draw(g);
     if (const sTutorialStep* step = CurrentStep(); step && step->showArrow)
         DrawArrow(g);
-    DrawStepText(g, kTextDrop);
+    DrawStepText(g, mStep == 0 ? kTextDrop - kFirstStepLift : kTextDrop);
 }
 
 void boxTutorial::UpdateContent(float fraction) {
