@@ -1,8 +1,11 @@
 // The closing-time box tutorial on a story level played through the whole
 // game: its windows over the clearing, the leftover each step points at,
 // the clicks it lets through to the level, and how it ends.
+#include "game/customers/Article.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/FoodCenterTable.h"
+#include "game/devices/Stove.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/menus/boxTutorial.h"
@@ -11,6 +14,10 @@
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 using gametest::GameDriver;
 using gametest::StageRecord;
@@ -193,4 +200,87 @@ TEST(BoxTutorial, NothingToPointAtLeadsToTheClosingStepAndAStepPastTheListEndsIt
     run.game.Stage().Push(L"boxTutorial", past, scene.widget, false, 0);
     ASSERT_TRUE(run.game.RunUntil([&] { return run.End(2) != nullptr; }, 200));
     EXPECT_EQ(run.End(2)->code, -1);
+}
+
+namespace {
+
+// Where a leftover lies for the choice cases.
+enum Place { kHand, kStove0, kStove1, kCentre, kTable0, kTable1, kTable2 };
+
+struct ChoiceCase {
+    std::vector<Place> dishes; // laid in this order
+    int kind;
+    std::vector<Place> targets; // of the closing step, in order
+};
+
+} // namespace
+
+// Which leftover a step points at decides the next step: the hand first,
+// then the stoves (the middle one before the left), the centre table, the
+// order tables in turn; the closing step lists them all, a stove's newest
+// and oldest dish both.
+TEST(BoxTutorial, PointsAtTheLeftoversInTheKitchensOrder) {
+    BoxEvent run;
+    ASSERT_TRUE(run.Start());
+    TGame& scene = *run.scene;
+    auto* stove0 = dynamic_cast<Quill::Stove*>(run.Stove(0));
+    auto* stove1 = dynamic_cast<Quill::Stove*>(run.Stove(1));
+    ASSERT_TRUE(stove0 && stove1 && scene.centerTable && scene.articles->tables.size() >= 3);
+    const ChoiceCase cases[] = {
+        {{}, boxTutorial::kNothing, {}},
+        {{kStove0, kStove1, kHand}, boxTutorial::kHeldItem, {kStove1, kStove0}},
+        {{kStove0, kStove1, kStove1}, boxTutorial::kStoveItem + 1, {kStove1, kStove1, kStove0}},
+        {{kCentre, kStove0}, boxTutorial::kStoveItem, {kStove0, kCentre}},
+        {{kTable1, kCentre}, boxTutorial::kCentreTableItem, {kCentre, kTable1}},
+        {{kTable2, kTable1}, boxTutorial::kOrderTableItem + 1, {kTable1, kTable2}},
+    };
+    for (const ChoiceCase& c : cases) {
+        const std::string label =
+            "case with " + std::to_string(c.dishes.size()) + " dishes, kind " + std::to_string(c.kind);
+        stove0->plateItems.clear();
+        stove1->plateItems.clear();
+        scene.centerTable->heldItem = scene.heldItemId = -1;
+        for (Quill::Article* table : scene.articles->tables)
+            table->heldItem = -1;
+        std::map<Place, std::vector<int>> laid; // newest last
+        for (Place place : c.dishes) {
+            const int dish = run.Dish();
+            laid[place].push_back(dish);
+            switch (place) {
+            case kHand:
+                scene.heldItemId = dish;
+                break;
+            case kStove0:
+                stove0->PutItem(dish);
+                break;
+            case kStove1:
+                stove1->PutItem(dish);
+                break;
+            case kCentre:
+                scene.centerTable->heldItem = dish;
+                break;
+            default:
+                scene.articles->tables[size_t(place - kTable0)]->heldItem = dish;
+                break;
+            }
+        }
+        boxTutorial pointing(1, &scene);
+        pointing.UpdateContent(1.0f);
+        EXPECT_EQ(pointing.mKind, c.kind) << label;
+
+        boxTutorial closing(19, &scene);
+        closing.UpdateContent(1.0f);
+        std::vector<int> expected;
+        std::map<Place, size_t> taken;
+        for (Place place : c.targets) {
+            const std::vector<int>& dishes = laid[place];
+            // A stove gives its newest dish, then its oldest.
+            expected.push_back(taken[place]++ == 0 ? dishes.back() : dishes.front());
+        }
+        std::vector<int> listed;
+        for (const Quill::TDevice* target : closing.mTargets)
+            listed.push_back(static_cast<const Quill::HandObject*>(target)->id);
+        EXPECT_EQ(listed, expected) << label;
+        EXPECT_EQ(closing.mKind, boxTutorial::kNothing) << label << ": the closing step picks no kind";
+    }
 }
