@@ -96,7 +96,7 @@ void TGame::InitBoxTutorial() {
 // over rather than waiting for a window that never comes.
 void TGame::ShowBoxTutorial() {
     ClosingBox& c = closingBox;
-    if (c.tutorialStep < 0 || c.tutorialStep >= boxTutorial::kSteps) {
+    if (c.tutorialStep < 0 || c.tutorialStep >= boxTutorial::CountSteps()) {
         c.tutorialWindow = nullptr;
         c.tutorialDone = true;
         c.tutorialRequested = false;
@@ -111,7 +111,7 @@ void TGame::ShowBoxTutorial() {
 void TGame::AdvanceBoxTutorial() {
     ClosingBox& c = closingBox;
     if (c.tutorialStep == 1 || c.tutorialStep == 2)
-        c.tutorialStep = (c.tutorialWindow ? c.tutorialWindow->continuation : 0) + 2;
+        c.tutorialStep = (c.tutorialWindow ? c.tutorialWindow->mKind : boxTutorial::kNothing) + 2;
     else if (c.tutorialStep >= 3 && c.tutorialStep <= 18)
         c.tutorialStep = 19;
     else
@@ -203,8 +203,8 @@ void TGame::UpdateClosingBox(float elapsed) {
             c.ended = true;
             if (box)
                 box->StopSound(kCountdownLoop);
-            if (!c.tutorialDone && c.tutorialWindow && !c.tutorialWindow->autoPressed) {
-                c.tutorialWindow->autoPressed = true;
+            if (!c.tutorialDone && c.tutorialWindow && !c.tutorialWindow->mAutoClosed) {
+                c.tutorialWindow->mAutoClosed = true;
                 c.tutorialWindow->ButtonDepress(boxTutorial::kNoId);
             }
             if (c.countdown <= 0)

@@ -453,6 +453,8 @@ public:
         bool tutorialRequested = false, tutorialDone = false, tutorialShown = false;
         int tutorialStep = 0;
         Quill::boxTutorial* tutorialWindow = nullptr;
+        // The tutorial's last click waiting for a target; -1 none.
+        int tutorialClickX = -1, tutorialClickY = -1;
     } closingBox;
 
     // --- Kitchen upgrades and the services the kitchen devices ask for

@@ -504,6 +504,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
+    checkTutorials(problems);
     return problems;
 }
 

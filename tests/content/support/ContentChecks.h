@@ -93,6 +93,10 @@ void checkDining(Problems& problems);
 // and kinds; work sounds that loop without a click.
 void checkSingleFood(Problems& problems);
 
+// The tutorial windows' pictures, the box tutorial's steps laid out on the
+// screen with Ok and arrows where the game expects them, and its texts.
+void checkTutorials(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.

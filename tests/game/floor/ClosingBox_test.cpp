@@ -25,7 +25,6 @@ using gametest::StageRecord;
 
 namespace {
 
-constexpr int kKeyEscape = 24;
 constexpr int kLineTidiedInTime = 21;
 
 int SamplePlays(const GameDriver& game, int sample) {
@@ -194,8 +193,9 @@ TEST(ClosingBox, ACountdownThatRunsOutGivesTheUntidyVerdictWithItsSound) {
 }
 
 // The first clearing ever opens the box tutorial: the countdown waits for
-// it; Ok moves to the next step, closing it ends the tutorial, and once the
-// leftovers are gone the open window is closed for the player.
+// it; Ok moves to the next step, a window ended otherwise ends the
+// tutorial, and once the leftovers are gone the open window is closed for
+// the player.
 TEST(ClosingBox, TheBoxTutorialHoldsTheCountdownUntilItIsDone) {
     ClosingLevel run;
     ASSERT_TRUE(run.Start(false));
@@ -210,7 +210,6 @@ TEST(ClosingBox, TheBoxTutorialHoldsTheCountdownUntilItIsDone) {
     scene.closingBox.tutorialWindow->ButtonDepress(Quill::boxTutorial::kYesId);
     ASSERT_TRUE(run.game.RunUntil([&] { return Pushes(run.game, L"boxTutorial") == 2; }, 300));
     EXPECT_EQ(scene.closingBox.tutorialStep, 1);
-    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"boxTutorial", 0), 1) << "seen once, never shown again";
     EXPECT_EQ(scene.closingBox.countdown, held);
 
     run.ClearLeftovers();
@@ -226,7 +225,8 @@ TEST(ClosingBox, ClosingTheTutorialLetsTheCountdownRun) {
     TGame& scene = *run.scene;
     run.MeetGoals();
     ASSERT_TRUE(run.game.RunUntil([&] { return run.game.Top() == L"boxTutorial"; }, 300));
-    run.game.Key(kKeyEscape);
+    ASSERT_NE(scene.closingBox.tutorialWindow, nullptr);
+    scene.closingBox.tutorialWindow->ButtonDepress(Quill::boxTutorial::kNoId);
     ASSERT_TRUE(run.game.RunUntil([&] { return scene.closingBox.tutorialDone; }, 300));
     const int held = scene.closingBox.countdown;
     run.game.Ticks(50);

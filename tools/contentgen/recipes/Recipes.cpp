@@ -28,6 +28,8 @@ std::vector<Recipe> allRecipes() {
         accountsRecipe(),
         // Options, pause menu, help and credits, the clean-up verdict.
         pauseHelpRecipe(),
+        // The in-game tutorial's windows (data/tutorial).
+        tutorialWindowRecipe(),
 
         // The kitchen: stoves, dishes, single foods, its signs and cooks.
         stovesRecipe(),

@@ -1,0 +1,43 @@
+// The in-game tutorial's sliding windows (data/tutorial), in three sizes
+// for longer and shorter tips. They share the map tutorial window's look:
+// a wooden board with gold trim around a dark inset for the light text.
+// All three are as wide as each other; the medium one is 85 pixels and the
+// small one 145 pixels shorter than the big one, so that the layout's
+// text and skip box move up by those steps.
+#include "art/Art.h"
+#include "art/Picture.h"
+#include "recipes/Recipes.h"
+
+#include <string>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+constexpr int kWidth = 340;
+constexpr int kBigHeight = 300;
+
+Task window(const std::string& size, int height) {
+    return {"tut_window_" + size, 1, [=](Output& out) {
+                Picture p(kWidth, height);
+                darkPanel(p.cr(), {4, 4, kWidth - 8.0, height - 8.0}, true);
+                return p.save(out, "tutorial/tut_window_" + size + ".png");
+            }};
+}
+
+} // namespace
+
+Recipe tutorialWindowRecipe() {
+    Recipe r;
+    r.name = "tutorial-windows";
+    r.source = __FILE__;
+    r.modules = {"art"};
+    r.tasks = [](const Output&) {
+        return std::vector<Task>{window("big", kBigHeight), window("medium", kBigHeight - 85),
+                                 window("small", kBigHeight - 145)};
+    };
+    return r;
+}
+
+} // namespace contentgen
