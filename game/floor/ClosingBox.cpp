@@ -7,6 +7,7 @@
 #include "game/devices/Recycler.h"
 #include "game/customers/Box.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/customers/Article.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
 #include "game/devices/Device_manager.h"
@@ -166,9 +167,10 @@ int TGame::CountLeftoverFood() const {
             for (int32_t slot = 0; slot < Device_manager::kSlots; ++slot)
                 if (const TDevice* device = manager->GetDevice(slot); device && device->pickable)
                     count += foodOn(device) + (device->busy ? 1 : 0);
+    // Finished dishes wait on the order tables, not on the order places.
     if (articles)
-        for (const Client_Article* order : articles->orders)
-            if (order && order->heldItem != -1)
+        for (const Article* table : articles->tables)
+            if (table && table->heldItem != -1)
                 ++count;
     if (centerTable && centerTable->heldItem != -1)
         ++count;

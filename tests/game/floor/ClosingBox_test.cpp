@@ -2,7 +2,9 @@
 // clock and its cups, the closing-time box's countdown against leftover
 // food, its verdicts and its tutorial, and the session modes' full meter
 // and records.
+#include "game/customers/Article.h"
 #include "game/customers/Box.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
@@ -141,6 +143,19 @@ TEST(ClosingBox, LeftoversStartTheCountdownWhichLastsTenSecondsAtAnyRefreshRate)
         EXPECT_EQ(scene.closingBox.outcome, -1);
         scene.closingBox = start;
     }
+}
+
+TEST(ClosingBox, ADishWaitingOnAnOrderTableIsALeftover) {
+    ClosingLevel level;
+    ASSERT_TRUE(level.Start(true));
+    TGame* scene = level.scene;
+    ASSERT_FALSE(scene->articles->tables.empty());
+    level.ClearLeftovers();
+    ASSERT_EQ(scene->CountLeftoverFood(), 0);
+    const int dish = scene->CreateHandObject('f', 0);
+    scene->articles->tables[0]->PutItem(dish);
+    ASSERT_EQ(scene->articles->tables[0]->heldItem, dish);
+    EXPECT_EQ(scene->CountLeftoverFood(), 1);
 }
 
 TEST(ClosingBox, LeftoversClearedInTimeEarnTheTidyVerdictAndTheHeroinesLine) {
