@@ -263,6 +263,24 @@ TEST(Interior, TheDoorOpensAndClosesOnTheTablesTicks) {
     EXPECT_EQ(room.requestCounter, 0);
 }
 
+TEST(Interior, ACustomerComingInOpensTheDoorWhichThenClosesAgain) {
+    GameDriver game;
+    TGame* scene = gametest::PlayStoryLevel(game, 1);
+    ASSERT_NE(scene, nullptr);
+    const TInterier_Manager& room = *scene->interior;
+    ASSERT_TRUE(game.RunUntil([&] { return room.doorRequest; }, 6000)) << "no customer came to the door";
+    int widest = 0;
+    game.RunUntil(
+        [&] {
+            widest = std::max(widest, room.doorFrame);
+            return !room.doorRequest && !room.doorActive;
+        },
+        3000);
+    EXPECT_EQ(widest, 4) << "the door opened all the way";
+    EXPECT_FALSE(room.doorActive) << "and closed once nobody came any more";
+    EXPECT_EQ(room.doorFrame, 0);
+}
+
 TEST(Interior, TheDoorFollowsTheWallsAndAWallsPreview) {
     GameDriver game;
     TGame* scene = StartWith(game, {});
