@@ -76,40 +76,22 @@ struct StartCase {
 };
 
 TEST(Interior, ALevelStartsWithItsStagesDesigns) {
+    // clang-format off
     const StartCase cases[] = {
         {"a new stage starts plain and stores that",
          {{L"Level", 9}, {kFloor + L"_08", 2}, {kWall + L"_08", 1}, {kTables + L"_08", 3}},
-         -10,
-         2,
-         0,
-         0,
-         1,
-         true},
+         -10, 2, 0, 0, 1, true},
         {"a stage 1 replay reads the values stored with level 8; a missing one is 1",
          {{L"Level", 17}, {kFloor + L"_08", 2}, {kTables + L"_08", 3}},
-         3,
-         1,
-         2,
-         1,
-         3,
-         false},
+         3, 1, 2, 1, 3, false},
         {"a stage 3 replay reads those of level 24",
          {{L"Level", 26}, {kFloor + L"_24", 1}, {kWall + L"_24", 2}, {kFloor + L"_08", 2}},
-         20,
-         3,
-         1,
-         2,
-         1,
-         false},
+         20, 3, 1, 2, 1, false},
         {"within a stage the level's own values hold",
          {{L"Level", 12}, {kFloor + L"_10", 1}, {kTables + L"_10", 2}},
-         -10,
-         2,
-         1,
-         0,
-         2,
-         false},
+         -10, 2, 1, 0, 2, false},
     };
+    // clang-format on
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
         GameDriver game;
