@@ -501,6 +501,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkCounterBonuses(problems);
     checkDining(problems);
     checkSingleFood(problems);
+    checkInterior(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);

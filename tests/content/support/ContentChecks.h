@@ -97,6 +97,11 @@ void checkSingleFood(Problems& problems);
 // screen with Ok and arrows where the game expects them, and its texts.
 void checkTutorials(Problems& problems);
 
+// The interior: every stage's floor, walls and door in all three looks, the
+// furniture pieces sized to their settings and standing on the floor, the
+// design level count, the come levels and the design prices.
+void checkInterior(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.
