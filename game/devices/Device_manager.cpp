@@ -1,6 +1,7 @@
 #include "game/devices/Device_manager.h"
 
 #include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/Staff.h"
 #include "game/floor/TDevice.h"
@@ -14,14 +15,12 @@ Device_manager::~Device_manager() {
         delete member;
 }
 
-// Until each kind of kitchen has its own manager, a plain manager stands at
-// its position and carries its type.
 Device_manager* Device_manager::CreateManager(int32_t managerType) {
     if (managerType != kStoves && managerType != kSingleFoodMakers && managerType != kFoodUpgrades)
         return managers.empty() ? nullptr : managers.back();
-    Device_manager* made = managerType == kStoves         ? new Stove_manager()
+    Device_manager* made = managerType == kStoves         ? static_cast<Device_manager*>(new Stove_manager())
                            : managerType == kFoodUpgrades ? static_cast<Device_manager*>(new FoodUpgrade_manager())
-                                                          : new Device_manager();
+                                                          : new SingleFoodMaker_Manager();
     made->type = managerType;
     managers.push_back(made);
     return made;
