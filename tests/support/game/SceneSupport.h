@@ -18,6 +18,7 @@
 #include "support/game/GameFixtures.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace gametest {
@@ -25,11 +26,14 @@ namespace gametest {
 // From the start to the level (-10: the reached one), every stage's comics
 // marked seen so the map comes straight after the menu. Returns once the
 // level screen is up, before its intro has closed; null when it did not
-// come.
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
+// come. `prepare` runs once the settings are loaded, before the level is
+// built (to change the level's record, say).
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {}) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
+    if (prepare)
+        prepare();
     game.Ticks(1);
     for (int comics : game.Registry().settings->mComicsLevels)
         GamePlay::Profile::Get()->SetInt(L"Comics_" + std::to_wstring(comics), 1);
@@ -91,8 +95,8 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
 
 // The level (-10: the reached one) in play: its intro closed and its banner
 // gone. Null when play did not begin.
-inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
-    TGame* scene = OpenStoryLevel(game, level);
+inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {}) {
+    TGame* scene = OpenStoryLevel(game, level, prepare);
     return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 
