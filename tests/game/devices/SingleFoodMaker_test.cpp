@@ -2,8 +2,14 @@
 // set up, the queue of ordered variants, the work at a maker and the item
 // it leaves, the super button's filling, and items given back.
 #include "game/devices/SingleFoodMaker.h"
+#include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/SingleFoodMaker_Manager.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
@@ -338,3 +344,125 @@ TEST(SingleFoodMaker_manager, NoWorkerIsSentWhileAnItemFlies) {
 }
 
 } // namespace
+
+namespace {
+
+std::string Workbook(const std::string& rows) {
+    return "<?xml version=\"1.0\"?><Workbook><ss:Worksheet><Table>"
+           "<Row><Cell><Data>Level</Data></Cell></Row>" +
+           rows + "</Table></ss:Worksheet></Workbook>";
+}
+
+int CentreX(const Quill::TDevice& d) {
+    return int(d.x) + d.frameDx + d.frameWidth / 2;
+}
+
+int CentreY(const Quill::TDevice& d) {
+    return int(d.y) + d.frameDy + d.frameHeight / 2;
+}
+
+void ClickAt(GameDriver& game, int x, int y) {
+    game.MouseMove(x, y);
+    game.Ticks(1);
+    game.Click(x, y);
+    game.Ticks(2);
+}
+
+// A customer wanting the first ice cream: the player orders it at the
+// maker, a worker of the right place walks over and makes it, the player
+// carries it to the order table, and the served customer eats at a table
+// and leaves a tip that a click pays into the cash.
+TEST(SingleFoodMaker, AnOrderedIceCreamIsMadeCarriedServedEatenAndTipped) {
+    GameDriver game;
+    game.WriteDataFile("data/properties/clients.xml",
+                       Workbook("<Row><Cell><Data>1</Data></Cell><Cell><Data>0</Data></Cell>"
+                                "<Cell><Data>9999</Data></Cell></Row>")); // one customer, the next much later
+    game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"s11\"/></Orders>");
+    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
+        Quill::sLevel& level = game.Registry().settings->levels[0];
+        level.managerCodesA[kRight] = 11000; // two makers on the floor
+        level.managerCodesB[kRight] = 0;
+        level.singleTypes = {0, 1, 2};
+    });
+    ASSERT_NE(scene, nullptr);
+    scene->tutorialRunning = false;
+    Quill::TXML_params& settings = *game.Registry().settings;
+    settings.mSingleMakerTimes[0] = 100;
+    settings.mTipPercent = 0;
+    for (int32_t& value : settings.mClientHungryValues)
+        value = 99;
+    GamePlay::Profile::Get()->SetInt(L"Tips_tutorial", 1);
+    auto* makers = dynamic_cast<SingleFoodMaker_Manager*>(scene->managerPos1);
+    ASSERT_NE(makers, nullptr);
+    ASSERT_EQ(makers->makers.size(), 3u);
+    SingleFoodMaker& maker = *makers->makers[0];
+    // The worker belongs to the second maker, so it has a walk to make.
+    Staff* worker = scene->staff->AddStaff(makers->makers[1], &makers->staff);
+    ASSERT_NE(worker, nullptr);
+    // And one serves at the order tables.
+    Staff* server = scene->staff->AddStaff(scene->articles->GetDevice(0), scene->articles->GetStaffList(0));
+    ASSERT_NE(server, nullptr);
+    makers->ReloadCookAnimations();
+    makers->RefreshWorkTimes(false);
+    scene->RefreshObjectList();
+
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            const Quill::Client_Article* order = scene->articles->GetOrder(0);
+            return order && order->extras == std::vector<int>{100};
+        },
+        3000));
+
+    const SingleFoodMaker::sButtons& button = *maker.buttons[0];
+    ClickAt(game, CentreX(button), CentreY(button));
+    ASSERT_EQ(makers->queueMakers, (std::vector<int32_t>{0}));
+    ASSERT_EQ(makers->queueVariants, (std::vector<int32_t>{0}));
+
+    bool walked = false, steppedIn = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            walked = walked || worker->body.walking;
+            steppedIn = steppedIn || worker->body.onApproach;
+            return maker.busy;
+        },
+        1000));
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(steppedIn);
+    EXPECT_EQ(worker->device, &maker);
+    EXPECT_TRUE(worker->working);
+    EXPECT_TRUE(maker.animating);
+    ASSERT_TRUE(game.RunUntil([&] { return maker.slots[0] != -1; }, 400));
+    EXPECT_EQ(scene->GetHandObjectType(maker.slots[0]), 100);
+    EXPECT_FALSE(worker->working);
+
+    game.Ticks(2);
+    const int ice = maker.slots[0];
+    Quill::HandObject* item = scene->FindHandObject(ice);
+    ASSERT_NE(item, nullptr);
+    ClickAt(game, CentreX(*item), CentreY(*item));
+    ASSERT_EQ(scene->heldItemId, ice);
+    EXPECT_EQ(maker.slots[0], -1);
+
+    Quill::Client* client = scene->clients->GetClientById(scene->articles->GetOrder(0)->clientId);
+    ASSERT_NE(client, nullptr);
+    client->takeAway = false; // eats in
+    const Quill::TDevice& counter = *scene->articles->GetDevice(0);
+    ClickAt(game, CentreX(counter), CentreY(counter));
+    ASSERT_TRUE(game.RunUntil([&] { return client->extras.empty(); }, 3000)) << "served";
+    ASSERT_TRUE(game.RunUntil([&] { return client->seated; }, 3000));
+    EXPECT_TRUE(client->tableSide == 0 || client->tableSide == 2);
+    const Quill::Table& table = *scene->tables->GetTable(client->tableIndex);
+    EXPECT_TRUE(table.isEating);
+    ASSERT_TRUE(game.RunUntil([&] { return !client->seated; }, 6000));
+    ASSERT_TRUE(table.hasTip);
+
+    const int cash = scene->money;
+    const Quill::Tables_manager::sZones& zone = *scene->tables->zones[size_t(client->tableIndex)];
+    ClickAt(game, CentreX(zone), CentreY(zone));
+    ASSERT_TRUE(game.RunUntil([&] { return scene->money > cash; }, 1000));
+    EXPECT_EQ(scene->money - cash, settings.mTipValue);
+}
+
+} // namespace
+
+
