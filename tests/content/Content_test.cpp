@@ -123,3 +123,73 @@ TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {
     // The action the object names exists.
     EXPECT_EQ(all.find("Object_2 onStart"), std::string::npos) << all;
 }
+
+namespace {
+
+// A mono 16-bit WAV of a rising ramp: smooth inside, quiet at the start and
+// loud at the end, a jump where it loops.
+std::string rampWav() {
+    const uint32_t rate = 22050, count = rate / 2;
+    std::string body;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int16_t v = int16_t(200 + int32_t(24000.0 * i / count));
+        body.push_back(char(v & 0xff));
+        body.push_back(char((v >> 8) & 0xff));
+    }
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + uint32_t(body.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+           u32(rate * 2) + u16(2) + u16(16) + "data" + u32(uint32_t(body.size())) + body;
+}
+
+// Replaces the first from in the file, after the first anchor when given.
+void replaceIn(const std::string& file, const std::string& from, const std::string& to,
+               const std::string& anchor = "") {
+    std::string text = testsupport::readFile(file);
+    const size_t start = text.find(anchor);
+    ASSERT_NE(start, std::string::npos) << anchor << " not in " << file;
+    const size_t at = text.find(from, start);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    text.replace(at, from.size(), to);
+    testsupport::writeFile(file, text);
+}
+
+} // namespace
+
+TEST_F(ContentTest, ATreatCounterOutsideItsRulesIsNamed) {
+    // Only what the counters' check reads; the other checks complain, unheard.
+    testsupport::TempFolder copy;
+    fs::create_directories(copy.file("data"));
+    for (const auto& entry : fs::directory_iterator(QUILL_GAME_DATA)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "properties" || name == "singlefoodmaker" || name == "sounds" || name == "hero" ||
+            name.rfind("staff_", 0) == 0)
+            fs::copy(entry.path(), copy.file("data/" + name), fs::copy_options::recursive);
+    }
+    const std::string settings = copy.file("data/properties/settings_ingame.xml");
+    // The second button of the juice counter slips off the counter's foot.
+    replaceIn(settings, "<Button_2 x=\"36\" y=\"40\"", "<Button_2 x=\"36\" y=\"60\"", "<SimpleFoodMaker_buttons_3>");
+    replaceIn(settings, "<Device_8 ", "<Unused_8 ");
+    replaceIn(settings, "<SimpleFoodMakerZone_right_2 x=\"694\"", "<SimpleFoodMakerZone_right_2 x=\"594\"");
+    // Level 17 makes two counters but names one kind; level 25 names a
+    // kind no counter has.
+    const std::string levels = copy.file("data/properties/levels.xml");
+    replaceIn(levels, "singleTypes=\"0,1,2\"", "singleTypes=\"0\"", "<Level_17>");
+    replaceIn(levels, "singleTypes=\"3,0,1\"", "singleTypes=\"3,9,1\"");
+    fs::remove(copy.file("data/singlefoodmaker/ice_table_5_2.png"));
+    fs::remove(copy.file("data/staff_blonde_2/ice_1.png"));
+    fs::remove(copy.file("data/sounds/simplefood_tea_process.ogg"));
+    testsupport::writeFile(copy.file("data/sounds/simplefood_tea_process.wav"), rampWav());
+    const contentcheck::Problems problems = checkIn(copy.path());
+    const std::string all = joined(problems);
+    for (const char* said : {"SimpleFoodMaker_buttons_3/Button_2: leaves the counter picture",
+                             "needs a Device_ entry for each of the eight kinds, has 7",
+                             "SimpleFoodMakerZone_right_2 does not lie on its counter", "ice_table_5_2.png: missing",
+                             "staff_blonde_2/ice_1.png: missing", "simplefood_tea_process.wav: the loop's seam clicks",
+                             "simplefood_tea_process.wav: its end and start differ in loudness",
+                             "Level_17: singleTypes names fewer kinds than the level has counters",
+                             "Level_25: singleTypes holds a kind outside 0-7"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
+    // Only the broken levels are named.
+    EXPECT_EQ(all.find("Level_18"), std::string::npos) << all;
+}

@@ -87,6 +87,11 @@ void checkCounterBonuses(Problems& problems);
 // the plate, the tip coin) and its settings: tables before zones, chairs,
 // tip and blink timings, stage points, every type's places at the tables.
 void checkDining(Problems& problems);
+// The treat counters' pictures by kind and level, buttons, treats and the
+// workers' strips against their grids; their places, zones, slots and
+// buttons on the screen and on their pictures; the campaign's counter codes
+// and kinds; work sounds that loop without a click.
+void checkSingleFood(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);

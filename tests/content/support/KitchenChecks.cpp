@@ -61,9 +61,6 @@ void CheckPictures(Problems& problems) {
         for (int k = 1; k <= 3; ++k)
             NeedPicture(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k));
     }
-    for (int food = 1; food <= 24; ++food)
-        for (const char* suffix : {"", "_glow", "_shdw"})
-            NeedPicture(problems, "data/singlefoodmaker/sfood_" + Num(food) + suffix);
 }
 
 // The cooks' strips: each picture of the first Device_ grid holds its

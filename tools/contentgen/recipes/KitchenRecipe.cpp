@@ -1,5 +1,5 @@
-// The kitchen: stoves with their dish icons, the layers of the cooked dishes
-// and the single foods, the small signs of the kitchen (queue tick, purchase
+// The kitchen: stoves with their dish icons, the layers of the cooked
+// dishes, the small signs of the kitchen (queue tick, purchase
 // tabs, hot steam, sauce drop, dirty dishes) and the cooks at the stove.
 #include "art/Art.h"
 #include "art/Dishes.h"
@@ -149,21 +149,6 @@ std::vector<Task> dishTasks() {
     return tasks;
 }
 
-std::vector<Task> singleFoodTasks() {
-    std::vector<Task> tasks;
-    for (int kind = 0; kind < 8; ++kind)
-        for (int variant = 0; variant < 3; ++variant) {
-            const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
-            tasks.push_back(pictureTask(
-                name, 40, 40, [kind, variant](Picture& p) { singleFood(p.cr(), kind, variant, 20, 38, 36); }));
-            tasks.push_back(pictureTask(name + "_glow", 40, 40,
-                                        [](Picture& p) { glow(p.cr(), 20, 22, 19, withAlpha(palette::cheese, 0.7)); }));
-            tasks.push_back(
-                pictureTask(name + "_shdw", 40, 40, [](Picture& p) { floorShadow(p.cr(), 20, 37, 14, 3); }));
-        }
-    return tasks;
-}
-
 // --- The cooks at the stove ---
 
 // A cook stands behind the stove: only what shows above its back edge is
@@ -235,12 +220,7 @@ Recipe stovesRecipe() {
 }
 
 Recipe kitchenFoodsRecipe() {
-    return kitchenRecipe("kitchen foods", [] {
-        std::vector<Task> tasks = dishTasks();
-        for (Task& t : singleFoodTasks())
-            tasks.push_back(std::move(t));
-        return tasks;
-    });
+    return kitchenRecipe("kitchen foods", [] { return dishTasks(); });
 }
 
 Recipe kitchenSignsRecipe() {

@@ -60,6 +60,8 @@ std::vector<Recipe> allRecipes() {
         candiesRecipe(),
         // The dining room: customer tables, chairs, decorations, plate, tip.
         diningRecipe(),
+        // The treat counters, their buttons, the treats and the work at them.
+        singleFoodRecipe(),
     };
 }
 

@@ -1,0 +1,448 @@
+// The single-dish makers: the treat counters by kind and level, their
+// covered look while for sale or out of order, the three variant buttons
+// of each kind, the 24 treats with their glow and shadow, and the workers'
+// and the heroine's strip at a counter.
+//
+// Kinds: 0 ice cream, 1 cake, 2 juice, 3 fries, 4 tea, 5 cocktail,
+// 6 lollipop, 7 candyfloss. Within a kind the three variants differ by
+// shape first (scoops, dips, cup or pot) and colour second, so that a
+// player tells them apart at a glance in an order bubble.
+#include "art/Art.h"
+#include "art/Dishes.h"
+#include "art/Figure.h"
+#include "art/Picture.h"
+#include "art/PictureTask.h"
+#include "art/Props.h"
+#include "recipes/Recipes.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+namespace {
+
+using namespace art;
+
+constexpr double kPi = 3.14159265358979;
+
+// The counter's box and its three variant buttons; the settings place the
+// buttons at these offsets from the counter.
+constexpr int kCounterWidth = 100, kCounterHeight = 76;
+constexpr double kButtonSize = 30, kButtonY = 40;
+constexpr double kButtonX[3] = {4, 36, 68};
+
+// A treat picture: 40 x 40 with the treat's foot at (20, 37).
+constexpr int kFoodSize = 40;
+constexpr double kFoodCx = 20, kFoodFoot = 37;
+
+std::string num(int n) {
+    return std::to_string(n);
+}
+
+// --- The treats ---
+
+void scoopCone(cairo_t* cr, double cx, double bottom, int scoops) {
+    const Colour flavours[3][3] = {
+        {palette::icePink},
+        {palette::iceVanilla, palette::iceBlue},
+        {palette::icePink, palette::iceVanilla, palette::iceBlue},
+    };
+    const double coneTop = bottom - 13;
+    cairo_move_to(cr, cx, bottom);
+    cairo_line_to(cr, cx - 7, coneTop);
+    cairo_line_to(cr, cx + 7, coneTop);
+    cairo_close_path(cr);
+    shaded(cr, palette::bun, {cx - 7, coneTop, 14, 13}, kSmallOutline);
+    for (double d : {-3.0, 3.0}) {
+        cairo_move_to(cr, cx + d - 2, coneTop + 2);
+        cairo_line_to(cr, cx + d + 2, coneTop + 8);
+        detail(cr, 1.0);
+    }
+    for (int i = 0; i < scoops; ++i) {
+        const double sy = coneTop - 3 - i * 7, sx = cx + (i == 1 ? 1 : 0);
+        ellipse(cr, sx, sy, 7.5, 6.5);
+        shaded(cr, flavours[scoops - 1][i], {sx - 7.5, sy - 6.5, 15, 13}, kSmallOutline);
+    }
+    if (scoops == 1)
+        for (int i = 0; i < 4; ++i) {
+            ellipse(cr, cx - 4 + i * 2.7, coneTop - 5 + (i % 2) * 2, 0.9, 0.9);
+            flat(cr, i % 2 ? palette::lettuce : palette::tomato, 0);
+        }
+}
+
+// A round cake: sponge with a cream layer, icing that drips, a topping.
+void iceCake(cairo_t* cr, double cx, double bottom, Colour sponge, Colour icing, Colour topping) {
+    ellipse(cr, cx, bottom - 1.5, 15, 2.5);
+    shaded(cr, palette::white, {cx - 15, bottom - 4, 30, 5}, kSmallOutline);
+    const Box body{cx - 12, bottom - 17, 24, 15};
+    roundedRect(cr, body, 3);
+    shaded(cr, sponge, body, kSmallOutline);
+    roundedRect(cr, {body.x + 1.5, body.y + 8, body.w - 3, 2.5}, 1.2);
+    flat(cr, palette::iceVanilla, 0);
+    cairo_move_to(cr, body.x, body.y + 3);
+    for (int i = 0; i <= 6; ++i)
+        cairo_line_to(cr, body.x + body.w * i / 6.0, body.y + (i % 2 ? 6.5 : 3));
+    cairo_line_to(cr, body.x + body.w, body.y - 1);
+    cairo_curve_to(cr, body.x + body.w, body.y - 4, body.x, body.y - 4, body.x, body.y - 1);
+    cairo_close_path(cr);
+    shaded(cr, icing, {body.x, body.y - 4, body.w, 10}, kSmallOutline);
+    ellipse(cr, cx, body.y - 6, 3.5, 3.5);
+    shaded(cr, topping, {cx - 3.5, body.y - 9.5, 7, 7}, kSmallOutline);
+}
+
+// A paper dip beside the fries.
+void dip(cairo_t* cr, double cx, double bottom, Colour sauce) {
+    const Box cup{cx - 4.5, bottom - 6, 9, 6};
+    roundedRect(cr, cup, 2);
+    shaded(cr, palette::white, cup, 1.2);
+    ellipse(cr, cx, bottom - 6, 4, 1.6);
+    flat(cr, sauce, 1.0);
+}
+
+void teaCup(cairo_t* cr, double cx, double bottom) {
+    ellipse(cr, cx, bottom - 2, 13, 3);
+    shaded(cr, palette::white, {cx - 13, bottom - 5, 26, 6}, kSmallOutline);
+    ellipse(cr, cx + 9, bottom - 10, 3.5, 4);
+    outline(cr, 2.0);
+    cairo_move_to(cr, cx - 9, bottom - 16);
+    cairo_line_to(cr, cx + 9, bottom - 16);
+    cairo_curve_to(cr, cx + 9, bottom - 7, cx + 5, bottom - 3, cx, bottom - 3);
+    cairo_curve_to(cr, cx - 5, bottom - 3, cx - 9, bottom - 7, cx - 9, bottom - 16);
+    cairo_close_path(cr);
+    shaded(cr, palette::white, {cx - 9, bottom - 16, 18, 13}, kSmallOutline);
+    ellipse(cr, cx, bottom - 16, 8, 2.2);
+    shaded(cr, palette::tea, {cx - 8, bottom - 18, 16, 4.4}, 1.0);
+    steam(cr, cx, bottom - 19, 12);
+}
+
+// A tall glass of iced tea with cubes and a lemon wheel.
+void icedTea(cairo_t* cr, double cx, double bottom) {
+    juiceGlass(cr, cx, bottom, 30, lighter(palette::tea, 0.1));
+    for (int i = 0; i < 2; ++i) {
+        const Box cube{cx - 6 + i * 6, bottom - 22 + i * 5, 6, 6};
+        roundedRect(cr, cube, 1.5);
+        flat(cr, withAlpha(palette::white, 0.75), 1.0);
+    }
+    ellipse(cr, cx - 7, bottom - 29, 5, 5);
+    shaded(cr, palette::cheese, {cx - 12, bottom - 34, 10, 10}, kSmallOutline);
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * kPi / 3;
+        cairo_move_to(cr, cx - 7 - 3.5 * std::cos(a), bottom - 29 - 3.5 * std::sin(a));
+        cairo_line_to(cr, cx - 7 + 3.5 * std::cos(a), bottom - 29 + 3.5 * std::sin(a));
+    }
+    detail(cr, 0.8);
+}
+
+// A cocktail glass on its stem: a wide bowl of the drink and a garnish on
+// the rim (0 an orange wheel, 1 a cherry, 2 a paper umbrella).
+void cocktail(cairo_t* cr, double cx, double bottom, Colour drink, int garnish) {
+    ellipse(cr, cx, bottom - 1.5, 7, 2);
+    flat(cr, withAlpha(palette::sky, 0.5), 1.2);
+    cairo_move_to(cr, cx, bottom - 2);
+    cairo_line_to(cr, cx, bottom - 12);
+    outline(cr, 2.2);
+    const double rim = bottom - 27;
+    cairo_move_to(cr, cx - 13, rim);
+    cairo_line_to(cr, cx + 13, rim);
+    cairo_line_to(cr, cx + 1.5, bottom - 12);
+    cairo_line_to(cr, cx - 1.5, bottom - 12);
+    cairo_close_path(cr);
+    flat(cr, withAlpha(palette::sky, 0.35), 0);
+    cairo_move_to(cr, cx - 11.5, rim + 2.5);
+    cairo_line_to(cr, cx + 11.5, rim + 2.5);
+    cairo_line_to(cr, cx + 1.5, bottom - 12);
+    cairo_line_to(cr, cx - 1.5, bottom - 12);
+    cairo_close_path(cr);
+    shaded(cr, drink, {cx - 11.5, rim + 2.5, 23, bottom - 14.5 - rim}, 0);
+    cairo_move_to(cr, cx - 13, rim);
+    cairo_line_to(cr, cx + 13, rim);
+    cairo_line_to(cr, cx + 1.5, bottom - 12);
+    cairo_line_to(cr, cx - 1.5, bottom - 12);
+    cairo_close_path(cr);
+    outline(cr, kSmallOutline);
+    shine(cr, {cx - 9, rim + 2, 5, 6});
+    if (garnish == 0) {
+        ellipse(cr, cx + 10, rim - 1, 5, 5);
+        shaded(cr, palette::juice, {cx + 5, rim - 6, 10, 10}, kSmallOutline);
+        ellipse(cr, cx + 10, rim - 1, 2.5, 2.5);
+        flat(cr, lighter(palette::juice, 0.4), 0);
+    } else if (garnish == 1) {
+        cairo_move_to(cr, cx + 8, rim - 1);
+        cairo_curve_to(cr, cx + 9, rim - 6, cx + 12, rim - 8, cx + 14, rim - 9);
+        detail(cr, 1.2);
+        ellipse(cr, cx + 8, rim - 1, 3.5, 3.5);
+        shaded(cr, palette::tomato, {cx + 4.5, rim - 4.5, 7, 7}, kSmallOutline);
+    } else {
+        cairo_move_to(cr, cx + 4, rim + 3);
+        cairo_line_to(cr, cx + 9, rim - 8);
+        detail(cr, 1.2);
+        cairo_move_to(cr, cx + 1, rim - 6);
+        cairo_curve_to(cr, cx + 3, rim - 14, cx + 15, rim - 13, cx + 17, rim - 9);
+        cairo_close_path(cr);
+        shaded(cr, palette::lettuce, {cx + 1, rim - 13, 16, 7}, kSmallOutline);
+    }
+}
+
+void floss(cairo_t* cr, double cx, double bottom, Colour cloud) {
+    cairo_move_to(cr, cx, bottom);
+    cairo_line_to(cr, cx - 4, bottom - 14);
+    cairo_line_to(cr, cx + 4, bottom - 14);
+    cairo_close_path(cr);
+    shaded(cr, palette::paper, {cx - 4, bottom - 14, 8, 14}, kSmallOutline);
+    const double cy = bottom - 23, r = 6.5;
+    const double puffs[6][3] = {{0, 0, 1.2},       {-1, 0.4, 0.85},  {1, 0.4, 0.85},
+                                {-0.6, -0.8, 0.8}, {0.6, -0.8, 0.8}, {0, -1.2, 0.7}};
+    for (const auto& q : puffs)
+        ellipse(cr, cx + q[0] * r, cy + q[1] * r, q[2] * r, q[2] * r);
+    cairo_path_t* shape = cairo_copy_path(cr);
+    outline(cr, kSmallOutline * 2);
+    cairo_append_path(cr, shape);
+    flat(cr, cloud, 0);
+    cairo_path_destroy(shape);
+    for (const auto& q : puffs) {
+        ellipse(cr, cx + q[0] * r - 1.5, cy + q[1] * r - 1.5, q[2] * r * 0.35, q[2] * r * 0.22);
+        flat(cr, withAlpha(palette::white, 0.5), 0);
+    }
+}
+
+// One treat, its foot at (cx, bottom), about 34 px tall.
+void treat(cairo_t* cr, int kind, int variant, double cx, double bottom) {
+    switch (kind) {
+    case 0:
+        scoopCone(cr, cx, bottom, variant + 1);
+        break;
+    case 1: {
+        const Colour icings[3] = {palette::icePink, palette::patty, palette::cheese};
+        const Colour toppings[3] = {palette::tomato, palette::iceVanilla, palette::lettuce};
+        const Colour sponges[3] = {hex(0xe9c48a), hex(0x8f5634), hex(0xf1d27a)};
+        iceCake(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
+        break;
+    }
+    case 2: {
+        const Colour drinks[3] = {palette::juice, palette::lettuce, palette::tomato};
+        juiceGlass(cr, cx, bottom, 28 + 2 * variant, drinks[variant]);
+        break;
+    }
+    case 3:
+        fries(cr, cx - (variant ? 3 : 0), bottom, 20 + 2 * variant);
+        if (variant >= 1)
+            dip(cr, cx + 11, bottom, palette::tomato);
+        if (variant == 2)
+            dip(cr, cx - 13, bottom, palette::iceVanilla);
+        break;
+    case 4:
+        if (variant == 0)
+            teaCup(cr, cx, bottom);
+        else if (variant == 1)
+            icedTea(cr, cx + 2, bottom);
+        else
+            teapot(cr, cx + 3, bottom, 26, true);
+        break;
+    case 5: {
+        const Colour drinks[3] = {palette::juice, palette::sky, palette::icePink};
+        cocktail(cr, cx - 2, bottom, drinks[variant], variant);
+        break;
+    }
+    case 6: {
+        const Colour swirls[3] = {palette::tomato, palette::lettuce, palette::uniformViolet};
+        const double r = 8 + 1.5 * variant;
+        lollipop(cr, cx, bottom - 2.2 * r - 1, r, swirls[variant]);
+        break;
+    }
+    default: {
+        const Colour clouds[3] = {palette::icePink, palette::iceBlue, palette::iceVanilla};
+        floss(cr, cx, bottom, clouds[variant]);
+        break;
+    }
+    }
+}
+
+// --- The counters ---
+
+// Each kind's counter has its own colour, so the rows read apart.
+Colour bodyOf(int kind) {
+    const Colour bodies[8] = {palette::iceBlue,
+                              palette::wallPeach,
+                              palette::juice,
+                              palette::cheese,
+                              palette::tea,
+                              palette::wallMint,
+                              lighter(palette::uniformViolet, 0.35),
+                              palette::icePink};
+    return bodies[kind & 7];
+}
+
+// A round paper button with the variant's treat; hovered it is lighter
+// and glows.
+void foodButton(cairo_t* cr, double x, double y, int kind, int variant, bool hover) {
+    const double c = kButtonSize / 2;
+    if (hover)
+        glow(cr, x + c, y + c, c, withAlpha(palette::gold, 0.8));
+    ellipse(cr, x + c, y + c, 12.5, 12.5);
+    shaded(cr, hover ? lighter(palette::paper, 0.15) : palette::paper, {x + 2.5, y + 2.5, 25, 25}, kSmallOutline);
+    ellipse(cr, x + c, y + c, 10.5, 10.5);
+    cairo_set_line_width(cr, 1.5);
+    setColour(cr, hover ? highlightTone(palette::gold) : palette::gold);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x + c, y + c + 10);
+    cairo_scale(cr, 0.56, 0.56);
+    treat(cr, kind, variant, 0, 0);
+    cairo_restore(cr);
+}
+
+// The counter seen from the front and a little above: a back panel with
+// the kind's badge, a steel worktop where the treats stand, a front in the
+// kind's colour holding the three buttons, on a wooden plinth. Level 2
+// adds a chrome rail, level 3 a gold one and a star.
+void counter(Picture& p, int kind, int level) {
+    cairo_t* cr = p.cr();
+    const double w = kCounterWidth, h = kCounterHeight;
+    const Colour body = bodyOf(kind);
+    floorShadow(cr, w / 2, h - 3, w * 0.48, 3.5);
+    const Box plinth{6, h - 10, w - 12, 7};
+    roundedRect(cr, plinth, 2);
+    shaded(cr, palette::woodDark, plinth);
+    const Box back{8, 2, w - 16, 22};
+    roundedRect(cr, back, 8);
+    shaded(cr, darker(body, 0.1), back);
+    ellipse(cr, w / 2, 11, 8.5, 8.5);
+    shaded(cr, palette::paper, {w / 2 - 8.5, 2.5, 17, 17}, kSmallOutline);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, 18.5);
+    cairo_scale(cr, 0.45, 0.45);
+    treat(cr, kind, 0, 0, 0);
+    cairo_restore(cr);
+    const Box front{3, 30, w - 6, h - 38};
+    roundedRect(cr, front, 8);
+    shaded(cr, body, front);
+    const Box top{1, 18, w - 2, 14};
+    roundedRect(cr, top, 6);
+    shaded(cr, palette::metal, top);
+    shine(cr, {6, 20, 30, 4});
+    if (level >= 2) {
+        const Box rail{5, 33, w - 10, 5};
+        roundedRect(cr, rail, 2);
+        shaded(cr, level >= 3 ? palette::gold : palette::metalShine, rail, 1.2);
+    }
+    if (level >= 3) {
+        star(cr, w / 2 + 17, 8, 5, 2.3);
+        flat(cr, palette::gold, 1.2);
+        star(cr, w / 2 - 17, 8, 5, 2.3);
+        flat(cr, palette::gold, 1.2);
+    }
+    for (int v = 0; v < 3; ++v)
+        foodButton(cr, kButtonX[v], kButtonY, kind, v, false);
+}
+
+// Not in play (for sale or out of order): the counter under a dust sheet,
+// a paper tag showing what it will make.
+void coveredCounter(Picture& p, int kind) {
+    cairo_t* cr = p.cr();
+    coveredStove(cr, {0, 0, double(kCounterWidth), double(kCounterHeight)});
+    // Above the purchase tab, which the settings lay over the sheet's foot.
+    const Box tag{kCounterWidth / 2.0 - 12, 11, 24, 26};
+    cairo_move_to(cr, tag.cx(), 10);
+    cairo_line_to(cr, tag.cx(), tag.y);
+    detail(cr, 1.2);
+    roundedRect(cr, tag, 4);
+    shaded(cr, palette::paper, tag, kSmallOutline);
+    cairo_save(cr);
+    cairo_translate(cr, tag.cx(), tag.y + tag.h - 3);
+    cairo_scale(cr, 0.58, 0.58);
+    treat(cr, kind, 0, 0, 0);
+    cairo_restore(cr);
+}
+
+// --- The worker at a counter ---
+
+// Facing the counter on the right, the front arm scooping over the
+// worktop, a scoop in the hand; the back arm steadies. Feet on the same
+// line as the walking strips. Cel 0 is the rest before and after the work
+// (the arm lowered); cels 1-7 are one scooping cycle that the game loops.
+void workCel(cairo_t* cr, double cx, double feetY, const Look& look, int frame) {
+    const double phase = (frame - 1) / 7.0 * 2 * kPi;
+    Pose pose = idlePose(frame == 0 ? 0 : frame - 1, 7);
+    pose.view = View::Side;
+    pose.mood = Mood::Joy;
+    pose.wave = frame == 0 ? 0.16 : 0.3 + 0.1 * std::sin(phase);
+    pose.leftArm = frame == 0 ? 0 : 0.3 * std::sin(phase + kPi);
+    const double height = 90;
+    figure(cr, cx, feetY, height, look, pose);
+    const Point hand = handPosition(cx, feetY, height, look, pose, 1);
+    const double angle = -0.3 + 0.4 * std::sin(phase);
+    const double ex = hand.x + 7 * std::cos(angle), ey = hand.y + 7 * std::sin(angle);
+    cairo_move_to(cr, hand.x, hand.y);
+    cairo_line_to(cr, ex, ey);
+    cairo_set_line_width(cr, 2.5);
+    setColour(cr, palette::woodDark);
+    cairo_stroke(cr);
+    ellipse(cr, ex + 2, ey + 1, 4, 3);
+    shaded(cr, palette::metal, {ex - 2, ey - 2, 8, 6}, 1.2);
+}
+
+// The worker's feet stand this far from the cel's left edge, leaving the
+// rest of the cel for the reaching arm and the scoop.
+constexpr int kWorkFeetX = 25;
+
+Task workTask(const std::string& file, const Look& look, int celHeight) {
+    return {file, 2, [=](Output& out) {
+                Picture p(8 * 64, celHeight);
+                for (int f = 0; f < 8; ++f) {
+                    cairo_save(p.cr());
+                    cairo_rectangle(p.cr(), f * 64, 0, 64, celHeight);
+                    cairo_clip(p.cr());
+                    workCel(p.cr(), f * 64 + kWorkFeetX, celHeight - 4, look, f);
+                    cairo_restore(p.cr());
+                }
+                return p.save(out, file + ".png");
+            }};
+}
+
+std::vector<Task> singleFoodTasks() {
+    std::vector<Task> tasks;
+    for (int kind = 0; kind < 8; ++kind) {
+        const std::string k = num(kind);
+        for (int level = 1; level <= 3; ++level)
+            tasks.push_back(pictureTask("singlefoodmaker/ice_table_" + k + "_0_" + num(level), kCounterWidth,
+                                        kCounterHeight, [kind, level](Picture& p) { counter(p, kind, level); }));
+        tasks.push_back(pictureTask("singlefoodmaker/ice_table_" + k + "_2", kCounterWidth, kCounterHeight,
+                                    [kind](Picture& p) { coveredCounter(p, kind); }));
+        for (int variant = 0; variant < 3; ++variant) {
+            tasks.push_back(pictureTask(
+                "singlefoodmaker/butt_sfood_" + num(kind + 1) + "_" + num(variant + 1), int(kButtonSize),
+                int(kButtonSize), [kind, variant](Picture& p) { foodButton(p.cr(), 0, 0, kind, variant, true); }));
+            const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
+            tasks.push_back(pictureTask(name, kFoodSize, kFoodSize, [kind, variant](Picture& p) {
+                treat(p.cr(), kind, variant, kFoodCx, kFoodFoot);
+            }));
+            tasks.push_back(pictureTask(name + "_glow", kFoodSize, kFoodSize, [](Picture& p) {
+                glow(p.cr(), kFoodCx, 21, 19, withAlpha(palette::cheese, 0.7));
+            }));
+            tasks.push_back(pictureTask(name + "_shdw", kFoodSize, kFoodSize,
+                                        [](Picture& p) { floorShadow(p.cr(), kFoodCx, kFoodFoot, 14, 3); }));
+        }
+    }
+    const char* folders[3] = {"staff_man_", "staff_female_", "staff_blonde_"};
+    for (int type = 0; type < 3; ++type)
+        for (int level = 1; level <= 3; ++level)
+            tasks.push_back(workTask(std::string(folders[type]) + num(level) + "/ice_1", staffLook(type, level), 96));
+    tasks.push_back(workTask("hero/ice_1", taviLook(), 100));
+    return tasks;
+}
+
+} // namespace
+
+Recipe singleFoodRecipe() {
+    Recipe r;
+    r.name = "single food makers";
+    r.source = __FILE__;
+    r.modules = {"art"};
+    r.tasks = [](const Output&) { return singleFoodTasks(); };
+    return r;
+}
+
+} // namespace contentgen
