@@ -463,6 +463,44 @@ TEST(SingleFoodMaker, AnOrderedIceCreamIsMadeCarriedServedEatenAndTipped) {
     EXPECT_EQ(scene->money - cash, settings.mTipValue);
 }
 
+
+// The makers' looks: the first at work with its worker, its gauge over the
+// slot being made and two ready items beside it; a queued order waits with
+// its numbered tick on the second maker's third button.
+TEST(SingleFoodMaker, AWorkingMakerWithItemsGaugeAndAQueuedTick) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
+        Quill::sLevel& level = game.Registry().settings->levels[0];
+        level.managerCodesA[kRight] = 11100;
+        level.managerCodesB[kRight] = 11100;
+        level.singleTypes = {0, 1, 2};
+    });
+    ASSERT_NE(scene, nullptr);
+    scene->bannerRunning = false;
+    scene->tutorialRunning = false;
+    game.Registry().settings->mSingleMakerTimes[0] = 1000;
+    auto* makers = dynamic_cast<SingleFoodMaker_Manager*>(scene->managerPos1);
+    ASSERT_NE(makers, nullptr);
+    ASSERT_EQ(makers->makers.size(), 3u);
+    SingleFoodMaker& maker = *makers->makers[0];
+    maker.SetStaffWorkTime();
+    for (int v : {1, 2})
+        maker.PutItem(scene->CreateHandObject('f', maker.ItemType(v)));
+    ASSERT_NE(scene->staff->AddStaff(&maker, &makers->staff), nullptr);
+    makers->ReloadCookAnimations();
+    scene->RefreshObjectList();
+    game.MouseMove(400, 200);
+    game.Ticks(60);
+
+    makers->QueueOrder(0, 0);
+    makers->QueueOrder(1, 2); // nobody works there: it stays queued
+    game.Ticks(300);
+    ASSERT_TRUE(maker.busy);
+    EXPECT_EQ(makers->queueMakers, (std::vector<int32_t>{1}));
+    EXPECT_TRUE(game.MatchesGolden("single_food_maker_working"));
+}
+
 } // namespace
 
 
