@@ -4,7 +4,10 @@
 #include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
 #include "game/floor/TDevice.h"
+#include "game/shell/TInstances.h"
 
 #include <algorithm>
 
@@ -31,6 +34,15 @@ Staff* Device_manager::FindStaffAtDevice(const TDevice* device) const {
         if (member->device == device)
             return member;
     return nullptr;
+}
+
+bool Device_manager::DeviceHasStaff(const TDevice* device, bool anyStaff) const {
+    const TGame* game = TInstances::Get()->game;
+    const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
+    for (const Staff* member : staff)
+        if (member->device == device)
+            return anyStaff || member != held;
+    return false;
 }
 
 std::vector<int32_t> Device_manager::ShownValues(int32_t managerType) const {

@@ -217,13 +217,7 @@ void SingleFoodMaker::SetHeroWorkTime() {
 // Staff
 
 bool SingleFoodMaker::HasStaff(bool anyStaff) const {
-    if (!manager)
-        return false;
-    const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
-    for (const Staff* member : manager->staff)
-        if (member->device == this)
-            return anyStaff || member != held;
-    return false;
+    return manager && manager->DeviceHasStaff(this, anyStaff);
 }
 
 void SingleFoodMaker::RouteStaff(Staff* member, int32_t queuePosition) {
@@ -522,18 +516,7 @@ void SingleFoodMaker::Draw(Graphics* g) {
     }
     if (!pictures.empty() && pictures[0].Get()) {
         g->PushState();
-        if (game && game->hoverDevice == this && game->GetHandObjectKind(game->heldItemId) == 'p') {
-            const HandObject* held = game->FindHandObject(game->heldItemId);
-            const Staff* member = game->staff ? game->staff->heldStaff : nullptr;
-            QuillImage* figure = held && !held->pictures.empty() ? held->pictures[0].Get() : nullptr;
-            if (figure && member) {
-                const int type = member->personType;
-                g->DrawImageCel(
-                    figure, static_cast<int>(static_cast<float>(GetStaffPointX(type)) + x - static_cast<float>(member->GetAnchorX())),
-                    static_cast<int>(static_cast<float>(GetStaffPointY(type)) + y - static_cast<float>(member->GetAnchorY())),
-                    0);
-            }
-        }
+        DrawHeldStaffPreview(g, *this);
         DrawHighlighted(g, 0, 0);
         const Staff* cook = manager ? manager->FindStaffAtDevice(this) : nullptr;
         if (cook && animating && cook->personType >= 0 && size_t(cook->personType) < staffAnimations.size()) {

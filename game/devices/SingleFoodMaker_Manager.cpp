@@ -123,23 +123,7 @@ void SingleFoodMaker_Manager::sUpgrade::Draw(Graphics* g) {
     if (!maker || !maker->offered)
         return;
     g->PushState();
-    if (affordable) {
-        const bool wasHighlighted = highlighted;
-        highlighted = false;
-        DrawPulse(g, 0);
-        highlighted = wasHighlighted;
-        if (highlighted) {
-            g->PushState();
-            g->SetDrawMode(1);
-            g->SetColor(Color(255, 255, 255, 100));
-            g->SetColorizeImages(true);
-            DrawPulse(g, 0);
-            g->PopState();
-        }
-    } else {
-        highlighted = false;
-        DrawPulse(g, 2);
-    }
+    DrawOfferedTab(g);
     g->SetFont(FONT_ARIAL_11);
     g->SetColor(Color(255, 255, 255));
     if (game && settings)

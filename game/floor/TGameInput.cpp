@@ -9,7 +9,7 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
-#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -257,6 +257,10 @@ void TGame::RightClickEmptyHand(int x, int y) {
         TakeItemFromHolder(item->id);
         if (HandObject* carried = FindHandObject(heldItemId))
             carried->ServeToFreeOrderTable();
+        return;
+    }
+    if (auto* zone = dynamic_cast<SingleFoodMaker_Manager::sZones*>(obj)) {
+        zone->CancelQueuedOrders();
         return;
     }
     int slot = -1;

@@ -499,6 +499,16 @@ TEST(SingleFoodMaker, AWorkingMakerWithItemsGaugeAndAQueuedTick) {
     ASSERT_TRUE(maker.busy);
     EXPECT_EQ(makers->queueMakers, (std::vector<int32_t>{1}));
     EXPECT_TRUE(game.MatchesGolden("single_food_maker_working"));
+
+    // A right click on the ticked button takes its order back.
+    const SingleFoodMaker::sButtons& ticked = *makers->makers[1]->buttons[2];
+    const int tx = int(ticked.x) + ticked.frameDx + ticked.frameWidth / 2;
+    const int ty = int(ticked.y) + ticked.frameDy + ticked.frameHeight / 2;
+    game.MouseMove(tx, ty);
+    game.Ticks(1);
+    game.Click(tx, ty, 2);
+    game.Ticks(2);
+    EXPECT_TRUE(makers->queueMakers.empty());
 }
 
 } // namespace
