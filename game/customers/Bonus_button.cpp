@@ -4,6 +4,7 @@
 #include "framework/graphics/Transform.h"
 #include "game/devices/DevicePictures.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/SingleFoodMaker.h"
 #include "game/devices/Stove.h"
 #include "game/floor/TGame.h"
 
@@ -87,8 +88,11 @@ void Bonus_button::FinishKitchen() {
         for (int slot = 0; slot < Device_manager::kSlots; ++slot)
             if (auto* stove = dynamic_cast<Stove*>(bottom->GetDevice(slot)); stove && stove->pickable)
                 stove->CompleteCooking();
-    // The right place's single-dish makers fill their empty slots here once
-    // the makers exist on the floor.
+    Device_manager* right = game->managerPos1;
+    if (right && right->GetType() == Device_manager::kSingleFoodMakers)
+        for (int slot = 0; slot < Device_manager::kSlots; ++slot)
+            if (auto* maker = dynamic_cast<SingleFoodMaker*>(right->GetDevice(slot)); maker && maker->pickable)
+                maker->FillSlots(maker->foodKind);
 }
 
 void Bonus_button::DrawGaugePiece(Graphics* g, int piece, int dx, int dy) {

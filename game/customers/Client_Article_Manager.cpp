@@ -11,6 +11,7 @@
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
@@ -201,6 +202,17 @@ void Client_Article_Manager::CollectDevices(std::vector<Object*>& list, bool) {
 
 // ---------------------------------------------------------------------------
 // Lookups
+
+void Client_Article_Manager::UpdateSingleFoodLevels() {
+    TGame* game = TInstances::Get()->game;
+    if (!game || !game->deviceManager)
+        return;
+    for (Device_manager* manager : game->deviceManager->GetManagers())
+        if (const auto* makers = dynamic_cast<const SingleFoodMaker_Manager*>(manager))
+            for (size_t maker = 0; maker < makers->makers.size(); ++maker)
+                for (Client_Article* order : orders)
+                    order->SetSingleFoodPictures(int(maker));
+}
 
 Client_Article* Client_Article_Manager::GetOrder(int index) const {
     return index >= 0 && index < CountOrders() ? orders[size_t(index)] : nullptr;

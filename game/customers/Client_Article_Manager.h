@@ -45,6 +45,9 @@ public:
 
     Client_Article* GetOrder(int index) const;
     int CountOrders() const { return static_cast<int>(orders.size()); }
+    // Every order binds again the pictures of the foods of each single
+    // food maker of the kitchen, by maker.
+    void UpdateSingleFoodLevels();
     // The first order position with no client; -1 when none.
     int FindFreeOrderPosition() const;
     // The first order position whose slots hold the client; -1 when none.

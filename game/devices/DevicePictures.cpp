@@ -1,6 +1,11 @@
 #include "game/devices/DevicePictures.h"
 
 #include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
 #include "game/floor/TDevice.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/TInstances.h"
@@ -22,6 +27,22 @@ void SetUpPurchaseTab(TDevice& tab) {
         tab.frameHeight = settings->upgradeTabPic.pic_hei;
     }
     tab.layerFlag = true;
+}
+
+void DrawHeldStaffPreview(Graphics* g, const TDevice& device) {
+    TGame* game = TInstances::Get()->game;
+    if (!game || !game->IsHoldingStaff() || game->hoverDevice != &device)
+        return;
+    const HandObject* held = game->FindHandObject(game->heldItemId);
+    const Staff* member = game->staff ? game->staff->heldStaff : nullptr;
+    QuillImage* figure = held && !held->pictures.empty() ? held->pictures[0].Get() : nullptr;
+    if (!figure || !member)
+        return;
+    const int type = member->personType;
+    g->DrawImageCel(figure,
+                    static_cast<int>(static_cast<float>(device.GetStaffPointX(type) - member->GetAnchorX()) + device.x),
+                    static_cast<int>(static_cast<float>(device.GetStaffPointY(type) - member->GetAnchorY()) + device.y),
+                    0);
 }
 
 } // namespace Quill

@@ -17,4 +17,10 @@ class TDevice;
 // the front pass.
 void SetUpPurchaseTab(TDevice& tab);
 
+class Graphics;
+
+// While the pointer holds a staff member over the device, the member's
+// figure where it would stand to work there.
+void DrawHeldStaffPreview(Graphics* g, const TDevice& device);
+
 } // namespace Quill

@@ -1,9 +1,13 @@
 #include "game/devices/Device_manager.h"
 
 #include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
 #include "game/floor/TDevice.h"
+#include "game/shell/TInstances.h"
 
 #include <algorithm>
 
@@ -14,14 +18,12 @@ Device_manager::~Device_manager() {
         delete member;
 }
 
-// Until each kind of kitchen has its own manager, a plain manager stands at
-// its position and carries its type.
 Device_manager* Device_manager::CreateManager(int32_t managerType) {
     if (managerType != kStoves && managerType != kSingleFoodMakers && managerType != kFoodUpgrades)
         return managers.empty() ? nullptr : managers.back();
-    Device_manager* made = managerType == kStoves         ? new Stove_manager()
+    Device_manager* made = managerType == kStoves         ? static_cast<Device_manager*>(new Stove_manager())
                            : managerType == kFoodUpgrades ? static_cast<Device_manager*>(new FoodUpgrade_manager())
-                                                          : new Device_manager();
+                                                          : new SingleFoodMaker_Manager();
     made->type = managerType;
     managers.push_back(made);
     return made;
@@ -32,6 +34,15 @@ Staff* Device_manager::FindStaffAtDevice(const TDevice* device) const {
         if (member->device == device)
             return member;
     return nullptr;
+}
+
+bool Device_manager::DeviceHasStaff(const TDevice* device, bool anyStaff) const {
+    const TGame* game = TInstances::Get()->game;
+    const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
+    for (const Staff* member : staff)
+        if (member->device == device)
+            return anyStaff || member != held;
+    return false;
 }
 
 std::vector<int32_t> Device_manager::ShownValues(int32_t managerType) const {

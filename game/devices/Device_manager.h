@@ -73,6 +73,9 @@ public:
     // The first staff member of this manager assigned to the device; null
     // when nobody serves it.
     Staff* FindStaffAtDevice(const TDevice* device) const;
+    // Whether a staff member of this manager is assigned to the device; with
+    // anyStaff false, one the pointer holds does not count.
+    bool DeviceHasStaff(const TDevice* device, bool anyStaff) const;
 
     // The device in a slot (0 first) of a kitchen manager; null when the
     // slot holds none.

@@ -222,15 +222,7 @@ void FoodUpgrade::DrawItem(Graphics* g, int itemId) {
 // Staff
 
 bool FoodUpgrade::HasStaff(bool anyStaff) const {
-    if (!manager)
-        return false;
-    const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
-    for (const Staff* member : manager->staff) {
-        if (member->device != this)
-            continue;
-        return anyStaff || member != held;
-    }
-    return false;
+    return manager && manager->DeviceHasStaff(this, anyStaff);
 }
 
 void FoodUpgrade::CallStaff() {

@@ -104,23 +104,7 @@ void FoodUpgrade_manager::sUpgrade::Draw(Graphics* g) {
     if (!station || !station->offered)
         return;
     g->PushState();
-    if (affordable) {
-        const bool wasHighlighted = highlighted;
-        highlighted = false;
-        DrawPulse(g, 0);
-        highlighted = wasHighlighted;
-        if (highlighted) {
-            g->PushState();
-            g->SetDrawMode(1);
-            g->SetColorizeImages(true);
-            g->SetColor(Color(255, 255, 255, 100));
-            DrawPulse(g, 0);
-            g->PopState();
-        }
-    } else {
-        highlighted = false;
-        DrawPulse(g, 2);
-    }
+    DrawOfferedTab(g);
     if (game && settings && station->level < owner->maxLevel) {
         g->SetFont(FONT_ARIAL_NUMS);
         g->SetColor(Color(255, 255, 255, 255));

@@ -49,8 +49,15 @@ void RouteAlongRow(TDevice& device, Staff& member, int place, int inOutDx, int i
         direction = place == 0 ? 4 : 8;
         walkAnimation = ty <= sy ? 29 : 31;
         const float side = place == 0 ? dx : -dx;
-        const float out = steps == RowSteps::Below || ty > sy ? dy : -dy;
-        const float in = steps == RowSteps::Below ? dy : -out;
+        float out, in;
+        if (steps == RowSteps::Below) {
+            out = in = dy;
+        } else if (steps == RowSteps::Above) {
+            out = in = -dy;
+        } else {
+            out = ty > sy ? dy : -dy;
+            in = -out;
+        }
         ex = sx + side, ey = sy + out;
         ax = tx + side, ay = ty + in;
     }

@@ -6,8 +6,9 @@ class Staff;
 class TDevice;
 
 // How a worker leaves and rejoins a side row of devices: one step below
-// the row each way, or a step out towards the target and back in against it.
-enum class RowSteps { Below, TowardTarget };
+// the row each way, one step above it each way, or a step out towards the
+// target and back in against it.
+enum class RowSteps { Below, Above, TowardTarget };
 
 // Sends `member` to `device`'s stand point for its person type by the
 // kitchen's three legs: out of the row (`place` 0 left, 1 right, 2 bottom)

@@ -189,15 +189,7 @@ int32_t Stove::GetUpgradeEffect(int32_t index) const {
 // Staff
 
 bool Stove::HasStaff(bool anyStaff) const {
-    if (!manager)
-        return false;
-    const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
-    for (const Staff* member : manager->staff) {
-        if (member->device != this)
-            continue;
-        return anyStaff || member != held;
-    }
-    return false;
+    return manager && manager->DeviceHasStaff(this, anyStaff);
 }
 
 void Stove::RouteStaff(Staff* member, int32_t slot) {
@@ -490,17 +482,7 @@ void Stove::Draw(Graphics* g) {
     QuillImage* own = pictures.empty() ? nullptr : pictures[0].Get();
     if (own) {
         g->PushState();
-        if (game && game->IsHoldingStaff() && game->hoverDevice == this) {
-            const HandObject* held = game->FindHandObject(game->heldItemId);
-            const Staff* member = game->staff ? game->staff->heldStaff : nullptr;
-            QuillImage* figure = held && !held->pictures.empty() ? held->pictures[0].Get() : nullptr;
-            if (figure && member) {
-                const int type = member->personType;
-                g->DrawImageCel(
-                    figure, static_cast<int>(static_cast<float>(GetStaffPointX(type) - member->GetAnchorX()) + x),
-                    static_cast<int>(static_cast<float>(GetStaffPointY(type) - member->GetAnchorY()) + y), 0);
-            }
-        }
+        DrawHeldStaffPreview(g, *this);
         g->DrawImageCel(own, static_cast<int>(x), static_cast<int>(y), 0);
         if (manager && animating) {
             if (const Staff* cook = manager->FindStaffAtDevice(this)) {

@@ -151,6 +151,26 @@ void Stove_manager::sUpgrade::DrawPulse(Graphics* g, int p) {
     }
 }
 
+void Stove_manager::sUpgrade::DrawOfferedTab(Graphics* g) {
+    if (!affordable) {
+        highlighted = false;
+        DrawPulse(g, 2);
+        return;
+    }
+    const bool wasHighlighted = highlighted;
+    highlighted = false;
+    DrawPulse(g, 0);
+    highlighted = wasHighlighted;
+    if (highlighted) {
+        g->PushState();
+        g->SetDrawMode(1);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, 100));
+        DrawPulse(g, 0);
+        g->PopState();
+    }
+}
+
 void Stove_manager::sUpgrade::Draw(Graphics* g) {
     Stove* stove = manager ? manager->GetStove(deviceIndex) : nullptr;
     if (!stove || !stove->offered)

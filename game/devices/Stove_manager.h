@@ -37,6 +37,9 @@ public:
         void ApplyUpgrade();
         // The picture p drawn centred on the button under its pulse scale.
         void DrawPulse(Graphics* g, int p);
+        // The offered tab: pulsing with a white pass while highlighted when
+        // affordable, the plain tab (never highlighted) otherwise.
+        void DrawOfferedTab(Graphics* g);
 
         bool affordable = false;
         Stove_manager* manager = nullptr;

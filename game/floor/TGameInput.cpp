@@ -9,6 +9,7 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -119,6 +120,8 @@ void TGame::MouseDownLeft(int x, int y) {
         dragY = downY = y;
         if (!obj->busy)
             obj->OnMouseDown();
+        else if (auto* maker = dynamic_cast<SingleFoodMaker*>(obj))
+            maker->ClickButtonAt(x, y); // orders may be queued while it works
         auto* item = dynamic_cast<HandObject*>(obj);
         if (item && item->id == heldItemId)
             TakeItemFromHolder(item->id);
@@ -254,6 +257,10 @@ void TGame::RightClickEmptyHand(int x, int y) {
         TakeItemFromHolder(item->id);
         if (HandObject* carried = FindHandObject(heldItemId))
             carried->ServeToFreeOrderTable();
+        return;
+    }
+    if (auto* zone = dynamic_cast<SingleFoodMaker_Manager::sZones*>(obj)) {
+        zone->CancelQueuedOrders();
         return;
     }
     int slot = -1;

@@ -1,11 +1,15 @@
 // The super button: its gauge's charge times, its half-ring gauge, and a
-// press finishing the bottom place's stoves that stand on the floor.
+// press finishing the bottom place's stoves and filling the right place's
+// makers that stand on the floor.
 #include "game/customers/Bonus_button.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/TGame.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/GameDriver.h"
+#include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,37 @@ TEST(SuperButton, APressFinishesTheShownStovesAndNothingWithAnItemInTheHand) {
     EXPECT_TRUE(button.active);
     EXPECT_EQ(shown->plateItems.size(), shown->foodType < 5 ? 2u : 1u);
     EXPECT_TRUE(hidden->plateItems.empty());
+}
+
+TEST(SuperButton, APressFillsTheEmptySlotsOfTheRightPlacesShownMakers) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
+        Quill::sLevel& level = game.Registry().settings->levels[0];
+        level.managerCodesA[3] = 11000; // the right place: two makers on the floor, a third not
+        level.managerCodesB[3] = 0;
+        level.singleTypes = {0, 4, 7};
+    });
+    ASSERT_NE(scene, nullptr);
+    auto* makers = dynamic_cast<Quill::SingleFoodMaker_Manager*>(scene->managerPos1);
+    ASSERT_NE(makers, nullptr);
+    ASSERT_EQ(makers->makers.size(), 3u);
+    Quill::SingleFoodMaker& full = *makers->makers[0];
+    Quill::SingleFoodMaker& empty = *makers->makers[1];
+    Quill::SingleFoodMaker& hidden = *makers->makers[2];
+    ASSERT_TRUE(full.pickable && empty.pickable && !hidden.pickable);
+    const int lying = scene->CreateHandObject('f', full.ItemType(1));
+    full.slots[1] = lying;
+
+    Bonus_button button;
+    button.Init();
+    Charge(button, 6000);
+    button.OnMouseDown();
+    ASSERT_TRUE(button.active);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(scene->GetHandObjectType(empty.slots[size_t(v)]), 100 + 3 * 4 + v);
+        EXPECT_EQ(hidden.slots[size_t(v)], -1);
+    }
+    EXPECT_EQ(full.slots[1], lying);
+    EXPECT_EQ(scene->GetHandObjectType(full.slots[0]), 100);
+    EXPECT_EQ(scene->GetHandObjectType(full.slots[2]), 102);
 }

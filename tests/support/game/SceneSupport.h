@@ -26,18 +26,18 @@ namespace gametest {
 // From the start to the level (-10: the reached one), every stage's comics
 // marked seen so the map comes straight after the menu. Returns once the
 // level screen is up, before its intro has closed; null when it did not
-// come.
-// `atMainMenu` runs once the player's profile is loaded, before the map
-// opens: profile values set there are the level's.
-inline TGame* OpenStoryLevel(GameDriver& game, int level, const std::function<void()>& atMainMenu) {
+// come. `prepare` runs once the player's profile is loaded, before the map
+// opens and the level is built: profile values and level records changed
+// there are the level's.
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {}) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
     game.Ticks(1);
     for (int comics : game.Registry().settings->mComicsLevels)
         GamePlay::Profile::Get()->SetInt(L"Comics_" + std::to_wstring(comics), 1);
-    if (atMainMenu)
-        atMainMenu();
+    if (prepare)
+        prepare();
     // The statistics tutorial seen too, so that the level's intro closes on
     // the first Return.
     GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
@@ -52,10 +52,6 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level, const std::function<vo
     if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
         return nullptr;
     return game.Registry().game;
-}
-
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
-    return OpenStoryLevel(game, level, {});
 }
 
 // Whether the level's intro has closed (the statistics screen ended with 5)
@@ -100,8 +96,8 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
 
 // The level (-10: the reached one) in play: its intro closed and its banner
 // gone. Null when play did not begin.
-inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
-    TGame* scene = OpenStoryLevel(game, level);
+inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {}) {
+    TGame* scene = OpenStoryLevel(game, level, prepare);
     return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 
