@@ -60,6 +60,8 @@ std::vector<Recipe> allRecipes() {
         candiesRecipe(),
         // The dining room: customer tables, chairs, decorations, plate, tip.
         diningRecipe(),
+        // The upgrade windows: interior tabs and designs, the purchase panel.
+        upgradeWindowRecipe(),
     };
 }
 
