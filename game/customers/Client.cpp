@@ -458,6 +458,7 @@ void Client::UpdateQueued() {
         return;
     }
     const int free = game->articles ? game->articles->FindFreeOrderPosition() : -1;
+    RequestDoor();
     if (free != -1) {
         GoToOrder(free);
         return;
@@ -470,7 +471,14 @@ void Client::UpdateQueued() {
         game->entranceBusy = true;
 }
 
+// Someone at the entrance: the door opens, or stays open.
+void Client::RequestDoor() {
+    if (game && game->interior)
+        game->interior->doorRequest = true;
+}
+
 void Client::UpdateLookingForOrder() {
+    RequestDoor();
     const int free = game && game->articles ? game->articles->FindFreeOrderPosition() : -1;
     if (free != -1) {
         game->entranceBusy = false;
@@ -524,6 +532,7 @@ void Client::UpdateWalkingOut() {
 
 void Client::UpdateLeaving() {
     state = kOffScreen;
+    RequestDoor();
     WalkOffScreen();
     walking = true;
     if (!game)

@@ -162,6 +162,8 @@ private:
     void GrowWaitingLevel();
     void RunStateHandler();
     void UpdateAppetite();
+    // Opens the entrance door (or keeps it open) for this client.
+    void RequestDoor();
     void UpdateLookingForOrder();
     void UpdateWalkOff();
     void UpdateLeaving();

@@ -3,7 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/devices/InteriorDesigns.h"
+#include "game/devices/TInterier_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
 #include "game/floor/FloorText.h"
@@ -67,6 +67,39 @@ TGame* Scene() {
 TInterier_Manager* Room() {
     TGame* scene = Scene();
     return scene ? scene->interior : nullptr;
+}
+
+// The room's upgrade button of a part; null without a room.
+TInterier_Manager::sUpgradeBttn* RoomButton(int button) {
+    TInterier_Manager* room = Room();
+    return room ? room->GetUpgradeButton(button) : nullptr;
+}
+
+// The picture list of the walls or the floor; null for other buttons.
+std::vector<ImageRef>* PartPictures(int button) {
+    TInterier_Manager* room = Room();
+    if (!room)
+        return nullptr;
+    TInterier_Manager::sUpgrade* part = button == kWallsButton  ? room->wallsPart
+                                        : button == kFloorButton ? room->floorPart
+                                                                 : nullptr;
+    return part ? &part->pictures : nullptr;
+}
+
+// The part of the button shows its picture `picture` (0 the one it had),
+// lit while a design is pointed at.
+void Preview(int button, int picture, bool lit) {
+    if (TInterier_Manager::sUpgradeBttn* b = RoomButton(button)) {
+        b->previewIndex = picture;
+        b->highlighted = lit;
+    }
+}
+
+// The walls' level also picks the door's picture.
+void SetWallsLevel(int level) {
+    TInterier_Manager* room = Room();
+    if (room && room->wallsPart)
+        room->wallsPart->level = level;
 }
 
 Table* FirstTable() {
@@ -185,7 +218,7 @@ Inter_upg_Window::Inter_upg_Window() : Dialog(kId) {
     // 2, so that a preview only picks a number.
     const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
     auto addDesigns = [&](int button, const char* name) {
-        if (std::vector<ImageRef>* list = InteriorDesigns::PartPictures(Room(), button))
+        if (std::vector<ImageRef>* list = PartPictures(button))
             for (int design : {2, 3})
                 list->push_back(SharedPicture(FormatString("data/stage_%d/%s_%d", stage, name, design).c_str()));
     };
@@ -405,15 +438,16 @@ void Inter_upg_Window::BuyDesign(int buttonId) {
     const Design& design = kDesignTable[buttonId - kFirstDesignId];
     purchaseMade = true;
     Dialog::ButtonDepress(buttonId);
-    InteriorDesigns::Buy(Room(), design.button, design.level);
+    if (TInterier_Manager::sUpgradeBttn* button = RoomButton(design.button))
+        button->ApplyUpgrade(design.level);
     panel->Start();
     if (TGame* scene = Scene())
         scene->ResumePlay();
     using namespace GamePlay::ProfileKeys;
     if (design.button == kFloorButton)
-        KeepBoughtPicture(InteriorDesigns::PartPictures(Room(), kFloorButton), LevelValue(kFloorUpgLevel));
+        KeepBoughtPicture(PartPictures(kFloorButton), LevelValue(kFloorUpgLevel));
     else if (design.button == kWallsButton)
-        KeepBoughtPicture(InteriorDesigns::PartPictures(Room(), kWallsButton), LevelValue(kWallUpgLevel));
+        KeepBoughtPicture(PartPictures(kWallsButton), LevelValue(kWallUpgLevel));
 }
 
 void Inter_upg_Window::ButtonMouseEnter(int buttonId) {
@@ -428,9 +462,9 @@ void Inter_upg_Window::ButtonMouseEnter(int buttonId) {
         }
         return;
     }
-    InteriorDesigns::Preview(Room(), design.button, picture);
+    Preview(design.button, picture, true);
     if (design.button == kWallsButton)
-        InteriorDesigns::SetWallsLevel(Room(), picture);
+        SetWallsLevel(picture);
 }
 
 // Leaving a design puts the room back as it was, unless it was just bought.
@@ -438,14 +472,14 @@ void Inter_upg_Window::ButtonMouseLeave(int buttonId) {
     const bool design = buttonId >= kFirstDesignId && buttonId < kFirstDesignId + kDesigns;
     if (design && !purchaseMade) {
         const int button = kDesignTable[buttonId - kFirstDesignId].button;
-        if (button == kFloorButton)
-            InteriorDesigns::Preview(Room(), kFloorButton, 0);
-        if (button == kWallsButton) {
-            InteriorDesigns::Preview(Room(), kWallsButton, 0);
-            InteriorDesigns::SetWallsLevel(Room(), 0);
-        }
+        if (button == kFloorButton || button == kWallsButton)
+            Preview(button, 0, false);
+        if (button == kWallsButton)
+            SetWallsLevel(0);
     }
-    InteriorDesigns::ClearHighlights(Room());
+    for (int button : {kWallsButton, kFloorButton})
+        if (TInterier_Manager::sUpgradeBttn* b = RoomButton(button))
+            b->highlighted = false;
     Table* table = FirstTable();
     if (table && table->looksPreview && !purchaseMade) {
         table->looksPreview = false;

@@ -7,6 +7,7 @@
 #include "framework/util/StringUtil.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
+#include "game/devices/TInterier_Manager.h"
 #include "game/devices/Tables_manager.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
@@ -259,7 +260,10 @@ void Table::Update() {
         if (blinking)
             StepTipBlink();
     }
-    // The entrance door's steps join here once the room has its door.
+    // Every table steps the entrance door: an open door moves four steps a
+    // tick.
+    if (game && game->interior)
+        game->interior->StepDoor();
 }
 
 void Table::StepTipBlink() {
@@ -397,6 +401,8 @@ void Table::Draw(Graphics* g) {
         }
     }
     DrawProgress(g, true, false, kProgressScale);
+    if (deviceIndex == 1 && game && game->interior)
+        game->interior->DrawDoor(g);
     g->PopState();
 }
 

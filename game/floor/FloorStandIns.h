@@ -3,7 +3,7 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Passers-by and the interior tables.
+// arrives. Passers-by.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -28,15 +28,6 @@ public:
     void Update() {}
     void UpdateF(float) {}
     void CollectFigures(std::vector<Object*>&) const {}
-};
-
-// The decorations of the dining room.
-class InterierTables_manager {
-public:
-    void Init() {}
-    void InitTables() {}
-    void Draw(Graphics*) {}
-    void CollectObjects(std::vector<Object*>&) const {}
 };
 
 } // namespace Quill

@@ -10,6 +10,8 @@
 #include "framework/xml/XMLParser.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/InterierTable.h"
+#include "game/devices/InterierTables_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/customers/Box.h"
 #include "game/devices/Table.h"
@@ -315,7 +317,8 @@ void TGame::ResetLevelState() {
     for (HandObject* item : items)
         delete item;
     items.clear();
-    interiorTables->InitTables();
+    for (size_t i = 0; i < interiorTables->tables.size(); ++i)
+        interiorTables->tables[i]->Init(static_cast<int>(i));
 }
 
 void TGame::CreateStaff() {

@@ -117,6 +117,9 @@ public:
     // Smiles between the thresholds around the current smile level; the
     // last level repeats the width of the last step.
     int GetSmileStep() const;
+    // The smiles the working clown brings each customer: its advertised
+    // share of the current smile step.
+    int GetAdvertisementSmileBonus() const;
 
     // --- Cups and the won level (TGameResults.cpp) ---
     // Level time within a cup's limit, with one second of grace.
@@ -295,6 +298,10 @@ public:
     // While stopped the level's play waits: only the bar, the timers of the
     // screen and the particles go on.
     bool stopped = false, stopped2 = false;
+    // Some interior design, or all three, bought in this stage (the
+    // interior manager sets them).
+    bool interiorUpgraded = false, interiorComplete = false;
+    int32_t advertisementSmileBonus = 0;
     bool sellProgressMade = false;
 
     Quill::Clients_manager* clients = nullptr;

@@ -5,6 +5,7 @@
 #include "game/devices/Recycler.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/InterierTables_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
@@ -83,7 +84,7 @@ void TGame::CollectObjects(std::vector<Object*>& list, bool withItems) {
         if (manager)
             manager->CollectDevices(list, withItems);
     if (interiorTables)
-        interiorTables->CollectObjects(list);
+        interiorTables->CollectDevices(list);
     if (managerPos1)
         managerPos1->CollectDevices(list, withItems);
     if (centerTable)
@@ -153,7 +154,6 @@ void TGame::DrawManagers(Graphics* g) {
     for (Device_manager* manager : {managerPos1, managerPos2, managerPos0})
         if (manager)
             manager->Draw(g);
-    interiorTables->Draw(g);
     bonuses->Draw(g);
     tables->DrawDebug(g);
     if (tasks)

@@ -1,5 +1,6 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
+#include "game/devices/TInterier_Manager.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
@@ -136,6 +137,10 @@ void TGame::SaveRelaxSession() {
         profile->SetInt(kRelaxReachedMoney, best);
     }
     profile->SetInt(kRelaxTotalCoins, reachedMoney);
+}
+
+int TGame::GetAdvertisementSmileBonus() const {
+    return interior ? interior->GetClownBonus() * GetSmileStep() / 100 : 0;
 }
 
 int TGame::GetSmileStep() const {

@@ -9,7 +9,7 @@
 #include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
-#include "game/devices/InteriorDesigns.h"
+#include "game/devices/TInterier_Manager.h"
 #include "game/devices/TUpgrade_buy_window.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/Staff_manager.h"
@@ -116,7 +116,7 @@ int TGame::GetUpgradeEffect(char kind, int index, bool current) const {
         // The bonus does not grow with the room's levels: after buying it
         // is the bonus now.
         (void)current;
-        return InteriorDesigns::ClownBonus(interior);
+        return interior ? interior->GetClownBonus() : 0;
     }
     default:
         return 0;
@@ -159,7 +159,7 @@ std::wstring TGame::GetUpgradeEffectsText(char kind) const {
         return manager ? manager->GetEffectsText() : std::wstring();
     }
     case 't':
-        return InteriorDesigns::EffectsText();
+        return interior ? interior->GetEffectsText() : std::wstring();
     case 'a':
         return StringOf(L"IDS_UPG_BW_STAFF_EFFECTS");
     default:
@@ -171,7 +171,8 @@ void TGame::RefreshUpgradeButtons() {
     for (Device_manager* manager : {managerPos2, managerPos0, managerPos1})
         if (manager)
             manager->SetupUpgrades();
-    InteriorDesigns::UpdateAvailable(interior);
+    if (interior)
+        interior->UpdateAvailable();
     if (articles)
         articles->SetupUpgrades();
 }

@@ -87,6 +87,10 @@ void checkCounterBonuses(Problems& problems);
 // the plate, the tip coin) and its settings: tables before zones, chairs,
 // tip and blink timings, stage points, every type's places at the tables.
 void checkDining(Problems& problems);
+// The interior: every stage's floor, walls and door in all three looks, the
+// furniture pieces sized to their settings and standing on the floor, the
+// design level count, the come levels and the design prices.
+void checkInterior(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);

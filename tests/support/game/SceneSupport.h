@@ -18,6 +18,7 @@
 #include "support/game/GameFixtures.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace gametest {
@@ -26,13 +27,17 @@ namespace gametest {
 // marked seen so the map comes straight after the menu. Returns once the
 // level screen is up, before its intro has closed; null when it did not
 // come.
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
+// `atMainMenu` runs once the player's profile is loaded, before the map
+// opens: profile values set there are the level's.
+inline TGame* OpenStoryLevel(GameDriver& game, int level, const std::function<void()>& atMainMenu) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
     game.Ticks(1);
     for (int comics : game.Registry().settings->mComicsLevels)
         GamePlay::Profile::Get()->SetInt(L"Comics_" + std::to_wstring(comics), 1);
+    if (atMainMenu)
+        atMainMenu();
     // The statistics tutorial seen too, so that the level's intro closes on
     // the first Return.
     GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
@@ -47,6 +52,10 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
     if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
         return nullptr;
     return game.Registry().game;
+}
+
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
+    return OpenStoryLevel(game, level, {});
 }
 
 // Whether the level's intro has closed (the statistics screen ended with 5)

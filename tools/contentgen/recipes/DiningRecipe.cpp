@@ -1,6 +1,8 @@
 // The dining room's furniture: the customer tables and their chairs in
 // three designs for each stage, the decorations standing on two tables, the
-// plate in front of an eating customer and the tip coin lying on a table.
+// pieces standing along the wall (a potted plant, a menu board, a coat
+// stand), the plate in front of an eating customer and the tip coin lying
+// on a table.
 #include "art/Art.h"
 #include "art/PictureTask.h"
 #include "art/Props.h"
@@ -156,6 +158,99 @@ void candle(Picture& p, const Furniture& f) {
     shaded(cr, f.cushion, {2, 26, 20, 8}, kSmallOutline);
 }
 
+// A potted plant standing by the wall, 34 x 58, its foot on the bottom.
+void plant(Picture& p, const Furniture& f) {
+    cairo_t* cr = p.cr();
+    floorShadow(cr, 17, 55, 13, 3);
+    const Colour leaf = saturate(palette::lettuce, 0.8);
+    for (int i = 0; i < 7; ++i) {
+        const double a = -1.25 + i * 0.42;
+        const double tx = 17 + std::sin(a) * 15, ty = 30 - std::cos(a) * 26;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 17, 34);
+        cairo_curve_to(cr, 17 + std::sin(a) * 14 - 5, 30 - std::cos(a) * 12, tx - 3, ty + 4, tx, ty);
+        cairo_curve_to(cr, tx + 4, ty + 6, 17 + std::sin(a) * 8 + 5, 32 - std::cos(a) * 8, 17, 34);
+        shaded(cr, i % 2 ? leaf : darker(leaf, 0.12), {tx - 6, ty, 12, 34 - ty}, kSmallOutline);
+    }
+    cairo_new_path(cr);
+    cairo_move_to(cr, 6, 34);
+    cairo_line_to(cr, 28, 34);
+    cairo_line_to(cr, 25, 55);
+    cairo_line_to(cr, 9, 55);
+    cairo_close_path(cr);
+    shaded(cr, f.cloth, {6, 34, 22, 21}, 2);
+    roundedRect(cr, {4, 31, 26, 6}, 2);
+    shaded(cr, lighter(f.cloth, 0.1), {4, 31, 26, 6}, 2);
+}
+
+// A standing chalk menu board, 40 x 62: an easel of the stage's wood with
+// a dark board showing three dishes and their prices as chalk marks.
+void menuBoard(Picture& p, const Furniture& f) {
+    cairo_t* cr = p.cr();
+    floorShadow(cr, 20, 59, 17, 3);
+    for (double lx : {6.0, 34.0}) {
+        cairo_move_to(cr, lx, 12);
+        cairo_line_to(cr, lx + (lx < 20 ? -3 : 3), 60);
+        setColour(cr, darker(f.wood, 0.1));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke_preserve(cr);
+        outline(cr, 1.2);
+    }
+    const Box board{3, 4, 34, 40};
+    roundedRect(cr, board, 3);
+    shaded(cr, f.wood, board, 2);
+    const Box slate{6, 7, 28, 34};
+    roundedRect(cr, slate, 2);
+    flat(cr, hex(0x3f4a44), 1.2);
+    setColour(cr, withAlpha(palette::white, 0.85));
+    cairo_set_line_width(cr, 1.4);
+    cairo_move_to(cr, 10, 12);
+    cairo_line_to(cr, 30, 12);
+    cairo_stroke(cr);
+    for (int row = 0; row < 3; ++row) {
+        const double y = 19 + row * 7;
+        cairo_move_to(cr, 10, y);
+        cairo_line_to(cr, 21, y);
+        cairo_move_to(cr, 26, y);
+        cairo_line_to(cr, 30, y);
+    }
+    cairo_stroke(cr);
+    ellipse(cr, 13, 12, 1.6, 1.6);
+    setColour(cr, f.flower);
+    cairo_fill(cr);
+}
+
+// A coat stand by the wall, 26 x 74, a coat and a hat hanging on it.
+void coatStand(Picture& p, const Furniture& f) {
+    cairo_t* cr = p.cr();
+    floorShadow(cr, 13, 71, 11, 3);
+    ellipse(cr, 13, 70, 10, 3);
+    shaded(cr, darker(f.wood, 0.15), {3, 67, 20, 6}, 2);
+    roundedRect(cr, {11, 6, 4, 64}, 2);
+    shaded(cr, f.wood, {11, 6, 4, 64}, 1.5);
+    for (double dir : {-1.0, 1.0}) {
+        cairo_move_to(cr, 13, 12);
+        cairo_line_to(cr, 13 + dir * 9, 6);
+        setColour(cr, f.wood);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke_preserve(cr);
+        outline(cr, 1);
+    }
+    // The coat hanging on the right hook.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 17, 9);
+    cairo_curve_to(cr, 25, 14, 25, 34, 23, 44);
+    cairo_line_to(cr, 14, 44);
+    cairo_curve_to(cr, 13, 30, 13, 16, 17, 9);
+    cairo_close_path(cr);
+    shaded(cr, f.cushion, {13, 9, 12, 35}, 1.5);
+    // The hat on the left hook.
+    ellipse(cr, 5, 9, 5, 1.8);
+    flat(cr, darker(f.wood, 0.35), 1.2);
+    roundedRect(cr, {2, 3, 6, 6}, 2);
+    flat(cr, darker(f.wood, 0.35), 1.2);
+}
+
 // The plate in front of an eating customer, 40 x 24: a burger and fries on
 // a white plate, seen from a little above.
 void plate(Picture& p, bool eaten) {
@@ -218,6 +313,9 @@ std::vector<Task> diningTasks() {
         }
         tasks.push_back(pictureTask(folder + "decor1", 24, 34, [&f](Picture& p) { vase(p, f); }));
         tasks.push_back(pictureTask(folder + "decor2", 24, 34, [&f](Picture& p) { candle(p, f); }));
+        tasks.push_back(pictureTask(folder + "plant", 34, 58, [&f](Picture& p) { plant(p, f); }));
+        tasks.push_back(pictureTask(folder + "menu_board", 40, 62, [&f](Picture& p) { menuBoard(p, f); }));
+        tasks.push_back(pictureTask(folder + "coat_stand", 26, 74, [&f](Picture& p) { coatStand(p, f); }));
     }
     return tasks;
 }

@@ -1,7 +1,9 @@
 // The restaurant's room for each of the eight stages: the street seen
-// through the windows, the back wall, the customers' floor and the kitchen
-// floor. One room drawn from a few choices per stage, so the stages differ
-// by their colours and street while the floor plan stays the same.
+// through the windows, the back wall, the customers' floor, the kitchen
+// floor and the entrance door. One room drawn from a few choices per
+// stage, so the stages differ by their colours and street while the floor
+// plan stays the same. The walls, the floor and the door come plain and in
+// two bought designs, each design clearly finer than the plain room.
 #include "art/Art.h"
 #include "art/Picture.h"
 #include "recipes/Recipes.h"
@@ -82,9 +84,83 @@ void street(Picture& p, const Room& r, int stage) {
     outline(cr, 2);
 }
 
+// Wallpaper for the piers between the windows: design 2 has stripes in
+// two tones of the wall colour, design 3 a trellis of small diamonds.
+void wallpaper(cairo_t* cr, const Room& r, int design, double w) {
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    if (design == 2) {
+        setColour(cr, calm(darker(r.wall, 0.08)));
+        for (double x = 0; x < w; x += 18)
+            cairo_rectangle(cr, x, 0, 8, kWallHeight);
+        cairo_fill(cr);
+    } else if (design == 3) {
+        setColour(cr, calm(withAlpha(palette::gold, 0.55)));
+        for (double y = 22; y < kWallHeight; y += 16)
+            for (double x = ((int(y) / 16) % 2) * 10; x < w; x += 20) {
+                cairo_move_to(cr, x, y - 5);
+                cairo_line_to(cr, x + 4, y);
+                cairo_line_to(cr, x, y + 5);
+                cairo_line_to(cr, x - 4, y);
+                cairo_close_path(cr);
+            }
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// Curtains gathered at both sides of a window, with a valance on top.
+void curtains(cairo_t* cr, const Box& win, Colour cloth, bool valance) {
+    for (int side = 0; side < 2; ++side) {
+        const double x0 = side ? win.x + win.w : win.x;
+        const double dir = side ? -1 : 1;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0 - dir * 4, win.y - 2);
+        cairo_line_to(cr, x0 + dir * 30, win.y - 2);
+        cairo_curve_to(cr, x0 + dir * 22, win.y + 30, x0 + dir * 8, win.y + 44, x0 + dir * 16, win.y + win.h);
+        cairo_line_to(cr, x0 - dir * 4, win.y + win.h);
+        cairo_close_path(cr);
+        shaded(cr, cloth, {std::min(x0 - dir * 4, x0 + dir * 30), win.y, 34, win.h}, 2);
+        cairo_move_to(cr, x0 + dir * 10, win.y + 4);
+        cairo_curve_to(cr, x0 + dir * 8, win.y + 30, x0 + dir * 4, win.y + 50, x0 + dir * 6, win.y + win.h - 4);
+        detail(cr, 1.2);
+    }
+    if (!valance)
+        return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, win.x - 6, win.y - 4);
+    cairo_line_to(cr, win.x + win.w + 6, win.y - 4);
+    cairo_line_to(cr, win.x + win.w + 6, win.y + 8);
+    const int waves = int(win.w / 28) + 1;
+    for (int i = waves; i > 0; --i) {
+        const double xa = win.x - 6 + (win.w + 12) * i / waves, xb = win.x - 6 + (win.w + 12) * (i - 1) / waves;
+        cairo_curve_to(cr, xa - 4, win.y + 18, xb + 4, win.y + 18, xb, win.y + 8);
+    }
+    cairo_close_path(cr);
+    shaded(cr, cloth, {win.x - 6, win.y - 4, win.w + 12, 20}, 2);
+}
+
+// A wall lamp on a pier: a brass arm and a glowing shade.
+void sconce(cairo_t* cr, double cx, double y) {
+    glow(cr, cx, y + 6, 14, withAlpha(palette::cheese, 0.45));
+    roundedRect(cr, {cx - 2, y + 8, 4, 12}, 1.5);
+    flat(cr, palette::gold, 1.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 8, y + 10);
+    cairo_line_to(cr, cx - 5, y);
+    cairo_line_to(cr, cx + 5, y);
+    cairo_line_to(cr, cx + 8, y + 10);
+    cairo_close_path(cr);
+    shaded(cr, palette::iceVanilla, {cx - 8, y, 16, 10}, 1.5);
+}
+
 // The back wall: the stage's colour above a wooden wainscot, big windows
-// onto the street, a doorway, and an awning edge along the top.
-void wall(Picture& p, const Room& r) {
+// onto the street, a doorway, and an awning edge along the top. Design 2
+// adds striped paper, light curtains and lamps on the piers; design 3 a
+// gold trellis paper, gilt window frames with drapes, and a wooden cornice
+// with lamps instead of the awning.
+void wall(Picture& p, const Room& r, int design) {
     cairo_t* cr = p.cr();
     const double w = p.width();
     // The wall with the windows cut out (even-odd fill).
@@ -95,12 +171,28 @@ void wall(Picture& p, const Room& r) {
         cairo_new_sub_path(cr);
         cairo_rectangle(cr, win.x, win.y, win.w, win.h);
     }
-    verticalGradient(cr, {0, 0, w, kWallHeight}, calm(lighter(r.wall, 0.15)), calm(r.wall));
+    const Colour paper = design == 3 ? calm(lighter(r.awning, 0.55)) : calm(r.wall);
+    verticalGradient(cr, {0, 0, w, kWallHeight}, lighter(paper, 0.15), paper);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, w, kWallHeight);
+    for (const Box& win : kWindows) {
+        cairo_new_sub_path(cr);
+        cairo_rectangle(cr, win.x, win.y, win.w, win.h);
+    }
+    wallpaper(cr, r, design, w);
+    cairo_new_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     // Window frames and their crossbars.
     for (const Box& win : kWindows) {
         cairo_rectangle(cr, win.x, win.y, win.w, win.h);
-        outline(cr, 5);
+        if (design == 1) {
+            outline(cr, 5);
+        } else {
+            setColour(cr, design == 3 ? palette::gold : palette::white);
+            cairo_set_line_width(cr, 7);
+            cairo_stroke_preserve(cr);
+            outline(cr, 2);
+        }
         cairo_move_to(cr, win.cx(), win.y);
         cairo_line_to(cr, win.cx(), win.y + win.h);
         outline(cr, 3);
@@ -112,6 +204,9 @@ void wall(Picture& p, const Room& r) {
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
     }
+    if (design >= 2)
+        for (const Box& win : kWindows)
+            curtains(cr, win, calm(design == 3 ? r.awning : lighter(r.tileB, 0.2)), design == 3);
     // The doorway (the door itself stands in it).
     const Box door{kDoorX, 36, kDoorW, kWallHeight - 36};
     roundedRect(cr, door, 8);
@@ -122,7 +217,23 @@ void wall(Picture& p, const Room& r) {
     const Box wainscot{0, kWallHeight - 16, w, 16};
     cairo_rectangle(cr, wainscot.x - 3, wainscot.y, wainscot.w + 6, wainscot.h);
     shaded(cr, calm(r.trim), wainscot, 2);
+    // Lamps on the piers between the windows and beside the door.
+    if (design >= 2)
+        for (double cx : {218.0, 450.0, 566.0})
+            sconce(cr, cx, 40);
+    if (design == 3) {
+        // A wooden cornice with a gold bead instead of the awning.
+        cairo_rectangle(cr, -2, -2, w + 4, 14);
+        shaded(cr, calm(r.trim), {0, 0, w, 14}, 2);
+        cairo_move_to(cr, 0, 9);
+        cairo_line_to(cr, w, 9);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        return;
+    }
     // The awning's scalloped edge along the ceiling.
+    const Colour stripe = design == 2 ? calm(r.tileB) : palette::paper;
     for (int i = 0; i * 40 < w; ++i) {
         const double x0 = i * 40.0;
         cairo_move_to(cr, x0, 0);
@@ -130,17 +241,117 @@ void wall(Picture& p, const Room& r) {
         cairo_line_to(cr, x0 + 40, 8);
         cairo_curve_to(cr, x0 + 30, 18, x0 + 10, 18, x0, 8);
         cairo_close_path(cr);
-        flat(cr, calm(i % 2 ? palette::paper : r.awning), 2);
+        flat(cr, i % 2 ? (design == 2 ? stripe : palette::paper) : calm(r.awning), 2);
     }
+}
+
+// Where a board line starting at i x 50 on the wall runs at depth y.
+double boardX(int i, double y, double h) {
+    return 400 + (i * 50.0 - 400) * (0.55 + 0.85 * y / h);
+}
+
+double rowY(int row) {
+    return row * row * 3.4 + row * 8.0;
+}
+
+// Design 2: polished tiles in a checkerboard of two tones of the wall
+// colour (unlike the kitchen's tiles), following the boards' perspective,
+// with a shine across them.
+void tiledFloor(Picture& p, const Room& r) {
+    cairo_t* cr = p.cr();
+    const double w = p.width(), h = p.height();
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColour(cr, calm(lighter(r.wall, 0.45)));
+    cairo_fill(cr);
+    for (int row = 0; rowY(row) < h; ++row) {
+        const double y0 = rowY(row), y1 = std::min(rowY(row + 1), h);
+        for (int i = -6; i <= 22; ++i) {
+            if ((i + row) % 2 == 0)
+                continue;
+            cairo_move_to(cr, boardX(i, y0, h), y0);
+            cairo_line_to(cr, boardX(i + 1, y0, h), y0);
+            cairo_line_to(cr, boardX(i + 1, y1, h), y1);
+            cairo_line_to(cr, boardX(i, y1, h), y1);
+            cairo_close_path(cr);
+        }
+    }
+    setColour(cr, calm(darker(r.wall, 0.22)));
+    cairo_fill(cr);
+    for (int i = -6; i <= 22; ++i) {
+        cairo_move_to(cr, boardX(i, 0, h), 0);
+        cairo_line_to(cr, boardX(i, h, h), h);
+    }
+    for (int row = 1; rowY(row) < h; ++row) {
+        cairo_move_to(cr, 0, rowY(row));
+        cairo_line_to(cr, w, rowY(row));
+    }
+    detail(cr, 1.0);
+    // The polish: soft light bands from the windows.
+    for (double x : {100.0, 340.0, 680.0}) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + 90, 0);
+        cairo_line_to(cr, x + 30, 140);
+        cairo_line_to(cr, x - 60, 140);
+        cairo_close_path(cr);
+        setColour(cr, withAlpha(palette::white, 0.18));
+        cairo_fill(cr);
+    }
+}
+
+// Design 3: the wooden floor waxed darker, with a long patterned rug under
+// the dining tables.
+void ruggedFloor(Picture& p, const Room& r) {
+    cairo_t* cr = p.cr();
+    const double h = p.height();
+    const Box rug{40, 34, 720, 98};
+    roundedRect(cr, rug, 10);
+    shaded(cr, calm(darker(r.awning, 0.1)), rug, 2.5);
+    const Box inner{rug.x + 10, rug.y + 8, rug.w - 20, rug.h - 16};
+    roundedRect(cr, inner, 6);
+    setColour(cr, palette::gold);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // A row of medallions along the rug.
+    for (int i = 0; i < 9; ++i) {
+        const double cx = inner.x + 40 + i * (inner.w - 80) / 8.0, cy = inner.cy();
+        cairo_move_to(cr, cx, cy - 14);
+        cairo_line_to(cr, cx + 18, cy);
+        cairo_line_to(cr, cx, cy + 14);
+        cairo_line_to(cr, cx - 18, cy);
+        cairo_close_path(cr);
+        flat(cr, calm(lighter(r.awning, 0.45)), 1.2);
+        ellipse(cr, cx, cy, 4, 4);
+        flat(cr, palette::gold, 1.0);
+    }
+    // Fringes at both ends.
+    for (double y = rug.y + 6; y < rug.y + rug.h - 4; y += 6)
+        for (double x : {rug.x - 6, rug.x + rug.w}) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + 6, y);
+        }
+    setColour(cr, palette::paper);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    (void)h;
 }
 
 // The customers' floor: wooden boards running into the room, seen a little
 // from above, from the wall down to the front of the screen.
-void customersFloor(Picture& p, const Room& r) {
+void customersFloor(Picture& p, const Room& r, int design) {
+    if (design == 2) {
+        tiledFloor(p, r);
+        return;
+    }
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
+    const Room waxed = [&] {
+        Room darkerRoom = r;
+        darkerRoom.floor = darker(saturate(r.floor, 1.2), 0.12);
+        return darkerRoom;
+    }();
+    const Room& wood = design == 3 ? waxed : r;
     cairo_rectangle(cr, 0, 0, w, h);
-    verticalGradient(cr, {0, 0, w, h}, calm(lighter(r.floor, 0.12)), calm(darker(r.floor, 0.08)));
+    verticalGradient(cr, {0, 0, w, h}, calm(lighter(wood.floor, 0.12)), calm(darker(wood.floor, 0.08)));
     for (int i = -6; i <= 22; ++i) {
         cairo_move_to(cr, 400 + (i * 50.0 - 400) * 0.55, 0);
         cairo_line_to(cr, 400 + (i * 50.0 - 400) * 1.4, h);
@@ -157,6 +368,8 @@ void customersFloor(Picture& p, const Room& r) {
             detail(cr, 1.0);
         }
     }
+    if (design == 3)
+        ruggedFloor(p, r);
 }
 
 // The edge between the customers' floor and the kitchen, left to right:
@@ -198,12 +411,104 @@ void staffFloor(Picture& p, const Room& r) {
     outline(cr, 3);
 }
 
-Task roomTask(int stage, const char* file, int width, int height, void (*draw)(Picture&, const Room&)) {
+// The entrance door's cels: the door swinging open on its left hinge in
+// five steps, the street's light showing through the widening gap.
+constexpr int kDoorFrames = 5;
+constexpr double kDoorOpening[kDoorFrames] = {0.0, 0.62, 1.05, 1.36, 1.52};
+
+// One door leaf of w x h at the origin, in the look of a design.
+void doorLeaf(cairo_t* cr, const Room& r, int design, double w, double h) {
+    const Colour wood = design == 1 ? calm(darker(r.trim, 0.05)) : design == 2 ? calm(r.awning) : darker(r.trim, 0.3);
+    roundedRect(cr, {0, 0, w, h}, 3);
+    shaded(cr, wood, {0, 0, w, h}, 2);
+    if (design == 1) {
+        ellipse(cr, w / 2, 16, 11, 10);
+        flat(cr, calm(lighter(r.sky, 0.3)), 2);
+        shine(cr, {w / 2 - 6, 9, 4, 8});
+        roundedRect(cr, {8, 32, w - 16, h - 38}, 3);
+        detail(cr, 1.4);
+    } else if (design == 2) {
+        for (int pane = 0; pane < 2; ++pane) {
+            const Box glass{6 + pane * (w - 12) / 2, 6, (w - 12) / 2 - 2, 24};
+            roundedRect(cr, glass, 2);
+            flat(cr, calm(lighter(r.sky, 0.3)), 1.5);
+            shine(cr, {glass.x + 3, glass.y + 3, 3, 10});
+        }
+        roundedRect(cr, {6, h - 16, w - 12, 10}, 2);
+        flat(cr, palette::white, 1.5);
+    } else {
+        // An arched pane of coloured glass with gold leading.
+        cairo_new_path(cr);
+        cairo_move_to(cr, 7, 30);
+        cairo_line_to(cr, 7, 18);
+        cairo_curve_to(cr, 7, 2, w - 7, 2, w - 7, 18);
+        cairo_line_to(cr, w - 7, 30);
+        cairo_close_path(cr);
+        cairo_save(cr);
+        cairo_clip_preserve(cr);
+        const Colour panes[] = {palette::iceBlue, palette::cheese, palette::icePink, palette::lettuce};
+        for (int k = 0; k < 4; ++k) {
+            cairo_rectangle(cr, 7 + k * (w - 14) / 4, 0, (w - 14) / 4 + 1, 30);
+            setColour(cr, calm(panes[k]));
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        roundedRect(cr, {6, h - 14, w - 12, 9}, 2);
+        flat(cr, palette::gold, 1.5);
+    }
+    ellipse(cr, w - 9, h * 0.55, 3, 3);
+    flat(cr, palette::gold, 1.2);
+}
+
+// The door picture of a walls design: five cels in a row. The second
+// design's cel is larger by its white casing around the same doorway.
+void door(Picture& p, const Room& r, int design) {
+    cairo_t* cr = p.cr();
+    const double cellW = p.width() / kDoorFrames, cellH = p.height();
+    const double inset = design == 2 ? 4 : 0;
+    const Box way{inset + 1, inset, cellW - 2 * inset - 2, cellH - inset};
+    for (int f = 0; f < kDoorFrames; ++f) {
+        cairo_save(cr);
+        cairo_translate(cr, f * cellW, 0);
+        if (design == 2) {
+            // The casing: white posts and a lintel with a keystone.
+            cairo_rectangle(cr, 0, 0, cellW, cellH + 3);
+            shaded(cr, palette::white, {0, 0, cellW, cellH}, 2);
+            cairo_move_to(cr, cellW / 2 - 7, 0);
+            cairo_line_to(cr, cellW / 2 + 7, 0);
+            cairo_line_to(cr, cellW / 2 + 5, 7);
+            cairo_line_to(cr, cellW / 2 - 5, 7);
+            cairo_close_path(cr);
+            flat(cr, calm(r.awning), 1.5);
+        }
+        // The gap: the street's light beyond the doorway.
+        cairo_rectangle(cr, way.x, way.y, way.w, way.h);
+        verticalGradient(cr, way, calm(lighter(r.sky, 0.4)), calm(hex(0xc9c2b6)));
+        cairo_rectangle(cr, way.x, way.y, way.w, way.h);
+        outline(cr, 2);
+        // The leaf, narrowed by its turn on the hinge.
+        const double turn = std::cos(kDoorOpening[f]);
+        cairo_translate(cr, way.x, way.y);
+        cairo_scale(cr, turn, 1.0);
+        doorLeaf(cr, r, design, way.w, way.h);
+        cairo_restore(cr);
+    }
+}
+
+Task roomTask(int stage, const std::string& file, int width, int height, int design,
+              void (*draw)(Picture&, const Room&, int)) {
     return {"stage_" + std::to_string(stage) + "/" + file, 1, [=](Output& out) {
                 Picture p(width, height);
-                draw(p, kRooms[stage - 1]);
+                draw(p, kRooms[stage - 1], design);
                 return p.save(out, "stage_" + std::to_string(stage) + "/" + file + ".png");
             }};
+}
+
+void staffFloorOf(Picture& p, const Room& r, int) {
+    staffFloor(p, r);
 }
 
 } // namespace
@@ -221,9 +526,15 @@ Recipe stageRoomRecipe() {
                                  street(p, kRooms[stage - 1], stage);
                                  return p.save(out, "stage_" + std::to_string(stage) + "/outside_street.png");
                              }});
-            tasks.push_back(roomTask(stage, "walls_1", 802, 136, wall));
-            tasks.push_back(roomTask(stage, "client_floor_1", 800, 504, customersFloor));
-            tasks.push_back(roomTask(stage, "staff_floor", 800, 384, staffFloor));
+            for (int design = 1; design <= 3; ++design) {
+                const std::string d = std::to_string(design);
+                tasks.push_back(roomTask(stage, "walls_" + d, 802, 136, design, wall));
+                tasks.push_back(roomTask(stage, "client_floor_" + d, 800, 504, design, customersFloor));
+                const bool cased = design == 2;
+                tasks.push_back(roomTask(stage, design == 1 ? "door" : "door_" + d, (cased ? 88 : 80) * kDoorFrames,
+                                         cased ? 62 : 58, design, door));
+            }
+            tasks.push_back(roomTask(stage, "staff_floor", 800, 384, 1, staffFloorOf));
         }
         return tasks;
     };
