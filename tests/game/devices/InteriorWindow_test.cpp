@@ -2,6 +2,7 @@
 // tabs and designs appear, the previews on the room and the free purchase
 // that closes it and lets play go on.
 #include "framework/widgets/WidgetManager.h"
+#include "game/customers/Client.h"
 #include "game/devices/Inter_upg_Window.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
@@ -9,12 +10,15 @@
 #include "game/floor/FloorText.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
+
+#include "framework/util/StringUtil.h"
 
 #include <algorithm>
 
@@ -277,6 +281,67 @@ TEST(InteriorWindow, BuyingFloorDesignOneStoresItAndResumesPlay) {
     const int tick = scene.updateCount;
     level.game.Ticks(5);
     EXPECT_GT(scene.updateCount, tick) << "the level runs again";
+}
+
+// A player's come level: the intro closes, the window opens over the
+// stopped floor, walls design 2 is picked with the pointer, the walls and
+// the door change, the design is stored and play goes on; the stage's next
+// level keeps the walls, and every dish's bill carries the walls' price.
+TEST(InteriorWindow, AComeLevelsWallsDesignLastsIntoTheNextLevel) {
+    ComeLevel level;
+    ASSERT_NE(level.window, nullptr);
+    GameDriver& game = level.game;
+    TGame* scene = level.scene;
+    EXPECT_TRUE(gametest::IntroClosed(game));
+    EXPECT_TRUE(scene->stopped);
+    const int stoppedAt = scene->updateCount;
+    game.Ticks(10);
+    EXPECT_EQ(scene->updateCount, stoppedAt) << "the floor waits under the window";
+
+    Quill::TInterier_Manager& room = *scene->interior;
+    OpenPart(game, *level.window, 1);
+    ClickOn(game, ButtonOfId(*level.window, 7));
+    EXPECT_EQ(OpenWindow(game), nullptr);
+    EXPECT_EQ(room.wallsPart->level, 2);
+    EXPECT_TRUE(room.wallsPart->bought);
+    EXPECT_EQ(room.DoorVariant(), 2);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetLevelValue(Keys::kWallUpgLevel, false), 2);
+    game.Ticks(5);
+    EXPECT_GT(scene->updateCount, stoppedAt) << "play goes on";
+
+    // The level is won and the campaign moves on to level 4.
+    for (size_t i = 0; i < scene->tasks->Count(); ++i)
+        *scene->tasks->currents[i] = scene->tasks->Target(i);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Achievement"; }, 600));
+    game.Key(7);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 3000));
+    game.Key(7);
+    game.Key(7);
+    // A new level screen: its "Game" pushed a second time (the new scene
+    // may take the old one's address).
+    const auto secondLevel = [&] { return game.Find(gametest::StageRecord::Push, L"Game", 1) != nullptr; };
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map" || secondLevel(); }, 3000)) << Quill::WideToNarrow(game.Top());
+    if (game.Top() == L"Map") {
+        game.Stage().selectedLevel = -10;
+        game.Stage().Pop(3, 0);
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return secondLevel() && game.Top() == L"Statistic"; }, 3000))
+        << Quill::WideToNarrow(game.Top());
+    TGame* next = game.Registry().game;
+    ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 4);
+    ASSERT_TRUE(gametest::StartPlay(game, *next));
+    EXPECT_EQ(OpenWindow(game), nullptr) << "level 4 is no come level";
+    EXPECT_TRUE(next->interior->wallsPart->bought);
+    EXPECT_EQ(next->interior->wallsPart->level, 2);
+    EXPECT_EQ(next->interior->DoorVariant(), 2);
+    const Quill::TXML_params& s = *game.Registry().settings;
+    ASSERT_GT(s.mWallPrice, 0);
+    for (int dish : {0, 1}) {
+        const int id = next->CreateHandObject('f', dish);
+        ASSERT_NE(id, -1);
+        EXPECT_EQ(Quill::GetFoodPrice(id), s.mFoodPrices[size_t(dish)] + s.mWallPrice) << dish;
+        next->DeleteItem(id);
+    }
 }
 
 } // namespace
