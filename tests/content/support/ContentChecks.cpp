@@ -501,6 +501,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkCounterBonuses(problems);
     checkDining(problems);
     checkInterior(problems);
+    checkUpgradeWindows(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);
