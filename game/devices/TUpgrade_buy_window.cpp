@@ -5,7 +5,6 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/xml/XMLParser.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
@@ -16,6 +15,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "game/shell/TMyDialog.h"
 #include "game/shell/TSoundPlayer.h"
 
 namespace Quill {
@@ -61,7 +61,7 @@ std::wstring WithNumber(const std::wstring& text, int value) {
 } // namespace
 
 TUpgrade_buy_window::TUpgrade_buy_window() {
-    ReadButtonRect();
+    buttonRect = ButtonFace(L"Medium_1");
     const TXML_params* settings = TInstances::Get()->settings;
     if (settings) {
         okX = settings->buyWindow.ok_x;
@@ -98,25 +98,6 @@ TUpgrade_buy_window::~TUpgrade_buy_window() {
     }
     if (QuillAppBase* app = GetApp())
         app->GetImageManager()->PurgeImages();
-}
-
-// "Medium_1" of the layout settings' buttons: the face of both buttons.
-void TUpgrade_buy_window::ReadButtonRect() {
-    XMLParser parser;
-    if (!parser.OpenFile("data/properties/settings.xml") || parser.HasFailed())
-        return;
-    XMLElement element;
-    while (parser.NextElement(&element)) {
-        if (element.type != XMLElement::TYPE_START || element.section != L"Settings/Buttons" ||
-            element.value != L"Medium_1")
-            continue;
-        int* const fields[] = {&buttonRect.x, &buttonRect.y, &buttonRect.width, &buttonRect.height};
-        const wchar_t* const names[] = {L"pic_x", L"pic_y", L"pic_wid", L"pic_hei"};
-        for (int i = 0; i < 4; ++i)
-            if (const auto found = element.attributes.find(names[i]); found != element.attributes.end())
-                StringToInt(found->second, fields[i]);
-        return;
-    }
 }
 
 DialogButton* TUpgrade_buy_window::MakeButton(int id, const wchar_t* labelKey) {

@@ -50,6 +50,7 @@ public:
     DialogButton* cancelButton = nullptr;
     int windowX = 0, windowY = 0;
     int okX = 0, okY = 0, cancelX = 0, cancelY = 0;
+    // Both buttons' face: "Medium_1" of the layout settings.
     Rect buttonRect{0, 0, 0, 0};
     std::unique_ptr<TKeyframeAnimator> animator;
     int restingOffset = 0;
@@ -57,7 +58,6 @@ public:
     int result = -1;
 
 private:
-    void ReadButtonRect();
     DialogButton* MakeButton(int id, const wchar_t* labelKey);
     void Finish();
 };
