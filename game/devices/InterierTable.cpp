@@ -26,8 +26,7 @@ void InterierTable::Init(int index) {
     }
     const size_t entry = size_t(index);
     const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
-    const std::string path =
-        FormatString("data/stage_%d/", stage) + WideToNarrow(settings->interierTableImages[entry]);
+    const std::string path = FormatString("data/stage_%d/", stage) + WideToNarrow(settings->interierTableImages[entry]);
     pictures.push_back(DevicePicture(path));
     if (QuillImage* picture = pictures.back().Get()) {
         picture->SetRows(settings->interierTableGrids[entry].rows);

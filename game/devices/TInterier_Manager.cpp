@@ -1,6 +1,5 @@
 #include "game/devices/TInterier_Manager.h"
 
-#include "engine/system/KMiscTools.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/Clients_manager.h"

@@ -76,6 +76,7 @@ struct StartCase {
 };
 
 TEST(Interior, ALevelStartsWithItsStagesDesigns) {
+    // clang-format off
     const StartCase cases[] = {
         {"a new stage starts plain and stores that",
          {{L"Level", 9}, {kFloor + L"_08", 2}, {kWall + L"_08", 1}, {kTables + L"_08", 3}},
@@ -90,6 +91,7 @@ TEST(Interior, ALevelStartsWithItsStagesDesigns) {
          {{L"Level", 12}, {kFloor + L"_10", 1}, {kTables + L"_10", 2}},
          -10, 2, 1, 0, 2, false},
     };
+    // clang-format on
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
         GameDriver game;
@@ -261,6 +263,24 @@ TEST(Interior, TheDoorOpensAndClosesOnTheTablesTicks) {
     game.Frames(1);
     EXPECT_FALSE(room.doorRequest);
     EXPECT_EQ(room.requestCounter, 0);
+}
+
+TEST(Interior, ACustomerComingInOpensTheDoorWhichThenClosesAgain) {
+    GameDriver game;
+    TGame* scene = gametest::PlayStoryLevel(game, 1);
+    ASSERT_NE(scene, nullptr);
+    const TInterier_Manager& room = *scene->interior;
+    ASSERT_TRUE(game.RunUntil([&] { return room.doorRequest; }, 6000)) << "no customer came to the door";
+    int widest = 0;
+    game.RunUntil(
+        [&] {
+            widest = std::max(widest, room.doorFrame);
+            return !room.doorRequest && !room.doorActive;
+        },
+        3000);
+    EXPECT_EQ(widest, 4) << "the door opened all the way";
+    EXPECT_FALSE(room.doorActive) << "and closed once nobody came any more";
+    EXPECT_EQ(room.doorFrame, 0);
 }
 
 TEST(Interior, TheDoorFollowsTheWallsAndAWallsPreview) {

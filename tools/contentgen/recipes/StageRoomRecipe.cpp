@@ -171,8 +171,8 @@ void wall(Picture& p, const Room& r, int design) {
         cairo_new_sub_path(cr);
         cairo_rectangle(cr, win.x, win.y, win.w, win.h);
     }
-    const Colour paper = design == 3 ? calm(lighter(r.awning, 0.55)) : calm(r.wall);
-    verticalGradient(cr, {0, 0, w, kWallHeight}, lighter(paper, 0.15), paper);
+    const Colour paper = design == 3 ? lighter(r.awning, 0.55) : r.wall;
+    verticalGradient(cr, {0, 0, w, kWallHeight}, calm(lighter(paper, 0.15)), calm(paper));
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, w, kWallHeight);
     for (const Box& win : kWindows) {
