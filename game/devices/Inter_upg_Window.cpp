@@ -80,7 +80,7 @@ std::vector<ImageRef>* PartPictures(int button) {
     TInterier_Manager* room = Room();
     if (!room)
         return nullptr;
-    TInterier_Manager::sUpgrade* part = button == kWallsButton  ? room->wallsPart
+    TInterier_Manager::sUpgrade* part = button == kWallsButton   ? room->wallsPart
                                         : button == kFloorButton ? room->floorPart
                                                                  : nullptr;
     return part ? &part->pictures : nullptr;
@@ -208,7 +208,8 @@ Inter_upg_Window::Inter_upg_Window() : Dialog(kId) {
     }
 
     using namespace GamePlay::ProfileKeys;
-    const int floor = LevelValue(kFloorUpgLevel), walls = LevelValue(kWallUpgLevel), tables = LevelValue(kTablesUpgLevel);
+    const int floor = LevelValue(kFloorUpgLevel), walls = LevelValue(kWallUpgLevel),
+              tables = LevelValue(kTablesUpgLevel);
     offeredButtons.reset();
     offeredButtons[kFloorTab] = floor <= 0;
     offeredButtons[kWallsTab] = walls <= 0;

@@ -53,8 +53,8 @@ bool TGame::UpgradeListHas(size_t size, int entry, const char* list) const {
     if (entry >= 0 && size_t(entry) < size)
         return true;
     if (!upgradeListFaultLogged)
-        KMiscTools::log("TGame: WARNING : upgrade list %s has no entry %d (%zu entries); read as nothing", list,
-                        entry, size);
+        KMiscTools::log("TGame: WARNING : upgrade list %s has no entry %d (%zu entries); read as nothing", list, entry,
+                        size);
     upgradeListFaultLogged = true;
     return false;
 }
@@ -139,7 +139,8 @@ std::wstring TGame::GetUpgradeName(char kind, int index, int number, bool full) 
                    : FormatString("IDS_UPG_BW_SIMPLE_FOOD_%d", number);
         break;
     case 't':
-        key = full ? FormatString("IDS_INTERIER_%d_UPGRADE", index + 1) : FormatString("IDS_UPG_BW_INTERIER_%d", number);
+        key =
+            full ? FormatString("IDS_INTERIER_%d_UPGRADE", index + 1) : FormatString("IDS_UPG_BW_INTERIER_%d", number);
         break;
     case 'a':
         key = full ? FormatString("IDS_STAFF_%d_UPGRADE", number) : FormatString("IDS_UPG_BW_STAFF_%d", number);

@@ -4,16 +4,16 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/customers/Client.h"
 #include "game/devices/Inter_upg_Window.h"
+#include "game/devices/TInterier_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
-#include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/Tasks_manager.h"
-#include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -320,7 +320,8 @@ TEST(InteriorWindow, AComeLevelsWallsDesignLastsIntoTheNextLevel) {
     // A new level screen: its "Game" pushed a second time (the new scene
     // may take the old one's address).
     const auto secondLevel = [&] { return game.Find(gametest::StageRecord::Push, L"Game", 1) != nullptr; };
-    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map" || secondLevel(); }, 3000)) << Quill::WideToNarrow(game.Top());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map" || secondLevel(); }, 3000))
+        << Quill::WideToNarrow(game.Top());
     if (game.Top() == L"Map") {
         game.Stage().selectedLevel = -10;
         game.Stage().Pop(3, 0);
