@@ -3,7 +3,7 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Passers-by and the upgrade-mode device.
+// arrives. Passers-by.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -28,14 +28,6 @@ public:
     void Update() {}
     void UpdateF(float) {}
     void CollectFigures(std::vector<Object*>&) const {}
-};
-
-// The upgrade-mode device; its modes come with the upgrade purchase.
-class TUpgrade : public TDevice {
-public:
-    void Init() {}
-    void OpenUpgradeMode() {}
-    void CloseUpgradeMode() {}
 };
 
 } // namespace Quill

@@ -1,9 +1,13 @@
 #include "game/floor/Staff_manager.h"
 
 #include "framework/util/Rand.h"
+#include "framework/util/StringUtil.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/TUpgrade.h"
 #include "game/floor/FloorStandIns.h"
+#include "game/floor/FloorText.h"
 #include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "game/floor/UI_folder_manager.h"
@@ -11,6 +15,7 @@
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TParticleManager.h"
@@ -44,6 +49,44 @@ const wchar_t* KindKey(int kind) {
 } // namespace
 
 Staff_manager::sUpgrade::~sUpgrade() = default;
+
+void Staff_manager::sUpgrade::OnMouseDown() {
+    TGame* scene = TInstances::Get()->game;
+    if (!scene || !scene->staff)
+        return;
+    const int level = scene->staff->level;
+    scene->upgradePicture = SharedPicture(FormatString("data/upgrade/upg_staff%d", level).c_str());
+    scene->upgradeNextPicture = SharedPicture(FormatString("data/upgrade/upg_staff%d", level + 1).c_str());
+    scene->upgradeKind = 'a';
+    scene->upgradeIndex = deviceIndex;
+    scene->ShowUpgradeBuyWindow();
+}
+
+void Staff_manager::sUpgrade::OnMouseOver() {
+    highlighted = true;
+    TGame* scene = TInstances::Get()->game;
+    if (!scene || !scene->staff)
+        return;
+    scene->upgradeHint.shown = true;
+    scene->upgradeHint.kind = 'a';
+    scene->upgradeHint.slot = deviceIndex;
+    scene->upgradeHint.level = scene->staff->level;
+}
+
+void Staff_manager::sUpgrade::Buy() {
+    TGame* scene = TInstances::Get()->game;
+    if (!scene || !scene->staff || scene->money < scene->GetUpgradePrice('a', deviceIndex))
+        return;
+    Staff_manager& manager = *scene->staff;
+    ++manager.level;
+    GamePlay::Profile::Get()->SetLevelValue(GamePlay::ProfileKeys::kStaffsUpgLevel, manager.level - 1);
+    manager.ReloadAllStaffAnimations();
+    scene->ReloadCookAnimations();
+    if (scene->articles)
+        scene->articles->SetWorkTimes(false);
+    if (scene->upgrade)
+        scene->upgrade->OnMouseDown();
+}
 
 Staff_manager::Staff_manager() = default;
 

@@ -25,9 +25,19 @@ class Staff_manager {
 public:
     // The staff upgrade. It is made but never put on the floor: the staff
     // level changes only at level start.
+    // The staff upgrade's device; the floor does not show it, the scene
+    // calls it.
     class sUpgrade : public TDevice {
     public:
         ~sUpgrade() override;
+        // Selects the staff upgrade with the pictures of this level and the
+        // next one and opens the purchase window.
+        void OnMouseDown() override;
+        // Lit, with the staff upgrade as the hint the purchase window names.
+        void OnMouseOver() override;
+        // The purchase window closed with "buy": one staff level more when
+        // the cash covers the price (which is not taken).
+        void Buy();
     };
 
     Staff_manager();

@@ -2,8 +2,11 @@
 #include "game/devices/Recycler.h"
 #include "game/floor/TGame.h"
 
+#include "framework/widgets/WidgetManager.h"
+
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
+#include "framework/widgets/WidgetManager.h"
 #include "framework/xml/XMLParser.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
@@ -13,8 +16,11 @@
 #include "game/customers/Box.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
+#include "game/devices/Inter_upg_Window.h"
+#include "game/devices/TUpgrade.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/settings/TXML_params.h"
@@ -137,6 +143,14 @@ TGame::TGame(TGameWidget* host) : widget(host) {
 // managers that hold devices before the devices' shared registry, the
 // particles (released first) after everything that may still start one.
 TGame::~TGame() {
+    // An interior window still open goes with the level: it works on the
+    // level's room.
+    if (Quill::Inter_upg_Window* window = interiorWindow) {
+        QuillAppBase* app = GetApp();
+        if (app && app->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) == window)
+            app->GetWidgetManager()->KillDialog(Quill::Inter_upg_Window::kId, true, false);
+        delete window;
+    }
     delete articles;
     delete clients;
     delete recycler;

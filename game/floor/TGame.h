@@ -33,6 +33,7 @@ class TParticleManager;
 class TPointMover;
 class TSoundPlayer;
 class TUpgrade;
+class Inter_upg_Window;
 class TXML_params;
 class QuillImage;
 class UI_folder_manager;
@@ -470,6 +471,47 @@ public:
     // 'i' single food maker, 'f' food-upgrade station (by slot), 't' 1-3
     // the interior designs of the story stage; 0 for other kinds.
     int GetUpgradePrice(char kind, int index) const;
+
+    // --- The upgrade catalogue and the purchase window (TGameUpgrades.cpp).
+    // An upgrade is a kind letter and an index as for GetUpgradePrice ---
+    // 'a' the staff level, 'f' 's' 'i' the device's level, 't' always 1.
+    int GetUpgradeLevel(char kind, int index) const;
+    // Percent or cash the kind defines: the value now (current) or after
+    // buying; -1 when the kind has none or a list has no such entry.
+    int GetUpgradeEffect(char kind, int index, bool current) const;
+    // The upgrade's name from the string table: the long form (full) or
+    // the short one the purchase window shows.
+    std::wstring GetUpgradeName(char kind, int index, int number, bool full) const;
+    // The effects line of the kind, with one integer placeholder.
+    std::wstring GetUpgradeEffectsText(char kind) const;
+    // Opens the purchase window for the upgrade already selected.
+    void ShowUpgradeBuyWindow();
+    // Every owner of upgrade buttons looks at them again.
+    void RefreshUpgradeButtons();
+    // The purchase window closed with "buy": the selected upgrade is
+    // applied by its kind.
+    void ApplyBoughtUpgrade();
+    // The selection the purchase window shows, stored by the button that
+    // opens it, with its current and next pictures.
+    char upgradeKind = 'n';
+    int upgradeIndex = -1;
+    Quill::ImageRef upgradePicture, upgradeNextPicture;
+    Quill::ImageRef moneyIcon;
+    // From ShowUpgradeBuyWindow until the window's stage ends.
+    bool buyWindowOpen = false;
+    // Lights an order table while the floor is in upgrade mode.
+    bool tableHighlight = false;
+    bool upgradeHover = false, upgradePreview = false;
+    // Where the purchase window's layout points are counted from: the
+    // window's own position.
+    int BuyWindowOriginX() const;
+    int BuyWindowOriginY() const;
+    // Whether a list of the catalogue has that entry; logs the first miss
+    // of the level.
+    bool UpgradeListHas(size_t size, int entry, const char* list) const;
+    mutable bool upgradeListFaultLogged = false;
+    // The interior window last opened; the widget manager owns it.
+    Quill::Inter_upg_Window* interiorWindow = nullptr;
     // Carried things on their way to a device anywhere on the floor.
     int CountFlyingItems() const { return static_cast<int>(flightTargets.size()); }
     // Raises the cook-goal counters whose code matches the made item.

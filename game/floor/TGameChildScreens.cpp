@@ -4,6 +4,9 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/devices/Inter_upg_Window.h"
+#include "game/devices/TUpgrade_buy_window.h"
+#include "game/shell/BoundResources.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_dialog.h"
 #include "game/floor/TGameWidget.h"
@@ -123,10 +126,31 @@ void TGame::ResumeLevelSounds() {
     soundPlayer->Unmute();
 }
 
-// The interior offer window is not made yet: an offer level opens none and
-// its play goes on.
+// On the stage's come levels the room's designs are offered over the
+// stopped floor; the window buys, closes and lets play go on by itself.
+// With every part already upgraded there is nothing to pick, and play goes
+// on at once.
 void TGame::ShowInteriorUpgradeWindow() {
-    stopped2 = false;
+    stopped2 = IsComeLevel();
+    if (!stopped2)
+        return;
+    auto* window = new Quill::Inter_upg_Window();
+    if (window->NothingOffered() || !widget || !widget->widgetManager) {
+        delete window;
+        ResumePlay();
+        return;
+    }
+    resultState = 'p';
+    stopped = true;
+    interiorWindow = window;
+    window->SetColor(3, Quill::Color(255, 255, 255, 255));
+    for (int index : {4, 0, 2, 1})
+        window->SetColor(index, Quill::Color(0, 0, 0, 255));
+    window->SetHeaderFont(Quill::FONT_ARIAL_12);
+    window->SetButtonFont(Quill::FONT_ARIAL_GOLD_NUMS_SMALL);
+    window->SetLinesFont(Quill::FONT_ARIAL_12);
+    window->Resize(0, 0, widget->width, widget->height);
+    widget->widgetManager->AddDialog(Quill::Inter_upg_Window::kId, window);
 }
 
 void TGame::StartBannerFlyEffect() {
@@ -163,6 +187,13 @@ void TGame::OnChildStageEnd(const std::wstring& name, int code) {
     if (name == L"boxTutorial")
         OnBoxTutorialEnd(code);
     switch (code) {
+    case Quill::TUpgrade_buy_window::kCancelledCode:
+        buyWindowOpen = false;
+        tableHighlight = false;
+        break;
+    case Quill::TUpgrade_buy_window::kBoughtCode:
+        ApplyBoughtUpgrade();
+        break;
     case Quill::Statistic::kIntroClosed:
         ResumeLevelSounds();
         if (widget)

@@ -12,6 +12,7 @@
 #include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
+#include "game/devices/TUpgrade.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"

@@ -7,7 +7,6 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "framework/xml/XMLParser.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_dialog.h"
 #include "game/floor/Tasks_manager.h"
@@ -16,6 +15,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ScreenArea.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TMyDialog.h"
 #include "game/shell/TSoundPlayer.h"
 
 namespace Quill {
@@ -49,21 +49,11 @@ TGameWidget::~TGameWidget() {
 
 // The menu button's face: "Normal_1" of the layout settings' buttons.
 void TGameWidget::ReadButtonSettings() {
-    XMLParser parser;
-    if (!parser.OpenFile("data/properties/settings.xml") || parser.HasFailed())
-        return;
-    XMLElement element;
-    while (parser.NextElement(&element)) {
-        if (element.type != XMLElement::TYPE_START || element.section != L"Settings/Buttons" ||
-            element.value != L"Normal_1")
-            continue;
-        const wchar_t* const names[] = {L"pic_x", L"pic_y", L"pic_wid", L"pic_hei"};
-        for (int i = 0; i < 4; ++i) {
-            const auto found = element.attributes.find(names[i]);
-            if (found != element.attributes.end())
-                StringToInt(found->second, &buttonRect1[i]);
-        }
-    }
+    const Rect face = ButtonFace(L"Normal_1");
+    buttonRect1[0] = face.x;
+    buttonRect1[1] = face.y;
+    buttonRect1[2] = face.width;
+    buttonRect1[3] = face.height;
 }
 
 // The button stands at the settings' point moved by the face's x on both

@@ -56,22 +56,27 @@ TMyDialog::~TMyDialog() {
         app->GetImageManager()->PurgeImages(false);
 }
 
-// The first "Medium_1" directly under "Settings/Buttons" of the layout file.
-void TMyDialog::ReadButtonSettings() {
+Rect ButtonFace(const wchar_t* name) {
+    Rect face(0, 0, 0, 0);
     XMLParser reader;
     if (!reader.OpenFile(std::string(kLayoutPath)) || reader.HasFailed())
-        return;
+        return face;
     XMLElement element;
     while (reader.NextElement(&element)) {
-        if (element.type != XMLElement::TYPE_START || element.section != L"Settings/Buttons" ||
-            element.value != L"Medium_1")
+        if (element.type != XMLElement::TYPE_START || element.section != L"Settings/Buttons" || element.value != name)
             continue;
-        mButtonCelX = AttributeInt(element, L"pic_x");
-        mButtonCelY = AttributeInt(element, L"pic_y");
-        mButtonCelWidth = AttributeInt(element, L"pic_wid");
-        mButtonCelHeight = AttributeInt(element, L"pic_hei");
-        return;
+        return Rect(AttributeInt(element, L"pic_x"), AttributeInt(element, L"pic_y"),
+                    AttributeInt(element, L"pic_wid"), AttributeInt(element, L"pic_hei"));
     }
+    return face;
+}
+
+void TMyDialog::ReadButtonSettings() {
+    const Rect face = ButtonFace(L"Medium_1");
+    mButtonCelX = face.x;
+    mButtonCelY = face.y;
+    mButtonCelWidth = face.width;
+    mButtonCelHeight = face.height;
 }
 
 DialogButton* TMyDialog::MakeButton(int id, const wchar_t* labelId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/ImageManager.h"
+#include "framework/graphics/Rect.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
 #include "game/shell/Stage.h"
@@ -12,6 +13,11 @@ namespace Quill {
 
 class DialogButton;
 class TKeyframeAnimator;
+
+// The face of the layout file's button `name` ("Medium_1", "Normal_1", ...)
+// directly under "Settings/Buttons": its cel in the button picture; all
+// zero when the file or the element cannot be read.
+Rect ButtonFace(const wchar_t* name);
 
 // The base of the game's modal dialogs. Each is a screen of its own on the
 // stage: it pops in with the dialog animation, shows its picture and up to

@@ -502,6 +502,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkDining(problems);
     checkSingleFood(problems);
     checkInterior(problems);
+    checkUpgradeWindows(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);

@@ -101,6 +101,10 @@ void checkTutorials(Problems& problems);
 // furniture pieces sized to their settings and standing on the floor, the
 // design level count, the come levels and the design prices.
 void checkInterior(Problems& problems);
+// The upgrade windows' pictures, the interior window's tabs and header on
+// the screen, the purchase window's layout inside its panel with the medium
+// buttons' face, and staff base speeds above 0.
+void checkUpgradeWindows(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/devices/Inter_upg_Window.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/settings/TXML_params.h"
@@ -79,10 +80,22 @@ inline bool Fading(const GameDriver& game) {
                        [](Quill::Widget* w) { return dynamic_cast<Transitions::TransitionFade*>(w) != nullptr; });
 }
 
+// A come level's interior window holds the floor after the intro; tests
+// that are not about it close it without a purchase and let play go on.
+inline void DismissInteriorWindow(GameDriver& game, TGame& scene) {
+    Quill::WidgetManager* manager = game.App()->GetWidgetManager();
+    Quill::Dialog* window = manager->GetDialog(Quill::Inter_upg_Window::kId);
+    if (!window || window != scene.interiorWindow)
+        return;
+    manager->KillDialog(Quill::Inter_upg_Window::kId);
+    scene.ResumePlay();
+}
+
 // The level's start as a player gets it: the intro screen is closed with
 // Return (once, if it is still up a frame after it came), then the level's
 // banner runs to its end and the screen's fade-in is over. No other input
-// is given meanwhile. False when play did not begin.
+// is given meanwhile (a come level's interior window is closed unbought).
+// False when play did not begin.
 inline bool StartPlay(GameDriver& game, TGame& scene) {
     constexpr int kKeyReturn = 7;
     if (!game.RunUntil([&] { return IntroClosed(game) || game.Top() == L"Statistic"; }, 500))
@@ -90,8 +103,12 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
     game.Frames(1);
     if (!IntroClosed(game) && game.Top() == L"Statistic")
         game.Key(kKeyReturn);
-    return game.RunUntil([&] { return IntroClosed(game) && !scene.stopped && !scene.bannerRunning && !Fading(game); },
-                         2000);
+    return game.RunUntil(
+        [&] {
+            DismissInteriorWindow(game, scene);
+            return IntroClosed(game) && !scene.stopped && !scene.bannerRunning && !Fading(game);
+        },
+        2000);
 }
 
 // The level (-10: the reached one) in play: its intro closed and its banner

@@ -64,6 +64,8 @@ std::vector<Recipe> allRecipes() {
         diningRecipe(),
         // The treat counters, their buttons, the treats and the work at them.
         singleFoodRecipe(),
+        // The upgrade windows: interior tabs and designs, the purchase panel.
+        upgradeWindowRecipe(),
     };
 }
 

@@ -53,5 +53,6 @@ Recipe bonusButtonRecipe();
 Recipe candiesRecipe();
 Recipe diningRecipe();
 Recipe singleFoodRecipe();
+Recipe upgradeWindowRecipe();
 
 } // namespace contentgen
