@@ -18,15 +18,17 @@
 #include "support/game/GameFixtures.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace gametest {
 
 // From the start to the level (-10: the reached one), every stage's comics
-// marked seen so the map comes straight after the menu. Returns once the
-// level screen is up, before its intro has closed; null when it did not
-// come.
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
+// marked seen so the map comes straight after the menu. `withProfile`, if
+// given, runs once the player's profile is up and before the map, so a test
+// can set keys the level reads at its start. Returns once the level screen
+// is up, before its intro has closed; null when it did not come.
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& withProfile = {}) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
@@ -38,6 +40,8 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
     GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
     // A confirmed player: Play starts at once instead of asking for a name.
     GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
+    if (withProfile)
+        withProfile();
     game.Key(kKeyReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
@@ -91,8 +95,8 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
 
 // The level (-10: the reached one) in play: its intro closed and its banner
 // gone. Null when play did not begin.
-inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
-    TGame* scene = OpenStoryLevel(game, level);
+inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& withProfile = {}) {
+    TGame* scene = OpenStoryLevel(game, level, withProfile);
     return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 
