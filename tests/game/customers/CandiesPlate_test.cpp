@@ -62,6 +62,32 @@ TEST(CandiesPlate, EightCandiesThenThePlateGoesHomeEmptyAndStaysThere) {
     EXPECT_TRUE(plate->plateHome);
 }
 
+// While the hand's last pick-up is still settling it takes nothing: the
+// plate stays home, leaves no item behind and is taken once it has settled.
+TEST(CandiesPlate, APressWhileTheHandIsBusyLeavesThePlateHome) {
+    GameDriver game;
+    TGame* scene = floortest::StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = GrantPlate(*scene);
+    ASSERT_NE(plate, nullptr);
+    floortest::RestPointer(*scene, 200, 210);
+    const int dish = scene->CreateHandObject('f', 0);
+    const Quill::HandObject* item = scene->FindHandObject(dish);
+    scene->StartCarryAnimation(item->x + 40.0f, item->y + 40.0f, dish);
+    ASSERT_FALSE(scene->carryTargetX.empty());
+    const size_t items = scene->items.size();
+    plate->OnMouseDown();
+    EXPECT_FALSE(Carried(*scene));
+    EXPECT_TRUE(plate->plateHome);
+    EXPECT_EQ(scene->items.size(), items);
+
+    ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 3000));
+    floortest::RestPointer(*scene, 200, 210);
+    plate->OnMouseDown();
+    EXPECT_TRUE(Carried(*scene));
+    EXPECT_FALSE(plate->plateHome);
+}
+
 TEST(CandiesPlate, AClickOnHomeAZoneOrElsewhereOrAReleaseSendsThePlateBack) {
     GameDriver game;
     TGame* scene = floortest::StartFloor(game);
