@@ -23,6 +23,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,12 @@
 #include <algorithm>
 #include <vector>
 
+using gametest::CentreX;
+using gametest::CentreY;
+using gametest::ClickAt;
+using gametest::ClickOn;
 using gametest::GameDriver;
+using gametest::PickUp;
 using gametest::PlayedSound;
 using Quill::Client;
 using Quill::TBonuses_manager;
@@ -47,33 +53,6 @@ int Met(int id) {
 }
 void SetMet(int id) {
     GamePlay::Profile::Get()->SetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 1);
-}
-
-int CentreX(const Quill::Object& o) {
-    return int(o.x) + o.frameDx + o.frameWidth / 2;
-}
-int CentreY(const Quill::Object& o) {
-    return int(o.y) + o.frameDy + o.frameHeight / 2;
-}
-
-void ClickAt(GameDriver& game, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    game.Click(x, y);
-    game.Ticks(2);
-}
-void ClickOn(GameDriver& game, const Quill::Object& o) {
-    ClickAt(game, CentreX(o), CentreY(o));
-}
-
-// Picks the item up with a click once the hand's last pick-up has settled
-// (a new one waits for it).
-void PickUp(GameDriver& game, TGame& scene, int item) {
-    ASSERT_TRUE(game.RunUntil([&] { return scene.carryTargetX.empty(); }, 3000));
-    const Quill::HandObject* food = scene.FindHandObject(item);
-    ASSERT_NE(food, nullptr);
-    ClickOn(game, *food);
-    ASSERT_EQ(scene.heldItemId, item);
 }
 
 // Customers that stay however long the script takes.
@@ -119,18 +98,12 @@ int EffectPlays(const GameDriver& game, int effect) {
                              [&](const PlayedSound& s) { return s.id == effect; }));
 }
 
-// The dish the first stove cooks, started with a click on its first icon;
-// the stove's plate gets it later.
+// The first stove starts its first dish, clicked on its icon; the stove's
+// plate gets it later.
 Quill::Stove* StartCooking(GameDriver& game, TGame& scene) {
     auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene.managerPos2);
     Quill::Stove* stove = stoves ? stoves->GetStove(0) : nullptr;
-    if (!stove || stove->icons.empty())
-        return nullptr;
-    const int ix = int(stove->x) + stove->icons[0]->offsetX + 30, iy = int(stove->y) + stove->icons[0]->offsetY + 30;
-    if (!stove->IsOverIcon(ix, iy))
-        return nullptr;
-    ClickAt(game, ix, iy);
-    return stove;
+    return stove && gametest::ClickStoveIcon(game, *stove) ? stove : nullptr;
 }
 
 TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQueueDance) {
@@ -182,8 +155,9 @@ TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQu
     EXPECT_EQ(stove.progressLimit, plain) << "back to the plain times";
     ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !music->active; }, music->actionTime + 10));
     for (const Client* client : waiting)
-        if (scene->clients->GetClientById(client->id) == client)
+        if (scene->clients->GetClientById(client->id) == client) {
             EXPECT_EQ(client->state, Client::kAtOrder) << "customer " << client->id;
+        }
 }
 
 // Every bonus key set before the level: the devices stand in their places,

@@ -29,6 +29,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TParticleManager.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +56,6 @@ int SampleIdsInUse(GameDriver& game) {
     for (int id = 0; id < Quill::SoundManager::kSampleCount; ++id)
         used += sounds->GetSampleSound(id) ? 1 : 0;
     return used;
-}
-
-int CentreX(const Quill::Object& o) {
-    return int(o.x) + o.frameDx + o.frameWidth / 2;
-}
-int CentreY(const Quill::Object& o) {
-    return int(o.y) + o.frameDy + o.frameHeight / 2;
 }
 
 // What the level keeps alive at one moment.
@@ -106,13 +100,8 @@ public:
     int presses = 0, candiesGiven = 0, thrown = 0, sauced = 0, heated = 0, tabled = 0;
 
 private:
-    void Click(int x, int y) {
-        game.MouseMove(x, y);
-        game.Ticks(1);
-        game.Click(x, y);
-        game.Ticks(2);
-    }
-    void ClickOn(const Quill::Object& o) { Click(CentreX(o), CentreY(o)); }
+    void Click(int x, int y) { gametest::ClickAt(game, x, y); }
+    void ClickOn(const Quill::Object& o) { gametest::ClickOn(game, o); }
 
     bool PressCharged() {
         if (scene.heldItemId != -1)
@@ -214,11 +203,8 @@ private:
             Quill::Stove* stove = stoves->GetStove(slot);
             if (!stove || !stove->pickable || stove->busy || !stove->plateItems.empty() || stove->icons.empty())
                 continue;
-            const auto& icon = *stove->icons[size_t(steps) % stove->icons.size()];
-            const int ix = int(stove->x) + icon.offsetX + 30, iy = int(stove->y) + icon.offsetY + 30;
-            if (!stove->IsOverIcon(ix, iy))
+            if (!gametest::ClickStoveIcon(game, *stove, size_t(steps) % stove->icons.size()))
                 continue;
-            Click(ix, iy);
             return true;
         }
         return false;

@@ -16,13 +16,16 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/settings/TXML_params.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+using gametest::ClickOn;
 using gametest::GameDriver;
+using gametest::PickUp;
 using Quill::Client;
 
 namespace {
@@ -34,32 +37,6 @@ bool ReplaceOnce(std::string& text, const std::string& from, const std::string& 
         return false;
     text.replace(at, from.size(), to);
     return true;
-}
-
-void ClickAt(GameDriver& game, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    game.Click(x, y);
-    game.Ticks(2);
-}
-
-// A dish picked up with a click once the hand's last pick-up has settled
-// (a new one waits for it).
-void PickUp(GameDriver& game, TGame& scene, int item) {
-    ASSERT_TRUE(game.RunUntil([&] { return scene.carryTargetX.empty(); }, 3000));
-    const Quill::HandObject* food = scene.FindHandObject(item);
-    ASSERT_NE(food, nullptr);
-    ClickAt(game, int(food->x) + food->frameDx + food->frameWidth / 2,
-            int(food->y) + food->frameDy + food->frameHeight / 2);
-    ASSERT_EQ(scene.heldItemId, item);
-}
-
-int CentreX(const Quill::Object& o) {
-    return int(o.x) + o.frameDx + o.frameWidth / 2;
-}
-
-int CentreY(const Quill::Object& o) {
-    return int(o.y) + o.frameDy + o.frameHeight / 2;
 }
 
 TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping) {
@@ -113,9 +90,7 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     ASSERT_NE(stoves, nullptr);
     Quill::Stove* stove = stoves->GetStove(order.stoveIndex);
     ASSERT_NE(stove, nullptr);
-    const int ix = int(stove->x) + stove->icons[0]->offsetX + 30, iy = int(stove->y) + stove->icons[0]->offsetY + 30;
-    ASSERT_TRUE(stove->IsOverIcon(ix, iy));
-    ClickAt(game, ix, iy);
+    ASSERT_TRUE(gametest::ClickStoveIcon(game, *stove));
     ASSERT_TRUE(game.RunUntil([&] { return !stove->plateItems.empty(); }, 3000));
     const int cooked = stove->plateItems.front();
     game.Ticks(30);
@@ -125,7 +100,7 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
 
     // Picked up and set on the first topping station; its worker comes.
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, cooked));
-    ClickAt(game, CentreX(station), CentreY(station));
+    ClickOn(game, station);
     ASSERT_TRUE(game.RunUntil([&] { return station.heldItem == cooked; }, 300));
     ASSERT_TRUE(game.RunUntil([&] { return station.busy; }, 2000)) << "the station's worker starts";
     EXPECT_TRUE(stations->staff.front()->working);
@@ -136,7 +111,7 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     // Taken from the station to the second order table: the counter worker
     // serves it.
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, cooked));
-    ClickAt(game, CentreX(table), CentreY(table));
+    ClickOn(game, table);
     ASSERT_TRUE(game.RunUntil([&] { return station.heldItem == -1 && (table.heldItem == cooked || table.working); },
                               300));
 
