@@ -76,6 +76,12 @@ void Bonus_candies::TakePlate() {
     plate->x = x + static_cast<float>(candyPoints.front().x + Width(own) / 2);
     plate->y = y + static_cast<float>(candyPoints.front().y + Height(own) / 2);
     plate->OnMouseDown();
+    // The hand may refuse (a pick-up still settling): the plate stays home
+    // and the new item goes, or the plate would be away for good.
+    if (game->heldItemId != plate->id) {
+        game->DeleteItem(plate->id);
+        return;
+    }
     plateHome = false;
 }
 

@@ -724,23 +724,43 @@ void Client::RestartAnimation() {
     animTicks = 0;
 }
 
-void Client::Draw(Graphics* g) {
-    if (state == kGone || !g)
-        return;
-    bool mirror = false;
-    const int anim = ChooseAnimation(&mirror);
-    if (anim >= static_cast<int>(looks.size()))
-        return;
+// The picture of the current animation and its cel, or null when there is
+// nothing to draw.
+QuillImage* Client::CurrentCel(Rect* source, bool* mirror) const {
+    const int anim = ChooseAnimation(mirror);
+    if (state == kGone || anim >= static_cast<int>(looks.size()))
+        return nullptr;
     QuillImage* picture = looks[size_t(anim)].picture.Get();
     if (!picture)
-        return;
+        return nullptr;
     const int cels = std::max(picture->GetCols() * picture->GetRows(), 1);
-    const Rect source = picture->GetCelRect(animFrame % cels);
+    *source = picture->GetCelRect(animFrame % cels);
+    return picture;
+}
+
+// The body stands on (x, y), centred, at its scale.
+Rect Client::BodyRect() const {
+    Rect source;
+    bool mirror = false;
+    if (!CurrentCel(&source, &mirror))
+        return Rect(static_cast<int>(x), static_cast<int>(y), 0, 0);
     const int w = static_cast<int>(static_cast<float>(source.width) * scale);
     const int h = static_cast<int>(static_cast<float>(source.height) * scale);
-    g->DrawImageMirror(picture, Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h), source, mirror);
+    return Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h);
+}
+
+void Client::Draw(Graphics* g) {
+    if (!g)
+        return;
+    Rect source;
+    bool mirror = false;
+    QuillImage* picture = CurrentCel(&source, &mirror);
+    if (!picture)
+        return;
+    const Rect body = BodyRect();
+    g->DrawImageMirror(picture, body, source, mirror);
     if ((state == kAtOrder && atOrder) || state == kDancing || state == kReacting)
-        DrawBubble(g, h);
+        DrawBubble(g, body.height);
 }
 
 // The bubble over a waiting client: its mood's face beside the patience

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/graphics/Rect.h"
 #include "game/floor/TBody.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ public:
     void Update();
     void UpdateF(float frameTime);
     void Draw(Graphics* g) override;
+    // Where the body is drawn now (empty when nothing is): what a click on
+    // the customer hits.
+    Rect BodyRect() const;
 
     bool IsInState(int number) const { return state == number; }
     int GetState() const { return state; }
@@ -178,6 +182,7 @@ private:
     // The look for the state, the walk and the order (a ClientAnim index);
     // mirror is set for the walks west.
     int ChooseAnimation(bool* mirror) const;
+    QuillImage* CurrentCel(Rect* source, bool* mirror) const;
     void StepAnimation();
     Client_Article* GetOrderPosition() const;
     // The first extra of the order, dropped from both lists.

@@ -159,14 +159,8 @@ bool TGame::CandiesClick(TDevice* obj, int x, int y) {
         auto* client = dynamic_cast<Client*>(figure);
         if (!client || !client->IsWaiting())
             continue;
-        float left = client->x, top = client->y;
-        if (client->anchored)
-            client->GetDrawOrigin(&left, &top);
-        left += static_cast<float>(client->frameDx);
-        top += static_cast<float>(client->frameDy);
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-        if (fx >= left && fx < left + static_cast<float>(client->frameWidth) && fy >= top &&
-            fy < top + static_cast<float>(client->frameHeight)) {
+        const Rect body = client->BodyRect();
+        if (x >= body.x && x < body.x + body.width && y >= body.y && y < body.y + body.height) {
             plate->GiveCandy(client);
             return true;
         }

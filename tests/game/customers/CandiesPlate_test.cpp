@@ -3,6 +3,7 @@
 // and the three ways of sending it home early.
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Client.h"
+#include "game/customers/Clients_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "support/game/FloorProbes.h"
@@ -62,6 +63,32 @@ TEST(CandiesPlate, EightCandiesThenThePlateGoesHomeEmptyAndStaysThere) {
     EXPECT_TRUE(plate->plateHome);
 }
 
+// While the hand's last pick-up is still settling it takes nothing: the
+// plate stays home, leaves no item behind and is taken once it has settled.
+TEST(CandiesPlate, APressWhileTheHandIsBusyLeavesThePlateHome) {
+    GameDriver game;
+    TGame* scene = floortest::StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = GrantPlate(*scene);
+    ASSERT_NE(plate, nullptr);
+    floortest::RestPointer(*scene, 200, 210);
+    const int dish = scene->CreateHandObject('f', 0);
+    const Quill::HandObject* item = scene->FindHandObject(dish);
+    scene->StartCarryAnimation(item->x + 40.0f, item->y + 40.0f, dish);
+    ASSERT_FALSE(scene->carryTargetX.empty());
+    const size_t items = scene->items.size();
+    plate->OnMouseDown();
+    EXPECT_FALSE(Carried(*scene));
+    EXPECT_TRUE(plate->plateHome);
+    EXPECT_EQ(scene->items.size(), items);
+
+    ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 3000));
+    floortest::RestPointer(*scene, 200, 210);
+    plate->OnMouseDown();
+    EXPECT_TRUE(Carried(*scene));
+    EXPECT_FALSE(plate->plateHome);
+}
+
 TEST(CandiesPlate, AClickOnHomeAZoneOrElsewhereOrAReleaseSendsThePlateBack) {
     GameDriver game;
     TGame* scene = floortest::StartFloor(game);
@@ -89,5 +116,55 @@ TEST(CandiesPlate, AClickOnHomeAZoneOrElsewhereOrAReleaseSendsThePlateBack) {
         EXPECT_EQ(plate->charges, left) << "the candies left stay";
         // The hand takes nothing new until its pick-up animation has settled.
         ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 1500));
+    }
+}
+
+// With the plate in the hand a click on a waiting customer's body, where it
+// is drawn, gives a candy; a click just beside the body sends the plate home.
+TEST(CandiesPlate, AClickOnAWaitingCustomersBodyGivesACandy) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = floortest::StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = GrantPlate(*scene);
+    ASSERT_NE(plate, nullptr);
+    scene->entranceBusy = false;
+    Quill::Client* customer = scene->clients->SpawnClient();
+    customer->GoToOrder(0);
+    customer->x = customer->pathX.back();
+    customer->y = customer->pathY.back();
+    customer->pathX.clear();
+    customer->pathY.clear();
+    customer->walking = false;
+    customer->patience = 1000000;
+    ASSERT_TRUE(game.RunUntil([&] { return customer->IsWaiting(); }, 2000));
+    customer->waitingLevel = 5000;
+    const Quill::Rect body = customer->BodyRect();
+    ASSERT_GT(body.width, 0);
+    ASSERT_GT(body.height, 0);
+
+    struct Case {
+        int x, y;
+        bool candy;
+    };
+    for (const Case& c : {Case{body.x + body.width / 2, body.y + body.height / 2, true},
+                          Case{body.x + body.width + 2, body.y + body.height / 2, false}}) {
+        ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty() && plate->plateHome; }, 1500));
+        floortest::RestPointer(*scene, 200, 210);
+        plate->OnMouseDown();
+        ASSERT_TRUE(Carried(*scene));
+        const int charges = plate->charges;
+        game.MouseMove(c.x, c.y);
+        game.Ticks(1);
+        game.Click(c.x, c.y);
+        game.Ticks(2);
+        EXPECT_EQ(plate->charges, c.candy ? charges - 1 : charges) << c.x;
+        if (c.candy) {
+            EXPECT_LT(customer->waitingLevel, 5000);
+            EXPECT_TRUE(Carried(*scene)) << "the plate stays in the hand";
+            plate->ReturnPlate();
+        } else {
+            ASSERT_TRUE(game.RunUntil([&] { return plate->plateHome; }, 300)) << "beside the body: home";
+        }
     }
 }

@@ -122,6 +122,12 @@ public:
         GameApp::ReadSettings();
         m_waitForVSync = false;
     }
+    // With drawEvery above 1 only every that many updates' frame is drawn
+    // (long runs that look at the state, not the picture).
+    void Draw(Quill::Graphics* g) override {
+        if (drawEvery <= 1 || ticks % drawEvery == 0)
+            GameApp::Draw(g);
+    }
     void PresentFrame(int& lastPresentTime, double& lag) override {
         ++presents;
         GameApp::PresentFrame(lastPresentTime, lag);
@@ -147,6 +153,7 @@ public:
 
     int ticks = 0;
     int presents = 0;
+    int drawEvery = 1;
 
 protected:
     void StartupResourceLoaded(const std::wstring& group) override {
@@ -392,6 +399,11 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks) {
         if (!Pump())
             break;
     return done();
+}
+
+void GameDriver::DrawEvery(int n) {
+    if (mApp)
+        mApp->drawEvery = n < 1 ? 1 : n;
 }
 
 bool GameDriver::RunUntilExit(int maxTicks) {

@@ -129,6 +129,10 @@ public:
     // does not after maxTicks updates (or the game ended first).
     bool RunUntil(const std::function<bool()>& done, int maxTicks);
     bool RunUntilExit(int maxTicks);
+    // Draws only every nth update's frame from now on (1, the default: every
+    // frame). For long runs that check the game's state rather than its
+    // picture; frames are still presented and counted.
+    void DrawEvery(int n);
 
     // --- input, delivered at the next pass ---
     void MouseMove(int x, int y);

@@ -1,0 +1,340 @@
+// A long survival run with every bonus owned, played by a script with the
+// pointer: it cooks and serves, presses every bonus when charged, sauces
+// and heats dishes, gives candies and throws food away. What the level
+// keeps alive (sample ids, customers and figures, items, particle effects,
+// flights, notes) must stay bounded, and the sample ids come back when the
+// level ends. Every tenth frame is drawn to keep the run short.
+#include "framework/sound/SoundManager.h"
+#include "game/customers/Article.h"
+#include "game/customers/Bonus_button.h"
+#include "game/customers/ChargedBonus.h"
+#include "game/customers/Bonus_candies.h"
+#include "game/customers/Bonus_coffee.h"
+#include "game/customers/Bonus_microwave.h"
+#include "game/customers/Bonus_music.h"
+#include "game/customers/Bonus_sauce.h"
+#include "game/customers/Client.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/customers/Clients_manager.h"
+#include "game/customers/TBonuses_manager.h"
+#include "game/devices/Recycler.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/UI_folder_manager.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/ProfileKeys.h"
+#include "game/shell/TParticleManager.h"
+#include "support/game/PointerPlay.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using gametest::GameDriver;
+using Quill::Client;
+using Quill::TBonuses_manager;
+
+namespace {
+
+namespace Keys = GamePlay::ProfileKeys;
+
+constexpr int kVirtualMinutes = 30;
+constexpr int kTicks = kVirtualMinutes * 60 * 100;
+constexpr int kSampleEvery = 1000;
+
+int SampleIdsInUse(GameDriver& game) {
+    Quill::SoundManager* sounds = game.App()->GetSoundManager();
+    int used = 0;
+    for (int id = 0; id < Quill::SoundManager::kSampleCount; ++id)
+        used += sounds->GetSampleSound(id) ? 1 : 0;
+    return used;
+}
+
+// What the level keeps alive at one moment.
+struct Census {
+    int samples = 0, customers = 0, figures = 0, items = 0, particles = 0, flights = 0, notes = 0;
+};
+
+int Particles(const Quill::TParticleManager* manager) {
+    return manager ? manager->GetLiveCount() + manager->GetRetiredCount() : 0;
+}
+
+// The player: one action at a time, each a real click, chosen by what the
+// floor shows.
+class Player {
+public:
+    Player(GameDriver& game, TGame& scene) : game(game), scene(scene) {
+        TBonuses_manager& b = *scene.bonuses;
+        coffee = dynamic_cast<Quill::Bonus_coffee*>(b.Find(TBonuses_manager::kCoffee));
+        music = dynamic_cast<Quill::Bonus_music*>(b.Find(TBonuses_manager::kMusic));
+        button = dynamic_cast<Quill::Bonus_button*>(b.Find(TBonuses_manager::kButton));
+        candies = b.GetCandies();
+        sauce = dynamic_cast<Quill::Bonus_sauce*>(b.GetSauce());
+        microwave = dynamic_cast<Quill::Bonus_microwave*>(b.GetMicrowave());
+        stoves = dynamic_cast<Quill::Stove_manager*>(scene.managerPos2);
+    }
+    bool Ready() const { return coffee && music && button && candies && sauce && microwave && stoves; }
+
+    // One step of play, then the game runs on a little.
+    void Step() {
+        ++steps;
+        if (!scene.carryTargetX.empty() || scene.stopped) {
+            game.Ticks(10);
+            return;
+        }
+        if (PressCharged() || Carry() || TakeDish() || Cook()) {
+            game.Ticks(5);
+            return;
+        }
+        game.Ticks(20);
+    }
+
+    int presses = 0, candiesGiven = 0, thrown = 0, sauced = 0, heated = 0, tabled = 0;
+
+private:
+    void Click(int x, int y) { gametest::ClickAt(game, x, y); }
+    void ClickOn(const Quill::Object& o) { gametest::ClickOn(game, o); }
+
+    bool PressCharged() {
+        if (scene.heldItemId != -1)
+            return false;
+        for (Quill::ChargedBonus* machine : {static_cast<Quill::ChargedBonus*>(coffee),
+                                              static_cast<Quill::ChargedBonus*>(music)})
+            if (machine->charged && !machine->active) {
+                ClickOn(*machine);
+                presses += machine->active ? 1 : 0;
+                return true;
+            }
+        if (button->full && !button->active) {
+            ClickOn(*button);
+            presses += button->active ? 1 : 0;
+            return true;
+        }
+        // A candy for the longest waiting customer now and then.
+        if (candies->plateHome && candies->charges > 0 && steps % 40 == 0)
+            if (Client* waiting = scene.clients->FindLongestWaitingClient()) {
+                ClickOn(*candies);
+                if (scene.GetHandObjectKind(scene.heldItemId) == 'c') {
+                    const Quill::Rect body = waiting->BodyRect();
+                    const int before = candies->charges;
+                    Click(body.x + body.width / 2, body.y + body.height / 2);
+                    candiesGiven += candies->charges < before ? 1 : 0;
+                    if (scene.GetHandObjectKind(scene.heldItemId) == 'c')
+                        ClickOn(*candies);
+                }
+                return true;
+            }
+        return false;
+    }
+
+    // The dish in the hand goes somewhere.
+    bool Carry() {
+        const int held = scene.heldItemId;
+        if (held == -1)
+            return false;
+        const Quill::HandObject* dish = scene.FindHandObject(held);
+        if (!dish || dish->itemKind != 'f') {
+            ClickOn(*scene.recycler);
+            return true;
+        }
+        ++carried;
+        if (carried % 7 == 0) {
+            ClickOn(*scene.recycler);
+            thrown += scene.heldItemId == -1 ? 1 : 0;
+            return true;
+        }
+        if (!dish->sauced && sauce->heldItem == -1 && dish->itemType < 4) {
+            ClickOn(*sauce);
+            sauced += scene.heldItemId == -1 ? 1 : 0;
+            return true;
+        }
+        if (!dish->hot && !microwave->busy && microwave->heldItem == -1 && microwave->charge >= microwave->recoveryTime) {
+            ClickOn(*microwave);
+            heated += microwave->busy ? 1 : 0;
+            return true;
+        }
+        for (Quill::Article* table : scene.articles->tables)
+            if (table->heldItem == -1 && table->pickable) {
+                ClickOn(*table);
+                tabled += 1;
+                return true;
+            }
+        ClickOn(*scene.recycler);
+        thrown += scene.heldItemId == -1 ? 1 : 0;
+        return true;
+    }
+
+    // Picks up a finished dish: from the microwave, the sauce station (once
+    // the dish has gone cold there, for the microwave), a stove's plate, or
+    // (every order table full) an order table.
+    bool TakeDish() {
+        std::vector<int> ready;
+        if (microwave->heldItem != -1 && !microwave->busy)
+            ready.push_back(microwave->heldItem);
+        if (const Quill::HandObject* sauced = scene.FindHandObject(sauce->heldItem); sauced && !sauced->hot)
+            ready.push_back(sauce->heldItem);
+        for (int slot = 0; slot < Quill::Device_manager::kSlots; ++slot)
+            if (Quill::Stove* stove = stoves->GetStove(slot); stove && stove->pickable && !stove->plateItems.empty())
+                ready.push_back(stove->plateItems.front());
+        const bool tablesFull = std::all_of(scene.articles->tables.begin(), scene.articles->tables.end(),
+                                            [](const Quill::Article* t) { return t->heldItem != -1; });
+        if (tablesFull && !scene.articles->tables.empty() && steps % 10 == 0)
+            ready.push_back(scene.articles->tables[size_t(steps / 10) % scene.articles->tables.size()]->heldItem);
+        for (int id : ready)
+            if (const Quill::HandObject* item = scene.FindHandObject(id); item && item->pickable) {
+                ClickOn(*item);
+                if (scene.heldItemId == id)
+                    return true;
+            }
+        return false;
+    }
+
+    // An idle stove starts its next dish.
+    bool Cook() {
+        for (int slot = 0; slot < Quill::Device_manager::kSlots; ++slot) {
+            Quill::Stove* stove = stoves->GetStove(slot);
+            if (!stove || !stove->pickable || stove->busy || !stove->plateItems.empty() || stove->icons.empty())
+                continue;
+            if (!gametest::ClickStoveIcon(game, *stove, size_t(steps) % stove->icons.size()))
+                continue;
+            return true;
+        }
+        return false;
+    }
+
+    GameDriver& game;
+    TGame& scene;
+    Quill::Bonus_coffee* coffee = nullptr;
+    Quill::Bonus_music* music = nullptr;
+    Quill::Bonus_button* button = nullptr;
+    Quill::Bonus_candies* candies = nullptr;
+    Quill::Bonus_sauce* sauce = nullptr;
+    Quill::Bonus_microwave* microwave = nullptr;
+    Quill::Stove_manager* stoves = nullptr;
+    int steps = 0, carried = 0;
+};
+
+Census Count(GameDriver& game, TGame& scene) {
+    Census c;
+    c.samples = SampleIdsInUse(game);
+    for (const Client* client : scene.clients->clients)
+        c.customers += client ? 1 : 0;
+    c.figures = int(scene.figureList.size());
+    c.items = int(scene.items.size());
+    c.particles = Particles(scene.particles) + Particles(scene.staff ? scene.staff->particles : nullptr) +
+                  Particles(scene.uiBar ? scene.uiBar->particles : nullptr);
+    c.flights = int(scene.flightItemIds.size());
+    if (const auto* music = dynamic_cast<const Quill::Bonus_music*>(scene.bonuses->Find(TBonuses_manager::kMusic)))
+        c.notes = int(music->notes.size());
+    return c;
+}
+
+TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
+    GameDriver game;
+    int beforeLevel = -1;
+    TGame* scene = gametest::StartStoryLevel(game, 1, [&] {
+        Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+        GamePlay::Profile* profile = GamePlay::Profile::Get();
+        for (int key = 1; key <= 19; ++key)
+            profile->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, key), 1);
+        for (int id = 0; id <= 19; ++id)
+            profile->SetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 1);
+        profile->SetInt(L"boxTutorial", 1);
+        // A stock of smiles: customers leaving unserved cost one each
+        // instead of ending the session at once.
+        game.Registry().settings->mSurvivalStartSmiles = 1000;
+        beforeLevel = SampleIdsInUse(game);
+    });
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(Quill::Levels_Manager::Get()->IsSurvival());
+    // Patient customers keep the session going. The heroine cooks at the
+    // first stove (the session starts none there) and a worker serves at
+    // the counter.
+    for (int32_t& value : game.Registry().settings->mClientHungryValues)
+        value = 99;
+    auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene->managerPos2);
+    ASSERT_NE(stoves, nullptr);
+    if (stoves->staff.empty())
+        scene->staff->AddStaff(stoves->GetStove(0), &stoves->staff);
+    ASSERT_FALSE(scene->articles->tables.empty());
+    scene->staff->AddStaff(scene->articles->tables.front(), scene->articles->GetStaffList(0));
+    scene->RefreshObjectList();
+    Player player(game, *scene);
+    ASSERT_TRUE(player.Ready());
+
+    const int atStart = SampleIdsInUse(game);
+    const int voices = game.Registry().settings->mClientVoiceLimit;
+    game.DrawEvery(10);
+    const int start = game.Tick();
+    std::vector<Census> census;
+    int nextCount = start;
+    int served = 0;
+    const int firstMoney = scene->money;
+    while (game.Tick() - start < kTicks && game.Running() && game.Top() == L"Game") {
+        for (Client* client : scene->clients->clients)
+            if (client && client->patience < 1000000)
+                client->patience = 1000000;
+        player.Step();
+        if (game.Tick() >= nextCount) {
+            census.push_back(Count(game, *scene));
+            nextCount += kSampleEvery;
+            served = std::max(served, scene->money - firstMoney);
+        }
+    }
+    game.DrawEvery(1);
+    ASSERT_GE(game.Tick() - start, kTicks) << "the session ran its time";
+    ASSERT_GE(census.size(), 20u);
+
+    // The script played: every kind of action happened.
+    EXPECT_GT(player.presses, kVirtualMinutes);
+    EXPECT_GT(player.candiesGiven, 0);
+    EXPECT_GT(player.thrown, 0);
+    EXPECT_GT(player.sauced, 0);
+    EXPECT_GT(player.heated, 0);
+    EXPECT_GT(player.tabled, 0);
+    EXPECT_GT(served, 0) << "dishes were paid for";
+
+    // Sample ids: what the level loaded at its start, plus the customers'
+    // voice lines playing at once.
+    int mostSamples = 0;
+    for (const Census& c : census)
+        mostSamples = std::max(mostSamples, c.samples);
+    EXPECT_LE(mostSamples, atStart + voices);
+
+    // Nothing grows: the second half never keeps more alive than the first.
+    const size_t half = census.size() / 2;
+    auto most = [&](size_t from, size_t to, int Census::*field) {
+        int m = 0;
+        for (size_t i = from; i < to; ++i)
+            m = std::max(m, census[i].*field);
+        return m;
+    };
+    struct Field {
+        const char* name;
+        int Census::*field;
+        int cap;
+    };
+    for (const Field& f : {Field{"customers", &Census::customers, 40}, Field{"figures", &Census::figures, 60},
+                           Field{"items", &Census::items, 60}, Field{"particle effects", &Census::particles, 200},
+                           Field{"flights", &Census::flights, 20}, Field{"notes", &Census::notes, 30}}) {
+        const int first = most(0, half, f.field), second = most(half, census.size(), f.field);
+        EXPECT_LE(second, std::max(first, 1) + 2) << f.name << " grow";
+        EXPECT_LE(second, f.cap) << f.name;
+    }
+
+    // Leaving the level gives every sample id back.
+    game.Stage().PopUntil(L"MainMenu", 0, -1);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
+    game.Ticks(50);
+    EXPECT_EQ(SampleIdsInUse(game), beforeLevel);
+}
+
+} // namespace
