@@ -72,6 +72,7 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     }
 
     CreateBonuses();
+    InitTutorial();
     CreateUpgradeDevice();
     CreateArticles();
     CreateKitchen();
@@ -135,6 +136,7 @@ TGame::TGame(TGameWidget* host) : widget(host) {
 // managers that hold devices before the devices' shared registry, the
 // particles (released first) after everything that may still start one.
 TGame::~TGame() {
+    ReleaseTutorial();
     delete articles;
     delete clients;
     delete recycler;

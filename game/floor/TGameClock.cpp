@@ -16,6 +16,8 @@ using namespace Quill;
 void TGame::UpdateLevelClock() {
     if (IsTutorialActive())
         return;
+    if (Levels_Manager::Get()->IsStory() && Levels_Manager::Get()->GetCurrentLevel() == 6)
+        CheckHireHint();
     if (!goalsReached && !closedSign) {
         if (Levels_Manager::Get()->IsStory()) {
             if (clockRunning)
