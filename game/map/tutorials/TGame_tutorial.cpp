@@ -38,8 +38,9 @@ constexpr int kMediumWindow = 2, kSmallWindow = 3;
 constexpr int kLastBonusText = 55;
 // The microwave bonus and its tutorial's level.
 constexpr int kMicrowave = 17, kMicrowaveLevel = 8;
-// Glows of the first tutorial's last steps: money, smiles, tasks.
-const sPoint kGlowPlaces[] = {{3, 169}, {3, 126}, {-8, 218}};
+// Glows of the first tutorial's last steps around the money panel, the
+// smiles meter and the task board; each picture's ring stands 16 pixels in.
+const sPoint kGlowPlaces[] = {{630, 12}, {568, 50}, {-8, 218}};
 // The mouse picture's two cels alternate every 70 updates.
 constexpr int kMouseFrameTime = 70, kMouseCycle = 99999;
 

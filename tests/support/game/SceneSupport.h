@@ -22,11 +22,22 @@
 
 namespace gametest {
 
+// Marks every in-game tutorial, bonus introduction and the first tip as
+// seen, so that no tutorial window opens over the level.
+inline void MarkLevelTutorialsSeen() {
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    for (int level : {1, 2, 3, 4, 5, 8})
+        profile->SetInt(L"GAME_Tutor_enabled_" + std::to_wstring(level), 1);
+    for (int bonus = 0; bonus < 20; ++bonus)
+        profile->SetInt(L"Bonus_tutorial_" + std::to_wstring(bonus), 1);
+    profile->SetInt(L"Tips_tutorial", 1);
+}
+
 // From the start to the level (-10: the reached one), every stage's comics
-// marked seen so the map comes straight after the menu. Returns once the
-// level screen is up, before its intro has closed; null when it did not
-// come.
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
+// marked seen so the map comes straight after the menu. The level's
+// tutorials are marked seen too unless asked for. Returns once the level
+// screen is up, before its intro has closed; null when it did not come.
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, bool withTutorials = false) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
@@ -36,6 +47,8 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
     // The statistics tutorial seen too, so that the level's intro closes on
     // the first Return.
     GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
+    if (!withTutorials)
+        MarkLevelTutorialsSeen();
     // A confirmed player: Play starts at once instead of asking for a name.
     GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
     game.Key(kKeyReturn);
@@ -91,8 +104,8 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
 
 // The level (-10: the reached one) in play: its intro closed and its banner
 // gone. Null when play did not begin.
-inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
-    TGame* scene = OpenStoryLevel(game, level);
+inline TGame* StartStoryLevel(GameDriver& game, int level = -10, bool withTutorials = false) {
+    TGame* scene = OpenStoryLevel(game, level, withTutorials);
     return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 

@@ -19,6 +19,7 @@ Recipe loadingRecipe();
 Recipe mapRecipe();
 Recipe awardsRecipe();
 Recipe mapTutorialRecipe();
+Recipe gameTutorialRecipe();
 Recipe statisticRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();
