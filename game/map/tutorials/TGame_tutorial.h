@@ -59,6 +59,8 @@ public:
     // Whether a tutorial step has nothing to show: past the list, or
     // skipped (then the skip is recorded).
     bool IsSkipped();
+    // The string-table key of the window's text.
+    std::wstring TextKey() const;
 
     int32_t mMode = 0;
     TGame* mGame = nullptr;
@@ -80,7 +82,6 @@ private:
     void DrawSkipBox(Graphics* g, int dx, int dskip);
     void DrawTutorialOneExtras(Graphics* g);
     bool SkipBoxHidden() const;
-    std::wstring TextKey() const;
     // The click went on to the scene as a press; its release follows.
     bool mPressPassed = false;
 };

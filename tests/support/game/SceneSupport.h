@@ -18,6 +18,7 @@
 #include "support/game/GameFixtures.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace gametest {
@@ -35,9 +36,11 @@ inline void MarkLevelTutorialsSeen() {
 
 // From the start to the level (-10: the reached one), every stage's comics
 // marked seen so the map comes straight after the menu. The level's
-// tutorials are marked seen too unless asked for. Returns once the level
+// tutorials are marked seen too unless asked for; beforeLevel may change
+// the profile further before the level is built. Returns once the level
 // screen is up, before its intro has closed; null when it did not come.
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, bool withTutorials = false) {
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, bool withTutorials = false,
+                             const std::function<void()>& beforeLevel = {}) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
@@ -49,6 +52,8 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, bool withTutoria
     GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
     if (!withTutorials)
         MarkLevelTutorialsSeen();
+    if (beforeLevel)
+        beforeLevel();
     // A confirmed player: Play starts at once instead of asking for a name.
     GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
     game.Key(kKeyReturn);
