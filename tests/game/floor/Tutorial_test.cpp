@@ -3,6 +3,7 @@
 // menu over a window, the introductions of a newly owned bonus, the first
 // tip and the hire hint.
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Stove.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
 #include "game/floor/Staff_manager.h"
@@ -10,6 +11,7 @@
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Profile.h"
+#include "framework/graphics/QuillImage.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/SceneSupport.h"
 
@@ -241,6 +243,66 @@ TEST(GameTutorial, LooksOfABonusWindow) {
     ASSERT_TRUE(game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 400));
     game.Frames(2);
     EXPECT_TRUE(game.MatchesGolden("bonus_window_sauce"));
+}
+
+} // namespace
+
+namespace {
+
+// The middle of a target's click rectangle (a stove by its picture).
+std::pair<int, int> TargetPoint(const Quill::TDevice& target) {
+    int w = target.frameWidth, h = target.frameHeight;
+    if (dynamic_cast<const Quill::Stove*>(&target) && !target.pictures.empty() && target.pictures[0]) {
+        w = target.pictures[0]->GetWidth();
+        h = target.pictures[0]->GetHeight();
+    }
+    return {int(float(target.frameDx) + target.x) + w / 2, int(float(target.frameDy) + target.y) + h / 2};
+}
+
+// Plays the first tutorial as a player does, up to the step after
+// lastStep: Ok steps clicked, the other steps' targets clicked once they
+// are there. The effective steps shown, in order.
+std::vector<int> PlayTutorialOne(GameDriver& game, TGame& scene, int lastStep) {
+    std::vector<int> shown;
+    while (scene.tutorialRunning && (shown.empty() || shown.back() <= lastStep) && shown.size() < 30) {
+        TGame_tutorial* window = NextWindow(game, scene, 3000);
+        if (!window || window->mInactive)
+            break;
+        const int pushes = Count(game, StageRecord::Push, L"Tutorial");
+        shown.push_back(window->EffectiveIndex());
+        if (shown.back() > lastStep)
+            break;
+        if (window->EffectiveStep()->ok) {
+            ClickWindow(game, *window);
+        } else if (game.RunUntil(
+                       [&] {
+                           return scene.tutorialWindow != window ||
+                                  (window->mTargetsComputed && !window->mTargets.empty());
+                       },
+                       3000) &&
+                   scene.tutorialWindow == window) {
+            const auto [x, y] = TargetPoint(*window->mTargets.front());
+            game.Click(x, y);
+        }
+        if (!game.RunUntil([&] { return Count(game, StageRecord::Push, L"Tutorial") > pushes; }, 3000))
+            break;
+    }
+    return shown;
+}
+
+// A fresh player's first level: its tutorial shows step after step as the
+// player clicks Ok and the things each step points at, the customers coming
+// as the steps need them.
+TEST(GameTutorial, TheFirstTutorialLeadsThroughTheKitchenStepByStep) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->tutorialRunning);
+    const std::vector<int> shown = PlayTutorialOne(game, *scene, 13);
+    const std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + long(expected.size())), expected);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0) << "not finished yet";
 }
 
 } // namespace
