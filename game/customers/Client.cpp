@@ -417,6 +417,20 @@ void Client::WalkOffScreen() {
     PathTo(offX, 50.0f + Rand(10.0f));
 }
 
+void Client::EnterQueueForTutorial() {
+    x = 435.0f;
+    y = 124.0f;
+    pathX.clear();
+    pathY.clear();
+    UpdateQueued();
+    hunger = 100;
+    waitingLevel = 0;
+    takeAway = true;
+    thinkTime = 0;
+    if (manager)
+        ++manager->queueLength;
+}
+
 void Client::PathTo(float px, float py) {
     pathX.push_back(px);
     pathY.push_back(py);

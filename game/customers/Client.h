@@ -161,6 +161,10 @@ public:
     // The hand eating at a table: the table draws it while the client eats.
     ImageRef eatingHand;
 
+    // A tutorial's customer skips the street: it joins the queue at the
+    // door at once, hungry and patient, and takes its order away.
+    void EnterQueueForTutorial();
+
 private:
     void UpdateFace();
     void GrowWaitingLevel();

@@ -122,7 +122,55 @@ void Clients_manager::Init() {
     for (int t = 0; t < kClientTypes; ++t)
         typeSequence.push_back(t);
     nextClientId = 0;
+    tutorialSpawned = false;
+    TGame* scene = Scene();
+    if (scene && scene->IsTutorialActive() && scene->GetTutorialIndex() == 1) {
+        SpawnClient();
+        PlaceTutorialClient(scene->tutorialStep);
+        scene->IncTutorialStep();
+        scene->RebuildDrawList();
+    }
     survivalClients = survivalSteps = 0;
+}
+
+// The first tutorial brings its second customer at step 11; the others
+// bring one customer as they start.
+void Clients_manager::SpawnTutorialClients() {
+    TGame* scene = Scene();
+    const int tutorial = scene->GetTutorialIndex();
+    if (tutorial == 1 && scene->tutorialStep == 11) {
+        SpawnClient();
+        PlaceTutorialClient(11);
+        scene->IncTutorialStep();
+        scene->RebuildDrawList();
+    } else if ((tutorial == 2 || tutorial == 3 || tutorial == 5) && scene->tutorialStep == 0) {
+        if (!tutorialSpawned) {
+            tutorialSpawned = true;
+            SpawnClient();
+            PlaceTutorialClient(0);
+            scene->RebuildDrawList();
+        }
+        if (scene->tutorialStep == 0)
+            scene->IncTutorialStep();
+    }
+}
+
+void Clients_manager::PlaceTutorialClient(int step) {
+    TGame* scene = Scene();
+    if (clients.empty() || !clients.back() || !scene)
+        return;
+    Client* newest = clients.back();
+    const int tutorial = scene->GetTutorialIndex();
+    if ((tutorial == 1 && step == 0) || tutorial == 2 || tutorial == 3 || tutorial == 5) {
+        newest->EnterQueueForTutorial();
+    } else if (tutorial == 1 && step == 2) {
+        newest->waitingLevel = 0;
+    } else if (tutorial == 1 && step == 11) {
+        for (Client* client : clients)
+            if (client)
+                client->thinkTime = 0;
+        newest->waitingLevel = 0;
+    }
 }
 
 void Clients_manager::LoadLevelTables(int level) {
@@ -155,6 +203,8 @@ void Clients_manager::Update() {
     TGame* scene = Scene();
     if (scene && !scene->IsTutorialActive() && schedule.Due(scene->levelTime))
         SpawnClient();
+    else if (scene && scene->IsTutorialActive())
+        SpawnTutorialClients();
     bool refreshing = false;
     for (size_t i = 0; i < clients.size();) {
         Client* client = clients[i];

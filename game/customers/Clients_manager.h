@@ -93,6 +93,11 @@ public:
     std::vector<int> clientVoices;
     int queueLength = 0;
     bool greeted = false;
+    // The tutorials' own customers: they come when a step needs them
+    // instead of by the level's schedule.
+    void SpawnTutorialClients();
+    void PlaceTutorialClient(int step);
+    bool tutorialSpawned = false;
 
     // The preview of an interior upgrade: while an upgrade button is hovered
     // the comfort counts one level more and the faces show it; after a

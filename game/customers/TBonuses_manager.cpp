@@ -245,10 +245,11 @@ void TBonuses_manager::ShowBonusTutorials() {
             RecordIntroduced(id);
             continue;
         }
-        // The bonus's introduction window opens here once the scene has
-        // bonus windows; until then the bonus is introduced by its blink.
+        // The introduction window, and the bonus blinks meanwhile.
         windowShown = true;
         bonus->introduced = true;
+        if (scene)
+            scene->ShowBonusTutorial(id);
         TGame::SetCursorMode(scene, 1);
         blinking = true;
         introducedId = id;

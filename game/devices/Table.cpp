@@ -221,9 +221,9 @@ void Table::TryLeaveTip() {
     GamePlay::Profile* profile = GamePlay::Profile::Get();
     if (!profile || profile->GetInt(GamePlay::ProfileKeys::kTipsTutorial, 0) != 0 || LevelEnded(game))
         return;
-    // The tips' introduction (window 55 + the table's index) opens here once
-    // the scene has bonus windows; the player counts as told.
-    KMiscTools::log("Quill::Table::TryLeaveTip: tips tutorial %d", kTipsTutorialBase + deviceIndex);
+    // The tips' introduction: the window beside this table.
+    if (game)
+        game->ShowBonusTutorial(kTipsTutorialBase + deviceIndex);
     profile->SetInt(GamePlay::ProfileKeys::kTipsTutorial, 1);
     profile->SaveUser();
 }

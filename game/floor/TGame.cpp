@@ -80,6 +80,7 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     }
 
     CreateBonuses();
+    InitTutorial();
     CreateUpgradeDevice();
     CreateArticles();
     CreateKitchen();
@@ -151,6 +152,7 @@ TGame::~TGame() {
             app->GetWidgetManager()->KillDialog(Quill::Inter_upg_Window::kId, true, false);
         delete window;
     }
+    ReleaseTutorial();
     delete articles;
     delete clients;
     delete recycler;

@@ -38,6 +38,7 @@ class TXML_params;
 class QuillImage;
 class UI_folder_manager;
 class boxTutorial;
+class TGame_tutorial;
 struct sLevel;
 struct TaskGoal;
 } // namespace Quill
@@ -523,9 +524,50 @@ public:
     // The tutorial holds the level while it runs (the tutorials set the
     // flag), except tutorial 5 without bonus 17 and not yet done.
     bool IsTutorialActive() const;
-    void NextTutorialStep() { ++tutorialStep; }
+    // The player did what the step waits for: the step counts on and an
+    // open tutorial window presses its own Ok.
+    void NextTutorialStep();
     bool tutorialRunning = false;
     int tutorialStep = 0;
+
+    // --- The in-game tutorial and the bonus windows (TGameTutorial.cpp) ---
+    // Whether this level runs its tutorial: a story level in the tutorial
+    // list whose tutorial the player has not completed.
+    void InitTutorial();
+    // Per tick: the bonus introductions, then the next tutorial window
+    // when its time has come.
+    void UpdateTutorial();
+    // -1 the next window of the running tutorial; any other id the single
+    // bonus window with that id (50 the hire hint, 55-58 the table tips).
+    void ShowBonusTutorial(int id);
+    // Records the level's tutorial as completed and ends it.
+    void TutorialFinished();
+    void IncTutorialStep() { ++tutorialStep; }
+    // A "Tutorial" window ended with this code.
+    void OnTutorialEnd(int code);
+    // Per frame: the window's background glides to its step's place.
+    void GlideTutorialWindow(float elapsed);
+    void DrawTutorialWindow(Quill::Graphics* g);
+    // Level 6: one window saying that a hire is affordable.
+    void CheckHireHint();
+    void ReleaseTutorial();
+    // The tutorial's window is hidden while the microwave lesson waits for
+    // its bonus.
+    bool TutorialWindowHidden() const;
+    bool tutorialWindowShown = false;
+    // The index the next window is made with: the step's text or the bonus.
+    int tutorialWindowIndex = 0;
+    Quill::TGame_tutorial* tutorialWindow = nullptr; // the stage owns it
+    Quill::TKeyframeAnimator* tutorialWindowAnim = nullptr;
+    float tutorWinX = 410.0f, tutorWinY = 130.0f, tutorWinTargetX = 0.0f, tutorWinTargetY = 0.0f;
+    bool tutorWinArrived = true;
+    // The skip box's tick: the rest of the tutorial shows nothing.
+    bool tutorialSkip = false;
+    // Set when the first tutorial's step 13 was answered with a left click.
+    int tutorialBranch = 0;
+    int tutorialClickCount = 0;
+    int tutorialClickX = -1, tutorialClickY = -1;
+    bool hireHintDone = false;
 
     // --- Level goals (TGameTasks.cpp) ---
     // The clock, time limits, cash and the survival or relax goal.

@@ -8,6 +8,7 @@
 #include "game/devices/TUpgrade_buy_window.h"
 #include "game/shell/BoundResources.h"
 #include "game/floor/TGame.h"
+#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/floor/Task_dialog.h"
 #include "game/floor/TGameWidget.h"
 #include "game/menus/CleanerAchievementWindow.h"
@@ -186,6 +187,11 @@ void TGame::OnChildStageEnd(const std::wstring& name, int code) {
     }
     if (name == L"boxTutorial")
         OnBoxTutorialEnd(code);
+    if (name == L"Tutorial")
+        OnTutorialEnd(code);
+    // A menu opened over a tutorial window hands the input back to it.
+    if (tutorialWindow && widget && widget->widgetManager)
+        widget->widgetManager->SetFocus(tutorialWindow);
     switch (code) {
     case Quill::TUpgrade_buy_window::kCancelledCode:
         buyWindowOpen = false;

@@ -23,6 +23,9 @@ void TGame::UpdateLevelClock() {
             if (!HasGoldCup() && trophyState == 0) {
                 trophyState = 1;
                 PlayLostCupSound();
+                // The gold cup lost on level 6: time to think of a helper.
+                if (Levels_Manager::Get()->GetCurrentLevel() == 6)
+                    CheckHireHint();
             }
             if (!HasSilverCup() && trophyState == 2) {
                 trophyState = 3;

@@ -128,6 +128,7 @@ void TGame::Draw(Graphics* g) {
         object->Draw(g);
     DrawHud(g);
     DrawManagers(g);
+    DrawTutorialWindow(g);
     if (closedSign && closedImage.Get())
         g->DrawImageF(closedImage.Get(), closedX, closedY);
     if (stopped || goalsReached)

@@ -33,6 +33,9 @@ void TGame::AddMoney(int amount) {
         reachedMoney += amount;
     if (uiBar)
         uiBar->RefreshOpenFolders();
+    // The first tutorial's step on the first takings ends with them.
+    if (!TutorialWindowHidden() && tutorialRunning && GetTutorialIndex() == 1 && tutorialStep == 12)
+        NextTutorialStep();
 }
 
 // Smiles grow only while the meter has steps left; at the level's limit

@@ -74,6 +74,7 @@ void TGame::Update() {
     for (HandObject* item : items)
         item->TickFreshness();
     TickManagers();
+    UpdateTutorial();
     TickCarryAnimation();
     TickCursorDelay();
     if (closingBox.tutorialRequested && !closingBox.tutorialDone && !closingBox.tutorialShown)
@@ -217,6 +218,7 @@ void TGame::UpdateF(float frameTime) {
         uiBar->UpdateFlying(frameTime);
     UpdateClosingBox(frameTime);
     UpdateBanner(frameTime);
+    GlideTutorialWindow(frameTime);
     if (GameCenterOpen() || stopped)
         return;
     if (particles)

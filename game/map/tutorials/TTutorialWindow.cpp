@@ -79,19 +79,25 @@ const sTutorialStep* TTutorialWindow::CurrentStep() const {
 }
 
 void TTutorialWindow::ApplyStepPosition() {
-    const sTutorialStep* step = CurrentStep();
-    if (!step)
-        return;
-    mStartX = step->x;
-    mStartY = step->y;
+    if (const sTutorialStep* step = CurrentStep())
+        ApplyStepPosition(*step);
+}
+
+void TTutorialWindow::ApplyStepPosition(const sTutorialStep& step) {
+    mStartX = step.x;
+    mStartY = step.y;
     if (TKeyframeAnimator* animator = GetAnimator()) {
         animator->baseX = mStartX;
         animator->baseY = mStartY;
     }
-    if (step->hasOk) {
+    if (step.hasOk) {
         mYesX = mOkX;
         mYesY = mOkY;
     }
+}
+
+void TTutorialWindow::SetOkLabel(const wchar_t* key) {
+    mYesButton->label = menus::Text(key, L"Ok");
 }
 
 void TTutorialWindow::CloseDone() {
@@ -110,15 +116,19 @@ int TTutorialWindow::WindowDrop() const {
 }
 
 void TTutorialWindow::DrawArrow(Graphics* g) {
-    const sTutorialStep* step = CurrentStep();
+    if (const sTutorialStep* step = CurrentStep())
+        DrawArrow(g, *step);
+}
+
+void TTutorialWindow::DrawArrow(Graphics* g, const sTutorialStep& step) {
     const TKeyframeAnimator* animator = GetAnimator();
-    if (!step || !animator || !mArrowImage)
+    if (!animator || !mArrowImage)
         return;
     DirectionArrow arrow;
-    arrow.startX = animator->baseX + step->arrowBaseX;
-    arrow.startY = WindowDrop() + animator->baseY + step->arrowBaseY;
-    arrow.targetX = step->arrowTargetX;
-    arrow.targetY = step->arrowTargetY;
+    arrow.startX = animator->baseX + step.arrowBaseX;
+    arrow.startY = WindowDrop() + animator->baseY + step.arrowBaseY;
+    arrow.targetX = step.arrowTargetX;
+    arrow.targetY = step.arrowTargetY;
     arrow.pivotX = mArrowCentreX;
     arrow.pivotY = mArrowCentreY;
     arrow.alpha = WindowAlpha();

@@ -58,9 +58,16 @@ public:
 
 protected:
     void ApplyStepPosition();
+    // Places the window (and its animator) where the step says, and Ok
+    // beside it when the step waits for it.
+    void ApplyStepPosition(const sTutorialStep& step);
+    // Relabels Ok with the string-table entry.
+    void SetOkLabel(const wchar_t* key);
     int WindowAlpha() const;
     int WindowDrop() const;
     void DrawArrow(Graphics* g);
+    // The arrow from the step's start point on the window to its target.
+    void DrawArrow(Graphics* g, const sTutorialStep& step);
     // yShift moves the text up (negative) or down from its rectangle.
     void DrawStepText(Graphics* g, int yShift);
 

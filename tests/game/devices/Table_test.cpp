@@ -7,6 +7,7 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
 #include "game/devices/Table.h"
+#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/devices/Tables_manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "support/game/SceneSupport.h"
@@ -120,7 +121,8 @@ TEST(Tables, TheFirstTipOfAPlayerIsRecordedOnceAndNotOverAnEndedLevel) {
     scene->resultState = saved;
     TableAt(*scene, 2)->TryLeaveTip();
     EXPECT_EQ(profile->GetInt(kTipsTutorial, 0), 1);
-    EXPECT_NE(game.Log().find("tips tutorial 57"), std::string::npos);
+    ASSERT_NE(scene->tutorialWindow, nullptr) << "the tips' window beside table 2";
+    EXPECT_EQ(scene->tutorialWindow->mStep, 57);
 }
 
 // A tip waits delay x 5/3 ticks, then blinks; after twink_num blinks it is

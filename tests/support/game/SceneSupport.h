@@ -24,24 +24,39 @@
 
 namespace gametest {
 
+// Marks every in-game tutorial, bonus introduction and the first tip as
+// seen, so that no tutorial window opens over the level.
+inline void MarkLevelTutorialsSeen() {
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    for (int level : {1, 2, 3, 4, 5, 8})
+        profile->SetInt(L"GAME_Tutor_enabled_" + std::to_wstring(level), 1);
+    for (int bonus = 0; bonus < 20; ++bonus)
+        profile->SetInt(L"Bonus_tutorial_" + std::to_wstring(bonus), 1);
+    profile->SetInt(L"Tips_tutorial", 1);
+}
+
 // From the start to the level (-10: the reached one), every stage's comics
-// marked seen so the map comes straight after the menu. Returns once the
-// level screen is up, before its intro has closed; null when it did not
-// come. `prepare` runs once the player's profile is loaded, before the map
-// opens and the level is built: profile values and level records changed
-// there are the level's.
-inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {}) {
+// marked seen so the map comes straight after the menu, and the level's
+// tutorials, bonus introductions and first tip too unless `withTutorials`.
+// `prepare` runs then, once the player's profile is loaded and before the
+// map opens and the level is built: profile values and level records
+// changed there are the level's. Returns once the level screen is up,
+// before its intro has closed; null when it did not come.
+inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {},
+                             bool withTutorials = false) {
     constexpr int kKeyReturn = 7;
     if (!StartToMainMenu(game))
         return nullptr;
     game.Ticks(1);
     for (int comics : game.Registry().settings->mComicsLevels)
         GamePlay::Profile::Get()->SetInt(L"Comics_" + std::to_wstring(comics), 1);
-    if (prepare)
-        prepare();
     // The statistics tutorial seen too, so that the level's intro closes on
     // the first Return.
     GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
+    if (!withTutorials)
+        MarkLevelTutorialsSeen();
+    if (prepare)
+        prepare();
     // A confirmed player: Play starts at once instead of asking for a name.
     GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
     game.Key(kKeyReturn);
@@ -113,8 +128,9 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
 
 // The level (-10: the reached one) in play: its intro closed and its banner
 // gone. Null when play did not begin.
-inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {}) {
-    TGame* scene = OpenStoryLevel(game, level, prepare);
+inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {},
+                              bool withTutorials = false) {
+    TGame* scene = OpenStoryLevel(game, level, prepare, withTutorials);
     return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 

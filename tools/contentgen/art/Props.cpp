@@ -306,4 +306,20 @@ void leaf(cairo_t* cr, double cx, double cy, double length, double angle) {
     cairo_restore(cr);
 }
 
+void checkBoxCels(cairo_t* cr) {
+    for (int cel = 0; cel < 2; ++cel) {
+        const Box box{cel * 32.0 + 5, 5, 22, 22};
+        roundedRect(cr, box, 4);
+        shaded(cr, palette::paper, box, kSmallOutline);
+        if (cel == 1) {
+            cairo_move_to(cr, box.x + 4, box.y + 11);
+            cairo_line_to(cr, box.x + 9, box.y + 17);
+            cairo_line_to(cr, box.x + 19, box.y + 3);
+            cairo_set_line_width(cr, 3.5);
+            setColour(cr, palette::moodGood);
+            cairo_stroke(cr);
+        }
+    }
+}
+
 } // namespace art

@@ -26,5 +26,8 @@ void cake(cairo_t* cr, double cx, double bottom, double width);
 void orange(cairo_t* cr, double cx, double cy, double radius);
 // A leafy sprig, the game's little emblem.
 void leaf(cairo_t* cr, double cx, double cy, double length, double angle);
+// The tutorials' skip box as two 32 x 32 cels side by side: unticked,
+// then ticked with a green check.
+void checkBoxCels(cairo_t* cr);
 
 } // namespace art

@@ -3,6 +3,7 @@
 // check box (unticked and ticked cels side by side).
 #include "art/Art.h"
 #include "art/Picture.h"
+#include "art/Props.h"
 #include "recipes/Recipes.h"
 
 #include <cairo.h>
@@ -38,23 +39,6 @@ void halo(Picture& p) {
     }
 }
 
-void checkBox(Picture& p) {
-    cairo_t* cr = p.cr();
-    for (int cel = 0; cel < 2; ++cel) {
-        const Box box{cel * 32.0 + 5, 5, 22, 22};
-        roundedRect(cr, box, 4);
-        shaded(cr, palette::paper, box, kSmallOutline);
-        if (cel == 1) {
-            cairo_move_to(cr, box.x + 4, box.y + 11);
-            cairo_line_to(cr, box.x + 9, box.y + 17);
-            cairo_line_to(cr, box.x + 19, box.y + 3);
-            cairo_set_line_width(cr, 3.5);
-            setColour(cr, palette::moodGood);
-            cairo_stroke(cr);
-        }
-    }
-}
-
 } // namespace
 
 Recipe mapTutorialRecipe() {
@@ -74,7 +58,7 @@ Recipe mapTutorialRecipe() {
         }
         tasks.push_back(picture("tut_glow", 236, 64, halo));
         tasks.push_back(picture("tut_select_glow", 216, 64, halo));
-        tasks.push_back(picture("ticks_new", 64, 32, checkBox));
+        tasks.push_back(picture("ticks_new", 64, 32, [](Picture& p) { checkBoxCels(p.cr()); }));
         return tasks;
     };
     return r;

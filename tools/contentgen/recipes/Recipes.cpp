@@ -13,6 +13,7 @@ std::vector<Recipe> allRecipes() {
         mapRecipe(),         // data/map/gui/map: the world map
         awardsRecipe(),      // data/map/gui/map: the award room and ceremony
         mapTutorialRecipe(), // data/map/gui/map: the map tutorial window
+        gameTutorialRecipe(), // data/game_tutorial: the in-game tutorial's skip box, glows and mouse
         statisticRecipe(),   // data/statistic, and the statistics screen's windows in data/map
         soundsRecipe(),      // data/sounds
         voicesRecipe(),      // data/voices

@@ -20,6 +20,7 @@ Recipe mapRecipe();
 Recipe awardsRecipe();
 Recipe mapTutorialRecipe();
 Recipe tutorialWindowRecipe();
+Recipe gameTutorialRecipe();
 Recipe statisticRecipe();
 Recipe soundsRecipe();
 Recipe voicesRecipe();

@@ -1,0 +1,593 @@
+#include "game/map/tutorials/TGame_tutorial.h"
+
+#include "framework/app/QuillAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillImage.h"
+#include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonWidget.h"
+#include "game/customers/Article.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/customers/TBonuses_manager.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/FoodUpgrade.h"
+#include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/Recycler.h"
+#include "game/devices/Stove.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
+#include "game/floor/TGame.h"
+#include "game/floor/TGameWidget.h"
+#include "game/floor/UI_folder_manager.h"
+#include "game/menus/MenuCommon.h"
+#include "game/shell/BoundResources.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/TKeyframeAnimator.h"
+
+#include <algorithm>
+
+namespace Quill {
+
+namespace {
+
+constexpr const char* kLayoutFile = "data/properties/game_tutorial.xml";
+constexpr int kKeyEscape = 24;
+constexpr int kMediumWindow = 2, kSmallWindow = 3;
+// Bonus windows past the first table tip share its text.
+constexpr int kLastBonusText = 55;
+// The microwave bonus and its tutorial's level.
+constexpr int kMicrowave = 17, kMicrowaveLevel = 8;
+// Glows of the first tutorial's last steps around the money panel, the
+// smiles meter and the task board; each picture's ring stands 16 pixels in.
+const sPoint kGlowPlaces[] = {{630, 12}, {568, 50}, {-8, 218}};
+// The mouse picture's two cels alternate every 70 updates.
+constexpr int kMouseFrameTime = 70, kMouseCycle = 99999;
+
+bool MicrowaveLesson(const TGame* game) {
+    return game->bonuses && game->bonuses->HasBonus(kMicrowave) && !game->bonusTutorialDone;
+}
+
+Device_manager* KitchenOf(const TGame* game, int type) {
+    if (!game->deviceManager)
+        return nullptr;
+    for (Device_manager* manager : game->deviceManager->GetManagers())
+        if (manager && manager->GetType() == type)
+            return manager;
+    return nullptr;
+}
+
+TDevice* StoveAt(const TGame* game, int slot) {
+    Device_manager* stoves = KitchenOf(game, Device_manager::kStoves);
+    return stoves ? stoves->GetDevice(slot) : nullptr;
+}
+
+// The item a stove made last (the end of its plate list).
+TDevice* NewestItemOf(const TGame* game, TDevice* device) {
+    auto* stove = dynamic_cast<Stove*>(device);
+    if (!stove || stove->plateItems.empty())
+        return nullptr;
+    return game->FindHandObject(stove->plateItems.back());
+}
+
+TDevice* ItemOf(const TGame* game, TDevice* device) {
+    return device ? game->FindHandObject(device->heldItem) : nullptr;
+}
+
+TDevice* OrderTable(const TGame* game, size_t index) {
+    return game->articles && index < game->articles->tables.size() ? game->articles->tables[index] : nullptr;
+}
+
+void DimOrderTables(const TGame* game) {
+    if (game->articles)
+        for (Article* table : game->articles->tables)
+            table->highlighted = false;
+}
+
+FoodUpgrade_manager* Stations(const TGame* game) {
+    return dynamic_cast<FoodUpgrade_manager*>(KitchenOf(game, Device_manager::kFoodUpgrades));
+}
+
+} // namespace
+
+TGame_tutorial::TGame_tutorial(int32_t mode, int32_t step, TGame* game)
+    : TTutorialWindow(step, sTutorialSource{}, L"IDS_GAME_TUTOR_STEP_%d"), mMode(mode), mGame(game) {
+    Init();
+    mNoX = mNoY = -500;
+    mTicksImage = menus::Picture(L"data/game_tutorial/ticks");
+    if (mTicksImage)
+        mTicksImage->SetCols(2);
+    mSkipText = menus::Text(L"IDS_GAME_TUTOR_SKIP_TEXT");
+    if (mMode == kInactiveMode || (!IsBonusWindow() && IsSkipped()))
+        mInactive = true;
+    if (mInactive)
+        mCloseAtOnce = true;
+    if (QuillAppBase* app = GetApp())
+        app->SetCursor(menus::kCursorArrow);
+}
+
+int TGame_tutorial::Tutorial() const {
+    return mGame ? mGame->GetTutorialIndex() : -1;
+}
+
+int TGame_tutorial::EffectiveIndex() const {
+    if (IsBonusWindow())
+        return 0;
+    if (Tutorial() == 1 && mStep >= 14 && mGame && mGame->tutorialBranch == 0)
+        return mStep + 1;
+    return mStep;
+}
+
+const sGameTutorialStep* TGame_tutorial::EffectiveStep() const {
+    const int index = EffectiveIndex();
+    return index >= 0 && size_t(index) < mLayout.steps.size() ? &mLayout.steps[size_t(index)] : nullptr;
+}
+
+// Story levels read their level's steps, the microwave's while it is owned
+// and not yet taught; relax reads its own list; survival has none.
+void TGame_tutorial::LoadLayout() {
+    const Levels_Manager* levels = Levels_Manager::Get();
+    std::wstring section;
+    if (levels->IsStory()) {
+        int level = levels->GetLevel();
+        if (mGame && MicrowaveLesson(mGame))
+            level = kMicrowaveLevel;
+        section = L"Game/Tutorial/Level_" + std::to_wstring(level);
+    } else if (levels->IsRelax()) {
+        section = L"Game/Tutorial/Level_100";
+    }
+    mLayout = ReadGameTutorialLayout(kLayoutFile, IsBonusWindow(), mStep, section);
+    mTextRect = mLayout.textRect;
+    mOkX = mLayout.okPos.x;
+    mOkY = mLayout.okPos.y;
+    mArrowCentreX = mLayout.arrowCentre.x;
+    mArrowCentreY = mLayout.arrowCentre.y;
+}
+
+void TGame_tutorial::Init() {
+    mTargetsComputed = false;
+    mWindowImage = menus::Picture(L"data/map/gui/map/tut_window");
+    LoadLayout();
+    if (mMode == kInactiveMode)
+        return;
+    if (mLayout.steps.empty() || (!IsBonusWindow() && mGame && mGame->tutorialSkip)) {
+        mInactive = true;
+        return;
+    }
+    ApplyGameStepPosition();
+    SetOkLabel(L"IDS_GAME_TUTOR_BUTTON_OK");
+    const sGameTutorialStep* step = EffectiveStep();
+    if (step && !IsBonusWindow() && step->wind == kMediumWindow)
+        mYesY -= 70;
+    if (Tutorial() == 1 && !IsBonusWindow()) {
+        mGlowImages.clear();
+        for (const wchar_t* glow : {L"data/game_tutorial/glow_money", L"data/game_tutorial/glow_smile",
+                                    L"data/game_tutorial/glow_task"})
+            mGlowImages.push_back(menus::Picture(glow));
+        mCoverImage = menus::Picture(L"data/game_tutorial/text_cover");
+        mMouseImage = menus::Picture(L"data/game_tutorial/mouse2");
+        if (mMouseImage)
+            mMouseImage->SetCols(2);
+    }
+    mGlowAlpha = 0;
+    mGlowStep = 5;
+    mGlowCounter = 1;
+    mGlowPeriod = 0;
+    mAwaitingTarget = true;
+    autoPress = autoPressed = false;
+    // The pop-in waits until the scene's window has come to rest.
+    mAnimate = false;
+}
+
+// The window goes where the record says and the scene's sliding window
+// glides to just above it.
+void TGame_tutorial::ApplyGameStepPosition() {
+    const sGameTutorialStep* step = EffectiveStep();
+    if (!step)
+        return;
+    ApplyStepPosition(step->AsWindowStep());
+    if (mGame) {
+        mGame->tutorWinTargetX = float(step->x);
+        mGame->tutorWinTargetY = float(step->y) - 34.0f;
+    }
+}
+
+bool TGame_tutorial::IsSkipped() {
+    if (!EffectiveStep())
+        return true;
+    if (mGame && mGame->tutorialSkip) {
+        GamePlay::Profile* profile = GamePlay::Profile::Get();
+        profile->SetInt(L"Tutorial_Skip", 1);
+        profile->SaveUser();
+        return true;
+    }
+    return false;
+}
+
+void TGame_tutorial::AddedToManager(WidgetManager* manager) {
+    TTutorialWindow::AddedToManager(manager);
+    if (mInactive) {
+        if (mGame)
+            mGame->handMode = 'n';
+        return;
+    }
+    if (TKeyframeAnimator* animator = GetAnimator())
+        animator->SetPreset8();
+}
+
+void TGame_tutorial::UpdateF(float fraction) {
+    TTutorialWindow::UpdateF(fraction);
+    const TKeyframeAnimator* animator = GetAnimator();
+    const bool atRest = mGame && mGame->tutorWinArrived;
+    if (animator && animator->IsFinished())
+        mAnimate = false;
+    if (atRest || IsBonusWindow())
+        mAnimate = true;
+    if (atRest && !IsBonusWindow() && !mTargetsComputed)
+        ComputeTargets();
+}
+
+void TGame_tutorial::UpdateContent(float fraction) {
+    if (mInactive)
+        return;
+    ++mUpdateCount;
+    TTutorialWindow::UpdateContent(fraction);
+    if (autoPress && !autoPressed) {
+        autoPressed = true;
+        mSkipClickSound = true;
+        ButtonDepress(kYesId);
+    }
+}
+
+void TGame_tutorial::SizeOffsets(int* dx, int* dy, int* dskip) const {
+    *dx = *dy = *dskip = 0;
+    const sGameTutorialStep* step = EffectiveStep();
+    if (IsBonusWindow() || !step)
+        return;
+    if (step->wind == kMediumWindow) {
+        *dy = 45;
+        *dskip = 85;
+    } else if (step->wind == kSmallWindow) {
+        *dx = -10;
+        *dy = 65;
+        *dskip = 145;
+    }
+}
+
+bool TGame_tutorial::SkipBoxHidden() const {
+    const int index = EffectiveIndex();
+    return Tutorial() == 1 && (index == 10 || index == 12);
+}
+
+std::wstring TGame_tutorial::TextKey() const {
+    static const wchar_t* const kStoryKeys[] = {L"IDS_GAME_TUTOR_STEP_%d", L"IDS_GAME_TUTOR2_STEP_%d",
+                                                L"IDS_GAME_TUTOR3_STEP_%d", L"IDS_GAME_TUTOR4_STEP_%d",
+                                                L"IDS_GAME_TUTOR5_STEP_%d"};
+    if (IsBonusWindow())
+        return FormatWideString(L"IDS_GAME_BONUS_WINDOW_%d", std::min(mStep, kLastBonusText));
+    if (Levels_Manager::Get()->IsRelax())
+        return FormatWideString(L"IDS_RELAX_TUTOR_STEP_%d", EffectiveIndex());
+    const int tutorial = Tutorial();
+    if (tutorial >= 1 && tutorial <= 5 && mGame && mGame->IsTutorialActive())
+        return FormatWideString(kStoryKeys[tutorial - 1], EffectiveIndex());
+    return FormatWideString(L"IDS_GAME_BONUS_WINDOW_%d", EffectiveIndex());
+}
+
+void TGame_tutorial::Draw(Graphics* g) {
+    if (mInactive)
+        return;
+    if (IsBonusWindow()) {
+        TMyDialog::Draw(g);
+    } else if (Levels_Manager::Get()->IsRelax()) {
+        const sGameTutorialStep* step = EffectiveStep();
+        const int wind = step ? step->wind : 0;
+        const wchar_t* picture = wind == kSmallWindow    ? L"data/tutorial/tut_window_small"
+                                 : wind == kMediumWindow ? L"data/tutorial/tut_window_medium"
+                                                         : L"data/tutorial/tut_window_big";
+        if (TKeyframeAnimator* animator = GetAnimator())
+            animator->image = menus::Picture(picture);
+        TMyDialog::Draw(g);
+    }
+    if (Tutorial() == 5 && mGame && !MicrowaveLesson(mGame))
+        return;
+    if (const sGameTutorialStep* step = EffectiveStep())
+        DrawArrow(g, step->AsWindowStep());
+    int dx, dy, dskip;
+    SizeOffsets(&dx, &dy, &dskip);
+    DrawText(g, dx, dy);
+    if (IsBonusWindow())
+        return;
+    DrawSkipBox(g, dx, dskip);
+    if (Tutorial() == 1)
+        DrawTutorialOneExtras(g);
+}
+
+// The step's text centred in the rectangle, which the smaller windows move.
+void TGame_tutorial::DrawText(Graphics* g, int dx, int dy) {
+    if (!FONT_ARIAL_11)
+        return;
+    g->PushState();
+    g->SetFont(FONT_ARIAL_11);
+    g->SetColor(Color(255, 255, 255, WindowAlpha()));
+    const std::wstring text = menus::Text(TextKey().c_str());
+    const int height = g->GetWordWrappedHeight(text, mTextRect.width, -1, 0);
+    const int x = mStartX + mTextRect.x - dx;
+    const int y = mStartY + WindowDrop() + mTextRect.y + (mTextRect.height - height) / 2 - dy;
+    g->WriteWordWrapped(Rect(x, y, mTextRect.width, mTextRect.height), text, -1, 0);
+    g->PopState();
+}
+
+// The skip box and its label sit under the scene's sliding window.
+void TGame_tutorial::DrawSkipBox(Graphics* g, int dx, int dskip) {
+    if (!mGame || SkipBoxHidden())
+        return;
+    const sGameTutorialSkip& skip = mLayout.skip;
+    g->PushState();
+    g->SetColorizeImages(true);
+    if (mTicksImage)
+        g->DrawImageCel(mTicksImage.Get(), int(float(skip.x) + mGame->tutorWinX) - dx,
+                        int(float(skip.y) + mGame->tutorWinY) - dskip, mGame->tutorialSkip ? 1 : 0);
+    g->SetColorizeImages(false);
+    if (FONT_ARIAL_11) {
+        g->SetFont(FONT_ARIAL_11);
+        g->SetColor(Color(255, 255, 255, WindowAlpha()));
+        g->DrawString(mSkipText, int(float(skip.textX) + mGame->tutorWinX) - dx,
+                      int(float(skip.textY) + mGame->tutorWinY) - dskip);
+    }
+    g->PopState();
+}
+
+// The last steps pulse a glow over the money, smiles and task panels; the
+// branch step shows the mouse with its buttons over a cover.
+void TGame_tutorial::DrawTutorialOneExtras(Graphics* g) {
+    const int index = EffectiveIndex();
+    g->PushState();
+    g->SetColorizeImages(true);
+    if (index >= 20 && index <= 22 && size_t(index - 20) < mGlowImages.size() && mGlowImages[size_t(index - 20)]) {
+        const sPoint place = kGlowPlaces[index - 20];
+        g->SetColor(Color(255, 255, 255, std::clamp(mGlowAlpha, 0, 255)));
+        g->DrawImage(mGlowImages[size_t(index - 20)].Get(), place.x, place.y);
+    }
+    if (index == 13) {
+        const int drop = mStartY + WindowDrop();
+        if (mCoverImage)
+            g->DrawImage(mCoverImage.Get(), mLayout.cover.x, mLayout.cover.y + drop);
+        if (mMouseImage)
+            g->DrawImageCel(mMouseImage.Get(), mLayout.animImage.x + mStartX, mLayout.animImage.y + drop,
+                            (mUpdateCount % kMouseCycle) / kMouseFrameTime % 2);
+    }
+    g->PopState();
+}
+
+void TGame_tutorial::KeyDown(int keyCode) {
+    const TKeyframeAnimator* animator = GetAnimator();
+    if (keyCode == kKeyEscape && mGame && !(animator && animator->closingStarted))
+        mGame->ShowPauseMenu(0);
+}
+
+void TGame_tutorial::MouseMove(int x, int y) {
+    TTutorialWindow::MouseMove(x, y);
+    const sGameTutorialStep* step = EffectiveStep();
+    if (step && step->mouseMove && mGame)
+        mGame->MouseDrag(x, y);
+}
+
+void TGame_tutorial::MouseDown(int x, int y, int clickCount) {
+    if (mInactive || !mGame)
+        return;
+    if (ButtonWidget* menu = mGame->widget ? mGame->widget->GetMenuButton() : nullptr) {
+        if (menu->visible && x >= menu->x && x < menu->x + menu->width && y >= menu->y &&
+            y < menu->y + menu->height) {
+            mGame->ShowPauseMenu(0);
+            return;
+        }
+    }
+    TMyDialog::MouseDown(x, y, clickCount);
+    if (!SkipBoxHidden())
+        HandleSkipClick(x, y);
+    const sGameTutorialStep* step = EffectiveStep();
+    if (step && step->ok) {
+        CloseDone();
+        return;
+    }
+    mGame->tutorialClickX = x;
+    mGame->tutorialClickY = y;
+    if (mAwaitingTarget) {
+        DeliverClick(clickCount);
+        if (mAwaitingTarget)
+            return;
+    }
+    mSkipClickSound = true;
+    ButtonDepress(kYesId);
+}
+
+// A press the level took gets its release too, so that the hand does not
+// stay in its pressed state under the window.
+void TGame_tutorial::MouseUp(int x, int y, int clickCount) {
+    TTutorialWindow::MouseUp(x, y, clickCount);
+    if (mPressPassed && mGame) {
+        mPressPassed = false;
+        mGame->MouseUp(x, y, clickCount);
+    }
+}
+
+// The toggle follows each click and is kept in the profile at once, so
+// that unticking the box really switches the tutorials back on.
+void TGame_tutorial::HandleSkipClick(int x, int y) {
+    const sGameTutorialSkip& skip = mLayout.skip;
+    int ax = int(float(skip.x) + mGame->tutorWinX + float(skip.picX));
+    int ay = int(float(skip.y) + mGame->tutorWinY + float(skip.picY));
+    const sGameTutorialStep* step = EffectiveStep();
+    if (step && !IsBonusWindow()) {
+        if (step->wind == kMediumWindow) {
+            ay -= 85;
+        } else if (step->wind == kSmallWindow) {
+            ay -= 145;
+            ax += 10;
+        }
+    }
+    if (x < ax || x >= ax + skip.picWid || y < ay || y >= ay + skip.picHei)
+        return;
+    mGame->tutorialSkip = !mGame->tutorialSkip;
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    profile->SetInt(L"SkipAll", mGame->tutorialSkip ? 1 : 0);
+    profile->SaveUser();
+}
+
+void TGame_tutorial::DeliverClick(int clickCount) {
+    const int cx = mGame->tutorialClickX, cy = mGame->tutorialClickY;
+    if (mTargets.empty()) {
+        mGame->tutorialClickX = mGame->tutorialClickY = -1;
+        return;
+    }
+    auto hit = std::find_if(mTargets.begin(), mTargets.end(), [&](const TDevice* target) {
+        const int tx = int(float(target->frameDx) + target->x);
+        const int ty = int(float(target->frameDy) + target->y);
+        int width = target->frameWidth, height = target->frameHeight;
+        if (dynamic_cast<const Stove*>(target) && !target->pictures.empty() && target->pictures[0]) {
+            width = target->pictures[0]->GetWidth();
+            height = target->pictures[0]->GetHeight();
+        }
+        return tx <= cx && cx < tx + width && ty <= cy && cy < ty + height;
+    });
+    if (hit == mTargets.end())
+        return;
+    TDevice* target = *hit;
+    const bool left = clickCount >= 0;
+    const int tutorial = Tutorial();
+    const int index = EffectiveIndex();
+    if (tutorial == 1 && index == 13) {
+        // The branch: a left click shows the next record, a right one skips it.
+        mGame->tutorialBranch = left ? 1 : 0;
+        mGame->MouseDown(cx, cy, clickCount);
+        mPressPassed = true;
+    } else if (tutorial == 2 && index == 3) {
+        ++mGame->tutorialClickCount;
+        Init();
+        if (!left)
+            return;
+        mGame->MouseDown(cx, cy, clickCount);
+        mPressPassed = true;
+    } else if (left) {
+        mGame->MouseDown(cx, cy, clickCount);
+        mPressPassed = true;
+    }
+    if (!target->tutorialClick)
+        return;
+    target->tutorialClick = false;
+    mAwaitingTarget = false;
+    mTargets.erase(std::find(mTargets.begin(), mTargets.end(), target));
+    mGame->tutorialClickX = mGame->tutorialClickY = -1;
+}
+
+void TGame_tutorial::ComputeTargets() {
+    mTargets.clear();
+    TGame* g = mGame;
+    const int index = EffectiveIndex();
+    auto add = [this](TDevice* device) {
+        if (device)
+            mTargets.push_back(device);
+    };
+    switch (Tutorial()) {
+    case 1:
+        switch (index) {
+        case 3:
+            add(StoveAt(g, 0));
+            break;
+        case 5:
+            add(NewestItemOf(g, StoveAt(g, 0)));
+            break;
+        case 6:
+        case 14:
+            add(OrderTable(g, 0));
+            add(OrderTable(g, 1));
+            break;
+        case 7:
+            DimOrderTables(g);
+            break;
+        case 9:
+        case 11:
+            add(StoveAt(g, 1));
+            break;
+        case 13:
+            if (auto* stove = dynamic_cast<Stove*>(StoveAt(g, 1)))
+                for (size_t i = 0; i < stove->plateItems.size() && i < 2; ++i)
+                    add(g->FindHandObject(stove->plateItems[i]));
+            break;
+        case 15:
+            DimOrderTables(g);
+            add(NewestItemOf(g, StoveAt(g, 1)));
+            break;
+        case 16:
+            add(g->centerTable);
+            break;
+        case 17:
+            add(ItemOf(g, g->centerTable));
+            break;
+        case 18:
+            add(g->recycler);
+            break;
+        default:
+            break;
+        }
+        break;
+    case 2:
+        if (index == 0)
+            add(StoveAt(g, 1));
+        else if (index == 2)
+            add(NewestItemOf(g, StoveAt(g, 1)));
+        else if (index == 3 && g->bonuses)
+            add(g->bonuses->GetSauce());
+        break;
+    case 3: {
+        FoodUpgrade_manager* stations = Stations(g);
+        TDevice* station = stations ? stations->GetDevice(0) : nullptr;
+        if (index == 0 && g->uiBar && !g->uiBar->folders.empty()) {
+            add(g->uiBar->folders.front());
+        } else if (index == 4) {
+            add(StoveAt(g, 1));
+        } else if (index == 6) {
+            add(NewestItemOf(g, StoveAt(g, 1)));
+        } else if (index == 7) {
+            add(station);
+            if (stations && !stations->zones.empty())
+                add(stations->zones.front());
+        } else if (index == 9) {
+            Device_manager* stoves = KitchenOf(g, Device_manager::kStoves);
+            if (stoves && stoves->staff.size() > 1)
+                add(stoves->staff[1]);
+        } else if (index == 10) {
+            add(ItemOf(g, station));
+            add(station);
+        } else if (index == 12) {
+            add(ItemOf(g, station));
+        }
+        break;
+    }
+    case 5:
+        if (!MicrowaveLesson(g))
+            break;
+        if (index == 0)
+            add(StoveAt(g, 0));
+        else if (index == 2)
+            add(NewestItemOf(g, StoveAt(g, 0)));
+        else if (index == 3)
+            add(g->centerTable);
+        else if (index == 5)
+            add(ItemOf(g, g->centerTable));
+        else if (index == 6 && g->bonuses)
+            add(g->bonuses->GetMicrowave());
+        else if (index >= 9)
+            g->bonusTutorialDone = true;
+        break;
+    case 100:
+        if (index == 0)
+            add(StoveAt(g, 0));
+        break;
+    default:
+        break;
+    }
+    mTargetsComputed = true;
+}
+
+} // namespace Quill

@@ -1,0 +1,309 @@
+// The in-game tutorials and the bonus windows through the whole game: the
+// steps of a tutorial level one after the other, the skip box, the pause
+// menu over a window, the introductions of a newly owned bonus, the first
+// tip and the hire hint.
+#include "game/customers/TBonuses_manager.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Table.h"
+#include "game/devices/Tables_manager.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
+#include "game/map/tutorials/TGame_tutorial.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/Profile.h"
+#include "framework/graphics/QuillImage.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+using Quill::TGame_tutorial;
+
+namespace {
+
+constexpr int kKeyEscape = 24;
+
+int ProfileInt(const wchar_t* key) {
+    return GamePlay::Profile::Get()->GetInt(key, 0);
+}
+
+int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& name) {
+    int count = 0;
+    while (game.Find(kind, name, count))
+        ++count;
+    return count;
+}
+
+// The next tutorial or bonus window, once it is on top.
+TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
+    if (!game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, maxTicks))
+        return nullptr;
+    return scene.tutorialWindow;
+}
+
+// A click inside the window, away from its skip box and Ok button.
+void ClickWindow(GameDriver& game, const TGame_tutorial& window) {
+    game.Click(window.mStartX + 150, window.mStartY + 60);
+}
+
+// The middle of the skip box's click area under the scene's window.
+void ClickSkipBox(GameDriver& game, const TGame& scene, const TGame_tutorial& window) {
+    const Quill::sGameTutorialSkip& skip = window.mLayout.skip;
+    game.Click(int(float(skip.x) + scene.tutorWinX) + skip.picX + skip.picWid / 2,
+               int(float(skip.y) + scene.tutorWinY) + skip.picY + skip.picHei / 2);
+    game.Ticks(2);
+}
+
+bool BackToLevel(GameDriver& game) {
+    return game.RunUntil([&] { return game.Top() == L"Game"; }, 400);
+}
+
+TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, 4, {}, true);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetTutorialIndex(), 4);
+    EXPECT_TRUE(scene->tutorialRunning);
+    for (int step = 0; step < 3; ++step) {
+        TGame_tutorial* window = NextWindow(game, *scene);
+        ASSERT_NE(window, nullptr) << step;
+        EXPECT_EQ(window->mStep, step);
+        EXPECT_EQ(window->TextKey(), L"IDS_GAME_TUTOR4_STEP_" + std::to_wstring(step));
+        ClickWindow(game, *window);
+        ASSERT_TRUE(BackToLevel(game)) << step;
+        EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", step)->code, 15) << step;
+    }
+    // The step past the list has nothing to show and ends the tutorial.
+    ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 400));
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 3)->code, -1);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_4"), 1);
+    game.Ticks(100);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 4);
+    // The next visit runs none.
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+// The second tutorial's first step waits for a click on the stove, so the
+// box can be ticked and unticked while it shows.
+TEST(GameTutorial, TheSkipBoxFollowsItsTickAndSwitchesTheRestOff) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::OpenStoryLevel(
+        game, 2, [] { GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1); }, true);
+    ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
+    TGame_tutorial* window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->EffectiveStep()->ok);
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorWinArrived; }, 400));
+    ClickSkipBox(game, *scene, *window);
+    EXPECT_TRUE(scene->tutorialSkip);
+    EXPECT_EQ(ProfileInt(L"SkipAll"), 1);
+    ClickSkipBox(game, *scene, *window);
+    EXPECT_FALSE(scene->tutorialSkip);
+    EXPECT_EQ(ProfileInt(L"SkipAll"), 0) << "unticking switches the tutorials back on";
+    ClickSkipBox(game, *scene, *window);
+    ASSERT_TRUE(scene->tutorialSkip);
+    EXPECT_EQ(game.Top(), L"Tutorial") << "the box does not end the step";
+
+    // The step done, the next one has nothing to show.
+    scene->NextTutorialStep();
+    ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 600));
+    EXPECT_EQ(ProfileInt(L"Tutorial_Skip"), 1);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 1)->code, -1);
+
+    // Bonus windows still show.
+    scene->ShowBonusTutorial(Quill::TBonuses_manager::kSauce);
+    TGame_tutorial* bonus = NextWindow(game, *scene);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_FALSE(bonus->mInactive);
+    EXPECT_EQ(bonus->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
+}
+
+TEST(GameTutorial, EscapeOpensThePauseMenuUnlessTheWindowIsClosing) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, 4, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(NextWindow(game, *scene), nullptr);
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 100));
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 200));
+
+    // The level's event presses Ok by itself; while the window closes
+    // Escape does nothing.
+    scene->NextTutorialStep();
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return scene->tutorialWindow && scene->tutorialWindow->GetAnimator()->closingStarted; }, 50));
+    game.Key(kKeyEscape);
+    ASSERT_TRUE(BackToLevel(game));
+    EXPECT_EQ(Count(game, StageRecord::Push, L"PauseMenu"), 1);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial")->code, 15);
+}
+
+TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::OpenStoryLevel(game, 5, [] {
+        GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_06", 1);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_0", 0);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+    });
+    ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
+    TGame_tutorial* window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsBonusWindow());
+    EXPECT_EQ(window->mStep, Quill::TBonuses_manager::kCoffee) << "the first bonus in creation order";
+    ClickWindow(game, *window);
+    ASSERT_TRUE(BackToLevel(game));
+    game.Ticks(300);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "the sauce waits for the next level";
+    EXPECT_EQ(ProfileInt(L"Bonus_tutorial_0"), 1);
+    EXPECT_EQ(ProfileInt(L"Bonus_tutorial_4"), 0);
+    EXPECT_EQ(scene->tutorialStep, -499);
+}
+
+TEST(GameTutorial, TheFirstTipOpensTheWindowOfItsTable) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::OpenStoryLevel(game, 5,
+                                            [] { GamePlay::Profile::Get()->SetInt(L"Tips_tutorial", 0); });
+    ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
+    ASSERT_GE(scene->tables->tables.size(), 3u);
+    game.Registry().settings->mTipPercent = 0;
+    scene->tables->tables[2]->TryLeaveTip();
+    TGame_tutorial* window = NextWindow(game, *scene, 50);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mStep, 57);
+    EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_55") << "every tip window shares the first one's text";
+    ASSERT_NE(window->EffectiveStep(), nullptr);
+    EXPECT_EQ(ProfileInt(L"Tips_tutorial"), 1);
+    ClickWindow(game, *window);
+    ASSERT_TRUE(BackToLevel(game));
+    scene->tables->tables[0]->TryLeaveTip();
+    game.Ticks(20);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1);
+}
+
+TEST(GameTutorial, LevelSixWithCashForAHireShowsTheHintOnce) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, 6);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 0);
+    // The hint comes as the gold cup is lost, when the cash is enough.
+    scene->money = scene->staff->GetHirePrice();
+    scene->levelTime = 10000000;
+    TGame_tutorial* window = NextWindow(game, *scene, 50);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mStep, 50);
+    EXPECT_EQ(ProfileInt(L"level6feedback"), 1);
+    ClickWindow(game, *window);
+    ASSERT_TRUE(BackToLevel(game));
+    game.Ticks(100);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1);
+}
+
+TEST(GameTutorial, TheGlowPulsesByFiveBetweenNoneAndFull) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, 4, {}, true);
+    ASSERT_NE(scene, nullptr);
+    TGame_tutorial* window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    window->mGlowAlpha = 0;
+    window->mGlowStep = 5;
+    std::vector<int> seen;
+    for (int call = 0; call < 103; ++call) {
+        window->UpdateContent(1.0f);
+        seen.push_back(window->mGlowAlpha);
+    }
+    EXPECT_EQ(seen[0], 5);
+    EXPECT_EQ(seen[50], 255);
+    EXPECT_EQ(seen[51], 250);
+    EXPECT_EQ(seen[101], 0);
+    EXPECT_EQ(seen[102], 5);
+}
+
+TEST(GameTutorial, LooksOfABonusWindow) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::OpenStoryLevel(game, 5, [] {
+        GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+    });
+    ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
+    TGame_tutorial* window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 400));
+    game.Frames(2);
+    EXPECT_TRUE(game.MatchesGolden("bonus_window_sauce"));
+}
+
+} // namespace
+
+namespace {
+
+// The middle of a target's click rectangle (a stove by its picture).
+std::pair<int, int> TargetPoint(const Quill::TDevice& target) {
+    int w = target.frameWidth, h = target.frameHeight;
+    if (dynamic_cast<const Quill::Stove*>(&target) && !target.pictures.empty() && target.pictures[0]) {
+        w = target.pictures[0]->GetWidth();
+        h = target.pictures[0]->GetHeight();
+    }
+    return {int(float(target.frameDx) + target.x) + w / 2, int(float(target.frameDy) + target.y) + h / 2};
+}
+
+// Plays the first tutorial as a player does, up to the step after
+// lastStep: Ok steps clicked, the other steps' targets clicked once they
+// are there. The effective steps shown, in order.
+std::vector<int> PlayTutorialOne(GameDriver& game, TGame& scene, int lastStep) {
+    std::vector<int> shown;
+    while (scene.tutorialRunning && (shown.empty() || shown.back() <= lastStep) && shown.size() < 30) {
+        TGame_tutorial* window = NextWindow(game, scene, 3000);
+        if (!window || window->mInactive)
+            break;
+        const int pushes = Count(game, StageRecord::Push, L"Tutorial");
+        shown.push_back(window->EffectiveIndex());
+        if (shown.back() > lastStep)
+            break;
+        if (window->EffectiveStep()->ok) {
+            ClickWindow(game, *window);
+        } else if (game.RunUntil(
+                       [&] {
+                           return scene.tutorialWindow != window ||
+                                  (window->mTargetsComputed && !window->mTargets.empty());
+                       },
+                       3000) &&
+                   scene.tutorialWindow == window) {
+            const auto [x, y] = TargetPoint(*window->mTargets.front());
+            game.Click(x, y);
+        }
+        if (!game.RunUntil([&] { return Count(game, StageRecord::Push, L"Tutorial") > pushes; }, 3000))
+            break;
+    }
+    return shown;
+}
+
+// A fresh player's first level: its tutorial shows step after step as the
+// player clicks Ok and the things each step points at, the customers coming
+// as the steps need them.
+TEST(GameTutorial, TheFirstTutorialLeadsThroughTheKitchenStepByStep) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->tutorialRunning);
+    const std::vector<int> shown = PlayTutorialOne(game, *scene, 13);
+    const std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + long(expected.size())), expected);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0) << "not finished yet";
+}
+
+} // namespace
