@@ -7,6 +7,14 @@
 // one the game shows today, with all three stoves bought, two dishes on
 // the plates of each and four workers (the heroine and one of each staff
 // look) walking from stove to stove, so later work on the floor re-runs it.
+//
+// Then the busiest story level of the level list, with every bonus owned:
+// its load (the loading screen's job and the level screen), under 300 ms
+// and at most 1.3 times reading and decoding the pictures that load reads;
+// and its frame with a worker at every place, the queue kept full and
+// particles going, under 2 ms and at most 2.8 times the reference frame.
+#include "BusiestLevel.h"
+#include "FileLog.h"
 #include "GameRun.h"
 #include "ReferenceScene.h"
 #include "engine/window/KWindow.h"
@@ -168,6 +176,108 @@ void BM_LevelCountdownFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LevelCountdownFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// The pictures the busiest level's load reads, found by a load before the
+// measured ones.
+std::vector<std::string> g_levelPictures;
+
+// The level's load to its first picture on screen: pictures are read by
+// the load and decoded when first drawn, so the load alone would leave out
+// work the player waits for. (The level's first tick opens its intro over
+// it, a screen of its own.)
+std::unique_ptr<Quill::TGameWidget> LoadToFirstFrame(busiest::GameRun& run, int number) {
+    std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(number);
+    busiest::Frames{run.app.get(), level.get()}.Draw();
+    return level;
+}
+
+// Logs the pictures of a load to the first frame; false when it read none.
+bool FindLevelPictures(busiest::GameRun& run, int number) {
+    filelog::Start();
+    std::unique_ptr<Quill::TGameWidget> level = LoadToFirstFrame(run, number);
+    filelog::Stop();
+    g_levelPictures = filelog::log().pictures;
+    busiest::UnloadLevel(*run.app, level);
+    return !g_levelPictures.empty();
+}
+
+void BM_BusiestLevelLoad(benchmark::State& state) {
+    busiest::GameRun run;
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return;
+    }
+    busiest::OwnEveryBonus();
+    const int number = busiest::BusiestStoryLevel();
+    if (!FindLevelPictures(run, number)) {
+        state.SkipWithError("the level's load read no pictures");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<Quill::TGameWidget> level = LoadToFirstFrame(run, number);
+        state.PauseTiming();
+        busiest::UnloadLevel(*run.app, level);
+        state.ResumeTiming();
+    }
+    state.counters["level"] = number;
+    state.counters["pictures"] = double(g_levelPictures.size());
+}
+BENCHMARK(BM_BusiestLevelLoad)->Unit(benchmark::kMillisecond);
+
+void BM_BusiestLevelPictures(benchmark::State& state) {
+    if (g_levelPictures.empty()) {
+        busiest::GameRun run; // a load finds the pictures
+        if (!run.Start()) {
+            state.SkipWithError("the game did not start on the shipped data");
+            return;
+        }
+        busiest::OwnEveryBonus();
+        if (!FindLevelPictures(run, busiest::BusiestStoryLevel())) {
+            state.SkipWithError("the level's load read no pictures");
+            return;
+        }
+    }
+    for (auto _ : state)
+        if (!filelog::DecodePictures(g_levelPictures)) {
+            state.SkipWithError("a picture of the level did not decode");
+            break;
+        }
+}
+BENCHMARK(BM_BusiestLevelPictures)->Unit(benchmark::kMillisecond);
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    busiest::GameRun run;
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return;
+    }
+    busiest::OwnEveryBonus();
+    std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(busiest::BusiestStoryLevel());
+    TGame* game = level->GetGame();
+    game->stopped = false; // play has started
+    busiest::Crowd crowd{game};
+    crowd.Staff();
+    busiest::Frames frames{run.app.get(), level.get()};
+    // Two seconds of play let the first customers in and the workers start.
+    for (int warm = 0; warm < 120; ++warm) {
+        crowd.Fill();
+        frames.Frame();
+    }
+    for (auto _ : state) {
+        crowd.Fill();
+        frames.Frame();
+    }
+    state.counters["customers"] = crowd.Customers();
+    double workers = 0;
+    if (game->staff)
+        for (const std::vector<Quill::Staff*>* list : game->staff->GetAllStaffLists())
+            workers += list ? double(list->size()) : 0;
+    state.counters["staff"] = workers;
+    state.counters["free_places"] = game->staff ? double(game->staff->CountFreePlaces()) : 0;
+    state.counters["particles"] = game->particles ? double(game->particles->GetLiveCount()) : 0;
+    busiest::UnloadLevel(*run.app, level);
+}
+BENCHMARK(BM_BusiestLevelFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +288,7 @@ int main(int argc, char** argv) {
     peerratio::Reporter reporter;
     reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
     reporter.compare("BM_LevelCountdownFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelLoad", "BM_BusiestLevelPictures");
     return peerratio::run(argc, argv, reporter);
 }
