@@ -37,6 +37,7 @@ void BM_TenLevelsResident(benchmark::State& state) {
             return;
         }
         busiest::OwnEveryBonus();
+        state.counters["MB_main_menu"] = ResidentMegabytes();
         double resident[kLevels + 1] = {};
         for (int number = 1; number <= kLevels; ++number) {
             std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(number);
@@ -52,6 +53,7 @@ void BM_TenLevelsResident(benchmark::State& state) {
             resident[number] = ResidentMegabytes();
             busiest::UnloadLevel(*run.app, level);
         }
+        state.counters["MB_after_leaving"] = ResidentMegabytes();
         for (int number = 1; number <= kLevels; ++number)
             state.counters["MB_level_" + std::to_string(number)] = resident[number];
         state.counters["growth_percent_2_to_10"] = 100.0 * (resident[kLevels] / resident[2] - 1.0);
