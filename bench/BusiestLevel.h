@@ -148,6 +148,7 @@ struct Frames {
 // coins kept going over the floor.
 struct Crowd {
     TGame* game = nullptr;
+    int effects = 4; // how many of the four sparks and coins to keep going
     int sparks[4] = {-1, -1, -1, -1};
     int frame = 0;
 
@@ -165,7 +166,7 @@ struct Crowd {
         // A portion's spark and a table's coins, two of each across the floor.
         constexpr int kEffects[4] = {1, 6, 1, 6};
         constexpr float kPlaces[4][2] = {{200, 420}, {320, 300}, {480, 420}, {600, 300}};
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < effects && k < 4; ++k)
             if (sparks[k] < 0 || !game->particles->IsEffectActive(sparks[k]))
                 sparks[k] = game->particles->SpawnEffectAt(kEffects[k], kPlaces[k][0], kPlaces[k][1], 60);
     }

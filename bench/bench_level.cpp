@@ -254,7 +254,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(busiest::BusiestStoryLevel());
     TGame* game = level->GetGame();
     game->stopped = false; // play has started
-    busiest::Crowd crowd{game};
+    busiest::Crowd crowd{game, int(state.range(0))};
     crowd.Staff();
     busiest::Frames frames{run.app.get(), level.get()};
     // Two seconds of play let the first customers in and the workers start.
@@ -276,7 +276,10 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.counters["particles"] = game->particles ? double(game->particles->GetLiveCount()) : 0;
     busiest::UnloadLevel(*run.app, level);
 }
-BENCHMARK(BM_BusiestLevelFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+// The particle effects are the costliest part of the frame (the scene draws
+// them under and again over the held item), so the frame is also measured
+// without them.
+BENCHMARK(BM_BusiestLevelFrame)->ArgName("effects")->Arg(4)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -288,7 +291,8 @@ int main(int argc, char** argv) {
     peerratio::Reporter reporter;
     reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
     reporter.compare("BM_LevelCountdownFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
-    reporter.compare("BM_BusiestLevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/effects:4/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/effects:0/iterations:300", "BM_KGraphicFrame/renderer:3");
     reporter.compare("BM_BusiestLevelLoad", "BM_BusiestLevelPictures");
     return peerratio::run(argc, argv, reporter);
 }
