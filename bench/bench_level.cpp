@@ -39,32 +39,20 @@
 
 namespace {
 
-class LevelApp : public Quill::GameApp {
-public:
-    explicit LevelApp(const std::string& programFolder) { m_programFolder = programFolder; }
-    Quill::Graphics* Screen() const { return m_graphics; }
-    KWindow* Window() const { return m_window; }
-};
-
 // The game started on level 1, its first frames drawn (they make the
 // pictures' textures, which a running level has).
 struct LevelRun {
-    benchgame::PrivateRun folders{"level"};
-    std::unique_ptr<LevelApp> app;
+    busiest::GameRun game;
     std::unique_ptr<Quill::TGameWidget> level;
-    float due = 0;
+    busiest::Frames frames;
 
     bool Start() {
-        if (folders.empty())
+        if (!game.Start())
             return false;
-        app = std::make_unique<LevelApp>(benchgame::GameFolder());
-        if (!app->Init())
-            return false;
-        app->LoadingThreadProc();
-        plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
         Quill::Levels_Manager::Get()->SetMode(0);
         Quill::Levels_Manager::Get()->SetReachedLevel(1);
         level = std::make_unique<Quill::TGameWidget>();
+        frames = busiest::Frames{game.app.get(), level.get()};
         level->GetGame()->stopped = false; // play has started
         if (!FillStoves() || !AddWalkers())
             return false;
@@ -113,23 +101,10 @@ struct LevelRun {
                 member->WalkToDevice(stoves->GetStove((member->device->deviceIndex + 1) % 3));
     }
     void Frame() {
-        constexpr float kTicksPerFrame = 100.0f / 60.0f;
         KeepWalking();
-        for (due += kTicksPerFrame; due >= 1.0f; due -= 1.0f)
-            level->Update();
-        level->UpdateF(kTicksPerFrame);
-        Quill::Graphics* g = app->Screen();
-        g->PrepareTarget();
-        level->Draw(g);
-        level->DrawOverlay(g);
-        app->Window()->flipBackBuffer(false);
-        benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
+        frames.Frame();
     }
-    ~LevelRun() {
-        level.reset();
-        app.reset();
-        plat::SingleInstance::release();
-    }
+    ~LevelRun() { level.reset(); }
 };
 
 // The game window and the reference frame's window cannot be open at once,
@@ -190,6 +165,17 @@ std::unique_ptr<Quill::TGameWidget> LoadToFirstFrame(busiest::GameRun& run, int 
     return level;
 }
 
+// The game started for a player who owns every bonus; false, with the
+// benchmark told, when it did not start.
+bool StartOwningEverything(busiest::GameRun& run, benchmark::State& state) {
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return false;
+    }
+    busiest::OwnEveryBonus();
+    return true;
+}
+
 // Logs the pictures of a load to the first frame; false when it read none.
 bool FindLevelPictures(busiest::GameRun& run, int number) {
     filelog::Start();
@@ -202,11 +188,8 @@ bool FindLevelPictures(busiest::GameRun& run, int number) {
 
 void BM_BusiestLevelLoad(benchmark::State& state) {
     busiest::GameRun run;
-    if (!run.Start()) {
-        state.SkipWithError("the game did not start on the shipped data");
+    if (!StartOwningEverything(run, state))
         return;
-    }
-    busiest::OwnEveryBonus();
     const int number = busiest::BusiestStoryLevel();
     if (!FindLevelPictures(run, number)) {
         state.SkipWithError("the level's load read no pictures");
@@ -226,11 +209,8 @@ BENCHMARK(BM_BusiestLevelLoad)->Unit(benchmark::kMillisecond);
 void BM_BusiestLevelPictures(benchmark::State& state) {
     if (g_levelPictures.empty()) {
         busiest::GameRun run; // a load finds the pictures
-        if (!run.Start()) {
-            state.SkipWithError("the game did not start on the shipped data");
+        if (!StartOwningEverything(run, state))
             return;
-        }
-        busiest::OwnEveryBonus();
         if (!FindLevelPictures(run, busiest::BusiestStoryLevel())) {
             state.SkipWithError("the level's load read no pictures");
             return;
@@ -246,11 +226,8 @@ BENCHMARK(BM_BusiestLevelPictures)->Unit(benchmark::kMillisecond);
 
 void BM_BusiestLevelFrame(benchmark::State& state) {
     busiest::GameRun run;
-    if (!run.Start()) {
-        state.SkipWithError("the game did not start on the shipped data");
+    if (!StartOwningEverything(run, state))
         return;
-    }
-    busiest::OwnEveryBonus();
     std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(busiest::BusiestStoryLevel());
     TGame* game = level->GetGame();
     game->stopped = false; // play has started
