@@ -7,6 +7,14 @@
 // one the game shows today, with all three stoves bought, two dishes on
 // the plates of each and four workers (the heroine and one of each staff
 // look) walking from stove to stove, so later work on the floor re-runs it.
+//
+// Then the busiest story level of the level list, with every bonus owned:
+// its load (the loading screen's job and the level screen), under 300 ms
+// and at most 1.3 times reading and decoding the pictures that load reads;
+// and its frame with a worker at every place, the queue kept full and
+// particles going, under 2 ms and at most 2.8 times the reference frame.
+#include "BusiestLevel.h"
+#include "FileLog.h"
 #include "GameRun.h"
 #include "ReferenceScene.h"
 #include "engine/window/KWindow.h"
@@ -31,32 +39,20 @@
 
 namespace {
 
-class LevelApp : public Quill::GameApp {
-public:
-    explicit LevelApp(const std::string& programFolder) { m_programFolder = programFolder; }
-    Quill::Graphics* Screen() const { return m_graphics; }
-    KWindow* Window() const { return m_window; }
-};
-
 // The game started on level 1, its first frames drawn (they make the
 // pictures' textures, which a running level has).
 struct LevelRun {
-    benchgame::PrivateRun folders{"level"};
-    std::unique_ptr<LevelApp> app;
+    busiest::GameRun game;
     std::unique_ptr<Quill::TGameWidget> level;
-    float due = 0;
+    busiest::Frames frames;
 
     bool Start() {
-        if (folders.empty())
+        if (!game.Start())
             return false;
-        app = std::make_unique<LevelApp>(benchgame::GameFolder());
-        if (!app->Init())
-            return false;
-        app->LoadingThreadProc();
-        plat::softgpu::setPresentTarget(nullptr); // to memory, even with a display
         Quill::Levels_Manager::Get()->SetMode(0);
         Quill::Levels_Manager::Get()->SetReachedLevel(1);
         level = std::make_unique<Quill::TGameWidget>();
+        frames = busiest::Frames{game.app.get(), level.get()};
         level->GetGame()->stopped = false; // play has started
         if (!FillStoves() || !AddWalkers())
             return false;
@@ -105,23 +101,10 @@ struct LevelRun {
                 member->WalkToDevice(stoves->GetStove((member->device->deviceIndex + 1) % 3));
     }
     void Frame() {
-        constexpr float kTicksPerFrame = 100.0f / 60.0f;
         KeepWalking();
-        for (due += kTicksPerFrame; due >= 1.0f; due -= 1.0f)
-            level->Update();
-        level->UpdateF(kTicksPerFrame);
-        Quill::Graphics* g = app->Screen();
-        g->PrepareTarget();
-        level->Draw(g);
-        level->DrawOverlay(g);
-        app->Window()->flipBackBuffer(false);
-        benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
+        frames.Frame();
     }
-    ~LevelRun() {
-        level.reset();
-        app.reset();
-        plat::SingleInstance::release();
-    }
+    ~LevelRun() { level.reset(); }
 };
 
 // The game window and the reference frame's window cannot be open at once,
@@ -168,6 +151,113 @@ void BM_LevelCountdownFrame(benchmark::State& state) {
 
 BENCHMARK(BM_LevelCountdownFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// The pictures the busiest level's load reads, found by a load before the
+// measured ones.
+std::vector<std::string> g_levelPictures;
+
+// The level's load to its first picture on screen: pictures are read by
+// the load and decoded when first drawn, so the load alone would leave out
+// work the player waits for. (The level's first tick opens its intro over
+// it, a screen of its own.)
+std::unique_ptr<Quill::TGameWidget> LoadToFirstFrame(busiest::GameRun& run, int number) {
+    std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(number);
+    busiest::Frames{run.app.get(), level.get()}.Draw();
+    return level;
+}
+
+// The game started for a player who owns every bonus; false, with the
+// benchmark told, when it did not start.
+bool StartOwningEverything(busiest::GameRun& run, benchmark::State& state) {
+    if (!run.Start()) {
+        state.SkipWithError("the game did not start on the shipped data");
+        return false;
+    }
+    busiest::OwnEveryBonus();
+    return true;
+}
+
+// Logs the pictures of a load to the first frame; false when it read none.
+bool FindLevelPictures(busiest::GameRun& run, int number) {
+    filelog::Start();
+    std::unique_ptr<Quill::TGameWidget> level = LoadToFirstFrame(run, number);
+    filelog::Stop();
+    g_levelPictures = filelog::log().pictures;
+    busiest::UnloadLevel(*run.app, level);
+    return !g_levelPictures.empty();
+}
+
+void BM_BusiestLevelLoad(benchmark::State& state) {
+    busiest::GameRun run;
+    if (!StartOwningEverything(run, state))
+        return;
+    const int number = busiest::BusiestStoryLevel();
+    if (!FindLevelPictures(run, number)) {
+        state.SkipWithError("the level's load read no pictures");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<Quill::TGameWidget> level = LoadToFirstFrame(run, number);
+        state.PauseTiming();
+        busiest::UnloadLevel(*run.app, level);
+        state.ResumeTiming();
+    }
+    state.counters["level"] = number;
+    state.counters["pictures"] = double(g_levelPictures.size());
+}
+BENCHMARK(BM_BusiestLevelLoad)->Unit(benchmark::kMillisecond);
+
+void BM_BusiestLevelPictures(benchmark::State& state) {
+    if (g_levelPictures.empty()) {
+        busiest::GameRun run; // a load finds the pictures
+        if (!StartOwningEverything(run, state))
+            return;
+        if (!FindLevelPictures(run, busiest::BusiestStoryLevel())) {
+            state.SkipWithError("the level's load read no pictures");
+            return;
+        }
+    }
+    for (auto _ : state)
+        if (!filelog::DecodePictures(g_levelPictures)) {
+            state.SkipWithError("a picture of the level did not decode");
+            break;
+        }
+}
+BENCHMARK(BM_BusiestLevelPictures)->Unit(benchmark::kMillisecond);
+
+void BM_BusiestLevelFrame(benchmark::State& state) {
+    busiest::GameRun run;
+    if (!StartOwningEverything(run, state))
+        return;
+    std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(busiest::BusiestStoryLevel());
+    TGame* game = level->GetGame();
+    game->stopped = false; // play has started
+    busiest::Crowd crowd{game, int(state.range(0))};
+    crowd.Staff();
+    busiest::Frames frames{run.app.get(), level.get()};
+    // Two seconds of play let the first customers in and the workers start.
+    for (int warm = 0; warm < 120; ++warm) {
+        crowd.Fill();
+        frames.Frame();
+    }
+    for (auto _ : state) {
+        crowd.Fill();
+        frames.Frame();
+    }
+    state.counters["customers"] = crowd.Customers();
+    double workers = 0;
+    if (game->staff)
+        for (const std::vector<Quill::Staff*>* list : game->staff->GetAllStaffLists())
+            workers += list ? double(list->size()) : 0;
+    state.counters["staff"] = workers;
+    state.counters["free_places"] = game->staff ? double(game->staff->CountFreePlaces()) : 0;
+    state.counters["particles"] = game->particles ? double(game->particles->GetLiveCount()) : 0;
+    busiest::UnloadLevel(*run.app, level);
+}
+// The particle effects are the costliest part of the frame (the scene draws
+// them under and again over the held item), so the frame is also measured
+// without them.
+BENCHMARK(BM_BusiestLevelFrame)->ArgName("effects")->Arg(4)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +268,8 @@ int main(int argc, char** argv) {
     peerratio::Reporter reporter;
     reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
     reporter.compare("BM_LevelCountdownFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/effects:4/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/effects:0/iterations:300", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelLoad", "BM_BusiestLevelPictures");
     return peerratio::run(argc, argv, reporter);
 }
