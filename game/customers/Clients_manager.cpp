@@ -5,6 +5,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/util/Rand.h"
 #include "game/customers/Client.h"
+#include "game/customers/Passers_manager.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
@@ -251,6 +252,10 @@ int Clients_manager::ChooseClientType() {
     for (const Client* client : clients)
         if (client && client->type >= 0 && client->type < kClientTypes)
             ++counts[client->type];
+    // The street shows the same people: passers in a customer's looks count.
+    if (const TGame* scene = Scene(); scene && scene->passersReady && scene->passers)
+        for (int t = 0; t < kClientTypes; ++t)
+            counts[t] += scene->passers->CountClientLook(t);
     for (int use = 0; use < 3; ++use) {
         std::vector<int> candidates;
         for (int t = 0; t < kClientTypes; ++t)

@@ -3,7 +3,7 @@
 // The floor's neighbours that the scene drives but whose own work comes
 // later: each class here has only the operations the scene calls, doing
 // nothing or the least the scene needs, and goes when its real version
-// arrives. Passers-by, the interior tables and the upgrade-mode device.
+// arrives. The interior tables and the upgrade-mode device.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -20,15 +20,6 @@ namespace Quill {
 class Graphics;
 class Object;
 class Staff;
-
-// Passers-by on the street.
-class Passers_manager {
-public:
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
-    void CollectFigures(std::vector<Object*>&) const {}
-};
 
 // The decorations of the dining room.
 class InterierTables_manager {

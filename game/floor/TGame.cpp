@@ -5,6 +5,7 @@
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
 #include "framework/xml/XMLParser.h"
+#include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"

@@ -6,6 +6,7 @@
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Box.h"
 #include "game/customers/Client.h"
+#include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
@@ -66,7 +67,7 @@ TDevice* TGame::FindObjectAt(int x, int y) {
     if (interior)
         interior->CollectObjects(candidates);
     if (passers)
-        passers->CollectFigures(candidates);
+        passers->CollectPassers(candidates);
     return dynamic_cast<TDevice*>(TopmostAt(candidates, x, y));
 }
 
@@ -338,6 +339,8 @@ void TGame::MouseUp(int px, int py, int button) {
 void TGame::OnPointerMoved(int x, int y) {
     if (goalsReached || bannerRunning)
         return;
+    if (bonuses)
+        bonuses->ResetClownHighlight();
     TDevice* hit = nullptr;
     for (Object* object : objectList) {
         if (!object->pickable)

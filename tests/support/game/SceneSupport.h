@@ -6,6 +6,8 @@
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/customers/Passer.h"
+#include "game/customers/Passers_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/settings/TXML_params.h"
@@ -18,9 +20,30 @@
 #include "support/game/GameFixtures.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace gametest {
+
+// Takes every passer-by off the street and holds each type's next spawn
+// out of reach: their spawns draw random numbers, so pictures compared with
+// goldens keep the street empty.
+inline void EmptyStreet(TGame& scene) {
+    Quill::Passers_manager* passers = scene.passers;
+    if (!passers)
+        return;
+    for (Quill::Passer* passer : passers->walking)
+        delete passer;
+    passers->walking.clear();
+    std::fill(passers->intervals.begin(), passers->intervals.end(), INT_MAX / 2);
+    std::fill(passers->timers.begin(), passers->timers.end(), 0);
+    scene.RebuildDrawList();
+}
+
+// A level set up by NoCustomers (below) also has an empty street.
+inline bool QuietLevel(const GameDriver& game) {
+    return game.ReadDataFile("data/properties/clients.xml") == "<Workbook/>";
+}
 
 // From the start to the level (-10: the reached one), every stage's comics
 // marked seen so the map comes straight after the menu. Returns once the
@@ -46,6 +69,8 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10) {
     // The intro may already be up over the level.
     if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
         return nullptr;
+    if (TGame* scene = game.Registry().game; scene && QuietLevel(game))
+        EmptyStreet(*scene);
     return game.Registry().game;
 }
 
@@ -97,8 +122,9 @@ inline TGame* StartStoryLevel(GameDriver& game, int level = -10) {
 }
 
 // Levels with no customers: their arrival side is random, so pictures of
-// the running level compared with goldens keep the street empty. Call
-// before the game starts.
+// the running level compared with goldens keep the street empty (the
+// passers-by too, once OpenStoryLevel has the level). Call before the game
+// starts.
 inline void NoCustomers(GameDriver& game) {
     game.WriteDataFile("data/properties/clients.xml", "<Workbook/>");
 }

@@ -60,6 +60,7 @@ std::vector<Recipe> allRecipes() {
         candiesRecipe(),
         // The dining room: customer tables, chairs, decorations, plate, tip.
         diningRecipe(),
+        passersRecipe(),
     };
 }
 

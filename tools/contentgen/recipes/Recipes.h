@@ -51,5 +51,6 @@ Recipe counterBonusSoundsRecipe();
 Recipe bonusButtonRecipe();
 Recipe candiesRecipe();
 Recipe diningRecipe();
+Recipe passersRecipe();
 
 } // namespace contentgen
