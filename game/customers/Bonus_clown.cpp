@@ -45,8 +45,9 @@ bool Bonus_clown::HasQueue() {
     return Staffed();
 }
 
+// A worker picked up from here no longer counts: he may be put back.
 bool Bonus_clown::Staffed() const {
-    return !staff.empty() && !staff.back()->IsWalking();
+    return !staff.empty() && !staff.back()->IsWalking() && !staff.back()->pickedUp;
 }
 
 // The heroine has no stand point here: she is never posted at the clown.

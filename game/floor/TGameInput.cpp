@@ -113,6 +113,7 @@ void TGame::MouseDown(int px, int py, int button) {
 
 void TGame::MouseDownLeft(int x, int y) {
     TDevice* obj = FindObjectAt(x, y);
+    const char heldBefore = GetHandObjectKind(heldItemId);
     if (GetHandObjectKind(heldItemId) == 'c' && CandiesClick(obj, x, y))
         return;
     if (obj) {
@@ -138,9 +139,10 @@ void TGame::MouseDownLeft(int x, int y) {
     if (held == 'f') {
         if (!dynamic_cast<HandObject*>(obj))
             ClearMakerTakenMarks();
-    } else if (held == 'p' && !dynamic_cast<Staff*>(obj)) {
+    } else if (held == 'p' && heldBefore == 'p' && !dynamic_cast<Staff*>(obj)) {
         // A click that no device took sends the staff member back; a click
-        // on a worker has picked it up or sent the held one back already.
+        // on a worker has picked it up or sent the held one back already,
+        // and one that has just picked a worker up (at the clown) keeps him.
         SendHandObjectToDevice(targetDevice);
     }
 }
