@@ -500,6 +500,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkOrders(problems);
     checkCounterBonuses(problems);
     checkDining(problems);
+    checkPassers(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);

@@ -87,6 +87,11 @@ void checkCounterBonuses(Problems& problems);
 // the plate, the tip coin) and its settings: tables before zones, chairs,
 // tip and blink timings, stage points, every type's places at the tables.
 void checkDining(Problems& problems);
+// The passers-by: ten types or more, the clown as type 9 that never walks
+// by itself and is seen in every stage, pedestrians and cars, each type's
+// pictures sized to its grid and frame boxes, a car's wheels alike on both
+// sides; the clown promotion's sign and glow.
+void checkPassers(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);

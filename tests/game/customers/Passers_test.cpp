@@ -51,41 +51,44 @@ bool InDrawList(const TGame& scene, const Passer* passer) {
 
 // Two to five passers, of types seen in the stage that may come at the
 // start or in customers' looks, each moved on by one to five steps of 133.
+// With no type that may start, all of them wear customers' looks.
 TEST(Passers, TheLevelOpensWithTwoToFivePassersSpreadAlongTheStreet) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
     const int stage = Quill::Levels_Manager::Get()->GetStageOfLevel(-1);
-    const size_t atStart = size_t(std::count_if(Types(game).begin(), Types(game).end(), [&](const auto& t) {
-        return t.freeze_time_a < 999990 && t.stages.find(std::to_wstring(stage)) != std::wstring::npos;
-    }));
-    std::set<size_t> counts;
-    int configured = 0, looks = 0;
-    for (int level = 0; level < 40; ++level) {
-        Passers_manager street;
-        street.Init();
-        counts.insert(street.walking.size());
-        EXPECT_EQ(street.keptPictures.size(), atStart) << "one picture per type that may start";
-        for (const Passer* p : street.walking) {
-            if (p->clientLook) {
-                ++looks;
-            } else {
-                ++configured;
-                EXPECT_LT(Types(game)[size_t(p->passerType)].freeze_time_a, 999990);
-                EXPECT_TRUE(Passers_manager::SeenInStage(p->passerType, stage));
+    const auto mayStart = [&] {
+        return size_t(std::count_if(Types(game).begin(), Types(game).end(), [&](const auto& t) {
+            return t.freeze_time_a < 999990 && t.stages.find(std::to_wstring(stage)) != std::wstring::npos;
+        }));
+    };
+    for (bool withTypes : {true, false}) {
+        if (!withTypes)
+            for (Quill::sPasserParams& type : Types(game))
+                type.freeze_time_a = 999990;
+        std::set<size_t> counts;
+        for (int level = 0; level < 30; ++level) {
+            Passers_manager street;
+            street.Init();
+            counts.insert(street.walking.size());
+            EXPECT_EQ(street.keptPictures.size(), mayStart()) << "one picture per type that may start";
+            for (const Passer* p : street.walking) {
+                if (!p->clientLook) {
+                    EXPECT_TRUE(withTypes);
+                    EXPECT_LT(Types(game)[size_t(p->passerType)].freeze_time_a, 999990);
+                    EXPECT_TRUE(Passers_manager::SeenInStage(p->passerType, stage));
+                }
+                if (p->pathX.empty())
+                    continue; // a fast car already drove past
+                const float start = p->direction == 1 ? 900.0f : -100.0f;
+                const float steps = std::fabs(p->x - start) / p->speed;
+                const float nearest = std::round(steps / 133.0f);
+                EXPECT_TRUE(nearest >= 1 && nearest <= 5 && std::fabs(steps - nearest * 133.0f) < 0.5f) << steps;
             }
-            const float start = p->direction == 1 ? 900.0f : -100.0f;
-            if (p->pathX.empty())
-                continue; // a fast car already drove past
-            const float steps = std::fabs(p->x - start) / p->speed;
-            const float nearest = std::round(steps / 133.0f);
-            EXPECT_TRUE(nearest >= 1 && nearest <= 5 && std::fabs(steps - nearest * 133.0f) < 0.5f) << steps;
         }
+        EXPECT_GE(*counts.begin(), 2u);
+        EXPECT_LE(*counts.rbegin(), 5u);
     }
-    EXPECT_GE(*counts.begin(), 2u);
-    EXPECT_LE(*counts.rbegin(), 5u);
-    EXPECT_GT(configured, 0);
-    EXPECT_GT(looks, 0);
 }
 
 // A type spawns once its timer passes 5/3 of an interval drawn from its

@@ -81,7 +81,7 @@ Walker walker(int type) {
                                                      hex(0x2f3f5f), 1.05),
                 Prop::Cart};
     default: {
-        Walker w{"clown", 56, 96, 8, 28, 84, dressed(palette::skin, hex(0xe4483b), HS::Puffs, Hat::None,
+        Walker w{"clown", 56, 76, 8, 28, 62, dressed(palette::skin, hex(0xe4483b), HS::Puffs, Hat::None,
                                                    hex(0xf7c948), hex(0x4fae9a), 1.15),
                  Prop::ClownHat};
         w.look.shoes = hex(0xe4483b);
@@ -285,33 +285,34 @@ struct Car {
 void carBody(Picture& pic, const Car& c) {
     cairo_t* cr = pic.cr();
     const double bottom = c.h - 12.0; // the wheels' centre line
-    const Box body{4, c.van ? 10.0 : 26.0, c.w - 8.0, bottom - (c.van ? 10.0 : 26.0) + 4};
+    const double top = c.van ? 4.0 : 18.0;
+    const Box body{4, top, c.w - 8.0, bottom - top + 4};
     roundedRect(cr, body, 12);
     shaded(cr, c.paint, body);
     if (!c.van) {
-        const Box cabin{c.w * 0.24, 6, c.w * 0.5, 24};
+        const Box cabin{c.w * 0.24, 2, c.w * 0.5, 22};
         roundedRect(cr, cabin, 10);
         shaded(cr, c.paint, cabin);
-        const Box glass{cabin.x + 6, cabin.y + 5, cabin.w - 12, 13};
+        const Box glass{cabin.x + 6, cabin.y + 4, cabin.w - 12, 12};
         roundedRect(cr, glass, 4);
         verticalGradient(cr, glass, palette::metalShine, palette::sky);
         roundedRect(cr, glass, 4);
         outline(cr, kSmallOutline);
         shine(cr, {glass.x + 4, glass.y + 2, 10, 6});
     } else {
-        const Box glass{c.w - 44.0, 16, 30, 18};
+        const Box glass{c.w - 44.0, 10, 30, 16};
         roundedRect(cr, glass, 4);
         verticalGradient(cr, glass, palette::metalShine, palette::sky);
         roundedRect(cr, glass, 4);
         outline(cr, kSmallOutline);
         // Our own delivery van: a burger on the side panel.
-        roundedRect(cr, {24, 22, c.w - 84.0, 22}, 6);
-        shaded(cr, palette::paper, {24, 22, c.w - 84.0, 22}, kSmallOutline);
+        roundedRect(cr, {24, 12, c.w - 84.0, 20}, 6);
+        shaded(cr, palette::paper, {24, 12, c.w - 84.0, 20}, kSmallOutline);
         TextStyle t;
         t.size = 13;
         t.fill = palette::woodDark;
         t.align = Align::Centre;
-        text(cr, "Quillmarsh", 24 + (c.w - 84.0) / 2, 38, t);
+        text(cr, "Quillmarsh", 24 + (c.w - 84.0) / 2, 27, t);
     }
     // Head- and tail-lights.
     ellipse(cr, c.w - 8, bottom - 6, 3, 3.5);
@@ -371,8 +372,8 @@ void promoGlow(Picture& pic) {
 }
 
 const Car kCars[] = {
-    {"car_red", 150, 66, 40, 110, palette::tomato, false},
-    {"van_blue", 170, 78, 40, 130, hex(0x4f86c6), true},
+    {"car_red", 150, 50, 40, 110, palette::tomato, false},
+    {"van_blue", 170, 58, 40, 130, hex(0x4f86c6), true},
 };
 
 std::vector<Task> passersTasks() {
