@@ -22,19 +22,6 @@ using namespace art;
 
 constexpr double kPi = 3.14159265358979;
 
-Look dressed(Colour skin, Colour hair, HairStyle style, Hat hat, Colour shirt, Colour trousers, double width) {
-    Look look;
-    look.skin = skin;
-    look.hair = hair;
-    look.hairStyle = style;
-    look.hat = hat;
-    look.shirt = shirt;
-    look.trousers = trousers;
-    look.width = width;
-    look.apron = withAlpha(palette::white, 0);
-    return look;
-}
-
 // What a walker carries or leads, drawn after the figure in its cel.
 enum class Prop { None, Newspaper, ShoppingBag, Scooter, Dog, Balloon, Cart, ClownHat };
 
