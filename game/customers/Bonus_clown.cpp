@@ -21,6 +21,11 @@ ImageRef LoadPicture(const char* path) {
 
 } // namespace
 
+Bonus_clown::~Bonus_clown() {
+    for (Staff* member : staff)
+        delete member;
+}
+
 void Bonus_clown::Init() {
     deviceIndex = TBonuses_manager::kClown;
     pictures.clear();

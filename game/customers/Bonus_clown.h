@@ -14,6 +14,9 @@ class Staff;
 // player to bring a staff member and lights up under a carried one.
 class Bonus_clown : public TBonuses_manager::sBonus {
 public:
+    Bonus_clown() = default;
+    // Deletes the worker posted here, as the kitchen managers delete theirs.
+    ~Bonus_clown() override;
     void Init() override;
     // Someone is posted and has arrived.
     bool HasQueue() override;
@@ -29,6 +32,7 @@ public:
     // The sign and its glow, while nobody works here.
     void DrawSign(Graphics* g);
 
+    // The worker posted here (at most one), owned like a kitchen's staff.
     std::vector<Staff*> staff;
     ImageRef signPicture;
     ImageRef signGlowPicture;

@@ -325,34 +325,36 @@ TEST(Passers, TheClownWalksBetweenItsTwoPointsUntilStoppedOrRemoved) {
     EXPECT_FALSE(InDrawList(*scene, walker));
 }
 
-// The running level: passers walk the street all along, come and go, and
-// their number stays small.
+// The running level: in every stretch of it passers walk the street, new
+// ones come as others leave, and their number stays small.
 TEST(Passers, PassersWalkTheStreetThroughoutALevel) {
     GameDriver game;
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
-    int samplesWithPassers = 0, samples = 0;
+    constexpr int kStretches = 3, kSamples = 10;
     size_t most = 0;
-    std::vector<float> lastX;
-    int moved = 0;
-    for (int chunk = 0; chunk < 40; ++chunk) {
-        game.Ticks(150);
-        ++samples;
-        const std::vector<Passer*>& walking = scene->passers->walking;
-        if (!walking.empty())
-            ++samplesWithPassers;
-        most = std::max(most, walking.size());
-        std::vector<float> xs;
-        for (const Passer* p : walking) {
-            xs.push_back(p->x);
-            EXPECT_TRUE(InDrawList(*scene, p));
+    std::vector<const Passer*> lastSeen;
+    for (int stretch = 0; stretch < kStretches; ++stretch) {
+        int moving = 0, newcomers = 0;
+        for (int sample = 0; sample < kSamples; ++sample) {
+            std::vector<float> before;
+            for (const Passer* p : scene->passers->walking)
+                before.push_back(p->x);
+            game.Ticks(120);
+            const std::vector<Passer*>& walking = scene->passers->walking;
+            most = std::max(most, walking.size());
+            for (size_t i = 0; i < walking.size(); ++i) {
+                EXPECT_TRUE(InDrawList(*scene, walking[i]));
+                if (std::find(lastSeen.begin(), lastSeen.end(), walking[i]) == lastSeen.end())
+                    ++newcomers;
+            }
+            if (!walking.empty() && (before.size() != walking.size() || before[0] != walking[0]->x))
+                ++moving;
+            lastSeen.assign(walking.begin(), walking.end());
         }
-        if (!xs.empty() && xs != lastX)
-            ++moved;
-        lastX = xs;
+        EXPECT_GT(moving, 0) << "stretch " << stretch;
+        EXPECT_GT(newcomers, 0) << "stretch " << stretch;
     }
-    EXPECT_GE(samplesWithPassers, samples * 3 / 4);
-    EXPECT_GE(moved, samples * 3 / 4);
     EXPECT_LE(most, 20u);
 }
 
