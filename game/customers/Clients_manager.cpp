@@ -286,7 +286,7 @@ std::string Clients_manager::TakeOrderString() {
     return order;
 }
 
-std::string Clients_manager::StageLook(int clientType, int stage) const {
+std::string Clients_manager::StageLook(int clientType, int stage) {
     const TXML_params* settings = TInstances::Get()->settings;
     if (!settings || clientType < 0 || clientType >= static_cast<int>(settings->mClientStageFolders.size()))
         return {};

@@ -204,15 +204,7 @@ void Passer::SetupClientLook() {
         return type >= 0 && size_t(type) < list.size() ? list[size_t(type)] : fallback;
     };
     speed = config ? at(config->mClientSpeeds, 0.0f) : 0.0f;
-    std::string look;
-    if (scene && scene->clients)
-        look = scene->clients->StageLook(type, Levels_Manager::Get()->GetStageOfLevel(-1));
-    else if (config && type >= 0 && size_t(type) < config->mClientStageFolders.size()) {
-        const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
-        const auto& stages = config->mClientStageFolders[size_t(type)];
-        if (stage >= 1 && size_t(stage) <= stages.size())
-            look = stages[size_t(stage - 1)];
-    }
+    const std::string look = Clients_manager::StageLook(type, Levels_Manager::Get()->GetStageOfLevel(-1));
     // A look is one character naming a folder; anything else walks unseen.
     const bool lookOk = !look.empty() && look[0] != '-' && look[0] != '/' && look[0] != '.' && look[0] != '\\';
     if (config && lookOk) {
