@@ -5,6 +5,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/util/Rand.h"
 #include "game/customers/Client.h"
+#include "game/customers/Passers_manager.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
@@ -301,6 +302,10 @@ int Clients_manager::ChooseClientType() {
     for (const Client* client : clients)
         if (client && client->type >= 0 && client->type < kClientTypes)
             ++counts[client->type];
+    // The street shows the same people: passers in a customer's looks count.
+    if (const TGame* scene = Scene(); scene && scene->passersReady && scene->passers)
+        for (int t = 0; t < kClientTypes; ++t)
+            counts[t] += scene->passers->CountClientLook(t);
     for (int use = 0; use < 3; ++use) {
         std::vector<int> candidates;
         for (int t = 0; t < kClientTypes; ++t)
@@ -331,7 +336,7 @@ std::string Clients_manager::TakeOrderString() {
     return order;
 }
 
-std::string Clients_manager::StageLook(int clientType, int stage) const {
+std::string Clients_manager::StageLook(int clientType, int stage) {
     const TXML_params* settings = TInstances::Get()->settings;
     if (!settings || clientType < 0 || clientType >= static_cast<int>(settings->mClientStageFolders.size()))
         return {};

@@ -66,7 +66,7 @@ public:
     Client* FindLongestWaitingClient() const;
     int GetPatienceBarLength() const { return 26; }
     // The look character of a type in a stage ("" when the settings give none).
-    std::string StageLook(int clientType, int stage) const;
+    static std::string StageLook(int clientType, int stage);
     // Survival: the patience of a new customer after the steps so far.
     int SurvivalPatience(int typePatience);
     // Creates a customer now unless the door is taken.

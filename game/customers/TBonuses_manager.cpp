@@ -3,6 +3,8 @@
 #include "framework/graphics/Graphics.h"
 #include "game/customers/Bonus_button.h"
 #include "game/customers/Bonus_candies.h"
+#include "game/customers/Bonus_clown.h"
+#include "game/floor/Staff.h"
 #include "game/customers/Bonus_coffee.h"
 #include "game/customers/Bonus_microwave.h"
 #include "game/customers/Bonus_music.h"
@@ -71,6 +73,8 @@ TBonuses_manager::sBonus* TBonuses_manager::NewBonus(int id) {
         return new Bonus_button();
     case kCandies:
         return new Bonus_candies();
+    case kClown:
+        return new Bonus_clown();
     default:
         return new sBonus();
     }
@@ -138,7 +142,7 @@ void TBonuses_manager::Init() {
         AddZone(161.0f, 168.0f, 97, 95, *plate);
     }
     if (OwnedValue(4) != 0)
-        Add(new sBonus(), kClown);
+        Add(NewBonus(kClown), kClown);
     if (OwnedValue(1) == 1)
         Add(NewBonus(kSauce), kSauce);
     if (OwnedValue(5) == 1)
@@ -225,6 +229,24 @@ void TBonuses_manager::Draw(Graphics* g) {
 void TBonuses_manager::CollectObjects(std::vector<Object*>& list) const {
     list.insert(list.end(), bonuses.begin(), bonuses.end());
     list.insert(list.end(), zones.begin(), zones.end());
+    // The staff member posted at the clown stands on the floor like any
+    // other worker.
+    if (const Bonus_clown* clown = GetClown())
+        list.insert(list.end(), clown->staff.begin(), clown->staff.end());
+}
+
+Bonus_clown* TBonuses_manager::GetClown() const {
+    return dynamic_cast<Bonus_clown*>(Find(kClown));
+}
+
+void TBonuses_manager::ResetClownHighlight() {
+    if (Bonus_clown* clown = GetClown())
+        clown->ResetHighlight();
+}
+
+void TBonuses_manager::DrawClownSign(Graphics* g) {
+    if (Bonus_clown* clown = GetClown())
+        clown->DrawSign(g);
 }
 
 // A player meets each bonus once: the profile remembers the introduction.

@@ -7,6 +7,7 @@
 namespace Quill {
 
 class Bonus_candies;
+class Bonus_clown;
 class Graphics;
 class Object;
 
@@ -92,6 +93,11 @@ public:
     int GetCandiesLevel() const;
     sBonus* GetSauce() const { return Find(kSauce); }
     sBonus* GetMicrowave() const { return Find(kMicrowave); }
+    // The clown promotion; null when not owned.
+    Bonus_clown* GetClown() const;
+    // Every pointer move first puts the clown's sign back to its plain alpha.
+    void ResetClownHighlight();
+    void DrawClownSign(Graphics* g);
 
     // Gives a bonus for the rest of the level (tests and
     // tools set up levels with it); `running` sets its active flag.

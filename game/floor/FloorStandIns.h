@@ -1,9 +1,7 @@
 #pragma once
 
-// The floor's neighbours that the scene drives but whose own work comes
-// later: each class here has only the operations the scene calls, doing
-// nothing or the least the scene needs, and goes when its real version
-// arrives. Passers-by.
+// The floor's neighbours that the scene drives: every one now has its real
+// version, so this header only gathers the ones most floor files use.
 
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -11,23 +9,3 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TDevice.h"
-
-#include <algorithm>
-#include <vector>
-
-namespace Quill {
-
-class Graphics;
-class Object;
-class Staff;
-
-// Passers-by on the street.
-class Passers_manager {
-public:
-    void Init() {}
-    void Update() {}
-    void UpdateF(float) {}
-    void CollectFigures(std::vector<Object*>&) const {}
-};
-
-} // namespace Quill

@@ -1,6 +1,7 @@
 #include "game/floor/Staff_manager.h"
 
 #include "framework/util/Rand.h"
+#include "game/customers/Bonus_clown.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
@@ -360,12 +361,16 @@ std::vector<std::vector<Staff*>*> Staff_manager::GetAllStaffLists() const {
     lists.push_back(game->articles ? game->articles->GetStaffList(0) : nullptr);
     for (Device_manager* manager : {game->managerPos0, game->managerPos1, game->managerPos2})
         lists.push_back(manager ? &manager->staff : nullptr);
+    Bonus_clown* clown = game->bonuses ? game->bonuses->GetClown() : nullptr;
+    lists.push_back(clown ? &clown->staff : nullptr);
     return lists;
 }
 
 std::vector<Staff*>* Staff_manager::ListOf(TDevice* device) const {
     if (!device || !game)
         return nullptr;
+    if (auto* clown = dynamic_cast<Bonus_clown*>(device))
+        return &clown->staff;
     if (device->GetKind() == TDevice::kOrderTable)
         return game->articles ? game->articles->GetStaffList(device->deviceIndex) : nullptr;
     if (!IsKitchenKind(device->GetKind()))
@@ -531,6 +536,7 @@ void Staff_manager::AssignCarriedStaff(TDevice* device) {
         carried->pickable = true;
         carried->body.animFrame = carried->body.animTicks = 0;
         heldStaff = nullptr;
+        ReportClownArrival(device);
         game->RefreshObjectList();
         return;
     }
@@ -541,7 +547,14 @@ void Staff_manager::AssignCarriedStaff(TDevice* device) {
     device->personType = type;
     AddStaff(device, ListOf(device));
     heldStaff = nullptr;
+    ReportClownArrival(device);
     game->RefreshObjectList();
+}
+
+// A worker put down at the clown has arrived there: the clown walks.
+void Staff_manager::ReportClownArrival(TDevice* device) {
+    if (auto* clown = dynamic_cast<Bonus_clown*>(device))
+        clown->OnStaffArrived(0);
 }
 
 void Staff_manager::PlaceCarriedStaff() {
@@ -559,6 +572,9 @@ void Staff_manager::RemoveStaffFromList(TDevice* device, std::vector<Staff*>* li
             heroCreated = false;
         retired.emplace_back(*it);
         list->erase(it);
+        // Taking the clown's worker away ends the clown's walk.
+        if (auto* clown = dynamic_cast<Bonus_clown*>(device))
+            clown->RemoveClownPasser();
         return;
     }
 }

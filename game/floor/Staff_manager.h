@@ -62,8 +62,8 @@ public:
     void AddStartingStaff(int count, const std::string& code);
     void AddSurvivalStaff();
     void LoadSavedStaff();
-    // The four staff lists: order tables, then positions 0, 1, 2 (null
-    // entries for a position without a manager).
+    // The five staff lists: order tables, positions 0, 1, 2 and the clown
+    // (null entries for what the level lacks).
     std::vector<std::vector<Staff*>*> GetAllStaffLists() const;
     int CountFreePlaces() const;
     // Free places less the hires already paid for and not placed yet: the
@@ -112,6 +112,7 @@ private:
     Staff* PlaceByCode(const std::string& code, size_t entry);
     Staff* PlaceAutomatically();
     int PlaceStartCounts(int foodUpgrades, int stoves, int singleMakers);
+    void ReportClownArrival(TDevice* device);
 };
 
 } // namespace Quill

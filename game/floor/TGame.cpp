@@ -8,6 +8,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/xml/XMLParser.h"
+#include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/InterierTable.h"

@@ -3,6 +3,7 @@
 #include "game/customers/Bonus_candies.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
+#include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/InterierTables_manager.h"
@@ -52,7 +53,7 @@ void TGame::RebuildDrawList() {
     figureList.clear();
     clients->CollectFigures(figureList);
     interior->CollectObjects(figureList);
-    passers->CollectFigures(figureList);
+    passers->CollectPassers(figureList);
     SortDrawList(true);
 }
 
@@ -156,6 +157,7 @@ void TGame::DrawManagers(Graphics* g) {
         if (manager)
             manager->Draw(g);
     bonuses->Draw(g);
+    bonuses->DrawClownSign(g);
     tables->DrawDebug(g);
     if (tasks)
         tasks->Draw(g);

@@ -6,6 +6,7 @@
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Box.h"
 #include "game/customers/Client.h"
+#include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
@@ -68,7 +69,7 @@ TDevice* TGame::FindObjectAt(int x, int y) {
     if (interior)
         interior->CollectObjects(candidates);
     if (passers)
-        passers->CollectFigures(candidates);
+        passers->CollectPassers(candidates);
     return dynamic_cast<TDevice*>(TopmostAt(candidates, x, y));
 }
 
@@ -114,6 +115,7 @@ void TGame::MouseDown(int px, int py, int button) {
 
 void TGame::MouseDownLeft(int x, int y) {
     TDevice* obj = FindObjectAt(x, y);
+    const char heldBefore = GetHandObjectKind(heldItemId);
     if (GetHandObjectKind(heldItemId) == 'c' && CandiesClick(obj, x, y))
         return;
     if (obj) {
@@ -141,9 +143,10 @@ void TGame::MouseDownLeft(int x, int y) {
     if (held == 'f') {
         if (!dynamic_cast<HandObject*>(obj))
             ClearMakerTakenMarks();
-    } else if (held == 'p' && !dynamic_cast<Staff*>(obj)) {
+    } else if (held == 'p' && heldBefore == 'p' && !dynamic_cast<Staff*>(obj)) {
         // A click that no device took sends the staff member back; a click
-        // on a worker has picked it up or sent the held one back already.
+        // on a worker has picked it up or sent the held one back already,
+        // and one that has just picked a worker up (at the clown) keeps him.
         SendHandObjectToDevice(targetDevice);
     }
 }
@@ -340,6 +343,8 @@ void TGame::MouseUp(int px, int py, int button) {
 void TGame::OnPointerMoved(int x, int y) {
     if (goalsReached || bannerRunning)
         return;
+    if (bonuses)
+        bonuses->ResetClownHighlight();
     TDevice* hit = nullptr;
     for (Object* object : objectList) {
         if (!object->pickable)

@@ -3,6 +3,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
+#include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"

@@ -204,18 +204,13 @@ void MainMenu::SpawnPasser(int typeIndex) {
     p->AddPicture(Picture(folder + type.mLeft), type.mCols, type.mRows);
     p->isCar = type.mAuto != 0;
     p->scale = p->isCar ? 1.0f : 0.8f;
-    p->bodyX = int(float(type.mRightRect[0]) * p->scale);
-    p->bodyY = int(float(type.mRightRect[1]) * p->scale);
-    p->bodyWidth = int(float(type.mRightRect[2]) * p->scale);
-    p->bodyHeight = int(float(type.mRightRect[3]) * p->scale);
+    p->frameDx = int(float(type.mRightRect[0]) * p->scale);
+    p->frameDy = int(float(type.mRightRect[1]) * p->scale);
+    p->frameWidth = int(float(type.mRightRect[2]) * p->scale);
+    p->frameHeight = int(float(type.mRightRect[3]) * p->scale);
     p->speed = float(type.mMoveSpeed);
-    p->animDelay = type.mAnimDelay;
-    p->freezeTimeA = type.mFreezeA;
-    p->freezeTimeB = type.mFreezeB;
-    p->pictureIndex = 0;
+    p->frameDelay = type.mAnimDelay;
     p->walking = true;
-    p->turnAtEnd = false;
-    p->quietArrival = true;
     if (p->isCar) {
         p->x = float(mCarStartX);
         p->y = float(mCarStartY);
@@ -291,9 +286,9 @@ void MainMenu::DrawPassers(Quill::Graphics* g) {
             continue;
         g->SetColor(Quill::Color(0, 0, 0));
         g->SetFont(Quill::FONT_ARIAL_12);
-        int ox, oy;
+        float ox, oy;
         p->GetDrawOrigin(&ox, &oy);
-        p->DrawFrame(g, p->GetImage(p->pictureIndex), ox, oy, p->frame, 0);
+        p->DrawFrame(g, p->GetImage(p->direction), int(ox), int(oy), p->frame, 0);
     }
     g->SetColor(Quill::Color(0, 0, 0));
 }

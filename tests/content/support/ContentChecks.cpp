@@ -503,6 +503,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkSingleFood(problems);
     checkInterior(problems);
     checkUpgradeWindows(problems);
+    checkPassers(problems);
     checkTasks(problems);
     checkComics(problems);
     checkMenus(problems);

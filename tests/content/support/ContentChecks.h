@@ -106,6 +106,12 @@ void checkInterior(Problems& problems);
 // buttons' face, and staff base speeds above 0.
 void checkUpgradeWindows(Problems& problems);
 
+// The passers-by: ten types or more, the clown as type 9 that never walks
+// by itself and is seen in every stage, pedestrians and cars, each type's
+// pictures sized to its grid and frame boxes, a car's wheels alike on both
+// sides; the clown promotion's sign and glow.
+void checkPassers(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.

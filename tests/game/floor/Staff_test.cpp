@@ -533,6 +533,7 @@ TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
     scene->staff->level = 1;
     scene->resultState = 'p'; // held as a dialog holds it
     scene->stopped = true; // the figures hold their frame
+    gametest::EmptyStreet(*scene);
     scene->RefreshObjectList();
     game.Frames(2);
     EXPECT_TRUE(game.MatchesGolden("staff_figures"));

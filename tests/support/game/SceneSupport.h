@@ -7,6 +7,8 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/devices/Inter_upg_Window.h"
+#include "game/customers/Passer.h"
+#include "game/customers/Passers_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/settings/TXML_params.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <climits>
 #include <string>
 
 namespace gametest {
@@ -33,6 +36,26 @@ inline void MarkLevelTutorialsSeen() {
     for (int bonus = 0; bonus < 20; ++bonus)
         profile->SetInt(L"Bonus_tutorial_" + std::to_wstring(bonus), 1);
     profile->SetInt(L"Tips_tutorial", 1);
+}
+
+// Takes every passer-by off the street and holds each type's next spawn
+// out of reach: their spawns draw random numbers, so pictures compared with
+// goldens keep the street empty.
+inline void EmptyStreet(TGame& scene) {
+    Quill::Passers_manager* passers = scene.passers;
+    if (!passers)
+        return;
+    for (Quill::Passer* passer : passers->walking)
+        delete passer;
+    passers->walking.clear();
+    std::fill(passers->intervals.begin(), passers->intervals.end(), INT_MAX / 2);
+    std::fill(passers->timers.begin(), passers->timers.end(), 0);
+    scene.RebuildDrawList();
+}
+
+// A level set up by NoCustomers (below) also has an empty street.
+inline bool QuietLevel(const GameDriver& game) {
+    return game.ReadDataFile("data/properties/clients.xml") == "<Workbook/>";
 }
 
 // From the start to the level (-10: the reached one), every stage's comics
@@ -67,6 +90,8 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::funct
     // The intro may already be up over the level.
     if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
         return nullptr;
+    if (TGame* scene = game.Registry().game; scene && QuietLevel(game))
+        EmptyStreet(*scene);
     return game.Registry().game;
 }
 
@@ -135,8 +160,9 @@ inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::func
 }
 
 // Levels with no customers: their arrival side is random, so pictures of
-// the running level compared with goldens keep the street empty. Call
-// before the game starts.
+// the running level compared with goldens keep the street empty (the
+// passers-by too, once OpenStoryLevel has the level). Call before the game
+// starts.
 inline void NoCustomers(GameDriver& game) {
     game.WriteDataFile("data/properties/clients.xml", "<Workbook/>");
 }

@@ -11,6 +11,19 @@ Look taviLook() {
     return Look{};
 }
 
+Look dressed(Colour skin, Colour hair, HairStyle style, Hat hat, Colour shirt, Colour trousers, double width) {
+    Look look;
+    look.skin = skin;
+    look.hair = hair;
+    look.hairStyle = style;
+    look.hat = hat;
+    look.shirt = shirt;
+    look.trousers = trousers;
+    look.width = width;
+    look.apron = withAlpha(palette::white, 0);
+    return look;
+}
+
 Look staffLook(int personType, int level) {
     Look look;
     look.apron = withAlpha(palette::white, 0.0);

@@ -68,5 +68,7 @@ Look taviLook();
 // level 1-3: the uniform colour tells the type, the headwear the level
 // (none, a cap, a chef's hat).
 Look staffLook(int personType, int level);
+// A passer-by's or customer's everyday clothes: no apron.
+Look dressed(Colour skin, Colour hair, HairStyle style, Hat hat, Colour shirt, Colour trousers, double width);
 
 } // namespace art

@@ -31,19 +31,6 @@ struct Customer {
     enum Prop { None, Briefcase, Cane, Camera, Guitar, Bag } prop = None;
 };
 
-Look dressed(Colour skin, Colour hair, HairStyle style, Hat hat, Colour shirt, Colour trousers, double width) {
-    Look look;
-    look.skin = skin;
-    look.hair = hair;
-    look.hairStyle = style;
-    look.hat = hat;
-    look.shirt = shirt;
-    look.trousers = trousers;
-    look.width = width;
-    look.apron = withAlpha(palette::white, 0);
-    return look;
-}
-
 Customer customer(int type) {
     using HS = HairStyle;
     switch (type) {

@@ -67,6 +67,8 @@ std::vector<Recipe> allRecipes() {
         singleFoodRecipe(),
         // The upgrade windows: interior tabs and designs, the purchase panel.
         upgradeWindowRecipe(),
+        // Passers-by on the street, their cars and the clown.
+        passersRecipe(),
     };
 }
 

@@ -55,5 +55,6 @@ Recipe candiesRecipe();
 Recipe diningRecipe();
 Recipe singleFoodRecipe();
 Recipe upgradeWindowRecipe();
+Recipe passersRecipe();
 
 } // namespace contentgen
