@@ -19,6 +19,7 @@
 #include "game/devices/Stove_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
@@ -168,6 +169,9 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     TGame* scene = gametest::StartStoryLevel(game, -10, [] {
         for (int key = 1; key <= 19; ++key)
             Own(key);
+        // None of them introduced yet.
+        for (int id = 0; id < 20; ++id)
+            GamePlay::Profile::Get()->SetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 0);
         // The closing box's own tutorial seen before.
         GamePlay::Profile::Get()->SetInt(L"boxTutorial", 1);
     });
@@ -211,6 +215,12 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
         EXPECT_EQ(lowest, 0) << "it fades out fully";
     }
     EXPECT_FALSE(bonuses.blinking) << "five blinks and it stops";
+
+    // The first bonus's window stands over the level; a click inside it
+    // closes it.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindow && game.Top() == L"Tutorial"; }, 600));
+    game.Click(scene->tutorialWindow->mStartX + 150, scene->tutorialWindow->mStartY + 60);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
 
     // The charged machines, pressed once each; the super button's first
     // charge is the longest.

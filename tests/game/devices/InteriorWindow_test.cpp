@@ -41,6 +41,7 @@ TGame* ReachLevel(GameDriver& game, int level) {
     for (int comics : game.Registry().settings->mComicsLevels)
         profile->SetInt(L"Comics_" + std::to_wstring(comics), 1);
     profile->SetInt(L"StatisticTutor", 1);
+    gametest::MarkLevelTutorialsSeen();
     profile->SetBool(L"PlayerAccoundUsed", true);
     profile->SetInt(Keys::kLevel, level);
     game.Key(kKeyReturn);
@@ -53,6 +54,8 @@ TGame* ReachLevel(GameDriver& game, int level) {
     TGame* scene = game.Registry().game;
     if (!scene || !game.RunUntil([&] { return game.Top() == L"Statistic"; }, 500))
         return nullptr;
+    if (gametest::QuietLevel(game))
+        gametest::EmptyStreet(*scene);
     game.Frames(1);
     game.Key(kKeyReturn);
     return game.RunUntil([&] { return gametest::IntroClosed(game); }, 500) ? scene : nullptr;
