@@ -21,6 +21,7 @@
 #include "game/shell/TScreenDimmer.h"
 #include "game/shell/TSoundPlayer.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace Quill {
@@ -38,8 +39,10 @@ TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;
 }
 
+// Rounded, not cut: a stored 29 % comes back as 0.29, which times 100 falls
+// just short of 29.
 int Percent(double value) {
-    return int(value * 100.0);
+    return int(std::lround(value * 100.0));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/shell/TInstances.h"
 
 #include <atomic>
+#include <cmath>
 #include <string>
 
 namespace Quill {
@@ -143,7 +144,9 @@ void TSoundPlayer::FadeOutMusic() {
 
 void TSoundPlayer::SetMusicVolume(double fraction) {
     mMusicVolume = fraction;
-    const int volume = int(fraction * 100.0);
+    // Rounded: the player's stored percentage comes back as a fraction that
+    // may sit a hair under it.
+    const int volume = int(std::lround(fraction * 100.0));
     MusicSoundBase::SetGlobalMusicVolume(volume);
     MusicManager* music = mApp->GetMusicManager();
     if (music && music->IsMediaPlayerActive())
