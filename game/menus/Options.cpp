@@ -21,7 +21,6 @@
 #include "game/shell/TScreenDimmer.h"
 #include "game/shell/TSoundPlayer.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace Quill {
@@ -39,10 +38,10 @@ TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;
 }
 
-// Rounded, not cut: a stored 29 % comes back as 0.29, which times 100 falls
-// just short of 29.
+// Cut to whole percentages; a stored 29 % comes back as 0.29, which times
+// 100 falls a hair short of 29, hence the epsilon.
 int Percent(double value) {
-    return int(std::lround(value * 100.0));
+    return int(value * 100.0 + 1e-9);
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "game/shell/TInstances.h"
 
 #include <atomic>
-#include <cmath>
 #include <string>
 
 namespace Quill {
@@ -144,9 +143,11 @@ void TSoundPlayer::FadeOutMusic() {
 
 void TSoundPlayer::SetMusicVolume(double fraction) {
     mMusicVolume = fraction;
-    // Rounded: the player's stored percentage comes back as a fraction that
-    // may sit a hair under it.
-    const int volume = int(std::lround(fraction * 100.0));
+    // Whole percentages are cut, but a stored one comes back as a fraction
+    // that may sit a hair under it (0.29 * 100 is just below 29): the
+    // epsilon keeps it whole without rounding the fades' half steps up
+    // (a fade-out's last step below 0 stays as it is).
+    const int volume = int(fraction * 100.0 + (fraction > 0 ? 1e-9 : 0.0));
     MusicSoundBase::SetGlobalMusicVolume(volume);
     MusicManager* music = mApp->GetMusicManager();
     if (music && music->IsMediaPlayerActive())

@@ -16,13 +16,7 @@ TEST(CorruptedProfileFlow, AnAlteredCheckIsToldOnceTheOldFileKeptAsideAndPlayGoe
         GameDriver first;
         ASSERT_TRUE(gametest::StartToMainMenu(first));
         first.Ticks(1);
-        gametest::ConfirmPlayer();
-        Player().SetInt(L"MAP_Tutor_enabled", 1);
-        first.Key(kKeyReturn);
-        ASSERT_TRUE(RunTo(first, L"Comics"));
-        first.Key(kKeyEscape);
-        ASSERT_NE(MapOnTop(first), nullptr);
-        ASSERT_TRUE(MapToMainMenu(first));
+        ASSERT_TRUE(FirstPlayBackToMenu(first));
         ASSERT_EQ(QuitGame(first), 0);
         savedPlayer = first.ReadUserFile("1.xml");
         ASSERT_NE(savedPlayer.find("Comics_1"), std::string::npos);
@@ -43,13 +37,7 @@ TEST(CorruptedProfileFlow, AnAlteredCheckIsToldOnceTheOldFileKeptAsideAndPlayGoe
     // The same player, from the start: the opening comics comes again.
     EXPECT_EQ(Player().GetUserName(), L"Player");
     EXPECT_EQ(Player().GetInt(L"Comics_1", 0), 0);
-    gametest::ConfirmPlayer();
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    game.Key(kKeyReturn);
-    ASSERT_TRUE(RunTo(game, L"Comics"));
-    game.Key(kKeyEscape);
-    ASSERT_NE(MapOnTop(game), nullptr);
-    ASSERT_TRUE(MapToMainMenu(game));
+    ASSERT_TRUE(FirstPlayBackToMenu(game));
     EXPECT_EQ(QuitGame(game), 0);
     EXPECT_EQ(game.Find(StageRecord::Push, L"corruptedProfile", 1), nullptr) << "told once";
     EXPECT_NE(game.ReadUserFile("1.xml").find("<Integer id=\"Comics_1\" value=\"1\"/>"), std::string::npos);

@@ -74,6 +74,21 @@ inline ::testing::AssertionResult MapToMainMenu(GameDriver& game) {
     return ::testing::AssertionSuccess();
 }
 
+// From the main menu: Play with the default player confirmed, the opening
+// comics skipped with Escape, the map (its tutorial counted as seen) and
+// back to the menu by its button.
+inline ::testing::AssertionResult FirstPlayBackToMenu(GameDriver& game) {
+    gametest::ConfirmPlayer();
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    game.Key(kKeyReturn);
+    if (!RunTo(game, L"Comics"))
+        return ::testing::AssertionFailure() << "no opening comics";
+    game.Key(kKeyEscape);
+    if (!MapOnTop(game))
+        return ::testing::AssertionFailure() << "no map after the comics";
+    return MapToMainMenu(game);
+}
+
 // The map's Play button, to the reached level in play (its intro closed,
 // its banner gone); null when play did not begin.
 inline TGame* PlayFromMap(GameDriver& game) {

@@ -41,13 +41,7 @@ FirstRun PlayAndQuit() {
         return run;
     }
     game.Ticks(1);
-    gametest::ConfirmPlayer();
-    Player().SetInt(L"MAP_Tutor_enabled", 1); // the map's tutorial is another flow's
-    game.Key(kKeyReturn);
-    EXPECT_TRUE(RunTo(game, L"Comics"));
-    game.Key(kKeyEscape);
-    EXPECT_NE(MapOnTop(game), nullptr);
-    EXPECT_TRUE(MapToMainMenu(game));
+    EXPECT_TRUE(FirstPlayBackToMenu(game));
     run.volumes = VolumesOf(game);
     run.status = QuitGame(game);
     run.trace = Trace(game);
