@@ -38,8 +38,10 @@ TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;
 }
 
+// Cut to whole percentages; a stored 29 % comes back as 0.29, which times
+// 100 falls a hair short of 29, hence the epsilon.
 int Percent(double value) {
-    return int(value * 100.0);
+    return int(value * 100.0 + 1e-9);
 }
 
 } // namespace

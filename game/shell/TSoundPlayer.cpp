@@ -143,7 +143,11 @@ void TSoundPlayer::FadeOutMusic() {
 
 void TSoundPlayer::SetMusicVolume(double fraction) {
     mMusicVolume = fraction;
-    const int volume = int(fraction * 100.0);
+    // Whole percentages are cut, but a stored one comes back as a fraction
+    // that may sit a hair under it (0.29 * 100 is just below 29): the
+    // epsilon keeps it whole without rounding the fades' half steps up
+    // (a fade-out's last step below 0 stays as it is).
+    const int volume = int(fraction * 100.0 + (fraction > 0 ? 1e-9 : 0.0));
     MusicSoundBase::SetGlobalMusicVolume(volume);
     MusicManager* music = mApp->GetMusicManager();
     if (music && music->IsMediaPlayerActive())

@@ -235,7 +235,12 @@ void Map::AwardBonus(int32_t i) {
     sBonusPanel* panel = GetModeBonuses()[size_t(i)];
     panel->mWon = panel->mFresh = true;
     StartFlight(i, float(panel->mRowX), float(panel->mRowY), mCeremonyCentre.x, mCeremonyCentre.y);
-    ++mCeremonyStep;
+    // The first award starts the ceremony; one won while it runs joins it
+    // rather than moving it on a step, which could skip the step that
+    // turns the small light back and leave it (and the buttons) waiting
+    // for ever.
+    if (mCeremonyStep == 0)
+        mCeremonyStep = 1;
     mFadePulseOn = true;
     mAwardIndex = i;
     SaveBonusFlags();

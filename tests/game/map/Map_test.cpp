@@ -628,6 +628,20 @@ TEST(WorldMap, TwoPanelsPassedInOneClimbAreBothWon) {
     EXPECT_EQ(SavedInt(L"Bonus_08"), 1);
 }
 
+// Three panels passed in one climb: their awards come while the first one's
+// ceremony runs, which still ends and gives the buttons back.
+TEST(WorldMap, ThreePanelsPassedInOneClimbEndTheirCeremonyWithTheButtonsBack) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 14000, 6); // from 15th
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep >= 10; }, 3000)) << "stuck at " << map->mCeremonyStep;
+    for (int panel : {5, 6, 7})
+        EXPECT_TRUE(map->mBonuses[size_t(panel)]->mWon) << panel;
+    EXPECT_EQ(map->mAwardIndex, 7);
+    for (Quill::ButtonWidget* button : {map->mMainMenuButton, map->mPlayButton, map->mPageButton, map->mAwardsButton})
+        EXPECT_FALSE(button->disabled);
+}
+
 // Only one player holds the survival cup: winning it takes it from the
 // others. A listed player whose file is missing or damaged is left alone,
 // and the winner keeps his own values that were not saved yet.

@@ -195,6 +195,42 @@ TEST(Options, ClosingWritesTheVolumesToThePlayersFile) {
         EXPECT_NE(file.find(entry), std::string::npos) << entry << "\n" << file;
 }
 
+// Volumes that do not fall on an exact fraction (0.29 * 100 is a hair
+// under 29) come back whole: opening and closing the options, or muting
+// and unmuting, loses no step.
+TEST(Options, StoredVolumesSurviveOpeningClosingAndMuting) {
+    {
+        GameDriver first;
+        ASSERT_TRUE(gametest::StartToMainMenu(first));
+        first.Ticks(1);
+        GamePlay::Profile* player = GamePlay::Profile::Get();
+        player->SetInt(L"MUSIC_VOLUME", 29);
+        player->SetInt(L"LOCAL_SOUND_VOLUME", 57);
+        player->SetInt(L"VOICE_VOLUME", 58);
+        ASSERT_TRUE(player->SaveUser());
+    }
+    GameDriver game(GameDriver::UserFiles::Keep);
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    GamePlay::Profile* player = GamePlay::Profile::Get();
+    // Past the menu music's fade-in.
+    ASSERT_TRUE(game.RunUntil([&] { return game.App()->GetMusicVolume() == 29; }, 2000));
+    Options* options = OpenOptions(game);
+    ASSERT_NE(options, nullptr);
+    Quill::Checkbox* mute = options->GetBox(Options::kMuteId);
+    game.Click(mute->x + 10, mute->y + 8);
+    game.Ticks(2);
+    game.Click(mute->x + 10, mute->y + 8);
+    game.Ticks(2);
+    EXPECT_EQ(game.App()->GetMusicVolume(), 29);
+    EXPECT_EQ(game.App()->GetLocalSoundVolume(), 57);
+    EXPECT_EQ(game.App()->GetVoiceVolume(), 58);
+    game.Key(24);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200));
+    EXPECT_EQ(player->GetInt(L"MUSIC_VOLUME", -1), 29);
+    EXPECT_EQ(player->GetInt(L"LOCAL_SOUND_VOLUME", -1), 57);
+    EXPECT_EQ(player->GetInt(L"VOICE_VOLUME", -1), 58);
+}
+
 TEST(Options, TheFullScreenBoxClosesTheScreenToBeBuiltAgain) {
     GameDriver game;
     ASSERT_TRUE(gametest::StartToMainMenu(game));

@@ -209,9 +209,10 @@ private:
 // ---------------------------------------------------------------------------
 // Set-up and the end
 
-GameDriver::GameDriver() : mStartFolder(fs::current_path().string()) {
+GameDriver::GameDriver(UserFiles userFiles) : mStartFolder(fs::current_path().string()) {
     (void)kFoldersReady;
-    ClearUserFolder();
+    if (userFiles == UserFiles::Clear)
+        ClearUserFolder();
     static int runs = 0;
     mProgramFolder = Folders().root.path() + "/program" + std::to_string(++runs);
     fs::create_directories(mProgramFolder + "/data");

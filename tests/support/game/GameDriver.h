@@ -28,7 +28,9 @@
 // (441 frames), so a sample plays for as many updates as it lasts and a
 // test learns exactly when it ends.
 //
-// One driver at a time: making one empties the user folder. The game ends
+// One driver at a time: making one empties the user folder, unless it is
+// made to keep it, as a second run of the game finds the files the first
+// left (the folder itself is the process's own). The game ends
 // when the driver goes (its screens hear -2), so widgets a test pushes
 // itself must outlive the driver. GameFixtures.h has pictures made on the
 // spot and edits of the shipped files.
@@ -99,7 +101,9 @@ struct Screenshot {
 
 class GameDriver {
 public:
-    GameDriver();
+    // What a new driver does with the user folder the last one left.
+    enum class UserFiles { Clear, Keep };
+    explicit GameDriver(UserFiles userFiles = UserFiles::Clear);
     // Ends a game still running, as closing the program would.
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
