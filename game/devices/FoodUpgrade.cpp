@@ -343,10 +343,8 @@ void FoodUpgrade::OnMouseDown() {
     const bool tutorial = game->IsTutorialActive();
     if (game->IsHoldingStaff()) {
         if (HasStaff(false)) {
-            const Staff* held = game->staff ? game->staff->heldStaff : nullptr;
-            if (game->soundPlayer)
-                game->soundPlayer->PlaySound(
-                    held && held->personType == 0 ? SFX_Staff_error_put : SFX_Staff_2_error_put, true);
+            if (game->staff)
+                game->staff->PlayPutRefusal();
         } else {
             staffCallPending = true;
             game->SendHandObjectToDevice(this);

@@ -371,10 +371,8 @@ void Stove::OnMouseDown() {
             game->SendHandObjectToDevice(this);
             return;
         }
-        const Staff* held = game->staff ? game->staff->heldStaff : nullptr;
-        if (game->soundPlayer)
-            game->soundPlayer->PlaySound(held && held->personType == 0 ? SFX_Staff_error_put : SFX_Staff_2_error_put,
-                                         true);
+        if (game->staff)
+            game->staff->PlayPutRefusal();
         return;
     }
     if (game->heldItemId != -1 || !IsOverIcon(game->downX, game->downY))

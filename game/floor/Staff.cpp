@@ -367,11 +367,8 @@ void Staff::OnMouseDown() {
     const char hand = game->GetHandObjectKind(game->heldItemId);
     if (hand == 'p') {
         game->SendHandObjectToDevice(game->targetDevice);
-        const Staff* held = manager ? manager->heldStaff : nullptr;
-        if (game->soundPlayer)
-            game->soundPlayer->PlaySound(held && held->personType == kMan ? SFX_Staff_error_put
-                                                                          : SFX_Staff_2_error_put,
-                                         true);
+        if (manager)
+            manager->PlayPutRefusal();
         return;
     }
     if (hand == 'f') {

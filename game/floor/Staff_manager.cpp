@@ -504,6 +504,12 @@ bool Staff_manager::SamePlace(TDevice* a, TDevice* b) const {
     return ma && mb && ma->GetPosition() == mb->GetPosition();
 }
 
+void Staff_manager::PlayPutRefusal() const {
+    if (game && game->soundPlayer)
+        game->soundPlayer->PlaySound(
+            heldStaff && heldStaff->personType == Staff::kMan ? SFX_Staff_error_put : SFX_Staff_2_error_put, true);
+}
+
 void Staff_manager::AssignCarriedStaff(TDevice* device) {
     Staff* carried = heldStaff;
     if (!carried || !game)

@@ -88,6 +88,9 @@ public:
     // The staff list a device's workers are kept in; null for a device of
     // no staff-keeping manager.
     std::vector<Staff*>* ListOf(TDevice* device) const;
+    // The held worker cannot be put where the player clicked: the refusal
+    // sound of the worker's voice.
+    void PlayPutRefusal() const;
 
     std::vector<std::unique_ptr<Staff>> retired;
     // The worker in the player's hand or walking to where it was put.
