@@ -31,6 +31,8 @@ public:
     void RemoveClownPasser();
     // The sign and its glow, while nobody works here.
     void DrawSign(Graphics* g);
+    // A worker is posted here.
+    bool Staffed() const;
 
     // The worker posted here (at most one), owned like a kitchen's staff.
     std::vector<Staff*> staff;
@@ -42,7 +44,6 @@ public:
     int signAlphaHover = 200;
 
 private:
-    bool Staffed() const;
     // A staff member in the hand can be posted here.
     bool CanPost() const;
 };

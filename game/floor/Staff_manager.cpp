@@ -1,8 +1,9 @@
 #include "game/floor/Staff_manager.h"
 
+#include "engine/system/KMiscTools.h"
 #include "framework/util/Rand.h"
-#include "game/customers/Bonus_clown.h"
 #include "framework/util/StringUtil.h"
+#include "game/customers/Bonus_clown.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
@@ -342,13 +343,32 @@ void Staff_manager::LoadSavedStaff() {
             if (saved(L"Article", n) && AddStaff(table, game->articles->GetStaffList(n - 1)))
                 ++count;
         }
-    // The clown keeps its worker with the clown bonus, which comes with the
-    // bonuses.
     if (!survival && count == 0) {
         const TGame::StartStaff& start = game->relaxStartStaff;
         count = PlaceStartCounts(start.foodUpgrades, start.stoves, start.singleMakers);
     }
+    if (!survival)
+        RestoreClownPosting();
     game->staffCount = count;
+}
+
+// A relax session whose clown had its worker at the end of the last level
+// gets him back, with the clown on the street; he is not counted as staff.
+// Posted after the kitchen's workers, so that the heroine, made by the first
+// placement, is never the one standing at the clown.
+void Staff_manager::RestoreClownPosting() {
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    Bonus_clown* clown = game->bonuses ? game->bonuses->GetClown() : nullptr;
+    if (!profile || profile->GetInt(GamePlay::ProfileKeys::kRelaxClown, 0) != 1 || !clown || clown->Staffed())
+        return;
+    if (!heroCreated) {
+        KMiscTools::log("Quill::Staff_manager: the saved clown posting waits for the heroine; not restored");
+        return;
+    }
+    if (!AddStaff(clown, &clown->staff))
+        return;
+    clown->active = true;
+    clown->SpawnClownPasser();
 }
 
 // ---------------------------------------------------------------------------

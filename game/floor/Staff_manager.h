@@ -62,6 +62,7 @@ public:
     void AddStartingStaff(int count, const std::string& code);
     void AddSurvivalStaff();
     void LoadSavedStaff();
+    void RestoreClownPosting();
     // The five staff lists: order tables, positions 0, 1, 2 and the clown
     // (null entries for what the level lacks).
     std::vector<std::vector<Staff*>*> GetAllStaffLists() const;

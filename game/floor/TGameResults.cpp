@@ -1,5 +1,6 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
@@ -140,6 +141,7 @@ void TGame::SaveRelaxSession() {
         profile->SetInt(kRelaxReachedMoney, best);
     }
     profile->SetInt(kRelaxTotalCoins, reachedMoney);
+    profile->SetInt(kRelaxClown, bonuses && bonuses->IsBonusActive(TBonuses_manager::kClown) ? 1 : 0);
 }
 
 int TGame::GetAdvertisementSmileBonus() const {

@@ -13,6 +13,7 @@
 #include "game/floor/Staff_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/SceneSupport.h"
 
@@ -432,4 +433,44 @@ TEST(Bonus_clown, ASignInvitesAWorkerWhoSendsTheClownWalking) {
     scene->staff->AssignCarriedStaff(stove);
     EXPECT_EQ(street.FindClown(), nullptr);
     EXPECT_TRUE(clown->staff.empty());
+}
+
+// A relax session keeps the clown's worker from one level to the next: the
+// record says whether the clown was at work, and the next level posts a
+// worker there again, the clown on the street, without counting him.
+TEST(Bonus_clown, ARelaxSessionKeepsTheClownPosted) {
+    GameDriver game;
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    auto* clown = dynamic_cast<Quill::Bonus_clown*>(scene->bonuses->Grant(TBonuses_manager::kClown));
+    ASSERT_NE(clown, nullptr);
+    Passers_manager& street = Street(*scene);
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    Quill::Levels_Manager::Get()->SetMode(2);
+
+    scene->SaveRelaxSession();
+    EXPECT_EQ(profile->GetInt(L"RClown", -1), 0) << "nobody at the clown";
+    clown->active = true;
+    scene->SaveRelaxSession();
+    EXPECT_EQ(profile->GetInt(L"RClown", -1), 1);
+
+    clown->active = false;
+    profile->SetInt(L"RClown", 0);
+    scene->staff->LoadSavedStaff();
+    const int counted = scene->staffCount;
+    ASSERT_FALSE(clown->Staffed());
+    ASSERT_EQ(street.FindClown(), nullptr);
+    profile->SetInt(L"RClown", 1);
+    scene->staff->LoadSavedStaff();
+    EXPECT_TRUE(clown->Staffed());
+    EXPECT_TRUE(scene->bonuses->IsBonusActive(TBonuses_manager::kClown));
+    EXPECT_NE(street.FindClown(), nullptr);
+    ASSERT_EQ(clown->staff.size(), 1u);
+    EXPECT_FALSE(clown->staff.front()->isHero) << "the heroine stays in the kitchen";
+    EXPECT_EQ(scene->staffCount, counted) << "the clown's worker is not counted";
+
+    // A second load finds him there and posts nobody else.
+    scene->staff->LoadSavedStaff();
+    EXPECT_EQ(clown->staff.size(), 1u);
+    Quill::Levels_Manager::Get()->SetMode(0);
 }
