@@ -78,6 +78,18 @@ inline void OwnEveryBonus() {
             profile->SetInt(GamePlay::ProfileKeys::TwoDigitKey(GamePlay::ProfileKeys::kBonusPrefix, id), 1);
 }
 
+// Every introduction window already seen: the tutorials skipped, each
+// bonus, the first tip and the hire hint introduced. The benchmarks drive
+// the level screen alone, with no screen stack to show windows over it.
+inline void SeeEveryIntroduction() {
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    profile->SetInt(L"SkipAll", 1);
+    for (int id = 0; id <= 19; ++id)
+        profile->SetInt(GamePlay::ProfileKeys::NumberedKey(GamePlay::ProfileKeys::kBonusTutorialPrefix, id), 1);
+    profile->SetInt(L"Tips_tutorial", 1);
+    profile->SetInt(L"level6feedback", 1);
+}
+
 // The game started to its main menu, on the headless drivers, with settings
 // of its own.
 struct GameRun {

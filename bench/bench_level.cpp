@@ -173,6 +173,7 @@ bool StartOwningEverything(busiest::GameRun& run, benchmark::State& state) {
         return false;
     }
     busiest::OwnEveryBonus();
+    busiest::SeeEveryIntroduction();
     return true;
 }
 

@@ -37,6 +37,7 @@ void BM_TenLevelsResident(benchmark::State& state) {
             return;
         }
         busiest::OwnEveryBonus();
+        busiest::SeeEveryIntroduction();
         state.counters["MB_main_menu"] = ResidentMegabytes();
         double resident[kLevels + 1] = {};
         for (int number = 1; number <= kLevels; ++number) {
