@@ -7,6 +7,8 @@
 #include "game/devices/Device_manager.h"
 #include "game/devices/FoodUpgrade.h"
 #include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/devices/TInterier_Manager.h"
@@ -204,6 +206,11 @@ void TGame::ApplyBoughtUpgrade() {
         break;
     case 's':
         if (auto* manager = dynamic_cast<Stove_manager*>(FirstManagerOfType(deviceManager, 0)))
+            if (upgradeIndex >= 0 && size_t(upgradeIndex) < manager->purchaseButtons.size())
+                manager->purchaseButtons[size_t(upgradeIndex)]->ApplyUpgrade();
+        break;
+    case 'i':
+        if (auto* manager = dynamic_cast<SingleFoodMaker_Manager*>(FirstManagerOfType(deviceManager, 1)))
             if (upgradeIndex >= 0 && size_t(upgradeIndex) < manager->purchaseButtons.size())
                 manager->purchaseButtons[size_t(upgradeIndex)]->ApplyUpgrade();
         break;

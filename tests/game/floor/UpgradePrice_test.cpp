@@ -2,6 +2,8 @@
 // effects and names, as the purchase buttons and the
 // purchase window ask it of the scene.
 #include "game/devices/Device_manager.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/Staff_manager.h"
@@ -158,6 +160,34 @@ TEST(UpgradeCatalogue, InteriorPricesOutsideTheStoryAndNoApplyForAnInteriorPurch
     EXPECT_EQ(scene->interior->wallsPart->bought, wallsBought);
     EXPECT_EQ(scene->money, 100000);
     scene->money = money;
+}
+
+// A treat counter bought in the purchase window goes up one level.
+TEST(UpgradeCatalogue, ABoughtTreatCounterGoesUpALevel) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    // The first level with a treat counter on the right, at level 1.
+    constexpr size_t kRight = 3;
+    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
+        Quill::sLevel& level = game.Registry().settings->levels[0];
+        level.managerCodesA[kRight] = 10000;
+        level.managerCodesB[kRight] = 0;
+        level.singleTypes = {0, 1, 2};
+    });
+    ASSERT_NE(scene, nullptr);
+    auto* makers = dynamic_cast<Quill::SingleFoodMaker_Manager*>(scene->managerPos1);
+    ASSERT_NE(makers, nullptr);
+    ASSERT_FALSE(makers->purchaseButtons.empty());
+    const int index = makers->purchaseButtons.front()->deviceIndex;
+    Quill::SingleFoodMaker* maker = makers->GetMaker(index);
+    ASSERT_NE(maker, nullptr);
+    const int level = maker->level;
+    scene->upgradeKind = 'i';
+    scene->upgradeIndex = 0;
+    scene->buyWindowOpen = true;
+    scene->OnChildStageEnd(L"Upgrade buy window", 16);
+    EXPECT_FALSE(scene->buyWindowOpen);
+    EXPECT_EQ(maker->level, level + 1);
 }
 
 } // namespace
