@@ -17,6 +17,12 @@ ImageRef DevicePicture(const std::string& path) {
     return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
 }
 
+const sPlace* PlaceInRow(int32_t position, int32_t slot, const std::vector<sPlace>& left,
+                         const std::vector<sPlace>& right, const std::vector<sPlace>& bottom) {
+    const std::vector<sPlace>& row = position == 0 ? left : position == 1 ? right : bottom;
+    return slot >= 0 && size_t(slot) < row.size() ? &row[size_t(slot)] : nullptr;
+}
+
 void SetUpPurchaseTab(TDevice& tab) {
     for (const char* path : {"data/upgrade/tab", "data/upgrade/tab", "data/upgrade/tab_2", "data/upgrade/out_of_order"})
         tab.pictures.push_back(DevicePicture(path));

@@ -2,7 +2,9 @@
 
 #include "framework/graphics/ImageManager.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Quill {
 
@@ -11,6 +13,13 @@ namespace Quill {
 ImageRef DevicePicture(const std::string& path);
 
 class TDevice;
+
+struct sPlace;
+
+// The settings place of a slot in the row of a kitchen position (0 left,
+// 1 right, 2 bottom); null past the end of the row.
+const sPlace* PlaceInRow(int32_t position, int32_t slot, const std::vector<sPlace>& left,
+                         const std::vector<sPlace>& right, const std::vector<sPlace>& bottom);
 
 // The purchase tab over a kitchen slot: its pictures (offered, offered,
 // bought, out of order), its picture rectangle from the settings, drawn in

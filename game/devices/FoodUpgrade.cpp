@@ -45,12 +45,9 @@ FoodUpgrade::FoodUpgrade() {
 FoodUpgrade::~FoodUpgrade() = default;
 
 const sPlace* FoodUpgrade::SlotPlace(int32_t slot) const {
-    if (!settings || slot < 0)
-        return nullptr;
-    const std::vector<sPlace>* places = place == 0   ? &settings->foodsUpgradePlacesLeft
-                                        : place == 1 ? &settings->foodsUpgradePlacesRight
-                                                     : &settings->foodsUpgradePlacesBottom;
-    return size_t(slot) < places->size() ? &(*places)[size_t(slot)] : nullptr;
+    return settings ? PlaceInRow(place, slot, settings->foodsUpgradePlacesLeft, settings->foodsUpgradePlacesRight,
+                                 settings->foodsUpgradePlacesBottom)
+                    : nullptr;
 }
 
 void FoodUpgrade::Init(int32_t slot, int32_t kind) {

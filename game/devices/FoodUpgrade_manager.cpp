@@ -219,13 +219,10 @@ void FoodUpgrade_manager::CreateSlot() {
     zone->device = station;
     zone->pickable = false;
     const TXML_params* settings = TInstances::Get()->settings;
-    const std::vector<sPlace>* zoneRow = !settings       ? nullptr
-                                         : position == 0 ? &settings->foodsUpgradeZonesLeft
-                                         : position == 1 ? &settings->foodsUpgradeZonesRight
-                                                         : &settings->foodsUpgradeZonesBottom;
-    if (zoneRow && size_t(slot) < zoneRow->size()) {
-        zone->PlaceAt((*zoneRow)[size_t(slot)]);
-    }
+    if (const sPlace* zonePlace = settings ? PlaceInRow(position, slot, settings->foodsUpgradeZonesLeft, settings->foodsUpgradeZonesRight,
+                                                        settings->foodsUpgradeZonesBottom)
+                                           : nullptr)
+        zone->PlaceAt(*zonePlace);
     zones.push_back(zone);
 
     auto* button = new sUpgrade();

@@ -96,12 +96,11 @@ void SingleFoodMaker::Init(int32_t kindOfFood) {
     closing = false;
     place = manager ? manager->GetPosition() : 0;
 
-    const std::vector<sPlace>* places = !settings     ? nullptr
-                                        : place == 0 ? &settings->simpleMakerPlacesLeft
-                                        : place == 1 ? &settings->simpleMakerPlacesRight
-                                                     : &settings->simpleMakerPlacesBottom;
-    if (places && deviceIndex >= 0 && size_t(deviceIndex) < places->size()) {
-        const sPlace& p = (*places)[size_t(deviceIndex)];
+    if (const sPlace* row = settings ? PlaceInRow(place, deviceIndex, settings->simpleMakerPlacesLeft,
+                                                  settings->simpleMakerPlacesRight,
+                                                  settings->simpleMakerPlacesBottom)
+                                     : nullptr) {
+        const sPlace& p = *row;
         PlaceAt(p);
         staffPoints[0] = {p.personal_male_x, p.personal_male_y};
         staffPoints[1] = {p.personal_FeMale_x, p.personal_FeMale_y};

@@ -300,12 +300,10 @@ void SingleFoodMaker_Manager::AddMaker() {
     zone->device = maker;
     zone->pickable = false;
     const TXML_params* settings = TInstances::Get()->settings;
-    const std::vector<sPlace>* zoneRow = !settings       ? nullptr
-                                         : position == 0 ? &settings->simpleMakerZonesLeft
-                                         : position == 1 ? &settings->simpleMakerZonesRight
-                                                         : &settings->simpleMakerZonesBottom;
-    if (zoneRow && size_t(index) < zoneRow->size())
-        zone->PlaceAt((*zoneRow)[size_t(index)]);
+    if (const sPlace* zonePlace = settings ? PlaceInRow(position, index, settings->simpleMakerZonesLeft, settings->simpleMakerZonesRight,
+                                                        settings->simpleMakerZonesBottom)
+                                           : nullptr)
+        zone->PlaceAt(*zonePlace);
     zones.push_back(zone);
 
     auto* button = new sUpgrade();

@@ -43,12 +43,9 @@ Stove::Stove() {
 Stove::~Stove() = default;
 
 const sPlace* Stove::SlotPlace(int32_t slot) const {
-    if (!settings || slot < 0)
-        return nullptr;
-    const std::vector<sPlace>* places = place == 0   ? &settings->mStovePlacesLeft
-                                        : place == 1 ? &settings->mStovePlacesRight
-                                                     : &settings->mStovePlacesBottom;
-    return size_t(slot) < places->size() ? &(*places)[size_t(slot)] : nullptr;
+    return settings ? PlaceInRow(place, slot, settings->mStovePlacesLeft, settings->mStovePlacesRight,
+                                 settings->mStovePlacesBottom)
+                    : nullptr;
 }
 
 void Stove::Init(int32_t slot, int32_t dishType) {

@@ -317,13 +317,10 @@ void Stove_manager::CreateSlot(int32_t slot) {
     zone->device = stove;
     zone->pickable = false;
     const TXML_params* settings = TInstances::Get()->settings;
-    const std::vector<sPlace>* zoneRow = !settings       ? nullptr
-                                         : position == 0 ? &settings->mStoveZonesLeft
-                                         : position == 1 ? &settings->mStoveZonesRight
-                                                         : &settings->mStoveZonesBottom;
-    if (zoneRow && size_t(slot) < zoneRow->size()) {
-        zone->PlaceAt((*zoneRow)[size_t(slot)]);
-    }
+    if (const sPlace* zonePlace = settings ? PlaceInRow(position, slot, settings->mStoveZonesLeft, settings->mStoveZonesRight,
+                                                        settings->mStoveZonesBottom)
+                                           : nullptr)
+        zone->PlaceAt(*zonePlace);
     zones.push_back(zone);
 
     auto* button = new sUpgrade();
