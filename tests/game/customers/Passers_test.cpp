@@ -73,11 +73,19 @@ TEST(Passers, TheLevelOpensWithTwoToFivePassersSpreadAlongTheStreet) {
             street.Init();
             counts.insert(street.walking.size());
             EXPECT_EQ(street.keptPictures.size(), mayStart()) << "one picture per type that may start";
+            // A third car walks instead as a pedestrian of any type, of
+            // this stage or not.
+            bool carEachWay[2] = {false, false};
+            for (const Passer* p : street.walking)
+                if (p->isCar && (p->direction == 0 || p->direction == 1))
+                    carEachWay[p->direction] = true;
             for (const Passer* p : street.walking) {
                 if (!p->clientLook) {
                     EXPECT_TRUE(withTypes);
-                    EXPECT_LT(Types(game)[size_t(p->passerType)].freeze_time_a, 999990);
-                    EXPECT_TRUE(Passers_manager::SeenInStage(p->passerType, stage));
+                    if (!(carEachWay[0] && carEachWay[1])) {
+                        EXPECT_LT(Types(game)[size_t(p->passerType)].freeze_time_a, 999990);
+                        EXPECT_TRUE(Passers_manager::SeenInStage(p->passerType, stage));
+                    }
                 }
                 if (p->pathX.empty())
                     continue; // a fast car already drove past
