@@ -343,8 +343,10 @@ void Staff_manager::LoadSavedStaff() {
             if (saved(L"Article", n) && AddStaff(table, game->articles->GetStaffList(n - 1)))
                 ++count;
         }
-    if (!survival && count == 0) {
-        const TGame::StartStaff& start = game->relaxStartStaff;
+    // Nothing saved: the mode's start staff. Survival keeps no postings of
+    // its own, so every game after a won one starts with them too.
+    if (count == 0) {
+        const TGame::StartStaff& start = survival ? game->survivalStartStaff : game->relaxStartStaff;
         count = PlaceStartCounts(start.foodUpgrades, start.stoves, start.singleMakers);
     }
     if (!survival)

@@ -82,6 +82,10 @@ TGame::TGame(TGameWidget* host) : widget(host) {
 
     CreateBonuses();
     InitTutorial();
+    // The goals come before the kitchen and the staff: the arcade modes'
+    // goal files hold the start staff counts, and the survival difficulty
+    // read here gives the customers their table level.
+    InitLevelGoals();
     CreateUpgradeDevice();
     CreateArticles();
     CreateKitchen();
@@ -111,8 +115,6 @@ TGame::TGame(TGameWidget* host) : widget(host) {
     GamePlay::Profile* profile = GamePlay::Profile::Get();
     brand = profile->GetLevelValue(GamePlay::ProfileKeys::kBrand, true);
     totalMoney = profile->GetLevelValue(GamePlay::ProfileKeys::kMoney, true);
-    survivalDifficulty = profile->GetInt(GamePlay::ProfileKeys::kSurvivalDifficultLevel, 0);
-    InitLevelGoals();
     BuildStoryGoals();
     InitSmilesMeter();
     InitClosingBox();

@@ -1,7 +1,9 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/TInterier_Manager.h"
+#include "game/floor/Staff.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
@@ -16,6 +18,8 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TResources.h"
 #include "game/shell/TSoundPlayer.h"
+
+#include <algorithm>
 
 using namespace Quill;
 
@@ -141,6 +145,15 @@ void TGame::SaveRelaxSession() {
         profile->SetInt(kRelaxReachedMoney, best);
     }
     profile->SetInt(kRelaxTotalCoins, reachedMoney);
+    // Which order tables had a worker: the next relax level puts them back.
+    if (articles) {
+        const std::vector<Staff*>& workers = *articles->GetStaffList(0);
+        for (int n = 1; TDevice* table = articles->GetDevice(n - 1); ++n) {
+            const bool staffed = std::any_of(workers.begin(), workers.end(),
+                                             [table](const Staff* member) { return member->device == table; });
+            profile->SetInt(kRelaxArticlePersonnelsPrefix + std::to_wstring(n), staffed ? 1 : 0);
+        }
+    }
     profile->SetInt(kRelaxClown, bonuses && bonuses->IsBonusActive(TBonuses_manager::kClown) ? 1 : 0);
 }
 
