@@ -38,6 +38,16 @@ inline std::wstring Trace(const GameDriver& game) {
     return text;
 }
 
+// Every screen change of the run in order, without its tick: for runs whose
+// customers walk at random, so that the time a level takes varies while
+// the screens it leads through do not.
+inline std::wstring ScreenLog(const GameDriver& game) {
+    std::wstring text;
+    for (const StageRecord& r : game.Records())
+        text += std::to_wstring(int(r.kind)) + L" " + r.name + L" " + std::to_wstring(r.code) + L"\n";
+    return text;
+}
+
 // The user folder's files by name, the log left out (it carries the date).
 inline std::map<std::string, std::string> UserFiles(const GameDriver& game) {
     std::map<std::string, std::string> files;

@@ -1,0 +1,272 @@
+// Survival and relax from the main menu: a player who owns both modes'
+// awards opens each mode's map and plays its first stage. In survival a
+// won game leads straight to the next, harder one, which is lost as its
+// customers go away unserved and the map comes back; in relax the pause
+// menu's restart asks first, and a won game books the session and returns
+// to the map. The same play twice goes through the same screens and leaves
+// the same files (the customers walk at random: the ticks vary).
+#include "game/customers/Client_Article_Manager.h"
+#include "game/floor/Staff.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/map/statistics/Statistic.h"
+#include "game/map/tutorials/TGame_tutorial.h"
+#include "game/menus/PauseMenu.h"
+#include "game/settings/TXML_params.h"
+#include "game/flows/FlowSteps.h"
+#include "game/shell/Levels_Manager.h"
+#include "support/game/GameFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace flows;
+using Quill::Levels_Manager;
+using Quill::Statistic;
+
+// The mode stays with the levels manager after the driver: the story again
+// for the tests that follow.
+struct ModeGuard {
+    ~ModeGuard() { Levels_Manager::Get()->SetMode(Levels_Manager::kStory); }
+};
+
+// Whether the player's saved document holds the integer.
+bool Saved(const GameDriver& game, const std::string& key, int value) {
+    return game.ReadUserFile("1.xml").find("<Integer id=\"" + key + "\" value=\"" + std::to_string(value) + "\"/>") !=
+           std::string::npos;
+}
+
+// The pointer over the map's point of that stage (1 first) and a click on
+// it: the stage starts. The pointer looks around the point's picture for
+// the spot that lights it.
+::testing::AssertionResult ClickStage(GameDriver& game, Quill::Map& map, int stage) {
+    const size_t index = size_t(stage - 1);
+    if (index >= map.mMapPoints.size())
+        return ::testing::AssertionFailure() << "no point for stage " << stage;
+    const int cx = map.PointPageOffset(int(index)) + int(map.mMapPoints[index].mX);
+    const int cy = int(map.mMapPoints[index].mY);
+    for (int dy = 0; dy <= 40; dy = dy > 0 ? -dy : 8 - dy)
+        for (int dx = 0; dx <= 40; dx = dx > 0 ? -dx : 8 - dx) {
+            game.MouseMove(cx + dx, cy + dy);
+            game.Ticks(1);
+            if (map.mPointHovered && map.mHoverLevel == stage) {
+                game.Click(cx + dx, cy + dy);
+                game.Ticks(1);
+                return ::testing::AssertionSuccess();
+            }
+        }
+    return ::testing::AssertionFailure() << "stage " << stage << "'s point never lit";
+}
+
+// The window that introduces a newly owned bonus, closed with a click in
+// it as each comes (one a level); false when one stays open.
+bool CloseBonusWindows(GameDriver& game, TGame& scene) {
+    while (game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, 60)) {
+        game.Ticks(30);
+        const Quill::TGame_tutorial& window = *scene.tutorialWindow;
+        game.Click(window.mStartX + 150, window.mStartY + 60);
+        if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 400))
+            return false;
+    }
+    return true;
+}
+
+// From the main menu by the mode's button to its map, then stage 1 in play.
+TGame* PlayStageOne(GameDriver& game, int buttonId) {
+    if (!gametest::ClickMenuButton(game, buttonId))
+        return nullptr;
+    Quill::Map* map = MapOnTop(game);
+    if (!map) {
+        ADD_FAILURE() << "no map for the mode";
+        return nullptr;
+    }
+    EXPECT_TRUE(map->mSurvRelax);
+    EXPECT_EQ(map->mMapPoints.size(), 8u) << "one point per stage";
+    if (!game.RunUntil([&] { return !map->mPlayButton->disabled; }, 3000) || !ClickStage(game, *map, 1))
+        return nullptr;
+    if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
+        return nullptr;
+    TGame* scene = game.Registry().game;
+    return scene && gametest::StartPlay(game, *scene) && CloseBonusWindows(game, *scene) ? scene : nullptr;
+}
+
+// The result screen on top once its rows have come in.
+Statistic* ResultScreen(GameDriver& game) {
+    if (!game.RunUntil(
+            [&] {
+                // A clean-up verdict may come first; Return answers it.
+                if (game.Top() == L"Achievement")
+                    game.Key(kKeyReturn);
+                return game.Top() == L"Statistic";
+            },
+            20000))
+        return nullptr;
+    game.Ticks(20);
+    return gametest::TopScreen<Statistic>(game);
+}
+
+// The level's only goal met through its counter, as play would meet it.
+void MeetTheGoal(TGame& scene) {
+    for (size_t i = 0; i < scene.tasks->Count(); ++i)
+        *scene.tasks->currents[i] = scene.tasks->Target(i);
+}
+
+struct ArcadeRun {
+    std::wstring trace;
+    std::map<std::string, std::string> files;
+    int status = -1;
+};
+
+ArcadeRun PlayBothModes() {
+    ArcadeRun run;
+    GameDriver game;
+    if (!gametest::StartToMainMenu(game)) {
+        ADD_FAILURE() << "no main menu";
+        return run;
+    }
+    game.Ticks(1);
+    gametest::ConfirmPlayer();
+    // The two awards that open the modes, owned; the map tutorial and the
+    // result screen's tutorial seen in the campaign.
+    Player().SetInt(L"Bonus_08", 1);
+    Player().SetInt(L"Bonus_16", 1);
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    Player().SetInt(L"StatisticTutor", 1);
+
+    // --- Survival: stage 1, won.
+    TGame* scene = PlayStageOne(game, GameScreens::MainMenu::kSurvivalId);
+    if (!scene) {
+        ADD_FAILURE() << "no survival game";
+        return run;
+    }
+    EXPECT_TRUE(Levels_Manager::Get()->IsSurvival());
+    EXPECT_EQ(scene->survivalDifficulty, 0);
+    EXPECT_GT(scene->staffCount, 0) << "the start staff are at work";
+    EXPECT_GT(scene->smiles, 0);
+    EXPECT_EQ(scene->GetTutorialIndex(), -1);
+    game.DrawEvery(10);
+    game.Ticks(500);
+    MeetTheGoal(*scene);
+    Statistic* result = ResultScreen(game);
+    if (!result) {
+        ADD_FAILURE() << "no result screen after the survival win";
+        return run;
+    }
+    EXPECT_EQ(result->mResultLetter, 'U');
+    EXPECT_EQ(Levels_Manager::Get()->resultLetter, 'U');
+    EXPECT_EQ(scene->survivalDifficulty, 1) << "the window shows the next survival level";
+    EXPECT_NE(result->SurvivalTitle().find(L"1"), std::wstring::npos);
+    game.Key(kKeyReturn); // hurries the rows
+    // The next game starts with no smiles in hand, so that the first
+    // customer who gives up and leaves unserved ends it.
+    game.Registry().settings->mSurvivalStartSmiles = 0;
+    game.Key(kKeyReturn); // the next survival game
+    if (!game.RunUntil([&] { return game.Registry().game && game.Registry().game != scene; }, 3000)) {
+        ADD_FAILURE() << "no second survival game";
+        return run;
+    }
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic", 1)->code, Statistic::kLeaveToMap);
+    EXPECT_EQ(Player().GetInt(L"S_Difficult_Level", -1), 1);
+    EXPECT_TRUE(Saved(game, "S_Difficult_Level", 1));
+
+    // --- Survival: the next game, lost as customers go unserved.
+    scene = game.Registry().game;
+    if (!gametest::StartPlay(game, *scene) || !CloseBonusWindows(game, *scene)) {
+        ADD_FAILURE() << "the second survival game did not begin";
+        return run;
+    }
+    EXPECT_EQ(scene->survivalDifficulty, 1);
+    EXPECT_GT(scene->staffCount, 0) << "the staff are at work in the next game too";
+    EXPECT_EQ(scene->smiles, 0);
+    result = ResultScreen(game);
+    if (!result) {
+        ADD_FAILURE() << "the unserved survival game never ended";
+        return run;
+    }
+    EXPECT_EQ(result->mResultLetter, 'l');
+    EXPECT_EQ(scene->smiles, 0);
+    EXPECT_EQ(scene->servedClients, 0);
+    EXPECT_EQ(Player().GetInt(L"S_Difficult_Level", -1), 0) << "a lost game starts survival over";
+    game.Key(kKeyReturn); // hurries the rows
+    EXPECT_TRUE(gametest::ClickButton(game, [&] { return result->mSecondButton; })); // the map
+    Quill::Map* map = MapOnTop(game);
+    if (!map) {
+        ADD_FAILURE() << "no map after the lost survival game";
+        return run;
+    }
+    EXPECT_TRUE(Levels_Manager::Get()->IsSurvival());
+    EXPECT_TRUE(map->mSurvRelax);
+    EXPECT_TRUE(MapToMainMenu(game));
+    game.DrawEvery(1);
+
+    // --- Relax: stage 1, restarted after the confirmation, then won.
+    scene = PlayStageOne(game, GameScreens::MainMenu::kRelaxId);
+    if (!scene) {
+        ADD_FAILURE() << "no relax game";
+        return run;
+    }
+    EXPECT_TRUE(Levels_Manager::Get()->IsRelax());
+    EXPECT_EQ(scene->GetTutorialIndex(), 100);
+    EXPECT_FALSE(scene->tutorialRunning) << "relax runs no tutorial";
+    EXPECT_FALSE(scene->IsTutorialActive());
+    game.Key(kKeyEscape);
+    if (!RunTo(game, L"PauseMenu", 100)) {
+        ADD_FAILURE() << "no pause menu";
+        return run;
+    }
+    auto* pause = gametest::TopScreen<Quill::PauseMenu>(game);
+    game.Ticks(60);
+    EXPECT_TRUE(gametest::ClickButton(game, [&] { return pause->GetButton(Quill::PauseMenu::kRestartId); }));
+    EXPECT_TRUE(RunTo(game, L"Relax_sure", 100));
+    EXPECT_TRUE(gametest::AnswerDialog(game, true));
+    if (!game.RunUntil([&] { return game.Registry().game && game.Registry().game != scene; }, 3000)) {
+        ADD_FAILURE() << "the relax game did not start again";
+        return run;
+    }
+    scene = game.Registry().game;
+    if (!gametest::StartPlay(game, *scene) || !CloseBonusWindows(game, *scene)) {
+        ADD_FAILURE() << "the restarted relax game did not begin";
+        return run;
+    }
+    EXPECT_EQ(Player().GetInt(L"RMoney", -1), 0);
+    game.Ticks(300);
+    MeetTheGoal(*scene);
+    const int cash = scene->money;
+    result = ResultScreen(game);
+    if (!result) {
+        ADD_FAILURE() << "no result screen after the relax win";
+        return run;
+    }
+    EXPECT_EQ(result->mResultLetter, 'U');
+    game.Key(kKeyReturn); // hurries the rows
+    game.Key(kKeyReturn); // back to the map
+    map = MapOnTop(game);
+    if (!map) {
+        ADD_FAILURE() << "no map after the relax game";
+        return run;
+    }
+    EXPECT_TRUE(Levels_Manager::Get()->IsRelax());
+    EXPECT_EQ(Player().GetInt(L"RMoney", -1), cash);
+    EXPECT_TRUE(Saved(game, "RMoney", cash));
+    EXPECT_TRUE(Saved(game, "RArticle_Personnels_1", 0)) << "the order tables' workers are kept";
+    EXPECT_EQ(map->mBrandTotal, cash) << "the player's row shows the relax record";
+
+    EXPECT_TRUE(MapToMainMenu(game));
+    run.status = QuitGame(game);
+    run.trace = ScreenLog(game);
+    run.files = UserFiles(game);
+    return run;
+}
+
+TEST(SurvivalRelaxFlow, BothModesFromTheMenuToTheirMapsAndBack) {
+    ModeGuard mode;
+    const ArcadeRun run = PlayBothModes();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(run.status, 0);
+
+    const ArcadeRun again = PlayBothModes();
+    EXPECT_EQ(again.trace, run.trace);
+    EXPECT_EQ(again.files, run.files);
+}
+
+} // namespace
