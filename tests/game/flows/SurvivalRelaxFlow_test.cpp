@@ -6,13 +6,13 @@
 // to the map. The same play twice goes through the same screens and leaves
 // the same files (the customers walk at random: the ticks vary).
 #include "game/customers/Client_Article_Manager.h"
+#include "game/flows/FlowSteps.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/menus/PauseMenu.h"
 #include "game/settings/TXML_params.h"
-#include "game/flows/FlowSteps.h"
 #include "game/shell/Levels_Manager.h"
 #include "support/game/GameFixtures.h"
 
@@ -88,6 +88,30 @@ TGame* PlayStageOne(GameDriver& game, int buttonId) {
         return nullptr;
     TGame* scene = game.Registry().game;
     return scene && gametest::StartPlay(game, *scene) && CloseBonusWindows(game, *scene) ? scene : nullptr;
+}
+
+// A point of the floor that the level's hit test gives to the object (or
+// to a click zone of it); (-1, -1) when none does.
+std::pair<int, int> PointOn(TGame& scene, const Quill::Object& object) {
+    const auto hits = [&](int x, int y) {
+        const Quill::TDevice* found = scene.FindObjectAt(x, y);
+        const auto* zone = dynamic_cast<const Quill::TDeviceZone*>(found);
+        return found == &object || (zone && zone->device == &object);
+    };
+    const int left = int(object.x) + object.frameDx, top = int(object.y) + object.frameDy;
+    for (int y = top; y < top + object.frameHeight; y += 2)
+        for (int x = left; x < left + object.frameWidth; x += 2)
+            if (hits(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+// A click there with the pointer resting on it first.
+void ClickFloor(GameDriver& game, std::pair<int, int> at) {
+    game.MouseMove(at.first, at.second);
+    game.Ticks(2);
+    game.Click(at.first, at.second);
+    game.Ticks(2);
 }
 
 // The result screen on top once its rows have come in.
@@ -196,6 +220,9 @@ ArcadeRun PlayBothModes() {
     }
     EXPECT_TRUE(Levels_Manager::Get()->IsSurvival());
     EXPECT_TRUE(map->mSurvRelax);
+    EXPECT_EQ(Levels_Manager::Get()->GetStageOfLevel(-1), 1) << "stage 1 stays picked";
+    for (const char* key : {"S_Difficult_Level", "STotal_coins"})
+        EXPECT_TRUE(Saved(game, key, 0)) << key;
     EXPECT_TRUE(MapToMainMenu(game));
     game.DrawEvery(1);
 
@@ -229,6 +256,21 @@ ArcadeRun PlayBothModes() {
         return run;
     }
     EXPECT_EQ(Player().GetInt(L"RMoney", -1), 0);
+    // The heroine taken from her stove and put down at the first order
+    // table, where she serves the counter.
+    if (!scene->managerPos2 || scene->managerPos2->staff.empty() || !scene->articles) {
+        ADD_FAILURE() << "nobody at the stoves";
+        return run;
+    }
+    Quill::Staff* hero = scene->managerPos2->staff.front();
+    EXPECT_TRUE(hero->isHero);
+    Quill::TDevice* firstTable = scene->articles->GetDevice(0);
+    ClickFloor(game, PointOn(*scene, *hero));
+    EXPECT_TRUE(hero->pickedUp);
+    ClickFloor(game, PointOn(*scene, *firstTable));
+    const std::vector<Quill::Staff*>& counter = *scene->articles->GetStaffList(0);
+    EXPECT_TRUE(game.RunUntil([&] { return counter.size() == 1 && counter.front()->device == firstTable; }, 600))
+        << "she stands at the order table";
     game.Ticks(300);
     MeetTheGoal(*scene);
     const int cash = scene->money;
@@ -248,7 +290,8 @@ ArcadeRun PlayBothModes() {
     EXPECT_TRUE(Levels_Manager::Get()->IsRelax());
     EXPECT_EQ(Player().GetInt(L"RMoney", -1), cash);
     EXPECT_TRUE(Saved(game, "RMoney", cash));
-    EXPECT_TRUE(Saved(game, "RArticle_Personnels_1", 0)) << "the order tables' workers are kept";
+    EXPECT_TRUE(Saved(game, "RArticle_Personnels_1", 1)) << "the order tables' workers are kept";
+    EXPECT_TRUE(Saved(game, "RArticle_Personnels_2", 0));
     EXPECT_EQ(map->mBrandTotal, cash) << "the player's row shows the relax record";
 
     EXPECT_TRUE(MapToMainMenu(game));
