@@ -156,6 +156,9 @@ ArcadeRun PlayBothModes() {
     Player().SetInt(L"Bonus_16", 1);
     Player().SetInt(L"MAP_Tutor_enabled", 1);
     Player().SetInt(L"StatisticTutor", 1);
+    // The flow checks what the game keeps, not its pictures: a tenth of the
+    // frames drawn.
+    game.DrawEvery(10);
 
     // --- Survival: stage 1, won.
     TGame* scene = PlayStageOne(game, GameScreens::MainMenu::kSurvivalId);
@@ -168,7 +171,6 @@ ArcadeRun PlayBothModes() {
     EXPECT_GT(scene->staffCount, 0) << "the start staff are at work";
     EXPECT_GT(scene->smiles, 0);
     EXPECT_EQ(scene->GetTutorialIndex(), -1);
-    game.DrawEvery(10);
     game.Ticks(500);
     MeetTheGoal(*scene);
     Statistic* result = ResultScreen(game);
@@ -224,7 +226,6 @@ ArcadeRun PlayBothModes() {
     for (const char* key : {"S_Difficult_Level", "STotal_coins"})
         EXPECT_TRUE(Saved(game, key, 0)) << key;
     EXPECT_TRUE(MapToMainMenu(game));
-    game.DrawEvery(1);
 
     // --- Relax: stage 1, restarted after the confirmation, then won.
     scene = PlayStageOne(game, GameScreens::MainMenu::kRelaxId);
