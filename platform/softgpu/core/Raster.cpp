@@ -904,13 +904,23 @@ struct FourTexels {
 // The texels at index and index + 1 of eight pixels, as left and right:
 // the first of the pair for both where rightIsFirst, the second for both
 // where leftIsSecond. Pixels 0, 1, 4, 5 in one read and 2, 3, 6, 7 in the
-// other put the texels back in pixel order with one shuffle each.
+// other put the texels back in pixel order with one shuffle each. The
+// pairs are read one by one, which costs less than gathering them on
+// processors whose gathers are slow, and no more on the others.
+QUILL_AVX2 inline int64_t texelPair(const int* texels, int index) {
+    int64_t pair;
+    std::memcpy(&pair, texels + index, 8);
+    return pair;
+}
+
 QUILL_AVX2 inline void texelPairsAvx2(const int* texels, __m256i index, __m256i leftIsSecond, __m256i rightIsFirst,
                                       __m256i& left, __m256i& right) {
-    const auto* pairs = reinterpret_cast<const long long*>(texels);
-    const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
-    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpacklo_epi64(low, high), 4));
-    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpackhi_epi64(low, high), 4));
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const __m256 a = _mm256_castsi256_ps(_mm256_setr_epi64x(texelPair(texels, at[0]), texelPair(texels, at[1]),
+                                                            texelPair(texels, at[4]), texelPair(texels, at[5])));
+    const __m256 b = _mm256_castsi256_ps(_mm256_setr_epi64x(texelPair(texels, at[2]), texelPair(texels, at[3]),
+                                                            texelPair(texels, at[6]), texelPair(texels, at[7])));
     const __m256i firsts = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
     const __m256i seconds = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
     left = _mm256_blendv_epi8(firsts, seconds, leftIsSecond);
@@ -1481,11 +1491,14 @@ QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& st
 }
 
 // Adds eight filtered source pixels to the target pixels at index, of
-// which the first n are real.
+// which the first n are real (the indices past them are 0, a pixel that
+// is read and left alone). The pixels are read one by one: the target
+// lies in a few rows the queue has just asked for, and single reads
+// cost less than a gather.
 QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* index, int n, __m256i force) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i d = _mm256_mask_i32gather_epi32(zero, pixels, loadAvx2(index), inside, 4);
+    const __m256i d = _mm256_setr_epi32(pixels[index[0]], pixels[index[1]], pixels[index[2]], pixels[index[3]],
+                                        pixels[index[4]], pixels[index[5]], pixels[index[6]], pixels[index[7]]);
     const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
     const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     alignas(32) int32_t out[8];
