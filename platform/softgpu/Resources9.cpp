@@ -235,6 +235,10 @@ const TextureView& Texture9::view() {
     if (!viewValid_) {
         view_.levelCount = int(levels_.size());
         view_.opaque = !levels_.empty() && !formatHasAlpha(levels_[0]->desc().format);
+        // A render target's texels change with every draw into it; any
+        // other level changes only through an upload, which invalidates
+        // the view and the cells with it.
+        view_.alphaCells = !levels_.empty() && !levels_[0]->isRenderTarget() ? &alphaCells_ : nullptr;
         for (size_t i = 0; i < levels_.size(); ++i) {
             view_.levels[i].width = int(levels_[i]->desc().width);
             view_.levels[i].height = int(levels_[i]->desc().height);

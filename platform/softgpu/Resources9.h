@@ -114,13 +114,17 @@ public:
                             std::shared_ptr<DeviceShared> shared);
     Surface9* level(uint32_t i) { return levels_[i].get(); }
     const TextureView& view();
-    void invalidateView() { viewValid_ = false; }
+    void invalidateView() {
+        viewValid_ = false;
+        alphaCells_.clear();
+    }
 
 private:
     Texture9() = default;
     std::vector<std::unique_ptr<Surface9>> levels_;
     TextureView view_;
     bool viewValid_ = false;
+    AlphaCells alphaCells_;
     std::unique_ptr<DeviceMemory> memory_;
 };
 

@@ -166,6 +166,7 @@ QUILL_AVX2 void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t fo
 }
 
 bool g_useAvx2 = __builtin_cpu_supports("avx2");
+bool g_useAlphaCells = true;
 #endif
 
 // The widest loop the processor has; without AVX2, four pixels at a time
@@ -871,6 +872,10 @@ struct LinearLanes {
     // texels across are read together from column clamp(x0, 0, width - 2).
     bool pairs;
     __m256i lastPair;
+    // Which pixels read any texel with alpha, when the texture keeps its
+    // cells and every index is clamped.
+    const uint8_t* cells = nullptr;
+    __m256i cellRow, cellLastU, cellLastV;
 };
 
 QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
@@ -899,13 +904,23 @@ struct FourTexels {
 // The texels at index and index + 1 of eight pixels, as left and right:
 // the first of the pair for both where rightIsFirst, the second for both
 // where leftIsSecond. Pixels 0, 1, 4, 5 in one read and 2, 3, 6, 7 in the
-// other put the texels back in pixel order with one shuffle each.
+// other put the texels back in pixel order with one shuffle each. The
+// pairs are read one by one, which costs less than gathering them on
+// processors whose gathers are slow, and no more on the others.
+QUILL_AVX2 inline int64_t texelPair(const int* texels, int index) {
+    int64_t pair;
+    std::memcpy(&pair, texels + index, 8);
+    return pair;
+}
+
 QUILL_AVX2 inline void texelPairsAvx2(const int* texels, __m256i index, __m256i leftIsSecond, __m256i rightIsFirst,
                                       __m256i& left, __m256i& right) {
-    const auto* pairs = reinterpret_cast<const long long*>(texels);
-    const __m128i low = _mm256_castsi256_si128(index), high = _mm256_extracti128_si256(index, 1);
-    const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpacklo_epi64(low, high), 4));
-    const __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm_unpackhi_epi64(low, high), 4));
+    alignas(32) int32_t at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    const __m256 a = _mm256_castsi256_ps(_mm256_setr_epi64x(texelPair(texels, at[0]), texelPair(texels, at[1]),
+                                                            texelPair(texels, at[4]), texelPair(texels, at[5])));
+    const __m256 b = _mm256_castsi256_ps(_mm256_setr_epi64x(texelPair(texels, at[2]), texelPair(texels, at[3]),
+                                                            texelPair(texels, at[6]), texelPair(texels, at[7])));
     const __m256i firsts = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88));
     const __m256i seconds = _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
     left = _mm256_blendv_epi8(firsts, seconds, leftIsSecond);
@@ -1458,8 +1473,6 @@ QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& st
         const __m256i clear = _mm256_cmpeq_epi32(_mm256_and_si256(any, alphaMask), zero);
         const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
         const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
-        if (mask == 0)
-            continue;
         const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
         compactAvx2(queue.c00 + queued, c.c00, order);
         compactAvx2(queue.c10 + queued, c.c10, order);
@@ -1477,30 +1490,91 @@ QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& st
     stream.count = 0;
 }
 
+// Adds eight filtered source pixels to the target pixels at index, of
+// which the first n are real (the indices past them are 0, a pixel that
+// is read and left alone). The pixels are read one by one: the target
+// lies in a few rows the queue has just asked for, and single reads
+// cost less than a gather.
+QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* index, int n, __m256i force) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_setr_epi32(pixels[index[0]], pixels[index[1]], pixels[index[2]], pixels[index[3]],
+                                        pixels[index[4]], pixels[index[5]], pixels[index[6]], pixels[index[7]]);
+    const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    alignas(32) int32_t out[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
+    n = std::min(8, n);
+    for (int k = 0; k < n; ++k)
+        pixels[index[k]] = out[k];
+}
+
 // Filters the queued pixels eight at a time and adds them to the target.
 QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
                                      uint32_t forceAlpha) {
-    const __m256i force = _mm256_set1_epi32(int(forceAlpha)), zero = _mm256_setzero_si256();
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     int* pixels = reinterpret_cast<int*>(target.pixels);
     for (int i = 0; i < queue.count; i += 8) {
         const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
                            loadAvx2(queue.c11 + i)};
         const __m256i weights = loadAvx2(queue.weights + i);
         const __m256i s = filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
-        if (_mm256_testz_si256(s, alphaMask))
-            continue;
-        const __m256i index = loadAvx2(queue.pixel + i);
-        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(queue.count - i), laneIndex);
-        const __m256i d = _mm256_mask_i32gather_epi32(zero, pixels, index, inside, 4);
-        const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-        const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-        alignas(32) int32_t out[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
-        const int n = std::min(8, queue.count - i);
-        for (int k = 0; k < n; ++k)
-            pixels[queue.pixel[i + k]] = out[k];
+        if (!_mm256_testz_si256(s, alphaMask))
+            addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
+    }
+    queue.count = 0;
+}
+
+// The first pass with the texture's alpha cells: one read a pixel tells
+// whether any of its four texels has alpha, and only the positions of
+// those that have are queued (in a second stream), their texels read once,
+// when they are filtered and added.
+QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& stream, PixelStream& queue) {
+    const __m256i zero = _mm256_setzero_si256(), minusOne = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byteMask = _mm256_set1_epi32(255);
+    const int* cells = reinterpret_cast<const int*>(lanes.cells);
+    const int n = stream.count;
+    for (int32_t* array : {stream.sx, stream.sy, stream.pixel})
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + n), zero);
+    int queued = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sx + i));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sy + i));
+        const __m256i column =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 8), minusOne), lanes.cellLastU);
+        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 8), minusOne), lanes.cellLastV);
+        const __m256i index =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), lanes.cellRow), _mm256_add_epi32(column, one));
+        const __m256i found = _mm256_and_si256(_mm256_i32gather_epi32(cells, index, 1), byteMask);
+        const __m256i clear = _mm256_cmpeq_epi32(found, zero);
+        const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
+        // Without a branch: whether a group adds anything follows no
+        // pattern, and an empty group moves nothing on.
+        const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
+        const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
+        compactAvx2(queue.sx + queued, x, order);
+        compactAvx2(queue.sy + queued, y, order);
+        compactAvx2(queue.pixel + queued, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.pixel + i)), order);
+        queued += __builtin_popcount(unsigned(mask));
+    }
+    for (int32_t* array : {queue.sx, queue.sy, queue.pixel})
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + queued), zero);
+    queue.count = queued;
+    stream.count = 0;
+}
+
+// Filters the pixels queueByCellsAvx2 queued, eight at a time, and adds
+// them to the target.
+QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& queue, const ColorBuffer& target,
+                                        uint32_t forceAlpha) {
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    int* pixels = reinterpret_cast<int*>(target.pixels);
+    for (int i = 0; i < queue.count; i += 8) {
+        const __m256i x = loadAvx2(queue.sx + i), y = loadAvx2(queue.sy + i);
+        const __m256i s = filterFourAvx2(lanes, x, y, gatherFourAvx2(lanes, x, y));
+        if (!_mm256_testz_si256(s, alphaMask))
+            addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
     }
     queue.count = 0;
 }
@@ -1510,9 +1584,32 @@ QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue
 // with the pixels that read only transparent texels left out. The rows
 // share their texture and tint.
 QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
+    const Triangle& first = *rows[0].left;
+    LinearLanes lanes = linearLanesAvx2(first);
+    const AlphaCells* alphaCells = first.pipe->stages[0].texture->alphaCells;
+    if (g_useAlphaCells && alphaCells && first.wrapU < 0 && first.wrapV < 0)
+        lanes.cells = alphaCells->cells(*first.level);
+    g_stats.cellSifts += lanes.cells != nullptr;
     PixelStream stream;
-    TexelQueue queue;
-    const LinearLanes lanes = linearLanesAvx2(*rows[0].left);
+    // With the texture's cells, the queue holds positions and the texels
+    // are read once, for the pixels that add something; without, every
+    // pixel's texels are read to find those, and queued.
+    PixelStream positions;
+    TexelQueue texels;
+    if (lanes.cells) {
+        lanes.cellRow = _mm256_set1_epi32(first.level->width + 1);
+        lanes.cellLastU = _mm256_set1_epi32(first.level->width - 1);
+        lanes.cellLastV = _mm256_set1_epi32(first.level->height - 1);
+    }
+    auto drawStream = [&] {
+        if (lanes.cells) {
+            queueByCellsAvx2(lanes, stream, positions);
+            addPositionsAvx2(lanes, positions, target, forceAlpha);
+        } else {
+            queueTexelsAvx2(lanes, stream, texels);
+            addQueuedAvx2(lanes, texels, target, forceAlpha);
+        }
+    };
     // A quad's rows come from its two triangles.
     TriangleLanes triangles[2];
     auto lanesOf = [&](const Triangle* t) -> const TriangleLanes& {
@@ -1522,15 +1619,12 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
         return slot;
     };
     for (int r = 0; r < count; ++r) {
-        if (stream.count + rows[r].n > kStream) {
-            queueTexelsAvx2(lanes, stream, queue);
-            addQueuedAvx2(lanes, queue, target, forceAlpha);
-        }
+        if (stream.count + rows[r].n > kStream)
+            drawStream();
         const TriangleLanes& left = lanesOf(rows[r].left);
         appendRowAvx2(rows[r], left, lanesOf(rows[r].right), target, stream);
     }
-    queueTexelsAvx2(lanes, stream, queue);
-    addQueuedAvx2(lanes, queue, target, forceAlpha);
+    drawStream();
 }
 #endif
 
@@ -1724,6 +1818,25 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
 
 } // namespace
 
+const uint8_t* AlphaCells::cells(const TextureLevel& level) const {
+    const int w = level.width, h = level.height;
+    if (!cells_.empty())
+        return cells_.data();
+    if (w <= 0 || h <= 0 || !level.pixels)
+        return nullptr;
+    const int row = w + 1;
+    cells_.assign(size_t(row) * (h + 1) + 3, 0);
+    // Each texel with alpha marks the four cells whose footprints hold it
+    // (the cells past the edges hold the first or last texels alone).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (level.pixels[size_t(y) * w + x] >> 24)
+                for (int cy = y; cy <= y + 1; ++cy)
+                    for (int cx = x; cx <= x + 1; ++cx)
+                        cells_[size_t(cy) * row + cx] = 1;
+    return cells_.data();
+}
+
 RasterStats& rasterStats() {
     return g_stats;
 }
@@ -1731,6 +1844,14 @@ RasterStats& rasterStats() {
 void useWideVectors(bool on) {
 #if defined(__x86_64__) && defined(__GNUC__)
     g_useAvx2 = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
+
+void useAlphaCells(bool on) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_useAlphaCells = on;
 #else
     (void)on;
 #endif

@@ -3,6 +3,7 @@
 #include "platform/softgpu/core/PixelFormat.h"
 
 #include <cstdint>
+#include <vector>
 
 // The rasteriser core shared by the device faces: it knows nothing of device
 // objects, only of colour and depth buffers, sampled textures and a pixel
@@ -63,12 +64,33 @@ struct TextureLevel {
     const Argb* pixels = nullptr; // width x height, no gaps
 };
 
+// Which bilinear footprints of a texture's first level read any texel with
+// alpha, with indices clamped into the level: cell (cx, cy) covers the
+// texels at columns cx - 1, cx and rows cy - 1, cy, each clamped, so a
+// position whose top-left texel is (x, y) reads cell (clamp(x, -1, w - 1) +
+// 1, clamp(y, -1, h - 1) + 1), of w + 1 by h + 1. Added light drawn from a
+// sprite skips the pixels whose cell is empty without reading their texels.
+// Worked out on first use; the owner clears it whenever the texels change.
+class AlphaCells {
+public:
+    // One byte a cell, row by row, non-zero where any texel has alpha;
+    // followed by three spare bytes so that four can be read at any cell.
+    const uint8_t* cells(const TextureLevel& level) const;
+    void clear() { cells_.clear(); }
+
+private:
+    mutable std::vector<uint8_t> cells_;
+};
+
 struct TextureView {
     int levelCount = 0;
     TextureLevel levels[kMaxTextureLevels];
     // Every texel reads with alpha 255 (the format keeps none), so drawing
     // it with alpha blending or into an opaque target copies it as it is.
     bool opaque = false;
+    // Null where the texels may change without the owner knowing (a
+    // render target drawn into).
+    const AlphaCells* alphaCells = nullptr;
 };
 
 struct SamplerSetup {
@@ -134,12 +156,17 @@ struct RasterStats {
     uint64_t constantSpans = 0, texelSpans = 0, affineSpans = 0, genericSpans = 0;
     uint64_t quadRows = 0;     // rows of both triangles of a quad drawn in one pass
     uint64_t quadPolygons = 0; // quads drawn as one polygon on one plane
+    uint64_t cellSifts = 0;    // batches of such rows sifted through their texture's alpha cells
 };
 RasterStats& rasterStats();
 
 // The widest vector loops are used when the processor has them; tests turn
 // them off to check the narrower ones give the same pixels.
 void useWideVectors(bool on);
+// Added light reads a texture's alpha cells, where it keeps them, to skip
+// the pixels that read only transparent texels; tests turn that off to
+// check the pixels stay the same.
+void useAlphaCells(bool on);
 
 // round(value / 255) for the products the blender forms.
 inline uint32_t mulDiv255(uint32_t product) {

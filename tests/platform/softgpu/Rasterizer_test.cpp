@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace softgpu_test;
@@ -950,4 +951,153 @@ TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
     EXPECT_EQ(polygons > 0, rowsInOnePass());
     EXPECT_GT(lit, 64 * 64 / 2); // the sprites cover most of the target
     EXPECT_EQ(quadRows > 0, rowsInOnePass());
+}
+
+TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
+    // Light added from a sprite skips the pixels whose four texels are all
+    // transparent by reading the texture's alpha cells; drawn without them,
+    // every pixel's texels are read instead. The pixels must not differ in
+    // any way: sprites of any size and angle, at sub-pixel positions, cut by
+    // the target's edges, whose texture has alpha in its first and last
+    // rows and columns (the cells clamped past the edges), of odd sizes.
+    struct Case {
+        float size, angle, x, y;
+        uint32_t w, h;
+        Address address = Address::Clamp;
+        Blend dst = Blend::One;
+        float skew = 0; // corner 3 moved out: drawn as two triangles, a row of both at a time
+    };
+    const Case cases[] = {
+        {12, 30, 20.3f, 17.7f, 32, 32},
+        {8, 45, 9.5f, 9.5f, 32, 32},
+        {16, -62, 31.1f, 25.9f, 24, 10},
+        {3, 17, 40.6f, 8.2f, 32, 32},
+        {40, 81, 24.0f, 24.0f, 5, 7},   // texels magnified, rows past eight pixels
+        {70, 12, 24.4f, 23.8f, 32, 32}, // past every edge
+        {14, 10, 1.2f, 30.4f, 3, 33},
+        {14, 70, 46.7f, 2.1f, 32, 32},
+        {13, 200, 30.5f, 30.5f, 32, 32},
+        {20, 5, 25.0f, 47.5f, 32, 32},
+        {12, 30, 20.3f, 17.7f, 32, 32, Address::Clamp, Blend::One, 5.5f},
+        {30, -8, 22.1f, 21.6f, 16, 16, Address::Mirror},
+        {12, 30, 20.3f, 17.7f, 32, 32, Address::Wrap}, // wrapping and mirroring read no cells
+        {24, -20, 22.6f, 23.3f, 32, 32, Address::Clamp, Blend::InvSrcAlpha},
+    };
+    std::mt19937 rng(31);
+    for (const Case& c : cases) {
+        std::vector<Argb> texels(c.w * c.h);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x) {
+                const bool lit = x == c.w / 2 || y == c.h / 2 || x == y || rng() % 23 == 0;
+                texels[y * c.w + x] = lit ? rng() | 0x01000000u : rng() & 0x00FFFFFFu;
+            }
+        const float rad = c.angle * 3.14159265f / 180.0f;
+        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, 0xD0FFE080u, u, v};
+        };
+        Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        strip[3].x += c.skew;
+        std::vector<Argb> results[2];
+        uint64_t sifts[2] = {0, 0};
+        for (int withCells = 0; withCells < 2; ++withCells) {
+            TestDevice t(48, 48);
+            t.clear(0x80204060u);
+            t.fill(10, 10, 30, 30, 0xFFE0F0FFu);
+            Texture9* texture = t.makeTexture(c.w, c.h, texels);
+            t.setSampling(Filter::Linear, c.address);
+            t.setBlend(true, Blend::SrcAlpha, c.dst);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            useAlphaCells(withCells == 1);
+            rasterStats() = RasterStats{};
+            t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            sifts[withCells] = rasterStats().cellSifts;
+            results[withCells] = t.readBack();
+            texture->release();
+        }
+        useAlphaCells(true);
+        const bool cells = rowsInOnePass() && c.dst == Blend::One && c.address == Address::Clamp;
+        EXPECT_EQ(sifts[0], 0u);
+        EXPECT_EQ(sifts[1] > 0, cells) << "size " << c.size << " angle " << c.angle;
+        EXPECT_EQ(results[1], results[0]) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(SoftGpuRaster, AddedSpritesFollowTheirTextureWhenItIsUploadedAgainOrDrawnInto) {
+    // Which texels hold alpha is worked out once per texture: it must be
+    // worked out again once the texture is uploaded anew, and a render
+    // target drawn into must be read as it is now. Each draw must match the
+    // same sprite drawn from a fresh texture holding what is there now.
+    constexpr uint32_t kTexture = 16;
+    auto half = [](bool right) {
+        std::vector<Argb> texels(kTexture * kTexture, 0x00FFFFFFu);
+        for (uint32_t y = 0; y < kTexture; ++y)
+            for (uint32_t x = right ? kTexture / 2 : 0; x < (right ? kTexture : kTexture / 2); ++x)
+                texels[y * kTexture + x] = 0xFFFFFFFFu;
+        return texels;
+    };
+    const Vertex144 strip[4] = {{8.3f, 4.1f, 0, 1, 0xFF80C0FFu, 0, 0},
+                                {28.2f, 9.7f, 0, 1, 0xFF80C0FFu, 1, 0},
+                                {2.7f, 24.0f, 0, 1, 0xFF80C0FFu, 0, 1},
+                                {22.6f, 29.6f, 0, 1, 0xFF80C0FFu, 1, 1}};
+    auto drawFrom = [&](TestDevice& t, Texture9* texture) {
+        t.clear(0xFF000000u);
+        t.setSampling(Filter::Linear, Address::Clamp);
+        t.setBlend(true, Blend::SrcAlpha, Blend::One);
+        t.device->setTexture(0, texture);
+        t.device->setFVF(0x144);
+        t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+        t.device->setTexture(0, nullptr);
+        return t.readBack();
+    };
+    auto fresh = [&](bool right) {
+        TestDevice t(32, 32);
+        Texture9* texture = t.makeTexture(kTexture, kTexture, half(right));
+        auto pixels = drawFrom(t, texture);
+        texture->release();
+        return pixels;
+    };
+    const auto left = fresh(false), right = fresh(true);
+    ASSERT_NE(left, right);
+
+    {   // uploaded again
+        TestDevice t(32, 32);
+        Texture9* texture = t.makeTexture(kTexture, kTexture, half(false));
+        EXPECT_EQ(drawFrom(t, texture), left);
+        LockedRect lr;
+        ASSERT_EQ(texture->lockRect(0, &lr, nullptr, 0), result::kOk);
+        const auto texels = half(true);
+        for (uint32_t y = 0; y < kTexture; ++y)
+            std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &texels[y * kTexture], kTexture * 4);
+        texture->unlockRect(0);
+        EXPECT_EQ(drawFrom(t, texture), right);
+        texture->release();
+    }
+    {   // a render target drawn into
+        TestDevice t(32, 32);
+        Texture9* target = nullptr;
+        ASSERT_EQ(t.device->createTexture(kTexture, kTexture, 1, usage::kRenderTarget, Format::A8R8G8B8, Pool::Default,
+                                          &target),
+                  result::kOk);
+        Surface9* backBuffer = nullptr;
+        Surface9* level = nullptr;
+        t.device->getRenderTarget(0, &backBuffer);
+        target->getSurfaceLevel(0, &level);
+        auto paint = [&](bool right) {
+            t.device->setRenderTarget(0, level);
+            t.clear(0x00FFFFFFu);
+            t.setBlend(false);
+            const float from = right ? kTexture / 2.0f : 0;
+            t.fill(from - 0.5f, -0.5f, from + kTexture / 2.0f - 0.5f, kTexture - 0.5f, 0xFFFFFFFFu);
+            t.device->setRenderTarget(0, backBuffer);
+        };
+        paint(false);
+        EXPECT_EQ(drawFrom(t, target), left);
+        paint(true);
+        EXPECT_EQ(drawFrom(t, target), right);
+        level->release();
+        backBuffer->release();
+        target->release();
+    }
 }
