@@ -168,6 +168,33 @@ TEST(Goldens, ASurvivalLevelWon) {
     ExpectResult(game, *scene, 3000, 'U', "statistic_survival_won");
 }
 
+// The shipped start-up logo at full strength, on the game's first start.
+TEST(Goldens, TheFirstLogo) {
+    constexpr int kFullyShown = 120; // the logo's hold begins at its 17th step of 5 updates
+    GameDriver game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_EQ(game.Top(), L"DevPubLogo");
+    ParkPointer(game);
+    game.Ticks(kFullyShown - game.Tick());
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("logo_shipped"));
+}
+
+// The story's opening comics, as a confirmed player's first Play shows it,
+// once its first scene's bars, pictures and speech have come.
+TEST(Goldens, TheOpeningComics) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    gametest::ConfirmPlayer();
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Comics"; }, 1000));
+    ParkPointer(game);
+    ASSERT_TRUE(game.RunUntil([&] { return !gametest::Fading(game); }, 300));
+    game.Frames(300);
+    EXPECT_TRUE(game.MatchesGolden("comics_opening"));
+}
+
 // The story map for a confirmed player who has seen its tutorial and every
 // comics, with `prepare` run on his profile before it opens.
 Quill::Map* ToMap(GameDriver& game, const std::function<void()>& prepare = {}) {
