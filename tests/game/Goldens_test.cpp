@@ -180,6 +180,21 @@ TEST(Goldens, TheFirstLogo) {
     EXPECT_TRUE(game.MatchesGolden("logo_shipped"));
 }
 
+// A fresh player's first Play asks for a name first, the offered name
+// selected, without the list of players.
+TEST(Goldens, TheFirstPlayAsksForAName) {
+    GameDriver game;
+    gametest::CalmMainMenu(game);
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    ParkPointer(game);
+    game.Ticks(400); // the menu's boards at rest
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"AccountsStart"; }, 100));
+    game.Ticks(80);
+    game.Frames(1);
+    EXPECT_TRUE(game.MatchesGolden("accounts_first_play"));
+}
+
 // The story's opening comics, as a confirmed player's first Play shows it,
 // once its first scene's bars, pictures and speech have come.
 TEST(Goldens, TheOpeningComics) {
