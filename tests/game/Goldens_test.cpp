@@ -47,23 +47,32 @@ TGame* Playing(GameDriver& game) {
     return scene;
 }
 
+// A confirmed player at the main menu who has seen the map's and the
+// statistics' tutorials and every comics, so that Play leads straight to the
+// map and a level's intro closes on the first Return.
+bool ReadyPlayer(GameDriver& game) {
+    if (!gametest::StartToMainMenu(game))
+        return false;
+    game.Ticks(1);
+    gametest::ConfirmPlayer();
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    profile->SetInt(L"MAP_Tutor_enabled", 1);
+    profile->SetInt(L"StatisticTutor", 1);
+    for (int comics : game.Registry().settings->mComicsLevels)
+        profile->SetInt(L"Comics_" + std::to_wstring(comics), 1);
+    return true;
+}
+
 // A survival or relax level, opened from its main-menu button as a player
 // who owns the mode's award: the mode's map, its first stage, play begun.
 TGame* PlayingMode(GameDriver& game, int menuButton, const wchar_t* award) {
     // The arcade modes read their customers from their own tables.
     for (const char* table : {"data/properties/clients_survival.xml", "data/properties/clients_relax.xml"})
         game.WriteDataFile(table, "<Workbook/>");
-    if (!gametest::StartToMainMenu(game))
+    if (!ReadyPlayer(game))
         return nullptr;
-    game.Ticks(1);
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
-    for (int comics : game.Registry().settings->mComicsLevels)
-        profile->SetInt(L"Comics_" + std::to_wstring(comics), 1);
-    profile->SetInt(L"StatisticTutor", 1);
-    profile->SetInt(L"MAP_Tutor_enabled", 1);
-    profile->SetInt(award, 1);
+    GamePlay::Profile::Get()->SetInt(award, 1);
     gametest::MarkLevelTutorialsSeen();
-    gametest::ConfirmPlayer();
     gametest::TopScreen<MainMenu>(game)->RefreshModeButtons();
     if (!gametest::ClickMenuButton(game, menuButton) ||
         !game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
@@ -210,18 +219,11 @@ TEST(Goldens, TheOpeningComics) {
     EXPECT_TRUE(game.MatchesGolden("comics_opening"));
 }
 
-// The story map for a confirmed player who has seen its tutorial and every
-// comics, with `prepare` run on his profile before it opens.
+// The story map for a ready player, with `prepare` run on his profile
+// before it opens.
 Quill::Map* ToMap(GameDriver& game, const std::function<void()>& prepare = {}) {
-    if (!gametest::StartToMainMenu(game))
+    if (!ReadyPlayer(game))
         return nullptr;
-    game.Ticks(1);
-    gametest::ConfirmPlayer();
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
-    profile->SetInt(L"MAP_Tutor_enabled", 1);
-    profile->SetInt(L"StatisticTutor", 1);
-    for (int comics : game.Registry().settings->mComicsLevels)
-        profile->SetInt(L"Comics_" + std::to_wstring(comics), 1);
     if (prepare)
         prepare();
     game.Key(kReturn);
