@@ -77,8 +77,11 @@ TEST(MenuPictures, EachDialog) {
         {"dialog_corrupted_profile", L"corruptedProfile",
          [] { return static_cast<Quill::Widget*>(new Quill::corruptedProfile()); }},
         {"dialog_info_survival", L"Info", [] { return static_cast<Quill::Widget*>(new Quill::TMainMenu_info('s')); }},
+        {"dialog_info_relax", L"Info", [] { return static_cast<Quill::Widget*>(new Quill::TMainMenu_info('r')); }},
         {"dialog_name_taken", L"Account_NewName_Error",
          [] { return static_cast<Quill::Widget*>(new Quill::TAccount_NewName_Error(0)); }},
+        {"dialog_name_empty", L"Account_NewName_Error",
+         [] { return static_cast<Quill::Widget*>(new Quill::TAccount_NewName_Error(1)); }},
     };
     MainMenu* menu = gametest::TopScreen<MainMenu>(game);
     for (const Shown& d : dialogs) {

@@ -143,6 +143,10 @@ public:
         mGateAfter = after;
         mReleased = false;
     }
+    void HoldLevelJob() {
+        mReleased = false;
+        mHoldLevelJob = true;
+    }
     void Release() {
         mReleased = true;
         // The main loop goes on only once the loader works again.
@@ -162,15 +166,24 @@ protected:
             std::lock_guard<std::mutex> guard(mGateLock);
             stop = group == mGateGroup && ++mLoaded[group] == mGateAfter;
         }
-        if (!stop)
-            return;
+        if (stop)
+            Park();
+    }
+    void LoadingThreadProc() override {
+        if (Quill::TInstances::Get()->loadMode == 'L' && mHoldLevelJob.exchange(false))
+            Park();
+        GameApp::LoadingThreadProc();
+    }
+
+private:
+    // The loading thread waits here until released or the game shuts down.
+    void Park() {
         mParked = true;
         while (!mReleased.load() && !IsShuttingDown())
             plat::yieldMilliseconds(1);
         mParked = false;
     }
 
-private:
     GameDriver& mDriver;
     LoopState mLoop;
     std::mutex mGateLock;
@@ -179,6 +192,7 @@ private:
     std::map<std::wstring, int> mLoaded;
     std::atomic<bool> mReleased{false};
     std::atomic<bool> mParked{false};
+    std::atomic<bool> mHoldLevelJob{false};
 };
 
 class StageRecorder : public GameTheater::StageObserver {
@@ -505,6 +519,11 @@ void GameDriver::GainFocus() {
 void GameDriver::HoldLoadingAfter(const std::wstring& group, int resources) {
     if (mApp)
         mApp->Hold(group, resources);
+}
+
+void GameDriver::HoldLevelLoading() {
+    if (mApp)
+        mApp->HoldLevelJob();
 }
 
 void GameDriver::ReleaseLoading() {

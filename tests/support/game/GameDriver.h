@@ -159,6 +159,9 @@ public:
     // Holds the start-up job after its n-th resource of the group (1 for
     // the first) until ReleaseLoading or the game's shutdown.
     void HoldLoadingAfter(const std::wstring& group, int resources);
+    // Holds the next level job before its first resource, so that the
+    // level-loading screen stays up, until ReleaseLoading or the shutdown.
+    void HoldLevelLoading();
     void ReleaseLoading();
     bool LoadingHeld() const;
 
