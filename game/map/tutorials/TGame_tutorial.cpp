@@ -453,6 +453,10 @@ void TGame_tutorial::DeliverClick(int clickCount) {
     if (hit == mTargets.end())
         return;
     TDevice* target = *hit;
+    // The level saw no pointer moves while the window was up: its pointer
+    // goes to the click, where the pick-up it starts must begin.
+    mGame->mouseX = cx;
+    mGame->mouseY = cy;
     const bool left = clickCount >= 0;
     const int tutorial = Tutorial();
     const int index = EffectiveIndex();

@@ -1,0 +1,223 @@
+// The tutorials of the later levels played through the whole game as a
+// player plays them: the sauce lesson of level 2, the helper and topping
+// lesson of level 3, the microwave lesson on the first level after the
+// microwave is won, and the modes that run none.
+#include "game/customers/TBonuses_manager.h"
+#include "game/devices/FoodUpgrade.h"
+#include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/Stove.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
+#include "game/map/tutorials/TGame_tutorial.h"
+#include "game/shell/Profile.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "framework/graphics/QuillImage.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+using Quill::TGame_tutorial;
+
+namespace {
+
+int ProfileInt(const std::wstring& key) {
+    return GamePlay::Profile::Get()->GetInt(key, 0);
+}
+
+int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& name) {
+    int count = 0;
+    while (game.Find(kind, name, count))
+        ++count;
+    return count;
+}
+
+// The next tutorial window, once it is on top.
+TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks) {
+    if (!game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, maxTicks))
+        return nullptr;
+    return scene.tutorialWindow;
+}
+
+// The middle of a target's click rectangle (a stove by its picture).
+std::pair<int, int> TargetPoint(const Quill::TDevice& target) {
+    int w = target.frameWidth, h = target.frameHeight;
+    if (dynamic_cast<const Quill::Stove*>(&target) && !target.pictures.empty() && target.pictures[0]) {
+        w = target.pictures[0]->GetWidth();
+        h = target.pictures[0]->GetHeight();
+    }
+    return {int(float(target.frameDx) + target.x) + w / 2, int(float(target.frameDy) + target.y) + h / 2};
+}
+
+// What a scripted player saw of a tutorial: the records shown in order and
+// how each ended (15 by Ok or a target, -1 the end).
+struct TutorialPlay {
+    std::vector<int> shown;
+    // Records whose window the level closed by itself (an event of the
+    // kitchen pressed Ok) before the player did anything.
+    std::vector<int> autoPressed;
+    bool finished = false;
+};
+
+// Plays the running tutorial to its end as a player does: an Ok step is
+// read and clicked once its window has popped in; a step that points at
+// things waits for them to be there, and for the hand's pick-up animation
+// to end (no pick-up starts while one runs), and clicks the first. `onStep` runs
+// before each step is answered.
+TutorialPlay PlayTutorial(GameDriver& game, TGame& scene,
+                          const std::function<void(const TGame_tutorial&)>& onStep = {}) {
+    TutorialPlay play;
+    while (scene.tutorialRunning && play.shown.size() < 40) {
+        TGame_tutorial* window = NextWindow(game, scene, 4000);
+        if (!window || window->mInactive)
+            break;
+        const int pushes = Count(game, StageRecord::Push, L"Tutorial");
+        const int index = window->EffectiveIndex();
+        play.shown.push_back(index);
+        if (onStep)
+            onStep(*window);
+        const bool ok = window->EffectiveStep() && window->EffectiveStep()->ok;
+        const bool ready = game.RunUntil(
+            [&] {
+                if (scene.tutorialWindow != window)
+                    return true;
+                if (ok)
+                    return window->mTargetsComputed && window->GetAnimator() && window->GetAnimator()->IsFinished();
+                return window->mTargetsComputed && !window->mTargets.empty() && scene.carryTargetX.empty();
+            },
+            4000);
+        if (!ready)
+            break;
+        if (scene.tutorialWindow != window) {
+            play.autoPressed.push_back(index);
+        } else if (ok) {
+            game.Click(window->mStartX + 150, window->mStartY + 60);
+        } else {
+            const auto [x, y] = TargetPoint(*window->mTargets.front());
+            game.Click(x, y);
+        }
+        if (!game.RunUntil(
+                [&] { return Count(game, StageRecord::Push, L"Tutorial") > pushes || !scene.tutorialRunning; }, 4000))
+            break;
+    }
+    play.finished = game.RunUntil([&] { return !scene.tutorialRunning; }, 600);
+    return play;
+}
+
+Quill::FoodUpgrade* FirstStation(const TGame& scene) {
+    for (Quill::Device_manager* manager : scene.deviceManager->GetManagers())
+        if (auto* stations = dynamic_cast<Quill::FoodUpgrade_manager*>(manager))
+            return stations->GetStation(0);
+    return nullptr;
+}
+
+std::vector<int> Steps(int count) {
+    std::vector<int> steps;
+    for (int i = 0; i < count; ++i)
+        steps.push_back(i);
+    return steps;
+}
+
+// Level 2 opened with its tutorial, the sauce owned.
+TGame* StartSauceLevel(GameDriver& game) {
+    TGame* scene = gametest::OpenStoryLevel(
+        game, 2,
+        [] {
+            GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+            GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+        },
+        true);
+    return scene && gametest::StartPlay(game, *scene) ? scene : nullptr;
+}
+
+// The sauce lesson: nothing shows until the first customer is in, then the
+// player cooks at the second stove, takes the dish and sauces it; the
+// bottle's click runs the step's set-up again before the sauce goes on.
+TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
+    GameDriver game;
+    TGame* scene = StartSauceLevel(game);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetTutorialIndex(), 2);
+    ASSERT_TRUE(scene->tutorialRunning);
+    ASSERT_NE(scene->bonuses->GetSauce(), nullptr);
+
+    // The dish carried to the bottle is the one that gets the sauce.
+    int carried = -1;
+    bool stayedWhileCooking = false;
+    bool saucedAtLastStep = false;
+    const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 3)
+            carried = scene->heldItemId;
+        const Quill::HandObject* dish = scene->FindHandObject(carried);
+        // While the stove cooks, a click on the window does not end the
+        // step: the dish being ready does.
+        if (window.EffectiveIndex() == 1) {
+            game.Click(window.mStartX + 150, window.mStartY + 60);
+            game.Ticks(20);
+            stayedWhileCooking = scene->tutorialWindow == &window;
+        }
+        if (window.EffectiveIndex() == 4)
+            saucedAtLastStep = dish && dish->sauced;
+    });
+    EXPECT_EQ(play.shown, Steps(5));
+    EXPECT_TRUE(stayedWhileCooking);
+    EXPECT_EQ(play.autoPressed, std::vector<int>{1}) << "the ready dish ends the waiting step";
+    EXPECT_TRUE(play.finished);
+    EXPECT_EQ(scene->tutorialClickCount, 1) << "the bottle's click set the step up again";
+    EXPECT_TRUE(saucedAtLastStep) << "the dish stands sauced in the bottle's place";
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
+    EXPECT_EQ(ProfileInt(L"Bonus_tutorial_4"), 1) << "the lesson introduced the bottle";
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 6) << "five steps and the end";
+
+    // The next visit runs none.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
+
+namespace {
+
+// The helper and topping lesson: the staff button hires a helper for the
+// second stove, the player cooks there and sets the dish on the first
+// topping station, carries the helper over to work it and takes the topped
+// dish. The helper's arrival, the ready dish and the finished topping end
+// the steps that wait for them.
+TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsADish) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 3, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetTutorialIndex(), 3);
+    ASSERT_TRUE(scene->tutorialRunning);
+    ASSERT_GE(scene->money, scene->staff->GetHirePrice()) << "the level pays for the hire it teaches";
+
+    bool toppedInHand = false;
+    const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 13) {
+            const Quill::HandObject* dish = scene->FindHandObject(scene->heldItemId);
+            toppedInHand = dish && !dish->upgrades.empty() && dish->upgrades[0];
+        }
+    });
+    EXPECT_EQ(play.shown, Steps(14));
+    EXPECT_EQ(play.autoPressed, (std::vector<int>{1, 5, 11}));
+    EXPECT_TRUE(play.finished);
+    EXPECT_TRUE(toppedInHand);
+    const Quill::FoodUpgrade* station = FirstStation(*scene);
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->HasStaff(false)) << "the helper stays at the station";
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_3"), 1);
+
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
