@@ -44,8 +44,10 @@ const sPoint kGlowPlaces[] = {{630, 12}, {568, 50}, {-8, 218}};
 // The mouse picture's two cels alternate every 70 updates.
 constexpr int kMouseFrameTime = 70, kMouseCycle = 99999;
 
+// The microwave is owned and its lesson runs: not yet taught, or taught by
+// the last record while that record still shows and the end is to come.
 bool MicrowaveLesson(const TGame* game) {
-    return game->bonuses && game->bonuses->HasBonus(kMicrowave) && !game->bonusTutorialDone;
+    return game->bonuses && game->bonuses->HasBonus(kMicrowave) && (!game->bonusTutorialDone || game->tutorialRunning);
 }
 
 Device_manager* KitchenOf(const TGame* game, int type) {

@@ -3,6 +3,7 @@
 // lesson of level 3, the microwave lesson on the first level after the
 // microwave is won, and the modes that run none.
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
 #include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/Stove.h"
@@ -216,6 +217,68 @@ TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsADish) {
     EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_3"), 1);
 
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
+
+namespace {
+
+// The microwave lesson comes on the first story level played with the
+// microwave owned: a dish cooked, left to go cold on the centre table,
+// warmed in the microwave. Its last record marks the lesson done, and the
+// end is stored under the lesson's own number.
+TEST(TutorialLevels, TheMicrowaveLessonRunsOnTheNextLevelAndIsStoredUnderItsOwnNumber) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(
+        game, 9,
+        [] {
+            GamePlay::Profile::Get()->SetInt(L"Bonus_05", 1);
+            GamePlay::Profile::Get()->SetInt(L"GAME_Tutor_enabled_8", 0);
+        },
+        true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->bonuses->HasBonus(Quill::TBonuses_manager::kMicrowave));
+    ASSERT_EQ(scene->GetTutorialIndex(), 5);
+    ASSERT_TRUE(scene->tutorialRunning);
+
+    // The player waits for the dish on the centre table to go cold before
+    // taking it to the microwave, which warms it up again.
+    bool cooled = false, warmed = false, doneBeforeLastRecord = true;
+    const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 5) {
+            cooled = game.RunUntil(
+                [&] {
+                    const Quill::HandObject* dish = scene->FindHandObject(scene->centerTable->heldItem);
+                    return dish && !dish->hot;
+                },
+                3000);
+        }
+        if (window.EffectiveIndex() == 8)
+            doneBeforeLastRecord = scene->bonusTutorialDone;
+        if (window.EffectiveIndex() == 9)
+            warmed = game.RunUntil(
+                [&] {
+                    const Quill::HandObject* dish = scene->FindHandObject(scene->bonuses->GetMicrowave()->heldItem);
+                    return dish && dish->hot;
+                },
+                3000);
+    });
+    EXPECT_EQ(play.shown, Steps(10));
+    EXPECT_EQ(play.autoPressed.front(), 1) << "the ready dish ends the waiting step";
+    EXPECT_TRUE(cooled);
+    EXPECT_TRUE(warmed);
+    EXPECT_FALSE(doneBeforeLastRecord);
+    EXPECT_TRUE(play.finished);
+    EXPECT_TRUE(scene->bonusTutorialDone);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_8"), 1);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_9"), 0);
+
+    // A later level's scene starts with the lesson not marked: the stored
+    // end keeps it from running again.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->bonusTutorialDone = false;
     scene->InitTutorial();
     EXPECT_FALSE(scene->tutorialRunning);
 }
