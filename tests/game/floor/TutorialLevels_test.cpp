@@ -11,6 +11,7 @@
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "framework/graphics/QuillImage.h"
@@ -281,6 +282,49 @@ TEST(TutorialLevels, TheMicrowaveLessonRunsOnTheNextLevelAndIsStoredUnderItsOwnN
     scene->bonusTutorialDone = false;
     scene->InitTutorial();
     EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
+
+namespace {
+
+// Relax and survival run no level tutorial, whatever the profile says of
+// them; a newly owned bonus is still introduced by its window.
+TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
+    const struct {
+        int mode;
+        int tutorialIndex;
+    } cases[] = {{Quill::Levels_Manager::kRelax, 100}, {Quill::Levels_Manager::kSurvival, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameDriver game;
+        TGame* scene = gametest::OpenStoryLevel(
+            game, 1,
+            [&] {
+                Quill::Levels_Manager::Get()->SetMode(c.mode);
+                GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+                GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+            },
+            true);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetTutorialIndex(), c.tutorialIndex);
+        EXPECT_FALSE(scene->tutorialRunning);
+
+        TGame_tutorial* window = NextWindow(game, *scene, 3000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsBonusWindow());
+        EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
+        ASSERT_TRUE(game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 400));
+        ASSERT_TRUE(game.RunUntil([&] { return !gametest::Fading(game); }, 400));
+        game.Click(window->mStartX + 150, window->mStartY + 60);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
+        EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial")->code, 15);
+        game.Ticks(600);
+        EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "no tutorial step follows";
+        EXPECT_FALSE(scene->tutorialRunning);
+        EXPECT_EQ(ProfileInt(L"Relax_Tutor_enabled"), 0);
+        EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0);
+    }
 }
 
 } // namespace
