@@ -10,7 +10,9 @@
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "game/map/worldmap/Map.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/TKeyframeAnimator.h"
@@ -325,6 +327,59 @@ TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
         EXPECT_EQ(ProfileInt(L"Relax_Tutor_enabled"), 0);
         EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The campaign gives the sauce before its lesson: the first level won, the
+// map's count-up passes the last café and awards the first panel, and the
+// second level starts with the bottle on the floor and its tutorial.
+TEST(TutorialLevels, WinningTheFirstLevelAwardsTheSauceForTheSecondLevelsLesson) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, -10, [] {
+        // The player came to the first level through the map's tutorial.
+        GamePlay::Profile::Get()->SetInt(L"MAP_Tutor_enabled", 1);
+        GamePlay::Profile::Get()->SetInt(L"GAME_Tutor_enabled_2", 0);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+    });
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 1);
+    EXPECT_EQ(ProfileInt(L"Bonus_01"), 0);
+    // The slowest win: no cup, no smiles, the level's own score only.
+    scene->levelTime = 1000000;
+    for (size_t i = 0; i < scene->tasks->Count(); ++i)
+        *scene->tasks->currents[i] = scene->tasks->Target(i);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Achievement"; }, 300));
+    game.Key(7);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 3000));
+    game.Key(7);
+    game.Key(7);
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 3000));
+    auto* map = dynamic_cast<Quill::Map*>(game.Stage().GetActors().back().GetWidget());
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep >= 10; }, 4000)) << "step " << map->mCeremonyStep;
+    EXPECT_TRUE(map->mBonuses[0]->mWon);
+    EXPECT_EQ(ProfileInt(L"Bonus_01"), 1);
+    EXPECT_EQ(map->mPlayerPlace, 19);
+
+    // The ceremony ends in the award room: back to the map, then Play.
+    game.Click(map->mPageButton->x + 10, map->mPageButton->y + 10);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomState != 2 && !map->mRoomMoving && !map->mPageScrolling; }, 600));
+    game.Click(map->mPlayButton->x + 20, map->mPlayButton->y + 20);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Registry().game != nullptr && game.Top() != L"Map"; }, 3000));
+    TGame* second = game.Registry().game;
+    ASSERT_TRUE(gametest::StartPlay(game, *second));
+    EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
+    EXPECT_NE(second->bonuses->GetSauce(), nullptr);
+    EXPECT_EQ(second->GetTutorialIndex(), 2);
+    EXPECT_TRUE(second->tutorialRunning);
+    TGame_tutorial* window = NextWindow(game, *second, 600);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->TextKey(), L"IDS_GAME_TUTOR2_STEP_0");
 }
 
 } // namespace
