@@ -154,11 +154,20 @@ TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
 
     // The dish carried to the bottle is the one that gets the sauce.
     int carried = -1;
-    bool stayedWhileCooking = false;
+    bool stayedWhileCooking = false, rightClickKept = false;
     bool saucedAtLastStep = false;
     const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
-        if (window.EffectiveIndex() == 3)
+        if (window.EffectiveIndex() == 3) {
             carried = scene->heldItemId;
+            // A right click on the bottle sets the step up again but is
+            // not passed on: the step stays and the dish stays plain.
+            ASSERT_TRUE(game.RunUntil([&] { return window.mTargetsComputed && !window.mTargets.empty(); }, 600));
+            const auto [x, y] = TargetPoint(*window.mTargets.front());
+            game.Click(x, y, 2);
+            game.Ticks(20);
+            rightClickKept = scene->tutorialWindow == &window && scene->tutorialClickCount == 1 &&
+                             scene->heldItemId == carried;
+        }
         const Quill::HandObject* dish = scene->FindHandObject(carried);
         // While the stove cooks, a click on the window does not end the
         // step: the dish being ready does.
@@ -174,7 +183,8 @@ TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
     EXPECT_TRUE(stayedWhileCooking);
     EXPECT_EQ(play.autoPressed, std::vector<int>{1}) << "the ready dish ends the waiting step";
     EXPECT_TRUE(play.finished);
-    EXPECT_EQ(scene->tutorialClickCount, 1) << "the bottle's click set the step up again";
+    EXPECT_TRUE(rightClickKept);
+    EXPECT_EQ(scene->tutorialClickCount, 2) << "each click on the bottle set the step up again";
     EXPECT_TRUE(saucedAtLastStep) << "the dish stands sauced in the bottle's place";
     EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
     EXPECT_EQ(ProfileInt(L"Bonus_tutorial_4"), 1) << "the lesson introduced the bottle";
