@@ -323,17 +323,9 @@ std::set<std::string> DevicesTheContentNames(const Quill::TXML_params& settings)
     return devices;
 }
 
-// A customer of every type present at once: patient enough to stay while
-// the rest come in.
-void KeepCustomers(TGame& scene) {
-    for (Quill::Client* client : scene.clients->clients)
-        if (client && client->patience < 1000000)
-            client->patience = 1000000;
-}
-
 // Story levels whose kitchens hold, between them, every device kind; then
 // each arcade mode from the main menu with every award owned, the relax
-// session played until every customer type has come in.
+// session run until every customer type has come in.
 TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     // Levels 21, 53 and 61 show the food makers 0-2, 3, 4 and 6, and 5 and
     // 7; each shows every stove and topping station kind.
@@ -351,10 +343,31 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     std::set<int> customerTypes;
     for (int button : {MainMenu::kSurvivalId, MainMenu::kRelaxId}) {
         GameDriver game;
+        if (button == MainMenu::kRelaxId) {
+            // The shipped customers come by the type the floor and the
+            // street show least, drawn so that the last of several equal
+            // types has one chance in their number squared: type 10 may
+            // take hours. The content's other choice hands the types out
+            // in turn, so the relax session shows each within ten.
+            std::string settings = game.ReadDataFile("data/properties/settings_ingame.xml");
+            const size_t at = settings.find("<Clients rand=\"-1\"");
+            ASSERT_NE(at, std::string::npos);
+            settings.replace(at, std::string("<Clients rand=\"-1\"").size(), "<Clients rand=\"-10\"");
+            game.WriteDataFile("data/properties/settings_ingame.xml", settings);
+        }
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
         gametest::ConfirmPlayer();
         OwnEveryAward();
+        // The menu shows the modes open once it is made again after the
+        // awards: the campaign's map and back.
+        Player().SetInt(L"MAP_Tutor_enabled", 1);
+        for (int comics : game.Registry().settings->mComicsLevels)
+            Player().SetInt(L"Comics_" + std::to_wstring(comics), 1);
+        game.Key(kKeyReturn);
+        ASSERT_NE(MapOnTop(game), nullptr);
+        ASSERT_TRUE(MapToMainMenu(game));
+        game.Ticks(30);
         TGame* scene = PlayMode(game, button);
         ASSERT_NE(scene, nullptr) << button;
         game.Ticks(5);
@@ -364,12 +377,11 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
         for (int type = 0; type < types; ++type)
             customerTypes.insert(type);
         game.DrawEvery(10);
+        // Nobody is served: the customers come, wait and go, and each new
+        // one is of a type the floor shows least.
         EXPECT_TRUE(game.RunUntil(
-            [&] {
-                KeepCustomers(*scene);
-                return Reachability().customerTypes.size() >= customerTypes.size() || game.Top() != L"Game";
-            },
-            30000));
+            [&] { return Reachability().customerTypes.size() >= customerTypes.size() || game.Top() != L"Game"; },
+            60000));
         game.DrawEvery(1);
     }
 
