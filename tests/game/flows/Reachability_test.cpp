@@ -155,6 +155,21 @@ void OwnEveryAward() {
     profile->SetInt(L"boxTutorial", 1);
 }
 
+// From the main menu: the current player confirmed, owning every award,
+// past every comics, tutorial and introduction, and Play to the map.
+::testing::AssertionResult ToMapWithEveryAward(GameDriver& game) {
+    gametest::ConfirmPlayer();
+    OwnEveryAward();
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    Player().SetInt(L"StatisticTutor", 1);
+    for (int comics : game.Registry().settings->mComicsLevels)
+        Player().SetInt(L"Comics_" + std::to_wstring(comics), 1);
+    game.Key(kKeyReturn);
+    if (!MapOnTop(game))
+        return ::testing::AssertionFailure() << "no map after Play";
+    return ::testing::AssertionSuccess();
+}
+
 // From the main menu, a mode's button into its level in play.
 TGame* PlayMode(GameDriver& game, int button) {
     if (!gametest::ClickMenuButton(game, button))
@@ -236,26 +251,17 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         // The player's file damaged between runs: the notice, and play goes
         // on with the player made again.
         GameDriver game(GameDriver::UserFiles::Keep);
-        const std::string check = game.ReadUserFile("1.xml.crc");
-        ASSERT_FALSE(check.empty());
-        game.WriteUserFile("1.xml.crc", check.substr(0, check.size() - 1) + (check.back() == '0' ? "1" : "0"));
+        ASSERT_TRUE(DamagePlayerCheck(game));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         ASSERT_TRUE(RunTo(game, L"corruptedProfile", 100));
         ASSERT_TRUE(EscapeTo(game, L"MainMenu"));
         game.Ticks(30);
-        gametest::ConfirmPlayer();
-        OwnEveryAward();
-        Player().SetInt(L"boxTutorial", 0);
-        Player().SetInt(L"MAP_Tutor_enabled", 1);
-        Player().SetInt(L"StatisticTutor", 1);
-        for (int comics : game.Registry().settings->mComicsLevels)
-            Player().SetInt(L"Comics_" + std::to_wstring(comics), 1);
+        ASSERT_TRUE(ToMapWithEveryAward(game));
 
         // A level to its end: a dish left in the hand when the goals are
         // met opens the box tutorial; the countdown's verdict and the
         // results follow.
-        game.Key(kKeyReturn);
-        ASSERT_NE(MapOnTop(game), nullptr);
+        Player().SetInt(L"boxTutorial", 0);
         TGame* scene = PlayFromMap(game);
         ASSERT_NE(scene, nullptr);
         const int dish = scene->CreateHandObject('f', 0);
@@ -357,15 +363,9 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
         }
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
-        gametest::ConfirmPlayer();
-        OwnEveryAward();
         // The menu shows the modes open once it is made again after the
         // awards: the campaign's map and back.
-        Player().SetInt(L"MAP_Tutor_enabled", 1);
-        for (int comics : game.Registry().settings->mComicsLevels)
-            Player().SetInt(L"Comics_" + std::to_wstring(comics), 1);
-        game.Key(kKeyReturn);
-        ASSERT_NE(MapOnTop(game), nullptr);
+        ASSERT_TRUE(ToMapWithEveryAward(game));
         ASSERT_TRUE(MapToMainMenu(game));
         game.Ticks(30);
         TGame* scene = PlayMode(game, button);
