@@ -6,10 +6,9 @@
 // customer types of the customer content and the three modes. Whatever no
 // player can reach stands in a named list below with the reason; anything
 // else missing fails with its name.
-#include "game/customers/Client.h"
-#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/flows/FlowSteps.h"
 #include "game/menus/Accounts.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Options.h"
@@ -19,14 +18,14 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "support/game/Reachability.h"
-#include "game/flows/FlowSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,14 +57,21 @@ std::wstring Wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
+// The text between the quote at `quote` and the next one.
+std::string QuotedAt(const std::string& text, size_t quote) {
+    const size_t end = text.find('"', quote + 1);
+    return end == std::string::npos ? std::string() : text.substr(quote + 1, end - quote - 1);
+}
+
+bool IsIdentifier(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
 // Every screen name the game's sources push on the stage (by literal or by
 // a class's stage-name constant), and the names the game manager answers
 // when they end.
 std::set<std::wstring> ScreensTheGameNames() {
-    const std::regex pushedLiteral(R"(Push\(\s*L"([^"]+)\")");
-    const std::regex pushedConstant(R"(Push\(\s*(\w+)::kStageName)");
-    const std::regex stageNameConstant(R"(kStageName\s*=\s*L"([^"]+)\")");
-    const std::regex answered(R"(name == L"([^"]+)\")");
     std::set<std::wstring> screens;
     std::set<std::string> constantsPushed;
     std::map<std::string, std::string> stageNames;
@@ -75,17 +81,26 @@ std::set<std::wstring> ScreensTheGameNames() {
         if (extension != ".cpp" && extension != ".h")
             continue;
         const std::string text = ReadFile(entry.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), pushedLiteral), end; m != end; ++m)
-            screens.insert(Wide((*m)[1]));
-        for (std::sregex_iterator m(text.begin(), text.end(), pushedConstant), end; m != end; ++m)
-            constantsPushed.insert((*m)[1]);
+        for (size_t at = text.find("Push("); at != std::string::npos; at = text.find("Push(", at + 1)) {
+            const size_t first = text.find_first_not_of(" \t\n", at + 5);
+            if (first == std::string::npos)
+                break;
+            if (text.compare(first, 2, "L\"") == 0) {
+                screens.insert(Wide(QuotedAt(text, first + 1)));
+            } else {
+                const size_t owner = text.find("::kStageName", first);
+                const std::string name = text.substr(first, owner - first);
+                if (owner != std::string::npos && IsIdentifier(name))
+                    constantsPushed.insert(name);
+            }
+        }
         // A class's constant lives in the header named after it.
-        std::smatch constant;
-        if (extension == ".h" && std::regex_search(text, constant, stageNameConstant))
-            stageNames[entry.path().stem().string()] = constant[1];
+        const size_t constant = text.find("kStageName = L\"");
+        if (extension == ".h" && constant != std::string::npos)
+            stageNames[entry.path().stem().string()] = QuotedAt(text, text.find('"', constant));
         if (entry.path().filename() == "GameManager.cpp")
-            for (std::sregex_iterator m(text.begin(), text.end(), answered), end; m != end; ++m)
-                screens.insert(Wide((*m)[1]));
+            for (size_t at = text.find("name == L\""); at != std::string::npos; at = text.find("name == L\"", at + 1))
+                screens.insert(Wide(QuotedAt(text, text.find('"', at))));
     }
     for (const std::string& owner : constantsPushed) {
         EXPECT_TRUE(stageNames.count(owner)) << owner << "::kStageName not found";
@@ -113,7 +128,7 @@ std::string Missing(const std::set<std::string>& wanted, const std::set<std::str
     return text;
 }
 
-// The main menu's button, once the menu is on top again.
+// The main menu on top again, its buttons settled.
 ::testing::AssertionResult BackToMenu(GameDriver& game) {
     if (!RunTo(game, L"MainMenu", 400)) {
         const std::wstring top = game.Top();
@@ -389,12 +404,12 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     EXPECT_EQ(Missing(devices, Reachability().devices), "") << "devices no level put on the floor";
 
     const std::set<int> bonuses = {
-        TBonuses_manager::kCoffee,        TBonuses_manager::kMusic,         TBonuses_manager::kCandies,
-        TBonuses_manager::kClown,         TBonuses_manager::kSauce,         TBonuses_manager::kFoodUpgrades2,
-        TBonuses_manager::kFoodUpgrades3, TBonuses_manager::kStoves2,       TBonuses_manager::kStoves3,
-        TBonuses_manager::kFourOrders,    TBonuses_manager::kFiveOrders,    TBonuses_manager::kStaff2,
+        TBonuses_manager::kCoffee,        TBonuses_manager::kMusic,          TBonuses_manager::kCandies,
+        TBonuses_manager::kClown,         TBonuses_manager::kSauce,          TBonuses_manager::kFoodUpgrades2,
+        TBonuses_manager::kFoodUpgrades3, TBonuses_manager::kStoves2,        TBonuses_manager::kStoves3,
+        TBonuses_manager::kFourOrders,    TBonuses_manager::kFiveOrders,     TBonuses_manager::kStaff2,
         TBonuses_manager::kStaff3,        TBonuses_manager::kDoubleRecharge, TBonuses_manager::kTableSpare,
-        TBonuses_manager::kBonusTable,    TBonuses_manager::kSuperMenu,     TBonuses_manager::kMicrowave,
+        TBonuses_manager::kBonusTable,    TBonuses_manager::kSuperMenu,      TBonuses_manager::kMicrowave,
         TBonuses_manager::kButton};
     EXPECT_EQ(Missing(bonuses, Reachability().bonuses), "") << "bonus ids no level held";
 
