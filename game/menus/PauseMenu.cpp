@@ -197,10 +197,11 @@ void PauseMenu::Update() {
     mDimmer.Update();
     if (mAnimator->finished && mDimmer.CanClose()) {
         GameTheater::Stage* stage = GameTheater::Stage::Get();
-        if (mCloseAction == 'R')
+        if (!mCloseSent && mCloseAction == 'R')
             stage->Pop(kResumeCode, 0);
-        else if (mCloseAction == 'E')
+        else if (!mCloseSent && mCloseAction == 'E')
             stage->PopUntil(L"GameManager", kToMapCode, -1);
+        mCloseSent = mCloseSent || mCloseAction != 0;
         mAnimator->finished = false;
     }
     if (mRestartRequested) {

@@ -80,6 +80,12 @@ private:
     std::unique_ptr<TKeyframeAnimator> mAnimator;
     // 'R' resume, 'E' leave for the map, once the closing keys have run.
     char mCloseAction = 0;
+    // The close has been asked of the stage. Leaving for the map fades
+    // first and the menu stays up meanwhile, its finished keys reporting
+    // every update: one request is enough, each more would start a fade of
+    // its own that is never taken down and keeps the pointer from the
+    // screens below.
+    bool mCloseSent = false;
     int32_t mRestOffset = 0;
     TScreenDimmer mDimmer;
     TRelax_restart_sure* mRelaxSureDialog = nullptr;

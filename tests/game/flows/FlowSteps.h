@@ -111,6 +111,17 @@ inline TGame* PlayFromMap(GameDriver& game) {
     return scene && gametest::StartPlay(game, *scene) ? scene : nullptr;
 }
 
+// Before the start: the first player's file no longer matches its check
+// (the check's last digit changed), as a file damaged between two runs.
+// False when there was no check to alter.
+inline bool DamagePlayerCheck(GameDriver& game) {
+    const std::string check = game.ReadUserFile("1.xml.crc");
+    if (check.empty())
+        return false;
+    game.WriteUserFile("1.xml.crc", check.substr(0, check.size() - 1) + (check.back() == '0' ? "1" : "0"));
+    return true;
+}
+
 // Exit, Yes, and the game's end: its exit status.
 inline int QuitGame(GameDriver& game) {
     EXPECT_TRUE(gametest::QuitFromMainMenu(game));

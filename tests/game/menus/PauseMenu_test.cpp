@@ -6,6 +6,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/menus/HelpWidget.h"
 #include "game/menus/Options.h"
+#include "game/map/worldmap/Map.h"
 #include "game/menus/PauseMenu.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
@@ -169,6 +170,28 @@ TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
     EXPECT_EQ(down->code, PauseMenu::kToMapCode);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kBackToMap);
     EXPECT_EQ(game.Registry().game, nullptr);
+}
+
+// Leaving for the map asks the stage once: the map that comes has no fade
+// left over it and takes the pointer (its Main menu button works).
+TEST(PauseMenu, LeavingForTheMapLeavesNoFadeOverTheMap) {
+    GameDriver game;
+    ASSERT_NE(gametest::PlayStoryLevel(game), nullptr);
+    GamePlay::Profile::Get()->SetInt(L"MAP_Tutor_enabled", 1);
+    PauseMenu* menu = Pause(game);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
+    ASSERT_TRUE(gametest::AnswerDialog(game, true));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 2000));
+    game.Ticks(100);
+    EXPECT_EQ(Count(game, StageRecord::PopUntil, L"GameManager"), 1);
+    EXPECT_FALSE(gametest::Fading(game)) << "a fade stays over the map";
+
+    auto* map = gametest::TopScreen<Quill::Map>(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(gametest::ClickButton(game, [&] { return map->mMainMenuButton; }));
+    EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 1000));
 }
 
 // Escape keeps working after a screen above the menu has closed.

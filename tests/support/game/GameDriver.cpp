@@ -24,6 +24,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
 #include "support/ChildProcess.h"
+#include "support/game/Reachability.h"
 
 #include <sys/stat.h>
 
@@ -391,7 +392,21 @@ bool GameDriver::Pump() {
         EndLoop();
         return false;
     }
+    NoteLevelInPlay();
     return true;
+}
+
+// The level counts as played once its screen is on the stage (its loading
+// is over, so the loading thread no longer builds it).
+void GameDriver::NoteLevelInPlay() const {
+    const TGame* scene = Registry().game;
+    if (!scene)
+        return;
+    for (const GameTheater::StageActor& actor : Stage().GetActors())
+        if (actor.GetName() == L"Game") {
+            NoteRunningLevel(*scene);
+            return;
+        }
 }
 
 void GameDriver::Ticks(int count) {
@@ -540,6 +555,8 @@ bool GameDriver::LoadingHeld() const {
 
 void GameDriver::Record(StageRecord::Kind kind, const std::wstring& name, int code) {
     mRecords.push_back(StageRecord{kind, name, code, Tick()});
+    if (kind == StageRecord::Push)
+        NoteScreenPushed(name);
 }
 
 void GameDriver::RecordMci(const char* command, uint32_t result, void* user) {

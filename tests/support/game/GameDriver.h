@@ -22,7 +22,8 @@
 // finish, cover, uncover) and the loading hand-off, every sound the game
 // plays (effects, voices, the heroine's lines) and every command sent to the
 // media player, with the tick at which it happened, and reads back the log,
-// the user files and the screen.
+// the user files and the screen. What it sees pushed and played also goes
+// to the process's reachability record (Reachability.h).
 //
 // Sound is mixed by the driver, not by a sound card: each update mixes 10 ms
 // (441 frames), so a sample plays for as many updates as it lasts and a
@@ -200,6 +201,8 @@ private:
     void Record(StageRecord::Kind kind, const std::wstring& name, int code);
     static void RecordMci(const char* command, uint32_t result, void* driver);
     bool Pump();
+    // Feeds the reachability record (Reachability.h) with the running level.
+    void NoteLevelInPlay() const;
     void EndLoop();
     void WaitForLoader() const;
     void Materialize(const std::string& relativeFolder);
