@@ -266,7 +266,9 @@ int TGame::GetTutorialIndex() const {
         return 100;
     if (levels->IsSurvival())
         return -1;
-    if (bonuses && bonuses->HasBonus(17) && !bonusTutorialDone)
+    // The microwave lesson keeps its number until it ends, also after its
+    // last record has marked it done.
+    if (bonuses && bonuses->HasBonus(17) && (!bonusTutorialDone || tutorialRunning))
         return 5;
     const auto place = std::find(tutorialLevels.begin(), tutorialLevels.end(), levels->GetCurrentLevel());
     return place == tutorialLevels.end() ? -1 : int(place - tutorialLevels.begin()) + 1;

@@ -44,8 +44,10 @@ const sPoint kGlowPlaces[] = {{630, 12}, {568, 50}, {-8, 218}};
 // The mouse picture's two cels alternate every 70 updates.
 constexpr int kMouseFrameTime = 70, kMouseCycle = 99999;
 
+// The microwave is owned and its lesson runs: not yet taught, or taught by
+// the last record while that record still shows and the end is to come.
 bool MicrowaveLesson(const TGame* game) {
-    return game->bonuses && game->bonuses->HasBonus(kMicrowave) && !game->bonusTutorialDone;
+    return game->bonuses && game->bonuses->HasBonus(kMicrowave) && (!game->bonusTutorialDone || game->tutorialRunning);
 }
 
 Device_manager* KitchenOf(const TGame* game, int type) {
@@ -464,6 +466,10 @@ void TGame_tutorial::DeliverClick(int clickCount) {
     TDevice* target = TargetAt(cx, cy);
     if (!target)
         return;
+    // The level saw no pointer moves while the window was up: its pointer
+    // goes to the click, where the pick-up it starts must begin.
+    mGame->mouseX = cx;
+    mGame->mouseY = cy;
     const bool left = clickCount >= 0;
     const int tutorial = Tutorial();
     const int index = EffectiveIndex();

@@ -397,7 +397,10 @@ TEST(ModeGoals, TutorialIndexByModeLevelAndBonus) {
     scene->tutorialRunning = true;
     EXPECT_TRUE(scene->IsTutorialActive());
     scene->bonusTutorialDone = true;
+    EXPECT_EQ(scene->GetTutorialIndex(), 5) << "the lesson keeps its number until it ends";
+    scene->tutorialRunning = false;
     EXPECT_EQ(scene->GetTutorialIndex(), -1);
+    scene->tutorialRunning = true;
     scene->bonuses->Revoke(17);
     levels->RestoreReachedLevel(9);
     EXPECT_EQ(scene->GetTutorialIndex(), 5);

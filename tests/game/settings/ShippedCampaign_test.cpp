@@ -259,8 +259,16 @@ std::vector<std::string> ShippedCampaign::Problems(int n, const sLevel& level) c
     if ((n <= 4 || n == 8) &&
         !(kitchen.stove[0] && kitchen.stove[1] && level.stoveTypes[0] == 0 && level.stoveTypes[1] == 1))
         fail("tutorial stoves");
-    if (n == 3 && (!kitchen.station[0] || staff.find("02") == std::string::npos))
-        fail("tutorial 3 needs station 0 and two stove workers");
+    // Tutorial 3 puts a stove worker on topping station 0 and hires a
+    // helper: the level holds the station, and a second stove worker or
+    // the start money for the hire that brings one.
+    if (n == 3) {
+        const size_t workers = staff.size() / 3 + 1;
+        const bool hireAffordable = workers < record->mStaffHirePrices.size() &&
+                                    level.startMoney >= record->mStaffHirePrices[workers];
+        if (!kitchen.station[0] || (staff.find("02") == std::string::npos && !hireAffordable))
+            fail("tutorial 3 needs station 0 and two stove workers");
+    }
 
     // The curve.
     const auto makerKinds = [&] {

@@ -1,0 +1,395 @@
+// The tutorials of the later levels played through the whole game as a
+// player plays them: the sauce lesson of level 2, the helper and topping
+// lesson of level 3, the microwave lesson on the first level after the
+// microwave is won, and the modes that run none.
+#include "game/customers/TBonuses_manager.h"
+#include "game/devices/FoodCenterTable.h"
+#include "game/devices/FoodUpgrade.h"
+#include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/Stove.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff_manager.h"
+#include "game/floor/TGame.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/map/tutorials/TGame_tutorial.h"
+#include "game/map/worldmap/Map.h"
+#include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "framework/graphics/QuillImage.h"
+#include "support/game/SceneSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using gametest::GameDriver;
+using gametest::StageRecord;
+using Quill::TGame_tutorial;
+
+namespace {
+
+int ProfileInt(const std::wstring& key) {
+    return GamePlay::Profile::Get()->GetInt(key, 0);
+}
+
+int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& name) {
+    int count = 0;
+    while (game.Find(kind, name, count))
+        ++count;
+    return count;
+}
+
+// The next tutorial window, once it is on top.
+TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks) {
+    if (!game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, maxTicks))
+        return nullptr;
+    return scene.tutorialWindow;
+}
+
+// The middle of a target's click rectangle (a stove by its picture).
+std::pair<int, int> TargetPoint(const Quill::TDevice& target) {
+    int w = target.frameWidth, h = target.frameHeight;
+    if (dynamic_cast<const Quill::Stove*>(&target) && !target.pictures.empty() && target.pictures[0]) {
+        w = target.pictures[0]->GetWidth();
+        h = target.pictures[0]->GetHeight();
+    }
+    return {int(float(target.frameDx) + target.x) + w / 2, int(float(target.frameDy) + target.y) + h / 2};
+}
+
+// What a scripted player saw of a tutorial: the records shown in order and
+// how each ended (15 by Ok or a target, -1 the end).
+struct TutorialPlay {
+    std::vector<int> shown;
+    // Records whose window the level closed by itself (an event of the
+    // kitchen pressed Ok) before the player did anything.
+    std::vector<int> autoPressed;
+    bool finished = false;
+};
+
+// Plays the running tutorial to its end as a player does: an Ok step is
+// read and clicked once its window has popped in; a step that points at
+// things waits for them to be there, and for the hand's pick-up animation
+// to end (no pick-up starts while one runs), and clicks the first. `onStep` runs
+// before each step is answered.
+TutorialPlay PlayTutorial(GameDriver& game, TGame& scene,
+                          const std::function<void(const TGame_tutorial&)>& onStep = {}) {
+    TutorialPlay play;
+    while (scene.tutorialRunning && play.shown.size() < 40) {
+        TGame_tutorial* window = NextWindow(game, scene, 4000);
+        if (!window || window->mInactive)
+            break;
+        const int pushes = Count(game, StageRecord::Push, L"Tutorial");
+        const int index = window->EffectiveIndex();
+        play.shown.push_back(index);
+        if (onStep)
+            onStep(*window);
+        const bool ok = window->EffectiveStep() && window->EffectiveStep()->ok;
+        const bool ready = game.RunUntil(
+            [&] {
+                if (scene.tutorialWindow != window)
+                    return true;
+                if (ok)
+                    return window->mTargetsComputed && window->GetAnimator() && window->GetAnimator()->IsFinished();
+                return window->mTargetsComputed && !window->mTargets.empty() && scene.carryTargetX.empty();
+            },
+            4000);
+        if (!ready)
+            break;
+        if (scene.tutorialWindow != window) {
+            play.autoPressed.push_back(index);
+        } else if (ok) {
+            game.Click(window->mStartX + 150, window->mStartY + 60);
+        } else {
+            const auto [x, y] = TargetPoint(*window->mTargets.front());
+            game.Click(x, y);
+        }
+        if (!game.RunUntil(
+                [&] { return Count(game, StageRecord::Push, L"Tutorial") > pushes || !scene.tutorialRunning; }, 4000))
+            break;
+    }
+    play.finished = game.RunUntil([&] { return !scene.tutorialRunning; }, 600);
+    return play;
+}
+
+Quill::FoodUpgrade* FirstStation(const TGame& scene) {
+    for (Quill::Device_manager* manager : scene.deviceManager->GetManagers())
+        if (auto* stations = dynamic_cast<Quill::FoodUpgrade_manager*>(manager))
+            return stations->GetStation(0);
+    return nullptr;
+}
+
+std::vector<int> Steps(int count) {
+    std::vector<int> steps;
+    for (int i = 0; i < count; ++i)
+        steps.push_back(i);
+    return steps;
+}
+
+// Level 2 opened with its tutorial, the sauce owned.
+TGame* StartSauceLevel(GameDriver& game) {
+    TGame* scene = gametest::OpenStoryLevel(
+        game, 2,
+        [] {
+            GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+            GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+        },
+        true);
+    return scene && gametest::StartPlay(game, *scene) ? scene : nullptr;
+}
+
+// The sauce lesson: nothing shows until the first customer is in, then the
+// player cooks at the second stove, takes the dish and sauces it; the
+// bottle's click runs the step's set-up again before the sauce goes on.
+TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
+    GameDriver game;
+    TGame* scene = StartSauceLevel(game);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetTutorialIndex(), 2);
+    ASSERT_TRUE(scene->tutorialRunning);
+    ASSERT_NE(scene->bonuses->GetSauce(), nullptr);
+
+    // The dish carried to the bottle is the one that gets the sauce.
+    int carried = -1;
+    bool stayedWhileCooking = false, rightClickKept = false;
+    bool saucedAtLastStep = false;
+    const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 3) {
+            carried = scene->heldItemId;
+            // A right click on the bottle sets the step up again but is
+            // not passed on: the step stays and the dish stays plain.
+            ASSERT_TRUE(game.RunUntil([&] { return window.mTargetsComputed && !window.mTargets.empty(); }, 600));
+            const auto [x, y] = TargetPoint(*window.mTargets.front());
+            game.Click(x, y, 2);
+            game.Ticks(20);
+            rightClickKept = scene->tutorialWindow == &window && scene->tutorialClickCount == 1 &&
+                             scene->heldItemId == carried;
+        }
+        const Quill::HandObject* dish = scene->FindHandObject(carried);
+        // While the stove cooks, a click on the window does not end the
+        // step: the dish being ready does.
+        if (window.EffectiveIndex() == 1) {
+            game.Click(window.mStartX + 150, window.mStartY + 60);
+            game.Ticks(20);
+            stayedWhileCooking = scene->tutorialWindow == &window;
+        }
+        if (window.EffectiveIndex() == 4)
+            saucedAtLastStep = dish && dish->sauced;
+    });
+    EXPECT_EQ(play.shown, Steps(5));
+    EXPECT_TRUE(stayedWhileCooking);
+    EXPECT_EQ(play.autoPressed, std::vector<int>{1}) << "the ready dish ends the waiting step";
+    EXPECT_TRUE(play.finished);
+    EXPECT_TRUE(rightClickKept);
+    EXPECT_EQ(scene->tutorialClickCount, 2) << "each click on the bottle set the step up again";
+    EXPECT_TRUE(saucedAtLastStep) << "the dish stands sauced in the bottle's place";
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
+    EXPECT_EQ(ProfileInt(L"Bonus_tutorial_4"), 1) << "the lesson introduced the bottle";
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 6) << "five steps and the end";
+
+    // The next visit runs none.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
+
+namespace {
+
+// The helper and topping lesson: the staff button hires a helper for the
+// second stove, the player cooks there and sets the dish on the first
+// topping station, carries the helper over to work it and takes the topped
+// dish. The helper's arrival, the ready dish and the finished topping end
+// the steps that wait for them.
+TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsADish) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 3, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->GetTutorialIndex(), 3);
+    ASSERT_TRUE(scene->tutorialRunning);
+    ASSERT_GE(scene->money, scene->staff->GetHirePrice()) << "the level pays for the hire it teaches";
+
+    bool toppedInHand = false;
+    const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 13) {
+            const Quill::HandObject* dish = scene->FindHandObject(scene->heldItemId);
+            toppedInHand = dish && !dish->upgrades.empty() && dish->upgrades[0];
+        }
+    });
+    EXPECT_EQ(play.shown, Steps(14));
+    EXPECT_EQ(play.autoPressed, (std::vector<int>{1, 5, 11}));
+    EXPECT_TRUE(play.finished);
+    EXPECT_TRUE(toppedInHand);
+    const Quill::FoodUpgrade* station = FirstStation(*scene);
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->HasStaff(false)) << "the helper stays at the station";
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_3"), 1);
+
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
+
+namespace {
+
+// The microwave lesson comes on the first story level played with the
+// microwave owned: a dish cooked, left to go cold on the centre table,
+// warmed in the microwave. Its last record marks the lesson done, and the
+// end is stored under the lesson's own number.
+TEST(TutorialLevels, TheMicrowaveLessonRunsOnTheNextLevelAndIsStoredUnderItsOwnNumber) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(
+        game, 9,
+        [] {
+            GamePlay::Profile::Get()->SetInt(L"Bonus_05", 1);
+            GamePlay::Profile::Get()->SetInt(L"GAME_Tutor_enabled_8", 0);
+        },
+        true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->bonuses->HasBonus(Quill::TBonuses_manager::kMicrowave));
+    ASSERT_EQ(scene->GetTutorialIndex(), 5);
+    ASSERT_TRUE(scene->tutorialRunning);
+
+    // The player waits for the dish on the centre table to go cold before
+    // taking it to the microwave, which warms it up again.
+    bool cooled = false, warmed = false, doneBeforeLastRecord = true;
+    const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 5) {
+            cooled = game.RunUntil(
+                [&] {
+                    const Quill::HandObject* dish = scene->FindHandObject(scene->centerTable->heldItem);
+                    return dish && !dish->hot;
+                },
+                3000);
+        }
+        if (window.EffectiveIndex() == 8)
+            doneBeforeLastRecord = scene->bonusTutorialDone;
+        if (window.EffectiveIndex() == 9)
+            warmed = game.RunUntil(
+                [&] {
+                    const Quill::HandObject* dish = scene->FindHandObject(scene->bonuses->GetMicrowave()->heldItem);
+                    return dish && dish->hot;
+                },
+                3000);
+    });
+    EXPECT_EQ(play.shown, Steps(10));
+    EXPECT_EQ(play.autoPressed.front(), 1) << "the ready dish ends the waiting step";
+    EXPECT_TRUE(cooled);
+    EXPECT_TRUE(warmed);
+    EXPECT_FALSE(doneBeforeLastRecord);
+    EXPECT_TRUE(play.finished);
+    EXPECT_TRUE(scene->bonusTutorialDone);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_8"), 1);
+    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_9"), 0);
+
+    // A later level's scene starts with the lesson not marked: the stored
+    // end keeps it from running again.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
+    scene->bonusTutorialDone = false;
+    scene->InitTutorial();
+    EXPECT_FALSE(scene->tutorialRunning);
+}
+
+} // namespace
+
+namespace {
+
+// Relax and survival run no level tutorial, whatever the profile says of
+// them; a newly owned bonus is still introduced by its window.
+TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
+    const struct {
+        int mode;
+        int tutorialIndex;
+    } cases[] = {{Quill::Levels_Manager::kRelax, 100}, {Quill::Levels_Manager::kSurvival, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameDriver game;
+        TGame* scene = gametest::OpenStoryLevel(
+            game, 1,
+            [&] {
+                Quill::Levels_Manager::Get()->SetMode(c.mode);
+                GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+                GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+            },
+            true);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetTutorialIndex(), c.tutorialIndex);
+        EXPECT_FALSE(scene->tutorialRunning);
+
+        TGame_tutorial* window = NextWindow(game, *scene, 3000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsBonusWindow());
+        EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
+        ASSERT_TRUE(game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 400));
+        ASSERT_TRUE(game.RunUntil([&] { return !gametest::Fading(game); }, 400));
+        game.Click(window->mStartX + 150, window->mStartY + 60);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
+        EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial")->code, 15);
+        game.Ticks(600);
+        EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "no tutorial step follows";
+        EXPECT_FALSE(scene->tutorialRunning);
+        EXPECT_EQ(ProfileInt(L"Relax_Tutor_enabled"), 0);
+        EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The campaign gives the sauce before its lesson: the first level won, the
+// map's count-up passes the last café and awards the first panel, and the
+// second level starts with the bottle on the floor and its tutorial.
+TEST(TutorialLevels, WinningTheFirstLevelAwardsTheSauceForTheSecondLevelsLesson) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, -10, [] {
+        // The player came to the first level through the map's tutorial.
+        GamePlay::Profile::Get()->SetInt(L"MAP_Tutor_enabled", 1);
+        GamePlay::Profile::Get()->SetInt(L"GAME_Tutor_enabled_2", 0);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+    });
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 1);
+    EXPECT_EQ(ProfileInt(L"Bonus_01"), 0);
+    // The slowest win: no cup, no smiles, the level's own score only.
+    scene->levelTime = 1000000;
+    for (size_t i = 0; i < scene->tasks->Count(); ++i)
+        *scene->tasks->currents[i] = scene->tasks->Target(i);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Achievement"; }, 300));
+    game.Key(7);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 3000));
+    game.Key(7);
+    game.Key(7);
+
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 3000));
+    auto* map = dynamic_cast<Quill::Map*>(game.Stage().GetActors().back().GetWidget());
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep >= 10; }, 4000)) << "step " << map->mCeremonyStep;
+    EXPECT_TRUE(map->mBonuses[0]->mWon);
+    EXPECT_EQ(ProfileInt(L"Bonus_01"), 1);
+    EXPECT_EQ(map->mPlayerPlace, 19);
+
+    // The ceremony ends in the award room: back to the map, then Play.
+    game.Click(map->mPageButton->x + 10, map->mPageButton->y + 10);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mRoomState != 2 && !map->mRoomMoving && !map->mPageScrolling; }, 600));
+    game.Click(map->mPlayButton->x + 20, map->mPlayButton->y + 20);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Registry().game != nullptr && game.Top() != L"Map"; }, 3000));
+    TGame* second = game.Registry().game;
+    ASSERT_TRUE(gametest::StartPlay(game, *second));
+    EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 2);
+    EXPECT_NE(second->bonuses->GetSauce(), nullptr);
+    EXPECT_EQ(second->GetTutorialIndex(), 2);
+    EXPECT_TRUE(second->tutorialRunning);
+    TGame_tutorial* window = NextWindow(game, *second, 600);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->TextKey(), L"IDS_GAME_TUTOR2_STEP_0");
+}
+
+} // namespace
