@@ -14,6 +14,7 @@
 #include "game/menus/Accounts.h"
 #include "game/shell/Levels_Manager.h"
 #include "support/game/MapSteps.h"
+#include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,27 @@ Map* MapOnStack(GameDriver& game) {
     return ::testing::AssertionSuccess();
 }
 
+// The level's goals met at once and its win begun as the clean-up
+// verdict's end begins it (the customers still at the counter would hold
+// that verdict back until they were served); then the result screen is
+// hurried and left with Return, which ends the level won.
+::testing::AssertionResult ScriptedWin(GameDriver& game, TGame& scene) {
+    for (size_t i = 0; i < scene.tasks->Count(); ++i)
+        *scene.tasks->currents[i] = scene.tasks->Target(i);
+    if (!game.RunUntil([&] { return scene.closedSign; }, 100))
+        return ::testing::AssertionFailure() << "the closed sign does not go up once the goals are met";
+    scene.winWait = true;
+    if (!RunTo(game, L"Statistic", 3000))
+        return ::testing::AssertionFailure() << "no result screen";
+    game.Ticks(100);
+    game.Key(kKeyReturn); // hurries the rows
+    game.Ticks(20);
+    game.Key(kKeyReturn); // leaves
+    if (!game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 600))
+        return ::testing::AssertionFailure() << "the level does not end";
+    return ::testing::AssertionSuccess();
+}
+
 struct FlowRun {
     std::wstring trace;
     std::map<std::string, std::string> files;
@@ -188,21 +210,53 @@ FlowRun FirstStart() {
     EXPECT_TRUE(IntroWithTutorial(game));
     EXPECT_EQ(SavedInt(L"StatisticTutor"), 1);
 
-    // The kitchen tutorial's first window over the running level.
+    // The kitchen tutorial, every window answered as it asks.
+    const std::vector<int> steps = gametest::PlayFirstTutorial(game, *scene);
+    EXPECT_FALSE(scene->tutorialRunning) << "stopped after record " << (steps.empty() ? -1 : steps.back());
+    EXPECT_EQ(SavedInt(L"GAME_Tutor_enabled_1"), 1);
+
+    EXPECT_TRUE(ScriptedWin(game, *scene));
+
+    const StageRecord* won = game.Find(StageRecord::Finish, L"Game");
+    EXPECT_TRUE(won && won->code == Quill::TGameWidget::kWon);
+    const StageRecord* result = game.Find(StageRecord::Finish, L"Statistic", 1);
+    EXPECT_TRUE(result && result->code == Quill::Statistic::kNextLevel);
+    EXPECT_EQ(SavedInt(L"Level"), 2);
+
+    // The map counts the score up and hands over the sauce.
+    map = MapOnTop(game);
+    if (!map) {
+        ADD_FAILURE() << "no map after level 1";
+        return run;
+    }
+    EXPECT_GT(map->mBrandTotal, map->mBrandStart) << "level 1's score is counted up";
+    EXPECT_TRUE(game.RunUntil([&] { return !map->mBrandCounting && !map->mPlayButton->disabled; }, 3000));
+    EXPECT_EQ(map->mBrandShown, map->mBrandTotal);
+    EXPECT_EQ(SavedInt(L"Bonus_01"), 1);
+
+    // Level 2 from the map's Play button: its intro closed, its tutorial's
+    // first window up.
+    EXPECT_TRUE(gametest::ClickButton(game, [&] { return map->mPlayButton; }));
+    EXPECT_TRUE(game.RunUntil([&] { return Count(game, StageRecord::Push, L"Game") == 2; }, 3000));
+    scene = game.Registry().game;
+    EXPECT_TRUE(RunTo(game, L"Statistic", 3000));
+    game.Ticks(60);
+    game.Key(kKeyReturn);
     EXPECT_TRUE(game.RunUntil([&] { return scene->tutorialWindow && game.Top() == L"Tutorial"; }, 3000));
     if (scene->tutorialWindow) {
-        EXPECT_EQ(scene->tutorialWindow->Tutorial(), 1);
+        EXPECT_EQ(scene->tutorialWindow->Tutorial(), 2);
         EXPECT_EQ(scene->tutorialWindow->EffectiveIndex(), 0);
     }
 
     EXPECT_TRUE(PushedInOrder(game, {L"MainMenu", L"AccountsStart", L"GameManager", L"Comics", L"Map", L"Tutorial",
-                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial"}));
+                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial",
+                                     L"Statistic", L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
     run.trace = Trace(game);
     run.files = UserFiles(game);
     return run;
 }
 
-TEST(FirstStartFlow, ANewPlayerGoesFromTheLogosToTheFirstKitchenTutorial) {
+TEST(FirstStartFlow, ANewPlayerGoesFromTheLogosToTheSecondLevelsTutorial) {
     const FlowRun run = FirstStart();
     ASSERT_FALSE(HasFailure());
     // The same start again: the same screens at the same ticks, the same
