@@ -11,8 +11,6 @@
 #include "game/map/comics/Comics.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
-#include "game/menus/Accounts.h"
-#include "game/shell/Levels_Manager.h"
 #include "support/game/MapSteps.h"
 #include "support/game/TutorialSteps.h"
 
