@@ -554,6 +554,11 @@ public:
     // The tutorial's window is hidden while the microwave lesson waits for
     // its bonus.
     bool TutorialWindowHidden() const;
+    // A tutorial step (not a bonus window) shows and knows its targets:
+    // only they answer the pointer then.
+    bool TutorialStepShows() const;
+    // The shown step's target under the point, if any.
+    Quill::TDevice* TutorialTargetAt(int x, int y) const;
     bool tutorialWindowShown = false;
     // The index the next window is made with: the step's text or the bonus.
     int tutorialWindowIndex = 0;

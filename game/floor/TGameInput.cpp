@@ -63,6 +63,10 @@ Object* TopmostAt(const std::vector<Object*>& candidates, int x, int y) {
 } // namespace
 
 TDevice* TGame::FindObjectAt(int x, int y) {
+    // A tutorial step's target takes the click even where someone stands
+    // in front of it.
+    if (TDevice* target = TutorialTargetAt(x, y))
+        return target;
     std::vector<Object*> candidates = objectList;
     if (clients)
         clients->CollectFigures(candidates);
@@ -356,6 +360,9 @@ void TGame::OnPointerMoved(int x, int y) {
         if (IsUnder(object, x, y) && (!hit || LayerOf(object) > LayerOf(hit)))
             hit = device;
     }
+    // While a tutorial step shows only the things it points at answer.
+    if (TutorialStepShows())
+        hit = TutorialTargetAt(x, y);
     hoverDevice = nullptr;
     // The bin's lid closes again once nothing hovers over it.
     if (recycler && !recycler->animating)

@@ -156,6 +156,15 @@ void TGame::OnTutorialEnd(int code) {
     tutorialWindow = nullptr;
 }
 
+bool TGame::TutorialStepShows() const {
+    return tutorialWindow && !tutorialWindow->IsBonusWindow() && !tutorialWindow->mInactive &&
+           tutorialWindow->mTargetsComputed;
+}
+
+TDevice* TGame::TutorialTargetAt(int x, int y) const {
+    return TutorialStepShows() ? tutorialWindow->TargetAt(x, y) : nullptr;
+}
+
 bool TGame::TutorialWindowHidden() const {
     return GetTutorialIndex() == 5 && !bonusTutorialDone && !(bonuses && bonuses->HasBonus(kMicrowave));
 }

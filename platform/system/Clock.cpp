@@ -41,4 +41,6 @@ bool isVirtualClock() { return g_virtual.load(); }
 
 void advanceVirtualClock(uint64_t microseconds) { g_virtualNanos.fetch_add(microseconds * 1000ull); }
 
+void setVirtualClock(uint64_t counter) { g_virtualNanos.store(counter); }
+
 } // namespace plat

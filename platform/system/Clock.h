@@ -24,5 +24,8 @@ void yieldMilliseconds(uint32_t ms);
 void useVirtualClock(bool on);
 bool isVirtualClock();
 void advanceVirtualClock(uint64_t microseconds);
+// Puts the virtual clock at a counter value, also back in time: for a test
+// that runs a program again from the same moment.
+void setVirtualClock(uint64_t counter);
 
 } // namespace plat

@@ -370,8 +370,14 @@ void TGame_tutorial::KeyDown(int keyCode) {
 void TGame_tutorial::MouseMove(int x, int y) {
     TTutorialWindow::MouseMove(x, y);
     const sGameTutorialStep* step = EffectiveStep();
-    if (step && step->mouseMove && mGame)
+    if (!mGame || mInactive || IsBonusWindow() || !step)
+        return;
+    // The level follows the pointer under a step: the dish in the hand
+    // moves with it and the step's targets light up.
+    if (step->mouseMove)
         mGame->MouseDrag(x, y);
+    else
+        mGame->MouseMove(x, y);
 }
 
 void TGame_tutorial::MouseDown(int x, int y, int clickCount) {
@@ -436,12 +442,8 @@ void TGame_tutorial::HandleSkipClick(int x, int y) {
     profile->SaveUser();
 }
 
-void TGame_tutorial::DeliverClick(int clickCount) {
-    const int cx = mGame->tutorialClickX, cy = mGame->tutorialClickY;
-    if (mTargets.empty()) {
-        mGame->tutorialClickX = mGame->tutorialClickY = -1;
-        return;
-    }
+// A target's click rectangle is its frame; a stove's is its picture.
+TDevice* TGame_tutorial::TargetAt(int x, int y) const {
     auto hit = std::find_if(mTargets.begin(), mTargets.end(), [&](const TDevice* target) {
         const int tx = int(float(target->frameDx) + target->x);
         const int ty = int(float(target->frameDy) + target->y);
@@ -450,11 +452,20 @@ void TGame_tutorial::DeliverClick(int clickCount) {
             width = target->pictures[0]->GetWidth();
             height = target->pictures[0]->GetHeight();
         }
-        return tx <= cx && cx < tx + width && ty <= cy && cy < ty + height;
+        return tx <= x && x < tx + width && ty <= y && y < ty + height;
     });
-    if (hit == mTargets.end())
+    return hit == mTargets.end() ? nullptr : *hit;
+}
+
+void TGame_tutorial::DeliverClick(int clickCount) {
+    const int cx = mGame->tutorialClickX, cy = mGame->tutorialClickY;
+    if (mTargets.empty()) {
+        mGame->tutorialClickX = mGame->tutorialClickY = -1;
         return;
-    TDevice* target = *hit;
+    }
+    TDevice* target = TargetAt(cx, cy);
+    if (!target)
+        return;
     // The level saw no pointer moves while the window was up: its pointer
     // goes to the click, where the pick-up it starts must begin.
     mGame->mouseX = cx;

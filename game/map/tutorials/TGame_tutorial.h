@@ -52,6 +52,8 @@ public:
     void LoadLayout();
     // The kitchen objects the step waits for a click on.
     void ComputeTargets();
+    // The first of the step's targets under the point, if any.
+    TDevice* TargetAt(int x, int y) const;
     // Hands the stored click to the first target under it.
     void DeliverClick(int clickCount);
     // A click on the skip box toggles the scene's skip flag.

@@ -14,6 +14,7 @@
 #include "framework/graphics/QuillImage.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,6 @@ TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
     return scene.tutorialWindow;
 }
 
-// A click inside the window, away from its skip box and Ok button.
-void ClickWindow(GameDriver& game, const TGame_tutorial& window) {
-    game.Click(window.mStartX + 150, window.mStartY + 60);
-}
-
 // The middle of the skip box's click area under the scene's window.
 void ClickSkipBox(GameDriver& game, const TGame& scene, const TGame_tutorial& window) {
     const Quill::sGameTutorialSkip& skip = window.mLayout.skip;
@@ -72,7 +68,7 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
         ASSERT_NE(window, nullptr) << step;
         EXPECT_EQ(window->mStep, step);
         EXPECT_EQ(window->TextKey(), L"IDS_GAME_TUTOR4_STEP_" + std::to_wstring(step));
-        ClickWindow(game, *window);
+        gametest::ClickTutorialWindow(game, *window);
         ASSERT_TRUE(BackToLevel(game)) << step;
         EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", step)->code, 15) << step;
     }
@@ -160,7 +156,7 @@ TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsBonusWindow());
     EXPECT_EQ(window->mStep, Quill::TBonuses_manager::kCoffee) << "the first bonus in creation order";
-    ClickWindow(game, *window);
+    gametest::ClickTutorialWindow(game, *window);
     ASSERT_TRUE(BackToLevel(game));
     game.Ticks(300);
     EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "the sauce waits for the next level";
@@ -184,7 +180,7 @@ TEST(GameTutorial, TheFirstTipOpensTheWindowOfItsTable) {
     EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_55") << "every tip window shares the first one's text";
     ASSERT_NE(window->EffectiveStep(), nullptr);
     EXPECT_EQ(ProfileInt(L"Tips_tutorial"), 1);
-    ClickWindow(game, *window);
+    gametest::ClickTutorialWindow(game, *window);
     ASSERT_TRUE(BackToLevel(game));
     scene->tables->tables[0]->TryLeaveTip();
     game.Ticks(20);
@@ -204,7 +200,7 @@ TEST(GameTutorial, LevelSixWithCashForAHireShowsTheHintOnce) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->mStep, 50);
     EXPECT_EQ(ProfileInt(L"level6feedback"), 1);
-    ClickWindow(game, *window);
+    gametest::ClickTutorialWindow(game, *window);
     ASSERT_TRUE(BackToLevel(game));
     game.Ticks(100);
     EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1);
@@ -250,60 +246,55 @@ TEST(GameTutorial, LooksOfABonusWindow) {
 
 namespace {
 
-// The middle of a target's click rectangle (a stove by its picture).
-std::pair<int, int> TargetPoint(const Quill::TDevice& target) {
-    int w = target.frameWidth, h = target.frameHeight;
-    if (dynamic_cast<const Quill::Stove*>(&target) && !target.pictures.empty() && target.pictures[0]) {
-        w = target.pictures[0]->GetWidth();
-        h = target.pictures[0]->GetHeight();
-    }
-    return {int(float(target.frameDx) + target.x) + w / 2, int(float(target.frameDy) + target.y) + h / 2};
+std::vector<int> Records(int from, int to) {
+    std::vector<int> records;
+    for (int record = from; record <= to; ++record)
+        records.push_back(record);
+    return records;
 }
 
-// Plays the first tutorial as a player does, up to the step after
-// lastStep: Ok steps clicked, the other steps' targets clicked once they
-// are there. The effective steps shown, in order.
-std::vector<int> PlayTutorialOne(GameDriver& game, TGame& scene, int lastStep) {
-    std::vector<int> shown;
-    while (scene.tutorialRunning && (shown.empty() || shown.back() <= lastStep) && shown.size() < 30) {
-        TGame_tutorial* window = NextWindow(game, scene, 3000);
-        if (!window || window->mInactive)
-            break;
-        const int pushes = Count(game, StageRecord::Push, L"Tutorial");
-        shown.push_back(window->EffectiveIndex());
-        if (shown.back() > lastStep)
-            break;
-        if (window->EffectiveStep()->ok) {
-            ClickWindow(game, *window);
-        } else if (game.RunUntil(
-                       [&] {
-                           return scene.tutorialWindow != window ||
-                                  (window->mTargetsComputed && !window->mTargets.empty());
-                       },
-                       3000) &&
-                   scene.tutorialWindow == window) {
-            const auto [x, y] = TargetPoint(*window->mTargets.front());
-            game.Click(x, y);
-        }
-        if (!game.RunUntil([&] { return Count(game, StageRecord::Push, L"Tutorial") > pushes; }, 3000))
-            break;
-    }
-    return shown;
-}
+// A fresh player's first level: its tutorial shows record after record as
+// the player clicks Ok and the things each step points at, the customers
+// and the stoves ending the windows that wait for them. A left click on a
+// dish at step 13 shows record 14 (put it on an order table); a right click
+// serves it at once and skips that record for the rest of the tutorial.
+class FirstTutorial : public ::testing::TestWithParam<bool> {};
 
-// A fresh player's first level: its tutorial shows step after step as the
-// player clicks Ok and the things each step points at, the customers coming
-// as the steps need them.
-TEST(GameTutorial, TheFirstTutorialLeadsThroughTheKitchenStepByStep) {
-    GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+TEST_P(FirstTutorial, RunsToItsEndAndIsRecordedOnce) {
+    const bool leftClick = GetParam();
+    {
+        GameDriver game;
+        TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->tutorialRunning);
+        const std::vector<int> shown = gametest::PlayFirstTutorial(game, *scene, leftClick);
+        std::vector<int> expected = Records(0, 13);
+        const std::vector<int> rest = Records(leftClick ? 14 : 15, 22);
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(scene->tutorialBranch, leftClick ? 1 : 0);
+        EXPECT_FALSE(scene->tutorialRunning);
+        const int pushes = gametest::TutorialPushes(game);
+        const StageRecord* last = game.Find(StageRecord::Finish, L"Tutorial", pushes - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->code, -1);
+        EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 1);
+        EXPECT_EQ(ProfileInt(L"Tutorial_Skip"), 0);
+    }
+    if (!leftClick)
+        return;
+    // The next visit to the level, with the player's files as they were left.
+    GameDriver again(GameDriver::UserFiles::Keep);
+    TGame* scene = gametest::StartStoryLevel(again, 1, {}, true);
     ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(scene->tutorialRunning);
-    const std::vector<int> shown = PlayTutorialOne(game, *scene, 13);
-    const std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-    ASSERT_GE(shown.size(), expected.size());
-    EXPECT_EQ(std::vector<int>(shown.begin(), shown.begin() + long(expected.size())), expected);
-    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0) << "not finished yet";
+    EXPECT_FALSE(scene->tutorialRunning);
+    again.Ticks(300);
+    EXPECT_EQ(gametest::TutorialPushes(again), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(GameTutorial, FirstTutorial, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "LeftClickAtTheBranch" : "RightClickAtTheBranch";
+                         });
 
 } // namespace

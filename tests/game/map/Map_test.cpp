@@ -19,6 +19,7 @@
 #include "game/shell/TResources.h"
 #include "game/shell/TavyTalkingSystem.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MapSteps.h"
 #include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,9 @@
 
 using gametest::GameDriver;
 using gametest::PlayedSound;
+using gametest::SavedInt;
 using gametest::StageRecord;
+using gametest::WaitForMapTutorialStep;
 using Quill::Map;
 
 namespace {
@@ -528,15 +531,6 @@ Map* OpenClimbingMap(GameDriver& game, int earned, int firstOpen, int wait = 0) 
     return map;
 }
 
-// A saved profile value of the current player, read back from his file.
-int SavedInt(const wchar_t* key) {
-    std::map<std::wstring, int32_t> values;
-    const std::wstring file = Player().GetFileName(Player().GetUserName());
-    if (!Player().PeekIntegers(file, &values) || !values.count(key))
-        return -1;
-    return values[key];
-}
-
 } // namespace
 
 // Reaching 12th place wins the eighth panel: its picture flies to the
@@ -803,19 +797,6 @@ Map* OpenMapForTutorial(GameDriver& game) {
     return dynamic_cast<Map*>(game.Stage().GetActors().back().GetWidget());
 }
 
-Quill::TMap_tutorial* WaitForTutorialStep(GameDriver& game, int step) {
-    Quill::TMap_tutorial* shown = nullptr;
-    game.RunUntil(
-        [&] {
-            shown = game.Top() == L"Tutorial" ? gametest::TopScreen<Quill::TMap_tutorial>(game) : nullptr;
-            return shown && shown->mStep == step;
-        },
-        300);
-    if (shown)
-        game.Ticks(40); // the pop-in has settled and the Ok button shows
-    return shown;
-}
-
 int FinishCode(const GameDriver& game, int nth) {
     const StageRecord* record = game.Find(StageRecord::Finish, L"Tutorial", nth);
     return record ? record->code : 99;
@@ -831,7 +812,7 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
     GameDriver game;
     Map* map = OpenMapForTutorial(game);
     ASSERT_NE(map, nullptr);
-    Quill::TMap_tutorial* tutorial = WaitForTutorialStep(game, 0);
+    Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
     ASSERT_NE(tutorial, nullptr);
     game.Key(kKeyEscape);
     game.Ticks(5);
@@ -840,13 +821,13 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
     game.Ticks(5);
     EXPECT_EQ(game.Top(), L"Tutorial") << "the first step waits for Ok";
     game.Click(tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
-    ASSERT_NE(WaitForTutorialStep(game, 1), nullptr);
+    ASSERT_NE(WaitForMapTutorialStep(game, 1), nullptr);
     EXPECT_EQ(FinishCode(game, 0), 15);
     game.Click(400, 300);
-    ASSERT_NE(tutorial = WaitForTutorialStep(game, 2), nullptr);
+    ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 2), nullptr);
     EXPECT_EQ(FinishCode(game, 1), 15);
     game.Click(270, 290); // where the first step's box is
-    ASSERT_NE(tutorial = WaitForTutorialStep(game, 3), nullptr);
+    ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 3), nullptr);
     EXPECT_EQ(FinishCode(game, 2), 15);
     EXPECT_EQ(Player().GetInt(L"SkipAll", 0), 0) << "the box's place does nothing after the first step";
 
@@ -869,7 +850,7 @@ TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {
         GameDriver game;
         Map* map = OpenMapForTutorial(game);
         ASSERT_NE(map, nullptr);
-        Quill::TMap_tutorial* tutorial = WaitForTutorialStep(game, 0);
+        Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
         ASSERT_NE(tutorial, nullptr);
         for (int i = 0; i < ticks; ++i) {
             game.Click(270, 290);
@@ -886,7 +867,7 @@ TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {
 TEST(WorldMap, LooksOnTheMapTutorialsFirstStep) {
     GameDriver game;
     ASSERT_NE(OpenMapForTutorial(game), nullptr);
-    ASSERT_NE(WaitForTutorialStep(game, 0), nullptr);
+    ASSERT_NE(WaitForMapTutorialStep(game, 0), nullptr);
     game.MouseMove(700, 300);
     game.Ticks(30);
     game.Frames(1);

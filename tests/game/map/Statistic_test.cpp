@@ -11,6 +11,7 @@
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TMyDialog.h"
 #include "game/shell/TavyTalkingSystem.h"
+#include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <string>
 
 using gametest::GameDriver;
+using gametest::SavedInt;
 using gametest::StageRecord;
 using Quill::Statistic;
 
@@ -48,15 +50,6 @@ Quill::Widget* ScreenWidget(const GameDriver& game, const std::wstring& name) {
         if (it->GetName() == name)
             return it->GetWidget();
     return nullptr;
-}
-
-// A saved profile value of the current player, read back from his file.
-int SavedInt(const wchar_t* key) {
-    std::map<std::wstring, int32_t> values;
-    const std::wstring file = Profile()->GetFileName(Profile()->GetUserName());
-    if (!Profile()->PeekIntegers(file, &values) || !values.count(key))
-        return -1;
-    return values[key];
 }
 
 int Finishes(const GameDriver& game, const std::wstring& name) {

@@ -4,6 +4,7 @@
 #include "engine/system/KMiscTools.h"
 #include "engine/window/KWindow.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/util/Rand.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
@@ -171,6 +172,23 @@ TEST(GameStart, FullScreenPutsThePointerInTheMiddleOfTheGame) {
     EXPECT_FALSE(game.App()->IsWindowed());
     EXPECT_EQ(KMiscTools::getMouseX(), 400);
     EXPECT_EQ(KMiscTools::getMouseY(), 300);
+}
+
+// Two runs of the game in one process, the same steps in each, draw the
+// same random numbers: the draws mix in the clock, and the second run
+// starts at the moment the first did, not where it ended.
+TEST(GameStart, ASecondRunInTheSameProcessDrawsTheSameNumbers) {
+    const auto draws = [] {
+        GameDriver game;
+        EXPECT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(37);
+        std::vector<int> numbers;
+        for (int i = 0; i < 8; ++i)
+            numbers.push_back(Quill::Rand(1000));
+        return numbers;
+    };
+    const std::vector<int> first = draws();
+    EXPECT_EQ(draws(), first);
 }
 
 } // namespace

@@ -10,6 +10,8 @@ TEST(Clock, VirtualTimeMovesOnlyWhenAdvancedOrSlept) {
     EXPECT_EQ(plat::counterNow() - t0, 1'500'000u);
     plat::sleepMilliseconds(10);
     EXPECT_EQ(plat::counterNow() - t0, 11'500'000u);
+    plat::setVirtualClock(t0);
+    EXPECT_EQ(plat::counterNow(), t0);
     plat::useVirtualClock(false);
     const uint64_t r0 = plat::counterNow();
     plat::sleepMilliseconds(5);

@@ -244,6 +244,11 @@ GameDriver::GameDriver(UserFiles userFiles) : mStartFolder(fs::current_path().st
     plat::softgpu::resetAdapter();
     plat::softgpu::memoryPresentTarget().reset();
     plat::useVirtualClock(true);
+    // Every run of the game in this process starts at the same moment: the
+    // game's random draws mix in the clock, so a run that began where the
+    // last one ended would draw other numbers.
+    static const uint64_t runStart = plat::counterNow();
+    plat::setVirtualClock(runStart);
 }
 
 GameDriver::~GameDriver() {

@@ -12,6 +12,7 @@
 #include "support/game/GameDriver.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,16 @@ inline void EmptyMenuStreet(GameDriver& game) {
         files.push_back("data/mainmenu_passers/" + entry.path().filename().string());
     for (const std::string& file : files)
         game.RemoveDataFile(file);
+}
+
+// A value of the current player as his file holds it; -1 when it is not
+// there.
+inline int SavedInt(const wchar_t* key) {
+    GamePlay::Profile* profile = GamePlay::Profile::Get();
+    std::map<std::wstring, int32_t> values;
+    if (!profile->PeekIntegers(profile->GetFileName(profile->GetUserName()), &values) || !values.count(key))
+        return -1;
+    return values[key];
 }
 
 // The current player counts as confirmed, so Play starts at once instead of

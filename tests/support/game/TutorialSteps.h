@@ -1,0 +1,87 @@
+#pragma once
+
+// A player's way through the in-game tutorial of the first level: each
+// window read and answered as it asks, with real clicks on its Ok or on the
+// kitchen object it points at; the windows that wait for the level (the
+// customer arriving, the stove finishing) are left to it.
+
+#include "framework/graphics/QuillImage.h"
+#include "game/devices/Stove.h"
+#include "game/floor/TGame.h"
+#include "game/map/tutorials/TGame_tutorial.h"
+#include "support/game/GameDriver.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gametest {
+
+inline int TutorialPushes(const GameDriver& game) {
+    int count = 0;
+    while (game.Find(StageRecord::Push, L"Tutorial", count))
+        ++count;
+    return count;
+}
+
+// The next tutorial or bonus window, once it is on top; null when none
+// came or the tutorial ended meanwhile.
+inline Quill::TGame_tutorial* NextTutorialWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
+    if (!game.RunUntil([&] { return (scene.tutorialWindow && game.Top() == L"Tutorial") || !scene.tutorialRunning; },
+                       maxTicks))
+        return nullptr;
+    return scene.tutorialRunning || scene.tutorialWindow ? scene.tutorialWindow : nullptr;
+}
+
+// A click inside the window, away from its skip box and Ok button.
+inline void ClickTutorialWindow(GameDriver& game, const Quill::TGame_tutorial& window) {
+    game.Click(window.mStartX + 150, window.mStartY + 60);
+}
+
+// The middle of a target's click rectangle (a stove by its picture).
+inline std::pair<int, int> TutorialTargetPoint(const Quill::TDevice& target) {
+    int w = target.frameWidth, h = target.frameHeight;
+    if (dynamic_cast<const Quill::Stove*>(&target) && !target.pictures.empty() && target.pictures[0]) {
+        w = target.pictures[0]->GetWidth();
+        h = target.pictures[0]->GetHeight();
+    }
+    return {int(float(target.frameDx) + target.x) + w / 2, int(float(target.frameDy) + target.y) + h / 2};
+}
+
+// Plays the first level's tutorial from the window now due to its end (or
+// up to lastStep): Ok windows clicked, the first target of a pointing
+// window clicked once the window knows it, the dishes of step 13 clicked
+// with the left button or, when leftClickAt13 is false, the right one.
+// Returns the records shown, in order; the tutorial has ended when the
+// scene's tutorialRunning is false afterwards.
+inline std::vector<int> PlayFirstTutorial(GameDriver& game, TGame& scene, bool leftClickAt13 = true,
+                                          int lastStep = 1000) {
+    constexpr int kLeft = 1, kRight = 2, kBranchStep = 13, kWait = 3000;
+    std::vector<int> shown;
+    while (scene.tutorialRunning && shown.size() < 40) {
+        Quill::TGame_tutorial* window = NextTutorialWindow(game, scene, kWait);
+        if (!window || window->mInactive)
+            break;
+        if (window->EffectiveIndex() > lastStep)
+            return shown;
+        const int pushes = TutorialPushes(game);
+        const int index = window->EffectiveIndex();
+        shown.push_back(index);
+        const bool targetsKnown = game.RunUntil(
+            [&] { return scene.tutorialWindow != window || window->mTargetsComputed; }, kWait);
+        if (scene.tutorialWindow == window && targetsKnown) {
+            if (window->EffectiveStep()->ok) {
+                ClickTutorialWindow(game, *window);
+            } else if (!window->mTargets.empty()) {
+                const auto [x, y] = TutorialTargetPoint(*window->mTargets.front());
+                game.Click(x, y, index == kBranchStep && !leftClickAt13 ? kRight : kLeft);
+            }
+        }
+        if (!game.RunUntil([&] { return TutorialPushes(game) > pushes || !scene.tutorialRunning; }, kWait))
+            break;
+    }
+    game.RunUntil([&] { return !scene.tutorialRunning; }, 600);
+    return shown;
+}
+
+} // namespace gametest
