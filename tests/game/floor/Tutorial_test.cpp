@@ -375,3 +375,42 @@ TEST(GameTutorial, OnlyTheStepsTargetsAnswerThePointer) {
 }
 
 } // namespace
+
+namespace {
+
+// The first level at the step that points at the first stove, the window
+// at rest over an empty floor (the level's own events stand in for the
+// first customer, who would bring random looks).
+TEST(GameTutorial, LooksOfTheFirstLevelAtTheStoveStep) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    // The tutorial's own customer comes all the same: always in one look.
+    TGame* scene = gametest::StartStoryLevel(
+        game, 1, [&] { game.Registry().settings->mClientTypeChoice = 1; }, true);
+    ASSERT_NE(scene, nullptr);
+    TGame_tutorial* window = nullptr;
+    for (int step = 0; step < 3; ++step) {
+        window = NextWindow(game, *scene);
+        ASSERT_NE(window, nullptr) << step;
+        ASSERT_EQ(window->EffectiveIndex(), step);
+        const int pushes = gametest::TutorialPushes(game);
+        if (window->EffectiveStep()->ok)
+            gametest::ClickTutorialWindow(game, *window);
+        else
+            scene->NextTutorialStep();
+        ASSERT_TRUE(game.RunUntil([&] { return gametest::TutorialPushes(game) > pushes; }, 1000)) << step;
+    }
+    window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->EffectiveIndex(), 3);
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return scene->tutorWinArrived && window->mTargetsComputed && window->GetAnimator() &&
+                   window->GetAnimator()->IsFinished();
+        },
+        600));
+    game.Frames(2);
+    EXPECT_TRUE(game.MatchesGolden("tutorial_level1_step3"));
+}
+
+} // namespace
