@@ -123,14 +123,21 @@ TEST(GameTutorial, TheSkipBoxFollowsItsTickAndSwitchesTheRestOff) {
     EXPECT_EQ(bonus->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
 }
 
-TEST(GameTutorial, EscapeOpensThePauseMenuUnlessTheWindowIsClosing) {
-    GameDriver game;
+// The fourth level's first window up and Escape pressed over it: the pause
+// menu on top. Null when either did not come.
+TGame* PauseOverATutorialWindow(GameDriver& game) {
     gametest::NoCustomers(game);
     TGame* scene = gametest::StartStoryLevel(game, 4, {}, true);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_NE(NextWindow(game, *scene), nullptr);
+    if (!scene || !NextWindow(game, *scene))
+        return nullptr;
     game.Key(kKeyEscape);
-    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 100));
+    return game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 100) ? scene : nullptr;
+}
+
+TEST(GameTutorial, EscapeOpensThePauseMenuUnlessTheWindowIsClosing) {
+    GameDriver game;
+    TGame* scene = PauseOverATutorialWindow(game);
+    ASSERT_NE(scene, nullptr);
     game.Key(kKeyEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 200));
 
@@ -154,12 +161,7 @@ TEST(GameTutorial, RestartAndMapOverAWindowLeaveTheLevel) {
     for (const bool restart : {true, false}) {
         SCOPED_TRACE(restart ? "Restart" : "Map");
         GameDriver game;
-        gametest::NoCustomers(game);
-        TGame* scene = gametest::StartStoryLevel(game, 4, {}, true);
-        ASSERT_NE(scene, nullptr);
-        ASSERT_NE(NextWindow(game, *scene), nullptr);
-        game.Key(kKeyEscape);
-        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 100));
+        ASSERT_NE(PauseOverATutorialWindow(game), nullptr);
         PauseMenu* menu = gametest::TopScreen<PauseMenu>(game);
         ASSERT_NE(menu, nullptr);
         game.Ticks(60);
