@@ -309,6 +309,9 @@ void HandObject::ServeToFreeOrderTable() {
         game->carryOriginY = static_cast<float>(game->PointerY());
         unplaced = false;
         game->SendHandObjectToDevice(table);
+        // The dish flies to the table instead of into the hand: its lift
+        // into the hand would otherwise hold off the next pick-up.
+        game->EndCarryAnimation();
     }
     if (itemKind == 'f' && game->particles)
         game->particles->SetEffectValueMax(effectKey);

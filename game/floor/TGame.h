@@ -174,6 +174,8 @@ public:
     void TakeItemFromHolder(int id);
     // The pick-up animation of the item toward (x, y).
     void StartCarryAnimation(float x, float y, int id);
+    // The dish left the hand (or arrived in it): no layer moves any more.
+    void EndCarryAnimation();
     // Deletes the item: its effect stops and lets go of the item's point
     // first. Ids that name no item are ignored.
     void DeleteItem(int id);

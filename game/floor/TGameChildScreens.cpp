@@ -234,6 +234,8 @@ void TGame::OnChildStageEnd(const std::wstring& name, int code) {
         else if (levels->IsRelax())
             ResetRelaxSession();
         StopLevelSounds();
+        // A tutorial window the menu was opened over closes with the level.
+        GameTheater::Stage::Get()->PopUntil(L"Game", Quill::TGameWidget::kRestart, 0);
         GameTheater::Stage::Get()->Pop(Quill::TGameWidget::kRestart, 0);
         break;
     }

@@ -192,7 +192,9 @@ void TGame::GlideTutorialWindow(float elapsed) {
     }
     if (!tutorialWindowAnim)
         return;
-    if (tutorialStep == 1 || tutorialWindowAnim->closingStarted)
+    // The fade-in plays to its end even when the first step is over before
+    // it (an early customer ends it), or the picture stays half seen.
+    if (tutorialStep == 1 || !tutorialWindowAnim->IsFinished() || tutorialWindowAnim->closingStarted)
         tutorialWindowAnim->Update(elapsed);
     if (tutorialWindowAnim->closed) {
         delete tutorialWindowAnim;

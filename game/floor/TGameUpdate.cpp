@@ -170,15 +170,19 @@ void TGame::TickCarryAnimation() {
         carryX[i] = carryTargetX[i];
         carryY[i] = carryTargetY[i];
         if (i + 1 == carryTargetX.size()) {
-            carryTargetX.clear();
-            carryTargetY.clear();
-            carryArrived.clear();
-            carryCounters.clear();
-            carryDelays.clear();
-            carryVelX = carryVelY = 0.0f;
+            EndCarryAnimation();
             return;
         }
     }
+}
+
+void TGame::EndCarryAnimation() {
+    carryTargetX.clear();
+    carryTargetY.clear();
+    carryArrived.clear();
+    carryCounters.clear();
+    carryDelays.clear();
+    carryVelX = carryVelY = 0.0f;
 }
 
 void TGame::TickCursorDelay() {

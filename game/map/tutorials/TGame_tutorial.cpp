@@ -325,6 +325,9 @@ void TGame_tutorial::DrawSkipBox(Graphics* g, int dx, int dskip) {
         return;
     const sGameTutorialSkip& skip = mLayout.skip;
     g->PushState();
+    // The colour in force tints the picture: white at the window's alpha
+    // leaves it as drawn.
+    g->SetColor(Color(255, 255, 255, WindowAlpha()));
     g->SetColorizeImages(true);
     if (mTicksImage)
         g->DrawImageCel(mTicksImage.Get(), int(float(skip.x) + mGame->tutorWinX) - dx,
@@ -351,6 +354,7 @@ void TGame_tutorial::DrawTutorialOneExtras(Graphics* g) {
         g->DrawImage(mGlowImages[size_t(index - 20)].Get(), place.x, place.y);
     }
     if (index == 13) {
+        g->SetColor(Color(255, 255, 255, WindowAlpha()));
         const int drop = mStartY + WindowDrop();
         if (mCoverImage)
             g->DrawImage(mCoverImage.Get(), mLayout.cover.x, mLayout.cover.y + drop);

@@ -3,6 +3,7 @@
 // menu over a window, the introductions of a newly owned bonus, the first
 // tip and the hire hint.
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Device_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
@@ -13,6 +14,8 @@
 #include "game/shell/Profile.h"
 #include "framework/graphics/QuillImage.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "game/menus/PauseMenu.h"
+#include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TutorialSteps.h"
 
@@ -120,14 +123,21 @@ TEST(GameTutorial, TheSkipBoxFollowsItsTickAndSwitchesTheRestOff) {
     EXPECT_EQ(bonus->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
 }
 
-TEST(GameTutorial, EscapeOpensThePauseMenuUnlessTheWindowIsClosing) {
-    GameDriver game;
+// The fourth level's first window up and Escape pressed over it: the pause
+// menu on top. Null when either did not come.
+TGame* PauseOverATutorialWindow(GameDriver& game) {
     gametest::NoCustomers(game);
     TGame* scene = gametest::StartStoryLevel(game, 4, {}, true);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_NE(NextWindow(game, *scene), nullptr);
+    if (!scene || !NextWindow(game, *scene))
+        return nullptr;
     game.Key(kKeyEscape);
-    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 100));
+    return game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 100) ? scene : nullptr;
+}
+
+TEST(GameTutorial, EscapeOpensThePauseMenuUnlessTheWindowIsClosing) {
+    GameDriver game;
+    TGame* scene = PauseOverATutorialWindow(game);
+    ASSERT_NE(scene, nullptr);
     game.Key(kKeyEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 200));
 
@@ -140,6 +150,38 @@ TEST(GameTutorial, EscapeOpensThePauseMenuUnlessTheWindowIsClosing) {
     ASSERT_TRUE(BackToLevel(game));
     EXPECT_EQ(Count(game, StageRecord::Push, L"PauseMenu"), 1);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial")->code, 15);
+}
+
+// The pause menu opened over a tutorial window: Restart starts the level
+// again and Map leaves it, the window closing with the level instead of
+// being taken for it.
+TEST(GameTutorial, RestartAndMapOverAWindowLeaveTheLevel) {
+    using Quill::PauseMenu;
+    using Quill::TGameWidget;
+    for (const bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "Restart" : "Map");
+        GameDriver game;
+        ASSERT_NE(PauseOverATutorialWindow(game), nullptr);
+        PauseMenu* menu = gametest::TopScreen<PauseMenu>(game);
+        ASSERT_NE(menu, nullptr);
+        game.Ticks(60);
+        const int button = restart ? PauseMenu::kRestartId : PauseMenu::kExitId;
+        ASSERT_TRUE(gametest::ClickButton(game, [=] { return menu->GetButton(button); }));
+        if (!restart) {
+            ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
+            ASSERT_TRUE(gametest::AnswerDialog(game, true));
+        }
+        ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 2000));
+        EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code,
+                  restart ? TGameWidget::kRestart : TGameWidget::kBackToMap);
+        EXPECT_NE(game.Find(StageRecord::Finish, L"Tutorial"), nullptr);
+        if (restart) {
+            ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Push, L"Game", 1) != nullptr; }, 2000));
+            EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_4"), 0) << "the tutorial runs again";
+        } else {
+            EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 2000));
+        }
+    }
 }
 
 TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
@@ -292,9 +334,85 @@ TEST_P(FirstTutorial, RunsToItsEndAndIsRecordedOnce) {
     EXPECT_EQ(gametest::TutorialPushes(again), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameTutorial, FirstTutorial, ::testing::Values(true),
+INSTANTIATE_TEST_SUITE_P(GameTutorial, FirstTutorial, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "LeftClickAtTheBranch" : "RightClickAtTheBranch";
                          });
+
+} // namespace
+
+namespace {
+
+Quill::TDevice* Stove(TGame& scene, int slot) {
+    for (Quill::Device_manager* manager : scene.deviceManager->GetManagers())
+        if (manager->GetType() == Quill::Device_manager::kStoves)
+            return manager->GetDevice(slot);
+    return nullptr;
+}
+
+// The step that points at the first stove: the pointer over the second one
+// lights nothing up, over the first one the stove answers.
+TEST(GameTutorial, OnlyTheStepsTargetsAnswerThePointer) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    gametest::PlayFirstTutorial(game, *scene, true, 2);
+    TGame_tutorial* window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->EffectiveIndex(), 3);
+    ASSERT_TRUE(game.RunUntil([&] { return window->mTargetsComputed; }, 600));
+    Quill::TDevice* first = Stove(*scene, 0);
+    Quill::TDevice* second = Stove(*scene, 1);
+    ASSERT_TRUE(first && second);
+    const auto [x1, y1] = gametest::TutorialTargetPoint(*second);
+    game.MouseMove(x1, y1);
+    game.Ticks(2);
+    EXPECT_FALSE(second->highlighted) << "not what the step points at";
+    EXPECT_EQ(scene->mouseX, x1) << "the level follows the pointer under the window";
+    const auto [x0, y0] = gametest::TutorialTargetPoint(*first);
+    game.MouseMove(x0, y0);
+    game.Ticks(2);
+    EXPECT_TRUE(first->highlighted);
+    EXPECT_FALSE(second->highlighted);
+}
+
+} // namespace
+
+namespace {
+
+// The first level at the step that points at the first stove, the window
+// at rest over an empty floor (the level's own events stand in for the
+// first customer, who would bring random looks).
+TEST(GameTutorial, LooksOfTheFirstLevelAtTheStoveStep) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    // The tutorial's own customer comes all the same: always in one look.
+    TGame* scene = gametest::StartStoryLevel(
+        game, 1, [&] { game.Registry().settings->mClientTypeChoice = 1; }, true);
+    ASSERT_NE(scene, nullptr);
+    TGame_tutorial* window = nullptr;
+    for (int step = 0; step < 3; ++step) {
+        window = NextWindow(game, *scene);
+        ASSERT_NE(window, nullptr) << step;
+        ASSERT_EQ(window->EffectiveIndex(), step);
+        const int pushes = gametest::TutorialPushes(game);
+        if (window->EffectiveStep()->ok)
+            gametest::ClickTutorialWindow(game, *window);
+        else
+            scene->NextTutorialStep();
+        ASSERT_TRUE(game.RunUntil([&] { return gametest::TutorialPushes(game) > pushes; }, 1000)) << step;
+    }
+    window = NextWindow(game, *scene);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->EffectiveIndex(), 3);
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return scene->tutorWinArrived && window->mTargetsComputed && window->GetAnimator() &&
+                   window->GetAnimator()->IsFinished();
+        },
+        600));
+    game.Frames(2);
+    EXPECT_TRUE(game.MatchesGolden("tutorial_level1_step3"));
+}
 
 } // namespace
