@@ -456,6 +456,7 @@ struct Triangle {
     // blending with alpha 255 and forcing an opaque target's alpha both
     // leave them as they are.
     bool copyTexels = false;
+    const AlphaCell* cells = nullptr; // the first level's, when known
 };
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
@@ -560,6 +561,7 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     double dsdx, dtdx, dsdy, dtdy;
     texelGradients(t, 0, dsdx, dtdx, dsdy, dtdy);
     t.level = &s0.texture->levels[0];
+    t.cells = s0.texture->cells;
     t.filter = t.lod[0] <= 0 ? s0.sampler.mag : s0.sampler.min;
     t.dsdx = dsdx;
     t.dtdx = dtdx;
@@ -733,14 +735,64 @@ void snapRows(int first, int count, double base, double step, double origin, dou
 // each, with the column's share of the texture position worked out once.
 // Rows read straight from the texture are gathered and written a batch at a
 // time.
+class RowBatch {
+public:
+    RowBatch(const Triangle& t, uint32_t forceAlpha) : t_(t), forceAlpha_(forceAlpha) {}
+    ~RowBatch() { flush(); }
+
+    // A row of n texels from column tx of texel row ty, for pixels from dst.
+    void add(Argb* dst, const Argb* texels, int64_t tx, int64_t ty, int n) {
+        if (t_.copyTexels) {
+            std::memcpy(dst, texels, size_t(n) * 4);
+            return;
+        }
+        if (!t_.cells)
+            return queue(dst, texels, n);
+        // Alpha blending leaves the target alone under transparent texels
+        // and puts opaque ones down unchanged (their alpha is already the
+        // one an opaque target forces): only mixed cells are blended.
+        const AlphaCell* cells = t_.cells + size_t(ty) * size_t(cellsPerRow(t_.level->width));
+        int64_t from = tx;
+        const int64_t end = tx + n;
+        while (from < end) {
+            const AlphaCell kind = cells[from / kCellTexels];
+            int64_t to = std::min(end, (from / kCellTexels + 1) * kCellTexels);
+            while (to < end && cells[to / kCellTexels] == kind)
+                to = std::min(end, to + kCellTexels);
+            const ptrdiff_t at = ptrdiff_t(from - tx);
+            const int count = int(to - from);
+            if (kind == AlphaCell::Opaque)
+                std::memcpy(dst + at, texels + at, size_t(count) * 4);
+            else if (kind == AlphaCell::Mixed)
+                queue(dst + at, texels + at, count);
+            from = to;
+        }
+    }
+    void flush() {
+        if (count_ > 0)
+            blendSrcAlphaRows(rows_, count_, forceAlpha_);
+        count_ = 0;
+    }
+
+private:
+    void queue(Argb* dst, const Argb* texels, int n) {
+        if (count_ == kRows)
+            flush();
+        rows_[count_++] = RunRow{dst, texels, n};
+    }
+    static constexpr int kRows = 128;
+    const Triangle& t_;
+    uint32_t forceAlpha_;
+    RunRow rows_[kRows];
+    int count_ = 0;
+};
+
 void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
     constexpr int kBatchRows = 64;
     const Plane& pl = t.plane;
     const ColorBuffer& target = *t.pipe->target;
     const bool batched = t.flatColor == 0xFFFFFFFFu && t.dirX == 1 && (t.copyTexels || t.blend == BlendKind::SrcAlpha);
-    const uint32_t forceAlpha = target.format == Format::X8R8G8B8 ? 0xFF000000u : 0;
-    RunRow batch[kBatchRows];
-    int count = 0;
+    RowBatch batch(t, target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
     const double s0 = columnBase(pl, kU0, x), t0 = columnBase(pl, kV0, x);
     // A rectangle whose texture position does not move along x from row to
     // row (the usual sprite) starts every row on one texel column, and only
@@ -773,18 +825,11 @@ void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
             Argb* row = target.pixels + size_t(y) * target.pitch + x;
             const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
             if (batched)
-                batch[count++] = RunRow{row, texels, n};
+                batch.add(row, texels, tx, ty, n);
             else
                 writeTexelRun(t, row, texels, n);
         }
-        if (count == 0)
-            continue;
-        if (t.copyTexels)
-            for (int i = 0; i < count; ++i)
-                std::memcpy(batch[i].dst, batch[i].src, size_t(batch[i].n) * 4);
-        else
-            blendSrcAlphaRows(batch, count, forceAlpha);
-        count = 0;
+        batch.flush();
     }
 }
 
@@ -1734,6 +1779,20 @@ void useWideVectors(bool on) {
 #else
     (void)on;
 #endif
+}
+
+void classifyCells(const Argb* pixels, int width, int height, AlphaCell* out) {
+    for (int y = 0; y < height; ++y) {
+        const Argb* row = pixels + size_t(y) * size_t(width);
+        for (int from = 0; from < width; from += kCellTexels) {
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int x = from; x < std::min(width, from + kCellTexels); ++x) {
+                all &= row[x];
+                any |= row[x];
+            }
+            *out++ = all >> 24 == 255 ? AlphaCell::Opaque : any >> 24 == 0 ? AlphaCell::Clear : AlphaCell::Mixed;
+        }
+    }
 }
 
 void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 using namespace softgpu_test;
@@ -592,6 +593,121 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
                                                       << " blend " << blend << " top " << top;
                 }
     useWideVectors(true);
+}
+
+// A picture whose rows are runs of transparent, opaque and mixed texels of
+// many lengths, so that runs start and end inside and on the edges of the
+// blocks the device keeps of each row; a lone texel of alpha 1 or 254
+// spoils a block.
+std::vector<Argb> patchyTexels(uint32_t w, uint32_t h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<Argb> t(size_t(w) * h);
+    for (uint32_t y = 0; y < h; ++y) {
+        uint32_t kind = rng() % 3;
+        for (uint32_t x = 0, left = 0; x < w; ++x, --left) {
+            if (left == 0) {
+                kind = rng() % 3;
+                left = 1 + rng() % 70;
+            }
+            const Argb colour = rng() & 0x00FFFFFFu;
+            t[size_t(y) * w + x] = kind == 0 ? colour : kind == 1 ? colour | 0xFF000000u : Argb(rng());
+        }
+    }
+    for (uint32_t x = 32; x < 64; ++x) // a transparent block but for one faint texel
+        t[1 * w + x] = x == 40 ? 0x01FFFFFFu : 0x00FFFFFFu;
+    for (uint32_t x = 64; x < 96; ++x) // an opaque block but for one texel
+        t[2 * w + x] = x == 70 ? 0xFE000000u : 0xFF000000u;
+    return t;
+}
+
+TEST(SoftGpuRaster, PicturesBlendedThroughTheirTransparentAndOpaqueBlocksDrawWhatThePerPixelPathDraws) {
+    // Each picture drawn whole, cut on the left (a run starting inside a
+    // block), cut on the right, pushed partly off the target, into opaque
+    // and alpha-keeping targets, then again after an upload that changed
+    // its texels.
+    struct Blit {
+        float x1, x2, dx, dy;
+    };
+    const Blit blits[] = {{0, 100, 3, 2}, {5, 100, 0, 0}, {31, 97, 10, 4}, {33, 64, -20, 1}, {0, 100, 40, 7}};
+    constexpr uint32_t kW = 100, kH = 12;
+    for (Format target : {Format::X8R8G8B8, Format::A8R8G8B8})
+        for (const Blit& b : blits)
+            for (bool wide : {true, false}) {
+                useWideVectors(wide);
+                std::vector<Argb> results[2][2];
+                for (int pass = 0; pass < 2; ++pass) {
+                    TestDevice t(120, 24);
+                    Texture9* canvas = nullptr;
+                    Surface9* surface = nullptr;
+                    if (target == Format::A8R8G8B8) { // a target that keeps alpha
+                        ASSERT_EQ(t.device->createTexture(120, 24, 1, usage::kRenderTarget, target, Pool::Default,
+                                                          &canvas),
+                                  result::kOk);
+                        canvas->getSurfaceLevel(0, &surface);
+                        t.device->setRenderTarget(0, surface);
+                    }
+                    t.clear(0x80306090u);
+                    t.setSampling(Filter::Point, Address::Clamp);
+                    t.setBlend(true);
+                    if (pass == 1) { // a second stage passing the colour on: the per-pixel path
+                        t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
+                        t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
+                        t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
+                        t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
+                    }
+                    Texture9* picture = t.makeTexture(kW, kH, patchyTexels(kW, kH, 5));
+                    t.blit(picture, b.x1, 0, b.x2, kH, b.dx, b.dy);
+                    results[0][pass] = t.readBack(surface);
+                    // New texels: what was transparent or opaque is so no longer.
+                    const std::vector<Argb> next = patchyTexels(kW, kH, 6);
+                    LockedRect lr;
+                    ASSERT_EQ(picture->lockRect(0, &lr, nullptr, 0), result::kOk);
+                    for (uint32_t y = 0; y < kH; ++y)
+                        std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &next[y * kW], kW * 4);
+                    picture->unlockRect(0);
+                    t.blit(picture, b.x1, 0, b.x2, kH, b.dx, b.dy + 12);
+                    results[1][pass] = t.readBack(surface);
+                    picture->release();
+                    if (surface) {
+                        surface->release();
+                        canvas->release();
+                    }
+                }
+                for (int upload = 0; upload < 2; ++upload)
+                    EXPECT_EQ(results[upload][0], results[upload][1])
+                        << "target " << int(target) << " from " << b.x1 << " to " << b.x2 << " at " << b.dx
+                        << " wide " << wide << " upload " << upload;
+            }
+    useWideVectors(true);
+}
+
+TEST(SoftGpuRaster, APictureDrawnIntoIsBlendedWithWhatItHoldsNow) {
+    // A render target used as a picture: its texels change with each draw
+    // into it, not through uploads.
+    TestDevice t(64, 16);
+    Texture9* canvas = nullptr;
+    ASSERT_EQ(t.device->createTexture(64, 8, 1, usage::kRenderTarget, Format::A8R8G8B8, Pool::Default, &canvas),
+              result::kOk);
+    Surface9* surface = nullptr, *back = nullptr;
+    canvas->getSurfaceLevel(0, &surface);
+    t.device->getRenderTarget(0, &back);
+    t.device->setRenderTarget(0, surface);
+    t.clear(0x00000000u); // wholly transparent
+    t.device->setRenderTarget(0, back);
+    t.clear(0xFF102030u);
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.setBlend(true);
+    t.blit(canvas, 0, 0, 64, 8, 0, 0);
+    EXPECT_EQ(t.pixel(10, 4), 0xFF102030u);
+    t.device->setRenderTarget(0, surface);
+    t.clear(0xFFC08040u); // now wholly opaque
+    t.device->setRenderTarget(0, back);
+    t.blit(canvas, 0, 0, 64, 8, 0, 8);
+    EXPECT_EQ(t.pixel(10, 12), 0xFFC08040u);
+    EXPECT_EQ(t.pixel(10, 4), 0xFF102030u);
+    surface->release();
+    back->release();
+    canvas->release();
 }
 
 TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
