@@ -47,6 +47,36 @@ bool rowsInOnePass() {
 #endif
 }
 
+// Where a test draws when it asks for a target that keeps alpha: a render
+// target texture put in the back buffer's place (nothing for the back
+// buffer itself).
+struct DrawTarget {
+    Texture9* canvas = nullptr;
+    Surface9* surface = nullptr; // null: the back buffer
+    DrawTarget(TestDevice& t, Format format, uint32_t w, uint32_t h) {
+        if (format != Format::A8R8G8B8)
+            return;
+        EXPECT_EQ(t.device->createTexture(w, h, 1, usage::kRenderTarget, format, Pool::Default, &canvas), result::kOk);
+        if (canvas && canvas->getSurfaceLevel(0, &surface) == result::kOk)
+            t.device->setRenderTarget(0, surface);
+    }
+    ~DrawTarget() {
+        if (surface)
+            surface->release();
+        if (canvas)
+            canvas->release();
+    }
+};
+
+// A second stage passing the colour on, which sends every pixel down the
+// per-pixel path: what the fast paths must match.
+void usePerPixelPath(TestDevice& t) {
+    t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
+    t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
+    t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
+    t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
+}
+
 } // namespace
 
 TEST(SoftGpuRaster, SharedEdgesOfAFanAreDrawnExactlyOnce) {
@@ -504,12 +534,8 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
             Texture9* texture = t.makeTexture(c.size, c.size, texels);
             t.setSampling(c.filter, c.address);
             t.setBlend(c.blend, Blend::SrcAlpha, c.dst);
-            if (pass == 1) {
-                t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
-                t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
-                t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
-                t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
-            }
+            if (pass == 1)
+                usePerPixelPath(t);
             const float rad = c.angle * 3.14159265f / 180.0f, cs = std::cos(rad) * c.scale,
                         sn = std::sin(rad) * c.scale;
             auto corner = [&](float x, float y, float u, float v) {
@@ -556,25 +582,13 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
                     std::vector<Argb> results[2];
                     for (int pass = 0; pass < 2; ++pass) {
                         TestDevice t(48, 48);
-                        Texture9* canvas = nullptr;
-                        Surface9* surface = nullptr;
-                        if (target == Format::A8R8G8B8) { // a target that keeps alpha
-                            ASSERT_EQ(t.device->createTexture(48, 48, 1, usage::kRenderTarget, target, Pool::Default,
-                                                              &canvas),
-                                      result::kOk);
-                            canvas->getSurfaceLevel(0, &surface);
-                            t.device->setRenderTarget(0, surface);
-                        }
+                        DrawTarget into(t, target, 48, 48);
                         t.clear(0x80204060u);
                         Texture9* picture = t.makeTexture(16, 16, texels, texture);
                         t.setSampling(Filter::Point, Address::Wrap);
                         t.setBlend(blend);
-                        if (pass == 1) {
-                            t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
-                            t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
-                            t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
-                            t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
-                        }
+                        if (pass == 1)
+                            usePerPixelPath(t);
                         const Vertex144 quad[4] = {{9.5f, 5.5f, 0, 1, ~0u, 0, top},
                                                    {25.5f, 5.5f, 0, 1, ~0u, 1, top},
                                                    {9.5f, 21.5f, 0, 1, ~0u, 0, top + 1},
@@ -582,12 +596,8 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
                         t.device->setTexture(0, picture);
                         t.device->setFVF(0x144);
                         t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
-                        results[pass] = surface ? t.readBack(surface) : t.readBack();
+                        results[pass] = t.readBack(into.surface);
                         picture->release();
-                        if (surface) {
-                            surface->release();
-                            canvas->release();
-                        }
                     }
                     EXPECT_EQ(results[0], results[1]) << "texture " << int(texture) << " target " << int(target)
                                                       << " blend " << blend << " top " << top;
@@ -637,27 +647,15 @@ TEST(SoftGpuRaster, PicturesBlendedThroughTheirTransparentAndOpaqueBlocksDrawWha
                 std::vector<Argb> results[2][2];
                 for (int pass = 0; pass < 2; ++pass) {
                     TestDevice t(120, 24);
-                    Texture9* canvas = nullptr;
-                    Surface9* surface = nullptr;
-                    if (target == Format::A8R8G8B8) { // a target that keeps alpha
-                        ASSERT_EQ(t.device->createTexture(120, 24, 1, usage::kRenderTarget, target, Pool::Default,
-                                                          &canvas),
-                                  result::kOk);
-                        canvas->getSurfaceLevel(0, &surface);
-                        t.device->setRenderTarget(0, surface);
-                    }
+                    DrawTarget into(t, target, 120, 24);
                     t.clear(0x80306090u);
                     t.setSampling(Filter::Point, Address::Clamp);
                     t.setBlend(true);
-                    if (pass == 1) { // a second stage passing the colour on: the per-pixel path
-                        t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
-                        t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
-                        t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
-                        t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
-                    }
+                    if (pass == 1)
+                        usePerPixelPath(t);
                     Texture9* picture = t.makeTexture(kW, kH, patchyTexels(kW, kH, 5));
                     t.blit(picture, b.x1, 0, b.x2, kH, b.dx, b.dy);
-                    results[0][pass] = t.readBack(surface);
+                    results[0][pass] = t.readBack(into.surface);
                     // New texels: what was transparent or opaque is so no longer.
                     const std::vector<Argb> next = patchyTexels(kW, kH, 6);
                     LockedRect lr;
@@ -666,12 +664,8 @@ TEST(SoftGpuRaster, PicturesBlendedThroughTheirTransparentAndOpaqueBlocksDrawWha
                         std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &next[y * kW], kW * 4);
                     picture->unlockRect(0);
                     t.blit(picture, b.x1, 0, b.x2, kH, b.dx, b.dy + 12);
-                    results[1][pass] = t.readBack(surface);
+                    results[1][pass] = t.readBack(into.surface);
                     picture->release();
-                    if (surface) {
-                        surface->release();
-                        canvas->release();
-                    }
                 }
                 for (int upload = 0; upload < 2; ++upload)
                     EXPECT_EQ(results[upload][0], results[upload][1])
