@@ -1087,6 +1087,41 @@ void affineSpan(const Triangle& t, int x, int y, int n) {
     }
 }
 
+// A row of a scaled picture sampled at the nearest texel, as affineSpan
+// samples it, when the row reads one texture row and stays inside the
+// level. Texels of wholly transparent blocks are not read: blending by
+// source alpha, or adding light weighted by it, leaves the target as it is
+// under them whatever their colour. False, with nothing drawn, for rows this
+// does not cover.
+bool nearestRow(const Triangle& t, int x, int y, int n) {
+    int64_t fs = 0, ft = 0;
+    if (affineStart(t, x, y, n, fs, ft) != AffineLoop::Narrow)
+        return false;
+    const int w = t.level->width, h = t.level->height;
+    const int64_t ty = (ft + kHalfStep) >> 32;
+    const int64_t from = (fs + kHalfStep) >> 32, to = (fs + t.dfs * (n - 1) + kHalfStep) >> 32;
+    if (ty < 0 || ty >= h || std::min(from, to) < 0 || std::max(from, to) >= w)
+        return false;
+    ++g_stats.affineSpans;
+    const Argb* texels = t.level->pixels + size_t(ty) * size_t(w);
+    const AlphaCell* cells = t.cells + size_t(ty) * size_t(cellsPerRow(w));
+    const PixelPipeline& p = *t.pipe;
+    Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
+    Argb src[kChunk];
+    for (int done = 0; done < n;) {
+        const int count = std::min(kChunk, n - done);
+        for (int i = 0; i < count; ++i, fs += t.dfs) {
+            const int64_t column = (fs + kHalfStep) >> 32;
+            src[i] = cells[column / kCellTexels] == AlphaCell::Clear ? 0 : texels[column];
+        }
+        if (t.flatColor != 0xFFFFFFFFu)
+            modulateRun(src, src, 1, count, t.flatColor);
+        writeRun(p, t.blend, row + done, src, count, nullptr);
+        done += count;
+    }
+    return true;
+}
+
 void span(const Triangle& t, int x, int y, int n) {
     switch (t.source) {
     case SourceKind::Constant:
@@ -1904,10 +1939,15 @@ bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     const int64_t bottom = std::min<int64_t>(clip.bottom, ceilDiv(std::max(y[0], y[2]), one));
     if (first >= last || top >= bottom)
         return true;
-    if (t.source == SourceKind::Texel)
+    if (t.source == SourceKind::Texel) {
         texelRectangle(t, int(first), int(top), int(bottom), int(last - first));
-    else
-        for (int64_t row = top; row < bottom; ++row)
+        return true;
+    }
+    // A scaled picture that is not turned reads one texture row per row.
+    const bool nearest = t.source == SourceKind::Affine && t.filter != Filter::Linear && t.dft == 0 && t.cells &&
+                         (t.blend == BlendKind::SrcAlpha || t.blend == BlendKind::AddSrcAlpha);
+    for (int64_t row = top; row < bottom; ++row)
+        if (!nearest || !nearestRow(t, int(first), int(row), int(last - first)))
             span(t, int(first), int(row), int(last - first));
     return true;
 }

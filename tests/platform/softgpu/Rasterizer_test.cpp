@@ -675,6 +675,45 @@ TEST(SoftGpuRaster, PicturesBlendedThroughTheirTransparentAndOpaqueBlocksDrawWha
     useWideVectors(true);
 }
 
+TEST(SoftGpuRaster, ScaledPicturesSampledAtTheNearestTexelDrawWhatThePerPixelPathDraws) {
+    // Pictures drawn larger, smaller and mirrored, blended or added as
+    // light, plain or tinted; the last ones read past the picture's edge
+    // and wrap round.
+    struct Stretch {
+        float x1, x2, u1, u2, v1, v2;
+        Argb color;
+    };
+    const Stretch stretches[] = {{2.3f, 117.6f, 0, 1, 0, 1, ~0u},     {10, 80, 0.05f, 0.95f, 0, 1, 0xC0FFFFFFu},
+                                 {100, 7.5f, 0, 1, 0.1f, 0.9f, ~0u},  {0, 110, 0.2f, 0.6f, 0, 1, 0xFF80C0FFu},
+                                 {5, 115, -0.3f, 0.8f, 0, 1, ~0u},    {5, 115, 0, 1, -0.5f, 1.2f, ~0u}};
+    constexpr uint32_t kW = 100, kH = 12;
+    const std::vector<Argb> texels = patchyTexels(kW, kH, 7);
+    for (const Stretch& c : stretches)
+        for (Blend dst : {Blend::InvSrcAlpha, Blend::One}) {
+            std::vector<Argb> results[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                TestDevice t(120, 40);
+                t.clear(0xFF306090u);
+                t.setSampling(Filter::Point, Address::Wrap);
+                t.setBlend(true, Blend::SrcAlpha, dst);
+                if (pass == 1)
+                    usePerPixelPath(t);
+                Texture9* picture = t.makeTexture(kW, kH, texels);
+                const Vertex144 quad[4] = {{c.x1, 3.5f, 0, 1, c.color, c.u1, c.v1},
+                                           {c.x2, 3.5f, 0, 1, c.color, c.u2, c.v1},
+                                           {c.x1, 35.25f, 0, 1, c.color, c.u1, c.v2},
+                                           {c.x2, 35.25f, 0, 1, c.color, c.u2, c.v2}};
+                t.device->setTexture(0, picture);
+                t.device->setFVF(0x144);
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+                results[pass] = t.readBack();
+                picture->release();
+            }
+            EXPECT_EQ(results[0], results[1]) << "from " << c.x1 << " to " << c.x2 << " u " << c.u1 << "-" << c.u2
+                                              << " v " << c.v1 << "-" << c.v2 << " adding " << (dst == Blend::One);
+        }
+}
+
 TEST(SoftGpuRaster, APictureDrawnIntoIsBlendedWithWhatItHoldsNow) {
     // A render target used as a picture: its texels change with each draw
     // into it, not through uploads.
