@@ -746,7 +746,9 @@ public:
             std::memcpy(dst, texels, size_t(n) * 4);
             return;
         }
-        if (!t_.cells)
+        // Short rows (most sprites) gain less from the blocks than walking
+        // them costs.
+        if (!t_.cells || n < kWalkedRow)
             return queue(dst, texels, n);
         // Alpha blending leaves the target alone under transparent texels
         // and puts opaque ones down unchanged (their alpha is already the
@@ -781,6 +783,7 @@ private:
         rows_[count_++] = RunRow{dst, texels, n};
     }
     static constexpr int kRows = 128;
+    static constexpr int kWalkedRow = 4 * kCellTexels;
     const Triangle& t_;
     uint32_t forceAlpha_;
     RunRow rows_[kRows];

@@ -638,16 +638,16 @@ TEST(SoftGpuRaster, PicturesBlendedThroughTheirTransparentAndOpaqueBlocksDrawWha
     struct Blit {
         float x1, x2, dx, dy;
     };
-    const Blit blits[] = {{0, 100, 3, 2}, {5, 100, 0, 0}, {31, 97, 10, 4}, {33, 64, -20, 1}, {0, 100, 40, 7}};
-    constexpr uint32_t kW = 100, kH = 12;
+    const Blit blits[] = {{0, 300, 3, 2}, {5, 300, 0, 0}, {31, 297, 10, 4}, {33, 250, -20, 1}, {0, 300, 40, 7}};
+    constexpr uint32_t kW = 300, kH = 12;
     for (Format target : {Format::X8R8G8B8, Format::A8R8G8B8})
         for (const Blit& b : blits)
             for (bool wide : {true, false}) {
                 useWideVectors(wide);
                 std::vector<Argb> results[2][2];
                 for (int pass = 0; pass < 2; ++pass) {
-                    TestDevice t(120, 24);
-                    DrawTarget into(t, target, 120, 24);
+                    TestDevice t(320, 24);
+                    DrawTarget into(t, target, 320, 24);
                     t.clear(0x80306090u);
                     t.setSampling(Filter::Point, Address::Clamp);
                     t.setBlend(true);
