@@ -659,6 +659,7 @@ private:
     void DrawHud(Quill::Graphics* g);
     void DrawManagers(Quill::Graphics* g);
     void DrawHeldItem(Quill::Graphics* g);
+    bool OverlayDrawsEffects() const;
     void DrawFlights(Quill::Graphics* g);
     void DrawDishSprite(Quill::Graphics* g, int x, int y, const std::vector<int>& digits, float spriteScale,
                         bool upgradesBelow);

@@ -136,7 +136,7 @@ void TGame::Draw(Graphics* g) {
         g->SetColor(Color(255, 255, 255, 255));
     DrawClosingCountdown(g);
     g->SetColor(Color(255, 255, 255, 255));
-    if (particles)
+    if (particles && !OverlayDrawsEffects())
         particles->Draw(g);
     g->SetFont(FONT_ARIAL_11);
     g->SetColor(Color(255, 255, 255, 255));
@@ -163,6 +163,15 @@ void TGame::DrawManagers(Graphics* g) {
         tasks->Draw(g);
 }
 
+// The scene's effects are drawn once a frame: over the held food and the
+// flights when the overlay draws them, else with the scene. Drawn in both
+// places, every translucent particle would be blended twice and an effect
+// would look twice as dense as it was made.
+bool TGame::OverlayDrawsEffects() const {
+    const char held = GetHandObjectKind(heldItemId);
+    return !stopped && !goalsReached && (held == 'N' || held == 'f');
+}
+
 void TGame::DrawOverlay(Graphics* g) {
     if (uiBar)
         uiBar->DrawMessages(g);
@@ -173,8 +182,7 @@ void TGame::DrawOverlay(Graphics* g) {
     g->SetColor(Color(255, 255, 255, 255));
     DrawHeldItem(g);
     DrawFlights(g);
-    const char held = GetHandObjectKind(heldItemId);
-    if (held != 'N' && held != 'f') {
+    if (!OverlayDrawsEffects()) {
         g->PopState();
         return;
     }

@@ -244,6 +244,16 @@ const TextureView& Texture9::view() {
             view_.levels[i].height = int(levels_[i]->desc().height);
             view_.levels[i].pixels = levels_[i]->colors().data();
         }
+        // Textures change only through uploads, which invalidate the view;
+        // a render target changes with every draw into it, so it has none.
+        view_.cells = nullptr;
+        const Surface9* first = levels_.empty() ? nullptr : levels_[0].get();
+        if (first && !view_.opaque && !first->isRenderTarget() && !first->colors().empty()) {
+            const int width = view_.levels[0].width, height = view_.levels[0].height;
+            cells_.resize(size_t(cellsPerRow(width)) * size_t(height));
+            classifyCells(view_.levels[0].pixels, width, height, cells_.data());
+            view_.cells = cells_.data();
+        }
         viewValid_ = true;
     }
     return view_;

@@ -123,6 +123,7 @@ private:
     Texture9() = default;
     std::vector<std::unique_ptr<Surface9>> levels_;
     TextureView view_;
+    std::vector<AlphaCell> cells_; // what view_.cells points at
     bool viewValid_ = false;
     AlphaCells alphaCells_;
     std::unique_ptr<DeviceMemory> memory_;

@@ -457,6 +457,7 @@ struct Triangle {
     // blending with alpha 255 and forcing an opaque target's alpha both
     // leave them as they are.
     bool copyTexels = false;
+    const AlphaCell* cells = nullptr; // the first level's, when known
 };
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
@@ -561,6 +562,7 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     double dsdx, dtdx, dsdy, dtdy;
     texelGradients(t, 0, dsdx, dtdx, dsdy, dtdy);
     t.level = &s0.texture->levels[0];
+    t.cells = s0.texture->cells;
     t.filter = t.lod[0] <= 0 ? s0.sampler.mag : s0.sampler.min;
     t.dsdx = dsdx;
     t.dtdx = dtdx;
@@ -734,14 +736,67 @@ void snapRows(int first, int count, double base, double step, double origin, dou
 // each, with the column's share of the texture position worked out once.
 // Rows read straight from the texture are gathered and written a batch at a
 // time.
+class RowBatch {
+public:
+    RowBatch(const Triangle& t, uint32_t forceAlpha) : t_(t), forceAlpha_(forceAlpha) {}
+    ~RowBatch() { flush(); }
+
+    // A row of n texels from column tx of texel row ty, for pixels from dst.
+    void add(Argb* dst, const Argb* texels, int64_t tx, int64_t ty, int n) {
+        if (t_.copyTexels) {
+            std::memcpy(dst, texels, size_t(n) * 4);
+            return;
+        }
+        // Short rows (most sprites) gain less from the blocks than walking
+        // them costs.
+        if (!t_.cells || n < kWalkedRow)
+            return queue(dst, texels, n);
+        // Alpha blending leaves the target alone under transparent texels
+        // and puts opaque ones down unchanged (their alpha is already the
+        // one an opaque target forces): only mixed cells are blended.
+        const AlphaCell* cells = t_.cells + size_t(ty) * size_t(cellsPerRow(t_.level->width));
+        int64_t from = tx;
+        const int64_t end = tx + n;
+        while (from < end) {
+            const AlphaCell kind = cells[from / kCellTexels];
+            int64_t to = std::min(end, (from / kCellTexels + 1) * kCellTexels);
+            while (to < end && cells[to / kCellTexels] == kind)
+                to = std::min(end, to + kCellTexels);
+            const ptrdiff_t at = ptrdiff_t(from - tx);
+            const int count = int(to - from);
+            if (kind == AlphaCell::Opaque)
+                std::memcpy(dst + at, texels + at, size_t(count) * 4);
+            else if (kind == AlphaCell::Mixed)
+                queue(dst + at, texels + at, count);
+            from = to;
+        }
+    }
+    void flush() {
+        if (count_ > 0)
+            blendSrcAlphaRows(rows_, count_, forceAlpha_);
+        count_ = 0;
+    }
+
+private:
+    void queue(Argb* dst, const Argb* texels, int n) {
+        if (count_ == kRows)
+            flush();
+        rows_[count_++] = RunRow{dst, texels, n};
+    }
+    static constexpr int kRows = 128;
+    static constexpr int kWalkedRow = 4 * kCellTexels;
+    const Triangle& t_;
+    uint32_t forceAlpha_;
+    RunRow rows_[kRows];
+    int count_ = 0;
+};
+
 void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
     constexpr int kBatchRows = 64;
     const Plane& pl = t.plane;
     const ColorBuffer& target = *t.pipe->target;
     const bool batched = t.flatColor == 0xFFFFFFFFu && t.dirX == 1 && (t.copyTexels || t.blend == BlendKind::SrcAlpha);
-    const uint32_t forceAlpha = target.format == Format::X8R8G8B8 ? 0xFF000000u : 0;
-    RunRow batch[kBatchRows];
-    int count = 0;
+    RowBatch batch(t, target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
     const double s0 = columnBase(pl, kU0, x), t0 = columnBase(pl, kV0, x);
     // A rectangle whose texture position does not move along x from row to
     // row (the usual sprite) starts every row on one texel column, and only
@@ -774,18 +829,11 @@ void texelRectangle(const Triangle& t, int x, int top, int bottom, int n) {
             Argb* row = target.pixels + size_t(y) * target.pitch + x;
             const Argb* texels = t.level->pixels + size_t(ty) * t.level->width + tx;
             if (batched)
-                batch[count++] = RunRow{row, texels, n};
+                batch.add(row, texels, tx, ty, n);
             else
                 writeTexelRun(t, row, texels, n);
         }
-        if (count == 0)
-            continue;
-        if (t.copyTexels)
-            for (int i = 0; i < count; ++i)
-                std::memcpy(batch[i].dst, batch[i].src, size_t(batch[i].n) * 4);
-        else
-            blendSrcAlphaRows(batch, count, forceAlpha);
-        count = 0;
+        batch.flush();
     }
 }
 
@@ -1055,6 +1103,41 @@ void affineSpan(const Triangle& t, int x, int y, int n) {
         writeRun(p, t.blend, row + done, src, count, nullptr);
         done += count;
     }
+}
+
+// A row of a scaled picture sampled at the nearest texel, as affineSpan
+// samples it, when the row reads one texture row and stays inside the
+// level. Texels of wholly transparent blocks are not read: blending by
+// source alpha, or adding light weighted by it, leaves the target as it is
+// under them whatever their colour. False, with nothing drawn, for rows this
+// does not cover.
+bool nearestRow(const Triangle& t, int x, int y, int n) {
+    int64_t fs = 0, ft = 0;
+    if (affineStart(t, x, y, n, fs, ft) != AffineLoop::Narrow)
+        return false;
+    const int w = t.level->width, h = t.level->height;
+    const int64_t ty = (ft + kHalfStep) >> 32;
+    const int64_t from = (fs + kHalfStep) >> 32, to = (fs + t.dfs * (n - 1) + kHalfStep) >> 32;
+    if (ty < 0 || ty >= h || std::min(from, to) < 0 || std::max(from, to) >= w)
+        return false;
+    ++g_stats.affineSpans;
+    const Argb* texels = t.level->pixels + size_t(ty) * size_t(w);
+    const AlphaCell* cells = t.cells + size_t(ty) * size_t(cellsPerRow(w));
+    const PixelPipeline& p = *t.pipe;
+    Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
+    Argb src[kChunk];
+    for (int done = 0; done < n;) {
+        const int count = std::min(kChunk, n - done);
+        for (int i = 0; i < count; ++i, fs += t.dfs) {
+            const int64_t column = (fs + kHalfStep) >> 32;
+            src[i] = cells[column / kCellTexels] == AlphaCell::Clear ? 0 : texels[column];
+        }
+        if (t.flatColor != 0xFFFFFFFFu)
+            modulateRun(src, src, 1, count, t.flatColor);
+        writeRun(p, t.blend, row + done, src, count, nullptr);
+        done += count;
+    }
+    return true;
 }
 
 void span(const Triangle& t, int x, int y, int n) {
@@ -1857,6 +1940,20 @@ void useAlphaCells(bool on) {
 #endif
 }
 
+void classifyCells(const Argb* pixels, int width, int height, AlphaCell* out) {
+    for (int y = 0; y < height; ++y) {
+        const Argb* row = pixels + size_t(y) * size_t(width);
+        for (int from = 0; from < width; from += kCellTexels) {
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int x = from; x < std::min(width, from + kCellTexels); ++x) {
+                all &= row[x];
+                any |= row[x];
+            }
+            *out++ = all >> 24 == 255 ? AlphaCell::Opaque : any >> 24 == 0 ? AlphaCell::Clear : AlphaCell::Mixed;
+        }
+    }
+}
+
 void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color) {
     const Argb value = quantize(target.format, color);
     const int left = std::max(rect.left, 0), right = std::min(rect.right, target.width);
@@ -1966,10 +2063,15 @@ bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     const int64_t bottom = std::min<int64_t>(clip.bottom, ceilDiv(std::max(y[0], y[2]), one));
     if (first >= last || top >= bottom)
         return true;
-    if (t.source == SourceKind::Texel)
+    if (t.source == SourceKind::Texel) {
         texelRectangle(t, int(first), int(top), int(bottom), int(last - first));
-    else
-        for (int64_t row = top; row < bottom; ++row)
+        return true;
+    }
+    // A scaled picture that is not turned reads one texture row per row.
+    const bool nearest = t.source == SourceKind::Affine && t.filter != Filter::Linear && t.dft == 0 && t.cells &&
+                         (t.blend == BlendKind::SrcAlpha || t.blend == BlendKind::AddSrcAlpha);
+    for (int64_t row = top; row < bottom; ++row)
+        if (!nearest || !nearestRow(t, int(first), int(row), int(last - first)))
             span(t, int(first), int(row), int(last - first));
     return true;
 }

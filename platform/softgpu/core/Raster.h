@@ -82,6 +82,20 @@ private:
     mutable std::vector<uint8_t> cells_;
 };
 
+// The first level's rows cut into cells of kCellTexels texels (the last one
+// of a row may be shorter), each marked by what alpha blending does with it:
+// nothing when every texel is transparent, a plain copy when every texel is
+// opaque. Large pictures are mostly such cells; their rows skip the one and
+// copy the other without looking at each texel's alpha.
+constexpr int kCellTexels = 32;
+enum class AlphaCell : uint8_t { Mixed = 0, Clear = 1, Opaque = 2 };
+
+inline int cellsPerRow(int width) {
+    return (width + kCellTexels - 1) / kCellTexels;
+}
+// Marks the cells of a width x height level (cellsPerRow(width) per row).
+void classifyCells(const Argb* pixels, int width, int height, AlphaCell* out);
+
 struct TextureView {
     int levelCount = 0;
     TextureLevel levels[kMaxTextureLevels];
@@ -91,6 +105,10 @@ struct TextureView {
     // Null where the texels may change without the owner knowing (a
     // render target drawn into).
     const AlphaCells* alphaCells = nullptr;
+
+    // The first level's cells, row after row; null when unknown (a render
+    // target changes under the view with every draw into it).
+    const AlphaCell* cells = nullptr;
 };
 
 struct SamplerSetup {

@@ -3,6 +3,7 @@
 // order in which it drives its managers, how it sorts the floor, its work
 // gauges and its menu button.
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/ImageManager.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -11,6 +12,7 @@
 #include "game/floor/TDevice.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
+#include "game/shell/TParticleManager.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +390,55 @@ TEST(Scene, TheMenuButtonStandsAtItsPointMovedByTheFacesXAndHidesUnderAChildScre
     scene->childStageOpen = 0;
     game.Ticks(1);
     EXPECT_TRUE(button->visible);
+}
+
+// Draws like the screen's context and counts the cels of one picture.
+class CelCounter : public Quill::Graphics {
+public:
+    explicit CelCounter(Quill::QuillImage* watched) : mWatched(watched) {}
+    void DrawImageCel(Quill::QuillImage* image, int x, int y, int cel) override {
+        count += image == mWatched;
+        Graphics::DrawImageCel(image, x, y, cel);
+    }
+    int count = 0;
+
+private:
+    Quill::QuillImage* mWatched;
+};
+
+TEST(Scene, EffectsAreDrawnOnceAFrameOverTheHeldFoodOrWithTheRestOfTheScene) {
+    // An effect carrying a picture draws the picture once each time the
+    // effects are drawn: the frame (the scene's draw, then its overlay)
+    // must draw it once whatever is held and whether or not play runs.
+    GameDriver game;
+    game.WriteDataFile("data/test/glow.png", gametest::SolidPng(8, 8, 0xFFFFFF));
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    auto glow = game.App()->GetImageManager()->GetSharedImage("data/test/glow.png");
+    ASSERT_TRUE(glow);
+    scene->particles->SetImage(glow);
+    float x = 400, y = 300;
+    scene->particles->AddEffect(3, &x, &y, true);
+    const int food = scene->CreateHandObject('f', 0), worker = scene->CreateHandObject('p', 1);
+    struct Case {
+        const char* state;
+        int held;
+        bool stopped, goalsReached;
+    };
+    for (const Case& c : {Case{"nothing held", -1, false, false}, Case{"food held", food, false, false},
+                          Case{"worker held", worker, false, false}, Case{"stopped", -1, true, false},
+                          Case{"goals reached", food, false, true}}) {
+        scene->heldItemId = c.held;
+        scene->stopped = c.stopped;
+        scene->goalsReached = c.goalsReached;
+        CelCounter g(glow.Get());
+        g.PrepareTarget();
+        scene->Draw(&g);
+        scene->DrawOverlay(&g);
+        EXPECT_EQ(g.count, 1) << c.state;
+    }
+    scene->heldItemId = -1;
+    scene->stopped = scene->goalsReached = false;
 }
 
 TEST(Scene, LevelMusicFollowsTheStageTrackAndKeepsPlayingWithoutOne) {

@@ -47,6 +47,36 @@ bool rowsInOnePass() {
 #endif
 }
 
+// Where a test draws when it asks for a target that keeps alpha: a render
+// target texture put in the back buffer's place (nothing for the back
+// buffer itself).
+struct DrawTarget {
+    Texture9* canvas = nullptr;
+    Surface9* surface = nullptr; // null: the back buffer
+    DrawTarget(TestDevice& t, Format format, uint32_t w, uint32_t h) {
+        if (format != Format::A8R8G8B8)
+            return;
+        EXPECT_EQ(t.device->createTexture(w, h, 1, usage::kRenderTarget, format, Pool::Default, &canvas), result::kOk);
+        if (canvas && canvas->getSurfaceLevel(0, &surface) == result::kOk)
+            t.device->setRenderTarget(0, surface);
+    }
+    ~DrawTarget() {
+        if (surface)
+            surface->release();
+        if (canvas)
+            canvas->release();
+    }
+};
+
+// A second stage passing the colour on, which sends every pixel down the
+// per-pixel path: what the fast paths must match.
+void usePerPixelPath(TestDevice& t) {
+    t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
+    t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
+    t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
+    t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
+}
+
 } // namespace
 
 TEST(SoftGpuRaster, SharedEdgesOfAFanAreDrawnExactlyOnce) {
@@ -504,12 +534,8 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
             Texture9* texture = t.makeTexture(c.size, c.size, texels);
             t.setSampling(c.filter, c.address);
             t.setBlend(c.blend, Blend::SrcAlpha, c.dst);
-            if (pass == 1) {
-                t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
-                t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
-                t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
-                t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
-            }
+            if (pass == 1)
+                usePerPixelPath(t);
             const float rad = c.angle * 3.14159265f / 180.0f, cs = std::cos(rad) * c.scale,
                         sn = std::sin(rad) * c.scale;
             auto corner = [&](float x, float y, float u, float v) {
@@ -556,25 +582,13 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
                     std::vector<Argb> results[2];
                     for (int pass = 0; pass < 2; ++pass) {
                         TestDevice t(48, 48);
-                        Texture9* canvas = nullptr;
-                        Surface9* surface = nullptr;
-                        if (target == Format::A8R8G8B8) { // a target that keeps alpha
-                            ASSERT_EQ(t.device->createTexture(48, 48, 1, usage::kRenderTarget, target, Pool::Default,
-                                                              &canvas),
-                                      result::kOk);
-                            canvas->getSurfaceLevel(0, &surface);
-                            t.device->setRenderTarget(0, surface);
-                        }
+                        DrawTarget into(t, target, 48, 48);
                         t.clear(0x80204060u);
                         Texture9* picture = t.makeTexture(16, 16, texels, texture);
                         t.setSampling(Filter::Point, Address::Wrap);
                         t.setBlend(blend);
-                        if (pass == 1) {
-                            t.device->setTextureStageState(1, StageState::ColorOp, uint32_t(StageOp::SelectArg1));
-                            t.device->setTextureStageState(1, StageState::ColorArg1, uint32_t(StageArg::Current));
-                            t.device->setTextureStageState(1, StageState::AlphaOp, uint32_t(StageOp::SelectArg1));
-                            t.device->setTextureStageState(1, StageState::AlphaArg1, uint32_t(StageArg::Current));
-                        }
+                        if (pass == 1)
+                            usePerPixelPath(t);
                         const Vertex144 quad[4] = {{9.5f, 5.5f, 0, 1, ~0u, 0, top},
                                                    {25.5f, 5.5f, 0, 1, ~0u, 1, top},
                                                    {9.5f, 21.5f, 0, 1, ~0u, 0, top + 1},
@@ -582,17 +596,151 @@ TEST(SoftGpuRaster, BatchedSpriteRowsDrawWhatThePerPixelPathDraws) {
                         t.device->setTexture(0, picture);
                         t.device->setFVF(0x144);
                         t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
-                        results[pass] = surface ? t.readBack(surface) : t.readBack();
+                        results[pass] = t.readBack(into.surface);
                         picture->release();
-                        if (surface) {
-                            surface->release();
-                            canvas->release();
-                        }
                     }
                     EXPECT_EQ(results[0], results[1]) << "texture " << int(texture) << " target " << int(target)
                                                       << " blend " << blend << " top " << top;
                 }
     useWideVectors(true);
+}
+
+// A picture whose rows are runs of transparent, opaque and mixed texels of
+// many lengths, so that runs start and end inside and on the edges of the
+// blocks the device keeps of each row; a lone texel of alpha 1 or 254
+// spoils a block.
+std::vector<Argb> patchyTexels(uint32_t w, uint32_t h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<Argb> t(size_t(w) * h);
+    for (uint32_t y = 0; y < h; ++y) {
+        uint32_t kind = rng() % 3;
+        for (uint32_t x = 0, left = 0; x < w; ++x, --left) {
+            if (left == 0) {
+                kind = rng() % 3;
+                left = 1 + rng() % 70;
+            }
+            const Argb colour = rng() & 0x00FFFFFFu;
+            t[size_t(y) * w + x] = kind == 0 ? colour : kind == 1 ? colour | 0xFF000000u : Argb(rng());
+        }
+    }
+    for (uint32_t x = 32; x < 64; ++x) // a transparent block but for one faint texel
+        t[1 * w + x] = x == 40 ? 0x01FFFFFFu : 0x00FFFFFFu;
+    for (uint32_t x = 64; x < 96; ++x) // an opaque block but for one texel
+        t[2 * w + x] = x == 70 ? 0xFE000000u : 0xFF000000u;
+    return t;
+}
+
+TEST(SoftGpuRaster, PicturesBlendedThroughTheirTransparentAndOpaqueBlocksDrawWhatThePerPixelPathDraws) {
+    // Each picture drawn whole, cut on the left (a run starting inside a
+    // block), cut on the right, pushed partly off the target, into opaque
+    // and alpha-keeping targets, then again after an upload that changed
+    // its texels.
+    struct Blit {
+        float x1, x2, dx, dy;
+    };
+    const Blit blits[] = {{0, 300, 3, 2}, {5, 300, 0, 0}, {31, 297, 10, 4}, {33, 250, -20, 1}, {0, 300, 40, 7}};
+    constexpr uint32_t kW = 300, kH = 12;
+    for (Format target : {Format::X8R8G8B8, Format::A8R8G8B8})
+        for (const Blit& b : blits)
+            for (bool wide : {true, false}) {
+                useWideVectors(wide);
+                std::vector<Argb> results[2][2];
+                for (int pass = 0; pass < 2; ++pass) {
+                    TestDevice t(320, 24);
+                    DrawTarget into(t, target, 320, 24);
+                    t.clear(0x80306090u);
+                    t.setSampling(Filter::Point, Address::Clamp);
+                    t.setBlend(true);
+                    if (pass == 1)
+                        usePerPixelPath(t);
+                    Texture9* picture = t.makeTexture(kW, kH, patchyTexels(kW, kH, 5));
+                    t.blit(picture, b.x1, 0, b.x2, kH, b.dx, b.dy);
+                    results[0][pass] = t.readBack(into.surface);
+                    // New texels: what was transparent or opaque is so no longer.
+                    const std::vector<Argb> next = patchyTexels(kW, kH, 6);
+                    LockedRect lr;
+                    ASSERT_EQ(picture->lockRect(0, &lr, nullptr, 0), result::kOk);
+                    for (uint32_t y = 0; y < kH; ++y)
+                        std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &next[y * kW], kW * 4);
+                    picture->unlockRect(0);
+                    t.blit(picture, b.x1, 0, b.x2, kH, b.dx, b.dy + 12);
+                    results[1][pass] = t.readBack(into.surface);
+                    picture->release();
+                }
+                for (int upload = 0; upload < 2; ++upload)
+                    EXPECT_EQ(results[upload][0], results[upload][1])
+                        << "target " << int(target) << " from " << b.x1 << " to " << b.x2 << " at " << b.dx
+                        << " wide " << wide << " upload " << upload;
+            }
+    useWideVectors(true);
+}
+
+TEST(SoftGpuRaster, ScaledPicturesSampledAtTheNearestTexelDrawWhatThePerPixelPathDraws) {
+    // Pictures drawn larger, smaller and mirrored, blended or added as
+    // light, plain or tinted; the last ones read past the picture's edge
+    // and wrap round.
+    struct Stretch {
+        float x1, x2, u1, u2, v1, v2;
+        Argb color;
+    };
+    const Stretch stretches[] = {{2.3f, 117.6f, 0, 1, 0, 1, ~0u},     {10, 80, 0.05f, 0.95f, 0, 1, 0xC0FFFFFFu},
+                                 {100, 7.5f, 0, 1, 0.1f, 0.9f, ~0u},  {0, 110, 0.2f, 0.6f, 0, 1, 0xFF80C0FFu},
+                                 {5, 115, -0.3f, 0.8f, 0, 1, ~0u},    {5, 115, 0, 1, -0.5f, 1.2f, ~0u}};
+    constexpr uint32_t kW = 100, kH = 12;
+    const std::vector<Argb> texels = patchyTexels(kW, kH, 7);
+    for (const Stretch& c : stretches)
+        for (Blend dst : {Blend::InvSrcAlpha, Blend::One}) {
+            std::vector<Argb> results[2];
+            for (int pass = 0; pass < 2; ++pass) {
+                TestDevice t(120, 40);
+                t.clear(0xFF306090u);
+                t.setSampling(Filter::Point, Address::Wrap);
+                t.setBlend(true, Blend::SrcAlpha, dst);
+                if (pass == 1)
+                    usePerPixelPath(t);
+                Texture9* picture = t.makeTexture(kW, kH, texels);
+                const Vertex144 quad[4] = {{c.x1, 3.5f, 0, 1, c.color, c.u1, c.v1},
+                                           {c.x2, 3.5f, 0, 1, c.color, c.u2, c.v1},
+                                           {c.x1, 35.25f, 0, 1, c.color, c.u1, c.v2},
+                                           {c.x2, 35.25f, 0, 1, c.color, c.u2, c.v2}};
+                t.device->setTexture(0, picture);
+                t.device->setFVF(0x144);
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex144));
+                results[pass] = t.readBack();
+                picture->release();
+            }
+            EXPECT_EQ(results[0], results[1]) << "from " << c.x1 << " to " << c.x2 << " u " << c.u1 << "-" << c.u2
+                                              << " v " << c.v1 << "-" << c.v2 << " adding " << (dst == Blend::One);
+        }
+}
+
+TEST(SoftGpuRaster, APictureDrawnIntoIsBlendedWithWhatItHoldsNow) {
+    // A render target used as a picture: its texels change with each draw
+    // into it, not through uploads.
+    TestDevice t(64, 16);
+    Texture9* canvas = nullptr;
+    ASSERT_EQ(t.device->createTexture(64, 8, 1, usage::kRenderTarget, Format::A8R8G8B8, Pool::Default, &canvas),
+              result::kOk);
+    Surface9* surface = nullptr, *back = nullptr;
+    canvas->getSurfaceLevel(0, &surface);
+    t.device->getRenderTarget(0, &back);
+    t.device->setRenderTarget(0, surface);
+    t.clear(0x00000000u); // wholly transparent
+    t.device->setRenderTarget(0, back);
+    t.clear(0xFF102030u);
+    t.setSampling(Filter::Point, Address::Clamp);
+    t.setBlend(true);
+    t.blit(canvas, 0, 0, 64, 8, 0, 0);
+    EXPECT_EQ(t.pixel(10, 4), 0xFF102030u);
+    t.device->setRenderTarget(0, surface);
+    t.clear(0xFFC08040u); // now wholly opaque
+    t.device->setRenderTarget(0, back);
+    t.blit(canvas, 0, 0, 64, 8, 0, 8);
+    EXPECT_EQ(t.pixel(10, 12), 0xFFC08040u);
+    EXPECT_EQ(t.pixel(10, 4), 0xFF102030u);
+    surface->release();
+    back->release();
+    canvas->release();
 }
 
 TEST(SoftGpuRaster, PrimitivesReachingFarOutsideTheTargetStillDraw) {
