@@ -16,7 +16,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/SceneSupport.h"
-#include "support/game/TutorialPlay.h"
+#include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ using gametest::GameDriver;
 using gametest::StageRecord;
 using gametest::TutorialPlay;
 using gametest::PlayTutorial;
-using gametest::NextWindow;
-using gametest::TargetPoint;
-using gametest::Count;
+using gametest::NextTutorialWindow;
+using gametest::TutorialPushes;
+using gametest::TutorialTargetPoint;
 using Quill::TGame_tutorial;
 
 namespace {
@@ -85,7 +85,7 @@ TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
             // A right click on the bottle sets the step up again but is
             // not passed on: the step stays and the dish stays plain.
             ASSERT_TRUE(game.RunUntil([&] { return window.mTargetsComputed && !window.mTargets.empty(); }, 600));
-            const auto [x, y] = TargetPoint(*window.mTargets.front());
+            const auto [x, y] = TutorialTargetPoint(*window.mTargets.front());
             game.Click(x, y, 2);
             game.Ticks(20);
             rightClickKept = scene->tutorialWindow == &window && scene->tutorialClickCount == 1 &&
@@ -111,7 +111,7 @@ TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
     EXPECT_TRUE(saucedAtLastStep) << "the dish stands sauced in the bottle's place";
     EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
     EXPECT_EQ(ProfileInt(L"Bonus_tutorial_4"), 1) << "the lesson introduced the bottle";
-    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 6) << "five steps and the end";
+    EXPECT_EQ(TutorialPushes(game), 6) << "five steps and the end";
 
     // The next visit runs none.
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
@@ -245,8 +245,9 @@ TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
         EXPECT_EQ(scene->GetTutorialIndex(), c.tutorialIndex);
         EXPECT_FALSE(scene->tutorialRunning);
 
-        TGame_tutorial* window = NextWindow(game, *scene, 3000);
-        ASSERT_NE(window, nullptr);
+        // No tutorial runs here, so only the bonus window can come.
+        ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindow && game.Top() == L"Tutorial"; }, 3000));
+        TGame_tutorial* window = scene->tutorialWindow;
         EXPECT_TRUE(window->IsBonusWindow());
         EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
         ASSERT_TRUE(game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 400));
@@ -255,7 +256,7 @@ TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
         EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial")->code, 15);
         game.Ticks(600);
-        EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "no tutorial step follows";
+        EXPECT_EQ(TutorialPushes(game), 1) << "no tutorial step follows";
         EXPECT_FALSE(scene->tutorialRunning);
         EXPECT_EQ(ProfileInt(L"Relax_Tutor_enabled"), 0);
         EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 0);
@@ -310,7 +311,7 @@ TEST(TutorialLevels, WinningTheFirstLevelAwardsTheSauceForTheSecondLevelsLesson)
     EXPECT_NE(second->bonuses->GetSauce(), nullptr);
     EXPECT_EQ(second->GetTutorialIndex(), 2);
     EXPECT_TRUE(second->tutorialRunning);
-    TGame_tutorial* window = NextWindow(game, *second, 600);
+    TGame_tutorial* window = NextTutorialWindow(game, *second, 600);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->TextKey(), L"IDS_GAME_TUTOR2_STEP_0");
 }

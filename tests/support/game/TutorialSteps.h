@@ -1,16 +1,18 @@
 #pragma once
 
-// A player's way through the in-game tutorial of the first level: each
-// window read and answered as it asks, with real clicks on its Ok or on the
-// kitchen object it points at; the windows that wait for the level (the
-// customer arriving, the stove finishing) are left to it.
+// A player's way through the in-game tutorials: each window read and
+// answered as it asks, with real clicks on its Ok or on the kitchen object it
+// points at; the windows that wait for the level (the customer arriving, the
+// stove finishing) are left to it.
 
 #include "framework/graphics/QuillImage.h"
 #include "game/devices/Stove.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "support/game/GameDriver.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +84,61 @@ inline std::vector<int> PlayFirstTutorial(GameDriver& game, TGame& scene, bool l
     }
     game.RunUntil([&] { return !scene.tutorialRunning; }, 600);
     return shown;
+}
+
+// What a scripted player saw of a tutorial: the records shown in order and
+// how each ended (15 by Ok or a target, -1 the end).
+struct TutorialPlay {
+    std::vector<int> shown;
+    // Records whose window the level closed by itself (an event of the
+    // kitchen pressed Ok) before the player did anything.
+    std::vector<int> autoPressed;
+    bool finished = false;
+};
+
+// Plays the running tutorial to its end as a player does: an Ok step is
+// read and clicked once its window has popped in; a step that points at
+// things waits for them to be there, and for the hand's pick-up animation
+// to end (no pick-up starts while one runs), and clicks the first.
+// `onStep` runs before each step is answered.
+inline TutorialPlay PlayTutorial(GameDriver& game, TGame& scene,
+                                 const std::function<void(const Quill::TGame_tutorial&)>& onStep = {}) {
+    TutorialPlay play;
+    while (scene.tutorialRunning && play.shown.size() < 40) {
+        Quill::TGame_tutorial* window = NextTutorialWindow(game, scene, 4000);
+        if (!window || window->mInactive)
+            break;
+        const int pushes = TutorialPushes(game);
+        const int index = window->EffectiveIndex();
+        play.shown.push_back(index);
+        if (onStep)
+            onStep(*window);
+        const bool ok = window->EffectiveStep() && window->EffectiveStep()->ok;
+        const bool ready = game.RunUntil(
+            [&] {
+                if (scene.tutorialWindow != window)
+                    return true;
+                if (ok)
+                    return window->mTargetsComputed && window->GetAnimator() && window->GetAnimator()->IsFinished();
+                return window->mTargetsComputed && !window->mTargets.empty() && scene.carryTargetX.empty();
+            },
+            4000);
+        if (!ready)
+            break;
+        if (scene.tutorialWindow != window) {
+            play.autoPressed.push_back(index);
+        } else if (ok) {
+            game.Click(window->mStartX + 150, window->mStartY + 60);
+        } else {
+            const auto [x, y] = TutorialTargetPoint(*window->mTargets.front());
+            game.Click(x, y);
+        }
+        if (!game.RunUntil(
+                [&] { return TutorialPushes(game) > pushes || !scene.tutorialRunning; }, 4000))
+            break;
+    }
+    play.finished = game.RunUntil([&] { return !scene.tutorialRunning; }, 600);
+    return play;
 }
 
 } // namespace gametest
