@@ -52,3 +52,21 @@ void DrawHeldStaffPreview(Graphics* g, const TDevice& device) {
 }
 
 } // namespace Quill
+
+namespace Quill {
+
+bool OfferHeldStaff(TDevice& device, bool hasStaff, bool& staffCallPending) {
+    TGame* game = device.game;
+    if (!game || !game->IsHoldingStaff())
+        return false;
+    if (hasStaff) {
+        if (game->staff)
+            game->staff->PlayPutRefusal();
+    } else {
+        staffCallPending = true;
+        game->SendHandObjectToDevice(&device);
+    }
+    return true;
+}
+
+} // namespace Quill

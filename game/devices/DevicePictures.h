@@ -26,6 +26,11 @@ const sPlace* PlaceInRow(int32_t position, int32_t slot, const std::vector<sPlac
 // the front pass.
 void SetUpPurchaseTab(TDevice& tab);
 
+// A click on a device while the hand holds a staff member: the member is
+// sent to a device without one (which then waits for its arrival), or the
+// refusal sounds. False when the hand holds no staff member.
+bool OfferHeldStaff(TDevice& device, bool hasStaff, bool& staffCallPending);
+
 class Graphics;
 
 // While the pointer holds a staff member over the device, the member's

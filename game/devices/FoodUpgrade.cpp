@@ -338,14 +338,7 @@ void FoodUpgrade::OnMouseDown() {
     if (busy || !game)
         return;
     const bool tutorial = game->IsTutorialActive();
-    if (game->IsHoldingStaff()) {
-        if (HasStaff(false)) {
-            if (game->staff)
-                game->staff->PlayPutRefusal();
-        } else {
-            staffCallPending = true;
-            game->SendHandObjectToDevice(this);
-        }
+    if (OfferHeldStaff(*this, HasStaff(false), staffCallPending)) {
         if (tutorial && manager)
             manager->MarkTutorialClick(this);
         return;

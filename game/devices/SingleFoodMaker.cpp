@@ -414,16 +414,8 @@ sPoint SingleFoodMaker::GetLandingPoint(int itemType) const {
 void SingleFoodMaker::OnMouseDown() {
     if (!game)
         return;
-    if (game->IsHoldingStaff()) {
-        if (!HasStaff(false)) {
-            staffCallPending = true;
-            game->SendHandObjectToDevice(this);
-            return;
-        }
-        if (game->staff)
-            game->staff->PlayPutRefusal();
+    if (OfferHeldStaff(*this, HasStaff(false), staffCallPending))
         return;
-    }
     if (game->heldItemId == -1)
         ClickButtonAt(game->PointerX(), game->PointerY());
 }

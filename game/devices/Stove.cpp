@@ -362,16 +362,8 @@ void Stove::CompleteCooking() {
 void Stove::OnMouseDown() {
     if (!game)
         return;
-    if (game->IsHoldingStaff()) {
-        if (!HasStaff(false)) {
-            staffCallPending = true;
-            game->SendHandObjectToDevice(this);
-            return;
-        }
-        if (game->staff)
-            game->staff->PlayPutRefusal();
+    if (OfferHeldStaff(*this, HasStaff(false), staffCallPending))
         return;
-    }
     if (game->heldItemId != -1 || !IsOverIcon(game->downX, game->downY))
         return;
     if (!manager || int32_t(plateItems.size()) >= manager->PlateCapacity())
