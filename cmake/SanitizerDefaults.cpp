@@ -1,0 +1,18 @@
+// Linked into every program of the sanitizer build: the runtime's defaults
+// for it, which ASAN_OPTIONS can still override flag by flag.
+//
+// intercept_tls_get_addr=0: the runtime's __tls_get_addr hook guesses where
+// a dynamically loaded library's thread-local block starts and ends. When
+// the block (an ordinary heap chunk on this C library) starts 16 bytes into
+// a page, it takes the allocator's own chunk header in front of it for a
+// record of an older C library and keeps a range beginning near address 0.
+// The leak check at exit then scans that range and dies in its tracer
+// ("Tracer caught signal 11"). The GL driver's shader compiler is such a
+// library, so any program that draws through the OpenGL window fails this
+// way about once in a few hundred runs. Without the hook nothing is lost:
+// the C library keeps those blocks on the heap, reachable through its own
+// per-thread records, so the leak check still finds what they hold; and a
+// range it no longer scans can only make it report more, never less.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
