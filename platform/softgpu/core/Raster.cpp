@@ -1531,6 +1531,43 @@ QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const TriangleLanes& left, c
     stream.count += n;
 }
 
+// Appends rows of one plane, their starts known and each of one part, to
+// the stream from rows[r] on, as appendRowAvx2 would, until the stream is
+// full or the rows are done: what the rows share is worked out once, as
+// sprites' rows are short and many. Returns the first row not appended.
+QUILL_AVX2 inline int appendPlaneRowsAvx2(const AddedRow* rows, int r, int count, const TriangleLanes& l,
+                                          const ColorBuffer& target, PixelStream& stream) {
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm256_set1_epi32(8);
+    const __m256i s0Lanes = l.sLanes[0], s1Lanes = l.sLanes[1], t0Lanes = l.tLanes[0], t1Lanes = l.tLanes[1];
+    const __m256i sStep = l.sStep, tStep = l.tStep;
+    int at = stream.count;
+    for (; r < count; ++r) {
+        const AddedRow& row = rows[r];
+        const int n = row.n;
+        if (at + n > kStream)
+            break;
+        const __m256i fs = _mm256_set1_epi64x(row.starts[0]), ft = _mm256_set1_epi64x(row.starts[1]);
+        __m256i s0 = _mm256_add_epi64(fs, s0Lanes), s1 = _mm256_add_epi64(fs, s1Lanes);
+        __m256i t0 = _mm256_add_epi64(ft, t0Lanes), t1 = _mm256_add_epi64(ft, t1Lanes);
+        __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int(row.dst - target.pixels)), laneIndex);
+        for (int i = 0; i < n; i += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sx + at + i), snappedAvx2(s0, s1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sy + at + i), snappedAvx2(t0, t1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
+            s0 = _mm256_add_epi64(s0, sStep);
+            s1 = _mm256_add_epi64(s1, sStep);
+            t0 = _mm256_add_epi64(t0, tStep);
+            t1 = _mm256_add_epi64(t1, tStep);
+            pixel = _mm256_add_epi32(pixel, eight);
+        }
+        _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
+        at += n;
+    }
+    stream.count = at;
+    return r;
+}
+
 QUILL_AVX2 inline void compactAvx2(int32_t* to, __m256i v, __m256i order) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_permutevar8x32_epi32(v, order));
 }
@@ -1586,7 +1623,11 @@ QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* in
     const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     alignas(32) int32_t out[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
-    n = std::min(8, n);
+    if (n >= 8) { // all but the last group: no test per pixel
+        for (int k = 0; k < 8; ++k)
+            pixels[index[k]] = out[k];
+        return;
+    }
     for (int k = 0; k < n; ++k)
         pixels[index[k]] = out[k];
 }
@@ -1701,6 +1742,19 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
             triangleLanesAvx2(*t, slot);
         return slot;
     };
+    // A sprite drawn as one polygon gives rows of one plane only.
+    bool onePlane = true;
+    for (int r = 0; r < count; ++r)
+        onePlane = onePlane && rows[r].left == &first && rows[r].right == &first && rows[r].started &&
+                   rows[r].split == rows[r].n;
+    if (onePlane) {
+        const TriangleLanes& plane = lanesOf(&first);
+        for (int r = 0; r < count;) {
+            r = appendPlaneRowsAvx2(rows, r, count, plane, target, stream);
+            drawStream();
+        }
+        return;
+    }
     for (int r = 0; r < count; ++r) {
         if (stream.count + rows[r].n > kStream)
             drawStream();
