@@ -1509,63 +1509,43 @@ struct TexelQueue {
 };
 
 // Appends a row to the stream: its positions (both parts) and the index of
-// each pixel in the target.
+// each pixel in the target. Sprites' rows are short and many, so a row of
+// one part, the common one, makes all three in one loop.
 QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const TriangleLanes& left, const TriangleLanes& right,
                                      const ColorBuffer& target, PixelStream& stream) {
     if (!row.started)
         startsAvx2(row, left, right);
-    const int at = stream.count, n = row.n, split = row.split, whole = (n + 7) & ~7;
+    const int at = stream.count, n = row.n, split = row.split;
     const int64_t* starts = row.starts;
-    positionsAvx2(left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
-    if (split < n)
+    __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int(row.dst - target.pixels)),
+                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i eight = _mm256_set1_epi32(8);
+    if (split < n) {
+        const int whole = (n + 7) & ~7;
+        positionsAvx2(left, starts[0], starts[1], at, at + split, stream.sx, stream.sy);
         positionsAvx2(right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
-    // The target row is read only once the whole batch is queued: asked
-    // for now, it is on hand by then.
-    _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
-    const __m256i first = _mm256_add_epi32(_mm256_set1_epi32(int(size_t(row.row) * target.pitch) + row.begin),
-                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    for (int i = 0; i < whole; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i),
-                            _mm256_add_epi32(first, _mm256_set1_epi32(i)));
-    stream.count += n;
-}
-
-// Appends rows of one plane, their starts known and each of one part, to
-// the stream from rows[r] on, as appendRowAvx2 would, until the stream is
-// full or the rows are done: what the rows share is worked out once, as
-// sprites' rows are short and many. Returns the first row not appended.
-QUILL_AVX2 inline int appendPlaneRowsAvx2(const AddedRow* rows, int r, int count, const TriangleLanes& l,
-                                          const ColorBuffer& target, PixelStream& stream) {
-    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm256_set1_epi32(8);
-    const __m256i s0Lanes = l.sLanes[0], s1Lanes = l.sLanes[1], t0Lanes = l.tLanes[0], t1Lanes = l.tLanes[1];
-    const __m256i sStep = l.sStep, tStep = l.tStep;
-    int at = stream.count;
-    for (; r < count; ++r) {
-        const AddedRow& row = rows[r];
-        const int n = row.n;
-        if (at + n > kStream)
-            break;
-        const __m256i fs = _mm256_set1_epi64x(row.starts[0]), ft = _mm256_set1_epi64x(row.starts[1]);
-        __m256i s0 = _mm256_add_epi64(fs, s0Lanes), s1 = _mm256_add_epi64(fs, s1Lanes);
-        __m256i t0 = _mm256_add_epi64(ft, t0Lanes), t1 = _mm256_add_epi64(ft, t1Lanes);
-        __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int(row.dst - target.pixels)), laneIndex);
+        for (int i = 0; i < whole; i += 8, pixel = _mm256_add_epi32(pixel, eight))
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
+    } else {
+        const __m256i fs = _mm256_set1_epi64x(starts[0]), ft = _mm256_set1_epi64x(starts[1]);
+        __m256i s0 = _mm256_add_epi64(fs, left.sLanes[0]), s1 = _mm256_add_epi64(fs, left.sLanes[1]);
+        __m256i t0 = _mm256_add_epi64(ft, left.tLanes[0]), t1 = _mm256_add_epi64(ft, left.tLanes[1]);
         for (int i = 0; i < n; i += 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sx + at + i), snappedAvx2(s0, s1));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sy + at + i), snappedAvx2(t0, t1));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
-            s0 = _mm256_add_epi64(s0, sStep);
-            s1 = _mm256_add_epi64(s1, sStep);
-            t0 = _mm256_add_epi64(t0, tStep);
-            t1 = _mm256_add_epi64(t1, tStep);
+            s0 = _mm256_add_epi64(s0, left.sStep);
+            s1 = _mm256_add_epi64(s1, left.sStep);
+            t0 = _mm256_add_epi64(t0, left.tStep);
+            t1 = _mm256_add_epi64(t1, left.tStep);
             pixel = _mm256_add_epi32(pixel, eight);
         }
-        _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
-        at += n;
     }
-    stream.count = at;
-    return r;
+    // The target row is read only once the whole batch is queued: asked
+    // for now, it is on hand by then.
+    _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
+    stream.count += n;
 }
 
 QUILL_AVX2 inline void compactAvx2(int32_t* to, __m256i v, __m256i order) {
@@ -1742,24 +1722,22 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
             triangleLanesAvx2(*t, slot);
         return slot;
     };
-    // A sprite drawn as one polygon gives rows of one plane only.
-    bool onePlane = true;
-    for (int r = 0; r < count; ++r)
-        onePlane = onePlane && rows[r].left == &first && rows[r].right == &first && rows[r].started &&
-                   rows[r].split == rows[r].n;
-    if (onePlane) {
-        const TriangleLanes& plane = lanesOf(&first);
-        for (int r = 0; r < count;) {
-            r = appendPlaneRowsAvx2(rows, r, count, plane, target, stream);
-            drawStream();
-        }
-        return;
-    }
+    // Most rows share their triangles with the row before.
+    const Triangle* lastLeft = nullptr;
+    const Triangle* lastRight = nullptr;
+    const TriangleLanes* left = nullptr;
+    const TriangleLanes* right = nullptr;
     for (int r = 0; r < count; ++r) {
-        if (stream.count + rows[r].n > kStream)
+        AddedRow& row = rows[r];
+        if (stream.count + row.n > kStream)
             drawStream();
-        const TriangleLanes& left = lanesOf(rows[r].left);
-        appendRowAvx2(rows[r], left, lanesOf(rows[r].right), target, stream);
+        if (row.left != lastLeft || row.right != lastRight) {
+            lastLeft = row.left;
+            lastRight = row.right;
+            left = &lanesOf(lastLeft);
+            right = &lanesOf(lastRight);
+        }
+        appendRowAvx2(row, *left, *right, target, stream);
     }
     drawStream();
 }
