@@ -1028,6 +1028,61 @@ TEST(SoftGpuRaster, QuadsOfAFlatMeshDrawnAsPolygonsMeetWithoutGapsOrOverlaps) {
     EXPECT_GT(covered, 50 * 50);
 }
 
+TEST(SoftGpuRaster, PolygonOutlinesWithStraightOrOutlyingEdgesKeepTheirTrianglesPixels) {
+    // Parallelograms drawn as one polygon cover what their two triangles
+    // cover, on the outlines whose row limits are easy to get wrong: edges
+    // along a row or a column of pixel centres, corners on centres, slivers
+    // whose rows are a pixel wide or empty, and quads lying wholly off one
+    // side of the target, whose rows all come out empty. Blue marks every
+    // pixel drawn.
+    struct Case {
+        const char* what;
+        float x, y, ax, ay, bx, by; // corner 0, then the sides to corners 1 and 2
+    };
+    const Case cases[] = {
+        {"top and bottom along centre rows", 5.5f, 4, 12, 0, 6, 14},
+        {"top and bottom between rows", 20.3f, 7.5f, 9.25f, 0, -5.5f, 17},
+        {"sides along centre columns", 4, 6.5f, 10, 5, 0, 12},
+        {"corners on centres", 10, 3, 9, 4, -4, 9},
+        {"sliver", 3.2f, 20.6f, 38, 3, 0.7f, 1.4f},
+        {"steep sliver", 30.4f, 2.3f, 1.1f, 40, 1.6f, 0.3f},
+        {"cut by the left and the top", -3.7f, -2.2f, 14, 5, -5, 13},
+        {"cut by the right and the bottom", 40.2f, 38.9f, 12, 3, -2, 11},
+        {"wholly left", -30.3f, 10.2f, 12, 3, -3, 12},
+        {"wholly right", 52.5f, 10.2f, 12, -3, 3, 12},
+        {"wholly above", 10.7f, -25.1f, 12, 3, -3, 12},
+        {"wholly below", 10.7f, 50.1f, 12, 3, -3, 12},
+    };
+    std::vector<Argb> texels(32 * 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x)
+            texels[y * 32 + x] = 0xFF0000FFu | (x * 8) << 16 | (y * 8) << 8;
+    for (const Case& c : cases) {
+        const Argb white = 0xFFFFFFFFu;
+        const Vertex144 strip[4] = {{c.x, c.y, 0, 1, white, 0, 0},
+                                    {c.x + c.ax, c.y + c.ay, 0, 1, white, 1, 0},
+                                    {c.x + c.bx, c.y + c.by, 0, 1, white, 0, 1},
+                                    {c.x + c.ax + c.bx, c.y + c.ay + c.by, 0, 1, white, 1, 1}};
+        const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        uint64_t polygons = 0;
+        const auto one = drawAdded(48, 0xFF000000u, 32, texels, [&](Device9& d) {
+            rasterStats() = RasterStats{};
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            polygons = rasterStats().quadPolygons;
+        });
+        const auto two = drawAdded(48, 0xFF000000u, 32, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+        });
+        EXPECT_EQ(polygons, rowsInOnePass() ? 1u : 0u) << c.what;
+        int drawn = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            ASSERT_EQ(ch(one[i], 0), ch(two[i], 0)) << c.what << ": pixel " << i % 48 << "," << i / 48;
+            drawn += ch(one[i], 0) != 0;
+        }
+        EXPECT_EQ(drawn > 0, std::string(c.what).rfind("wholly", 0) != 0) << c.what;
+    }
+}
+
 TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
     // Corners 0 and 3 on the same side of the shared edge: the triangles
     // overlap, and added light must be added twice where they do. A dart
