@@ -1830,38 +1830,49 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
     Lanes edges[4];
     const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     const __m256d rowIndex = _mm256_setr_pd(0, 1, 2, 3);
+    double divisors[4];
     for (int i = 0; i < 4; ++i) {
         const int a = clockwise ? i : 3 - i, b = clockwise ? (i + 1) % 4 : (6 - i) % 4;
         const Edge e = edgeBetween(x[a], y[a], x[b], y[b]);
         const int64_t k = e.dx * ((int64_t(yBegin) << kSubBits) - e.y0) + e.dy * e.x0 - e.bias;
-        const double step = double(e.dx << kSubBits), divisor = double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
+        const double step = double(e.dx << kSubBits);
+        divisors[i] = e.dy == 0 ? 1.0 : double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
         Lanes& l = edges[i];
         l.step = _mm256_set1_pd(step * 4);
         l.k = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_mul_pd(rowIndex, _mm256_set1_pd(step)));
-        l.divisor = _mm256_set1_pd(e.dy == 0 ? 1.0 : divisor);
-        l.reciprocal = _mm256_set1_pd(e.dy == 0 ? 1.0 : 1.0 / divisor);
+        l.divisor = _mm256_set1_pd(divisors[i]);
         l.left = e.dy < 0 ? all : zero;
         l.right = e.dy > 0 ? all : zero;
         l.flat = e.dy == 0 ? all : zero;
     }
-    const __m256d low = _mm256_set1_pd(double(xLow)), high = _mm256_set1_pd(double(xHigh));
+    const __m256d reciprocals = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_loadu_pd(divisors));
+    edges[0].reciprocal = _mm256_permute4x64_pd(reciprocals, 0x00);
+    edges[1].reciprocal = _mm256_permute4x64_pd(reciprocals, 0x55);
+    edges[2].reciprocal = _mm256_permute4x64_pd(reciprocals, 0xAA);
+    edges[3].reciprocal = _mm256_permute4x64_pd(reciprocals, 0xFF);
     const __m256d one = _mm256_set1_pd(1.0), none = _mm256_set1_pd(double(xLow - 1));
+    const __m256d low = _mm256_set1_pd(double(xLow)), high = _mm256_set1_pd(double(xHigh));
     const __m256d leftMost = _mm256_set1_pd(double(std::max(xLow, xHigh + 1)));
     const __m256d rightLeast = _mm256_set1_pd(double(std::min(xLow - 1, xHigh)));
     const int count = yEnd - yBegin + 1;
     for (int r = 0; r < count; r += 4) {
-        __m256d left = low, right = high;
-        for (Lanes& l : edges) {
+        // Each edge's limit on the side it bounds, and no limit (xLow,
+        // xHigh) on the other; a horizontal edge empties the rows outside it.
+        __m256d leftOf[4], rightOf[4];
+        for (int i = 0; i < 4; ++i) {
+            Lanes& l = edges[i];
             __m256d q = _mm256_round_pd(_mm256_mul_pd(l.k, l.reciprocal), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
             q = _mm256_sub_pd(q, _mm256_and_pd(one, _mm256_cmp_pd(_mm256_mul_pd(q, l.divisor), l.k, _CMP_GT_OQ)));
             q = _mm256_add_pd(
                 q, _mm256_and_pd(one, _mm256_cmp_pd(_mm256_mul_pd(_mm256_add_pd(q, one), l.divisor), l.k, _CMP_LE_OQ)));
-            left = _mm256_blendv_pd(left, _mm256_max_pd(left, _mm256_sub_pd(zero, q)), l.left);
-            right = _mm256_blendv_pd(right, _mm256_min_pd(right, q), l.right);
-            // A horizontal edge empties the rows outside it.
-            right = _mm256_blendv_pd(right, none, _mm256_and_pd(l.flat, _mm256_cmp_pd(l.k, zero, _CMP_LT_OQ)));
+            leftOf[i] = _mm256_blendv_pd(low, _mm256_sub_pd(zero, q), l.left);
+            rightOf[i] = _mm256_blendv_pd(high, q, l.right);
+            rightOf[i] =
+                _mm256_blendv_pd(rightOf[i], none, _mm256_and_pd(l.flat, _mm256_cmp_pd(l.k, zero, _CMP_LT_OQ)));
             l.k = _mm256_add_pd(l.k, l.step);
         }
+        __m256d left = _mm256_max_pd(_mm256_max_pd(leftOf[0], leftOf[1]), _mm256_max_pd(leftOf[2], leftOf[3]));
+        __m256d right = _mm256_min_pd(_mm256_min_pd(rightOf[0], rightOf[1]), _mm256_min_pd(rightOf[2], rightOf[3]));
         // Kept to 32 bits: left up to max(xLow, xHigh + 1), right down to
         // min(xLow - 1, xHigh), which leaves empty rows empty.
         left = _mm256_min_pd(left, leftMost);
