@@ -38,19 +38,26 @@ uint32_t toByte(double v) {
     return uint32_t(std::clamp(int(v + 0.5), 0, 255));
 }
 
-ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
+// A vertex inside every clip plane, projected: its colour is the one it was
+// given, as the channels' doubles hold whole numbers (what toByte gives back).
+ScreenVertex project(const ClipVertex& c, const Viewport& vp, Argb color) {
     ScreenVertex s;
-    const double rhw = 1.0 / c.w;
+    // Most transforms keep w at 1, and 1 / 1 is exactly 1.
+    const double rhw = c.w == 1.0 ? 1.0 : 1.0 / c.w;
     s.x = float(vp.x + (1.0 + c.x * rhw) * vp.width * 0.5);
     s.y = float(vp.y + (1.0 - c.y * rhw) * vp.height * 0.5);
     s.z = float(vp.minZ + c.z * rhw * (vp.maxZ - vp.minZ));
     s.rhw = float(rhw);
-    s.color = toByte(c.c[0]) << 24 | toByte(c.c[1]) << 16 | toByte(c.c[2]) << 8 | toByte(c.c[3]);
+    s.color = color;
     for (int i = 0; i < 2; ++i) {
         s.u[i] = float(c.u[i]);
         s.v[i] = float(c.v[i]);
     }
     return s;
+}
+
+ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
+    return project(c, vp, toByte(c.c[0]) << 24 | toByte(c.c[1]) << 16 | toByte(c.c[2]) << 8 | toByte(c.c[3]));
 }
 
 // Clip planes of the transformed vertices: near (z >= 0), far (z <= w) and
@@ -145,11 +152,14 @@ struct Assembler {
                 c.u[k] = u[k];
                 c.v[k] = w[k];
             }
-            inside[i] = true;
+            // Worked out before it is stored: a store to the byte vector
+            // could alias anything, and the compiler would reload it all.
+            bool in = true;
             for (int plane = 0; plane < kClipPlanes; ++plane)
-                inside[i] = inside[i] && planeDistance(c, plane) >= 0;
-            if (inside[i])
-                screen[i] = project(c, geo.viewport);
+                in = in && planeDistance(c, plane) >= 0;
+            inside[i] = in;
+            if (in)
+                screen[i] = project(c, geo.viewport, color);
         }
     }
 
