@@ -1818,61 +1818,84 @@ private:
 // quad, corners x, y in order round it (clockwise on the screen when
 // clockwise is set), within xLow .. xHigh: what rowWithin gives with the
 // four edges, left > right where a row is empty. Four rows at a time, each
-// edge's limit floor(k / divisor) in doubles: every value is a whole number
-// below 2^50, so k, the products with the divisor and the sums are exact,
-// and the quotient taken through the reciprocal, off by far less than one,
-// is settled exactly by comparing those products with k.
+// sloped edge's limit floor(k / divisor) in doubles: every value is a whole
+// number below 2^47, so k, its steps and the products with the divisor are
+// exact. The quotient through the reciprocal is off by less than
+// 1 / divisor, so its floor is right unless k / divisor is whole, where it
+// may come out one low; comparing (q + 1) * divisor with k settles that.
+struct EdgeLanes {
+    __m256d k, step, divisor, reciprocal;
+};
+
+// The edge's limit on four rows, and the edge moved on to the next four.
+QUILL_AVX2 inline __m256d edgeLimitAvx2(EdgeLanes& l) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d q = _mm256_round_pd(_mm256_mul_pd(l.k, l.reciprocal), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256d low = _mm256_cmp_pd(_mm256_mul_pd(_mm256_add_pd(q, one), l.divisor), l.k, _CMP_LE_OQ);
+    l.k = _mm256_add_pd(l.k, l.step);
+    return _mm256_add_pd(q, _mm256_and_pd(one, low));
+}
+
 QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clockwise, int yBegin, int yEnd,
                                 int64_t xLow, int64_t xHigh, int32_t* lefts, int32_t* rights) {
-    struct Lanes {
-        __m256d k, step, divisor, reciprocal, left, right, flat;
-    };
-    Lanes edges[4];
-    const __m256d zero = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const __m256d rowIndex = _mm256_setr_pd(0, 1, 2, 3);
+    using Lanes = EdgeLanes;
+    // Edges bounding rows on the left, then those on the right (one of each
+    // at least, as the quad is strictly convex); horizontal ones apart.
+    Lanes sloped[4], flat[2];
+    int leftCount = 0, rightCount = 0, flatCount = 0;
     double divisors[4];
+    const __m256d rowIndex = _mm256_setr_pd(0, 1, 2, 3);
     for (int i = 0; i < 4; ++i) {
         const int a = clockwise ? i : 3 - i, b = clockwise ? (i + 1) % 4 : (6 - i) % 4;
         const Edge e = edgeBetween(x[a], y[a], x[b], y[b]);
         const int64_t k = e.dx * ((int64_t(yBegin) << kSubBits) - e.y0) + e.dy * e.x0 - e.bias;
         const double step = double(e.dx << kSubBits);
-        divisors[i] = e.dy == 0 ? 1.0 : double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
-        Lanes& l = edges[i];
+        int slot;
+        if (e.dy == 0) {
+            slot = -1;
+        } else if (e.dy < 0) {
+            slot = leftCount++;
+        } else {
+            slot = 3 - rightCount++;
+        }
+        Lanes& l = slot < 0 ? flat[flatCount++ & 1] : sloped[slot];
         l.step = _mm256_set1_pd(step * 4);
         l.k = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_mul_pd(rowIndex, _mm256_set1_pd(step)));
-        l.divisor = _mm256_set1_pd(divisors[i]);
-        l.left = e.dy < 0 ? all : zero;
-        l.right = e.dy > 0 ? all : zero;
-        l.flat = e.dy == 0 ? all : zero;
+        if (slot >= 0) {
+            divisors[slot] = double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
+            l.divisor = _mm256_set1_pd(divisors[slot]);
+        }
     }
+    // Right edges were placed from the end: move them up behind the left.
+    for (int i = 0; i < rightCount; ++i) {
+        sloped[leftCount + i] = sloped[4 - rightCount + i];
+        divisors[leftCount + i] = divisors[4 - rightCount + i];
+    }
+    const int slopedCount = leftCount + rightCount;
+    for (int i = slopedCount; i < 4; ++i)
+        divisors[i] = 1.0;
     const __m256d reciprocals = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_loadu_pd(divisors));
-    edges[0].reciprocal = _mm256_permute4x64_pd(reciprocals, 0x00);
-    edges[1].reciprocal = _mm256_permute4x64_pd(reciprocals, 0x55);
-    edges[2].reciprocal = _mm256_permute4x64_pd(reciprocals, 0xAA);
-    edges[3].reciprocal = _mm256_permute4x64_pd(reciprocals, 0xFF);
-    const __m256d one = _mm256_set1_pd(1.0), none = _mm256_set1_pd(double(xLow - 1));
+    const __m256d spread[4] = {_mm256_permute4x64_pd(reciprocals, 0x00), _mm256_permute4x64_pd(reciprocals, 0x55),
+                               _mm256_permute4x64_pd(reciprocals, 0xAA), _mm256_permute4x64_pd(reciprocals, 0xFF)};
+    for (int i = 0; i < slopedCount; ++i)
+        sloped[i].reciprocal = spread[i];
+    const __m256d zero = _mm256_setzero_pd();
     const __m256d low = _mm256_set1_pd(double(xLow)), high = _mm256_set1_pd(double(xHigh));
+    const __m256d none = _mm256_set1_pd(double(xLow - 1));
     const __m256d leftMost = _mm256_set1_pd(double(std::max(xLow, xHigh + 1)));
     const __m256d rightLeast = _mm256_set1_pd(double(std::min(xLow - 1, xHigh)));
     const int count = yEnd - yBegin + 1;
     for (int r = 0; r < count; r += 4) {
-        // Each edge's limit on the side it bounds, and no limit (xLow,
-        // xHigh) on the other; a horizontal edge empties the rows outside it.
-        __m256d leftOf[4], rightOf[4];
-        for (int i = 0; i < 4; ++i) {
-            Lanes& l = edges[i];
-            __m256d q = _mm256_round_pd(_mm256_mul_pd(l.k, l.reciprocal), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-            q = _mm256_sub_pd(q, _mm256_and_pd(one, _mm256_cmp_pd(_mm256_mul_pd(q, l.divisor), l.k, _CMP_GT_OQ)));
-            q = _mm256_add_pd(
-                q, _mm256_and_pd(one, _mm256_cmp_pd(_mm256_mul_pd(_mm256_add_pd(q, one), l.divisor), l.k, _CMP_LE_OQ)));
-            leftOf[i] = _mm256_blendv_pd(low, _mm256_sub_pd(zero, q), l.left);
-            rightOf[i] = _mm256_blendv_pd(high, q, l.right);
-            rightOf[i] =
-                _mm256_blendv_pd(rightOf[i], none, _mm256_and_pd(l.flat, _mm256_cmp_pd(l.k, zero, _CMP_LT_OQ)));
-            l.k = _mm256_add_pd(l.k, l.step);
+        __m256d left = low, right = high;
+        for (int i = 0; i < leftCount; ++i)
+            left = _mm256_max_pd(left, _mm256_sub_pd(zero, edgeLimitAvx2(sloped[i])));
+        for (int i = leftCount; i < slopedCount; ++i)
+            right = _mm256_min_pd(right, edgeLimitAvx2(sloped[i]));
+        // A horizontal edge empties the rows outside it.
+        for (int i = 0; i < flatCount; ++i) {
+            right = _mm256_blendv_pd(right, none, _mm256_cmp_pd(flat[i].k, zero, _CMP_LT_OQ));
+            flat[i].k = _mm256_add_pd(flat[i].k, flat[i].step);
         }
-        __m256d left = _mm256_max_pd(_mm256_max_pd(leftOf[0], leftOf[1]), _mm256_max_pd(leftOf[2], leftOf[3]));
-        __m256d right = _mm256_min_pd(_mm256_min_pd(rightOf[0], rightOf[1]), _mm256_min_pd(rightOf[2], rightOf[3]));
         // Kept to 32 bits: left up to max(xLow, xHigh + 1), right down to
         // min(xLow - 1, xHigh), which leaves empty rows empty.
         left = _mm256_min_pd(left, leftMost);
