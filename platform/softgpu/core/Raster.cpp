@@ -1265,9 +1265,12 @@ void drawClippedToGuardBand(const PixelPipeline& pipe, const ScreenVertex& a, co
 }
 
 // Attribute planes through three snapped vertices, and the way the
-// triangle's source colours will be made.
+// triangle's source colours will be made. With firstTextureOnly, only the
+// first texture set's planes are worked out and the others left at zero:
+// all that a triangle without perspective, depth or shading across it
+// reads when it takes affine spans.
 void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* const v[3], const int64_t x[3],
-                 const int64_t y[3]) {
+                 const int64_t y[3], bool firstTextureOnly = false) {
     t.pipe = &pipe;
     t.perspective = !(v[0]->rhw == v[1]->rhw && v[0]->rhw == v[2]->rhw);
     double at[3][kAttrCount];
@@ -1280,6 +1283,10 @@ void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* con
     t.plane.x0 = px[0];
     t.plane.y0 = py[0];
     for (int k = 0; k < kAttrCount; ++k) {
+        if (firstTextureOnly && k != kU0 && k != kV0) {
+            t.plane.origin[k] = t.plane.dx[k] = t.plane.dy[k] = 0;
+            continue;
+        }
         const double da1 = at[1][k] - at[0][k], da2 = at[2][k] - at[0][k];
         t.plane.origin[k] = at[0][k];
         t.plane.dx[k] = (da1 * d2y - da2 * d1y) / det;
@@ -1946,7 +1953,9 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     Triangle t;
     const ScreenVertex* planeCorners[3] = {&q[0], &q[1], &q[2]};
     const int64_t px[3] = {x[0], x[1], x[3]}, py[3] = {y[0], y[1], y[3]};
-    setupPlanes(t, pipe, planeCorners, px, py);
+    // One colour and no perspective (checked above): the polygon reads the
+    // first texture set's planes only.
+    setupPlanes(t, pipe, planeCorners, px, py, true);
     if (!addedInOnePass(t, t) || !quadRowsFit(t, t, q))
         return false;
     const Plane& pl = t.plane;
