@@ -163,6 +163,34 @@ struct Assembler {
         }
     }
 
+    // The four corners of a strip of two triangles, transformed and
+    // projected as prepare() does, when all of them lie inside every clip
+    // plane: the common strip needs none of the scratch vectors.
+    bool projectInside(ScreenVertex q[4]) const {
+        const float* m = geo.transform.m;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* v = data + size_t(i) * layout.stride;
+            float p[3];
+            std::memcpy(p, v, 12);
+            ClipVertex c;
+            c.x = double(p[0]) * m[0] + double(p[1]) * m[4] + double(p[2]) * m[8] + m[12];
+            c.y = double(p[0]) * m[1] + double(p[1]) * m[5] + double(p[2]) * m[9] + m[13];
+            c.z = double(p[0]) * m[2] + double(p[1]) * m[6] + double(p[2]) * m[10] + m[14];
+            c.w = double(p[0]) * m[3] + double(p[1]) * m[7] + double(p[2]) * m[11] + m[15];
+            for (int plane = 0; plane < kClipPlanes; ++plane)
+                if (!(planeDistance(c, plane) >= 0))
+                    return false;
+            float u[2], w[2];
+            readTex(v, u, w);
+            for (int k = 0; k < 2; ++k) {
+                c.u[k] = u[k];
+                c.v[k] = w[k];
+            }
+            q[i] = project(c, geo.viewport, lit(diffuseOf(v)));
+        }
+        return true;
+    }
+
     bool culled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
         if (geo.cull == Cull::None)
             return false;
@@ -243,6 +271,9 @@ struct Assembler {
         for (int i = 0; i < 4; ++i)
             if (!layout.pretransformed && !inside[i])
                 return false;
+        return insideQuad(q);
+    }
+    bool insideQuad(const ScreenVertex q[4]) {
         if (culled(q[0], q[1], q[2]) || culled(q[2], q[1], q[3]))
             return false;
         drawQuad(pipe, q);
@@ -351,6 +382,11 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     thread_local std::vector<ScreenVertex> screen;
     thread_local std::vector<uint8_t> inside;
     Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
+    if (type == Primitive::TriangleStrip && primitiveCount == 2 && !layout.pretransformed) {
+        ScreenVertex q[4];
+        if (as.projectInside(q) && (as.rectangle(q) || as.insideQuad(q)))
+            return;
+    }
     as.prepare(count);
     if (type == Primitive::TriangleStrip && primitiveCount == 2) {
         ScreenVertex q[4];

@@ -492,6 +492,74 @@ TEST(SoftGpuRaster, CullModesDropTrianglesByScreenWinding) {
     }
 }
 
+TEST(SoftGpuRaster, StripsOfTwoTrianglesDrawWhatTheirTrianglesDraw) {
+    // A strip of two triangles is transformed and projected on its own way
+    // when its corners lie inside every clip plane; drawn with normal
+    // blending it must land exactly as the same two triangles of a list,
+    // whatever the transform, lighting, perspective or clipping.
+    struct Case {
+        const char* what;
+        float angle, scale, dx, dy;
+        bool lighting = false;
+        float perspective = 0; // w grows by this much per unit of z
+        float nearZ = 0;       // z of corner 3
+    };
+    const Case cases[] = {
+        {"turned", 30, 1, 0, 0},
+        {"turned, scaled and moved", -71, 1.7f, 3.25f, -2.5f},
+        {"axis-aligned", 0, 1, 0.5f, 0.5f},
+        {"lit", 12, 1, 0, 0, true},
+        {"in perspective", 25, 1, 0, 0, false, 0.5f, 0.6f},
+        {"one corner before the near plane", 25, 1, 0, 0, false, 0, -0.4f},
+    };
+    std::vector<Argb> texels(8 * 8);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0x80000000u | (i * 37) << 8 | i * 5;
+    for (const Case& c : cases) {
+        std::vector<Argb> results[2];
+        for (int asList = 0; asList < 2; ++asList) {
+            TestDevice t(24, 24);
+            t.clear(0xFF304050u);
+            Texture9* texture = t.makeTexture(8, 8, texels);
+            t.setSampling(Filter::Linear, Address::Clamp);
+            t.setBlend(true);
+            t.device->setTexture(0, texture);
+            if (c.lighting) {
+                t.device->setRenderState(RenderState::Lighting, 1);
+                t.device->setRenderState(RenderState::Ambient, 0xFF8040C0u);
+                Material m;
+                m.ambient = {0.9f, 0.6f, 0.3f, 1.0f};
+                m.diffuse = {1, 1, 1, 0.7f};
+                t.device->setMaterial(m);
+            }
+            Matrix world;
+            const float rad = c.angle * 3.14159265f / 180.0f;
+            world.m[0] = std::cos(rad) * c.scale;
+            world.m[1] = std::sin(rad) * c.scale;
+            world.m[4] = -std::sin(rad) * c.scale;
+            world.m[5] = std::cos(rad) * c.scale;
+            world.m[11] = c.perspective;
+            world.m[12] = 12 + c.dx;
+            world.m[13] = -12 + c.dy;
+            t.device->setTransform(TransformKind::World, world);
+            const Vertex142 strip[4] = {{-7, 6, 0.2f, 0xC0FFE0A0u, 0, 0},
+                                        {8, 6, 0.3f, 0xC0FFE0A0u, 1, 0},
+                                        {-7, -5, 0.4f, 0xC0FFE0A0u, 0, 1},
+                                        {8, -5, c.nearZ, 0xC0FFE0A0u, 1, 1}};
+            const Vertex142 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+            t.device->setFVF(0x142);
+            if (asList)
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex142));
+            else
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex142));
+            results[asList] = t.readBack();
+            texture->release();
+        }
+        EXPECT_EQ(results[0], results[1]) << c.what;
+        EXPECT_NE(results[0], std::vector<Argb>(results[0].size(), 0xFF304050u)) << c.what << ": nothing drawn";
+    }
+}
+
 TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
     // A pass-through second stage sends the same draw down the per-pixel
     // path; the specialised spans must not change a single pixel.
