@@ -1845,47 +1845,25 @@ QUILL_AVX2 inline __m256d edgeLimitAvx2(EdgeLanes& l) {
 
 QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clockwise, int yBegin, int yEnd,
                                 int64_t xLow, int64_t xHigh, int32_t* lefts, int32_t* rights) {
-    using Lanes = EdgeLanes;
-    // Edges bounding rows on the left, then those on the right (one of each
-    // at least, as the quad is strictly convex); horizontal ones apart.
-    Lanes sloped[4], flat[2];
+    // Edges bounding rows on the left and on the right (one of each at
+    // least, as the quad is strictly convex); horizontal ones apart.
+    EdgeLanes leftEdges[4], rightEdges[4], flat[2];
     int leftCount = 0, rightCount = 0, flatCount = 0;
-    double divisors[4];
     const __m256d rowIndex = _mm256_setr_pd(0, 1, 2, 3);
     for (int i = 0; i < 4; ++i) {
         const int a = clockwise ? i : 3 - i, b = clockwise ? (i + 1) % 4 : (6 - i) % 4;
         const Edge e = edgeBetween(x[a], y[a], x[b], y[b]);
         const int64_t k = e.dx * ((int64_t(yBegin) << kSubBits) - e.y0) + e.dy * e.x0 - e.bias;
         const double step = double(e.dx << kSubBits);
-        int slot;
-        if (e.dy == 0) {
-            slot = -1;
-        } else if (e.dy < 0) {
-            slot = leftCount++;
-        } else {
-            slot = 3 - rightCount++;
-        }
-        Lanes& l = slot < 0 ? flat[flatCount++ & 1] : sloped[slot];
+        EdgeLanes& l = e.dy == 0 ? flat[flatCount++ & 1] : e.dy < 0 ? leftEdges[leftCount++] : rightEdges[rightCount++];
         l.step = _mm256_set1_pd(step * 4);
         l.k = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_mul_pd(rowIndex, _mm256_set1_pd(step)));
-        if (slot >= 0) {
-            divisors[slot] = double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
-            l.divisor = _mm256_set1_pd(divisors[slot]);
+        if (e.dy != 0) {
+            const double divisor = double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
+            l.divisor = _mm256_set1_pd(divisor);
+            l.reciprocal = _mm256_set1_pd(1.0 / divisor);
         }
     }
-    // Right edges were placed from the end: move them up behind the left.
-    for (int i = 0; i < rightCount; ++i) {
-        sloped[leftCount + i] = sloped[4 - rightCount + i];
-        divisors[leftCount + i] = divisors[4 - rightCount + i];
-    }
-    const int slopedCount = leftCount + rightCount;
-    for (int i = slopedCount; i < 4; ++i)
-        divisors[i] = 1.0;
-    const __m256d reciprocals = _mm256_div_pd(_mm256_set1_pd(1.0), _mm256_loadu_pd(divisors));
-    const __m256d spread[4] = {_mm256_permute4x64_pd(reciprocals, 0x00), _mm256_permute4x64_pd(reciprocals, 0x55),
-                               _mm256_permute4x64_pd(reciprocals, 0xAA), _mm256_permute4x64_pd(reciprocals, 0xFF)};
-    for (int i = 0; i < slopedCount; ++i)
-        sloped[i].reciprocal = spread[i];
     const __m256d zero = _mm256_setzero_pd();
     const __m256d low = _mm256_set1_pd(double(xLow)), high = _mm256_set1_pd(double(xHigh));
     const __m256d none = _mm256_set1_pd(double(xLow - 1));
@@ -1895,9 +1873,9 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
     for (int r = 0; r < count; r += 4) {
         __m256d left = low, right = high;
         for (int i = 0; i < leftCount; ++i)
-            left = _mm256_max_pd(left, _mm256_sub_pd(zero, edgeLimitAvx2(sloped[i])));
-        for (int i = leftCount; i < slopedCount; ++i)
-            right = _mm256_min_pd(right, edgeLimitAvx2(sloped[i]));
+            left = _mm256_max_pd(left, _mm256_sub_pd(zero, edgeLimitAvx2(leftEdges[i])));
+        for (int i = 0; i < rightCount; ++i)
+            right = _mm256_min_pd(right, edgeLimitAvx2(rightEdges[i]));
         // A horizontal edge empties the rows outside it.
         for (int i = 0; i < flatCount; ++i) {
             right = _mm256_blendv_pd(right, none, _mm256_cmp_pd(flat[i].k, zero, _CMP_LT_OQ));
