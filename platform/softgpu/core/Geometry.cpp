@@ -40,7 +40,7 @@ uint32_t toByte(double v) {
 
 // A vertex inside every clip plane, projected: its colour is the one it was
 // given, as the channels' doubles hold whole numbers (what toByte gives back).
-ScreenVertex project(const ClipVertex& c, const Viewport& vp, Argb color) {
+inline ScreenVertex project(const ClipVertex& c, const Viewport& vp, Argb color) {
     ScreenVertex s;
     // Most transforms keep w at 1, and 1 / 1 is exactly 1.
     const double rhw = c.w == 1.0 ? 1.0 : 1.0 / c.w;
