@@ -51,15 +51,8 @@ Surface9* Surface9::create(const SurfaceDesc& desc, Texture9* container, std::sh
         s->pitch_ = (int(desc.width) * bytesPerPixel(desc.format) + 3) & ~3;
         if (desc.pool != Pool::SystemMemory || desc.type == ResourceType::Texture)
             s->colors_.assign(count, quantize(desc.format, 0));
-        if (container) {
-            // A fresh level is all zero bytes either way: every format below
-            // stores quantize(format, 0) as zeros.
-            if (desc.format == Format::A8R8G8B8)
-                s->layout_ = Layout::InColors;
-            else if (desc.format == Format::R8G8B8 || desc.format == Format::R5G6B5 ||
-                     desc.format == Format::A1R5G5B5 || desc.format == Format::A4R4G4B4)
-                s->layout_ = Layout::WhileLocked;
-        }
+        if (container)
+            s->layout_ = desc.format == Format::A8R8G8B8 ? Layout::InColors : Layout::WhileLocked;
         if (s->layout_ == Layout::Own)
             s->bytes_.assign(size_t(s->pitch_) * desc.height, 0);
     }
@@ -133,13 +126,18 @@ uint8_t* Surface9::layoutBytes() {
     if (layout_ == Layout::InColors)
         return reinterpret_cast<uint8_t*>(colors_.data());
     if (layout_ == Layout::WhileLocked && bytes_.empty()) {
-        // The formats kept this way decode without loss, so encoding the
-        // sampler's colours gives back the bytes last stored.
+        // Every bit a texture format reads survives decoding, so encoding the
+        // sampler's colours gives back the bytes last stored, except the
+        // unused bits of the X formats, which come back set.
         const int bpp = bytesPerPixel(desc_.format);
         bytes_.assign(size_t(pitch_) * desc_.height, 0);
         for (uint32_t y = 0; y < desc_.height; ++y) {
             uint8_t* row = bytes_.data() + size_t(y) * pitch_;
             const Argb* in = colors_.data() + size_t(y) * desc_.width;
+            if (bpp == 4) {
+                std::memcpy(row, in, size_t(desc_.width) * 4);
+                continue;
+            }
             for (uint32_t x = 0; x < desc_.width; ++x)
                 encodePixel(desc_.format, in[x], row + size_t(x) * bpp);
         }

@@ -87,9 +87,9 @@ private:
     // levels are sampled from colors_, so a second full copy of their texels
     // is kept only where nothing else can stand in for it.
     enum class Layout {
-        Own,        // bytes_ always (plain surfaces, formats that drop bits)
-        InColors,   // A8R8G8B8: the layout is colors_ byte for byte
-        WhileLocked // lossless formats: bytes_ rebuilt from colors_ at a lock
+        Own,        // bytes_ always (surfaces outside a texture)
+        InColors,   // A8R8G8B8 levels: the layout is colors_ byte for byte
+        WhileLocked // other levels: bytes_ rebuilt from colors_ at a lock
     };
     uint8_t* layoutBytes(); // the stored layout, rebuilt first when dropped
     void refreshColors();   // decodes the stored bytes for sampling

@@ -408,13 +408,15 @@ TEST_F(SoftGpuDevice, ThreeByteTexturesUsePaddedRows) {
 
 // A texture level hands out its stored layout at every lock, however it keeps
 // it between locks: what one lock wrote, a later lock (whole or in part) reads
-// back byte for byte, and drawing samples the same texels.
+// back byte for byte (the unused bits of the X formats aside), and drawing
+// samples the same texels.
 TEST_F(SoftGpuDevice, TextureLocksKeepWhatWasWrittenInEveryFormat) {
     const Format formats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R8G8B8, Format::R5G6B5,
                               Format::X1R5G5B5, Format::A1R5G5B5, Format::A4R4G4B4};
     constexpr uint32_t kW = 4, kH = 2;
     for (Format f : formats) {
         SCOPED_TRACE(int(f));
+        const bool unusedBits = f == Format::X8R8G8B8 || f == Format::X1R5G5B5;
         TestDevice t(8, 8);
         include(adapter().config.textureFormats, f);
         const int bpp = bytesPerPixel(f);
@@ -434,16 +436,20 @@ TEST_F(SoftGpuDevice, TextureLocksKeepWhatWasWrittenInEveryFormat) {
         const Rect one{2, 1, 3, 2};
         ASSERT_EQ(tex->lockRect(0, &lr, &one, 0), result::kOk);
         uint8_t* texel = &written[size_t(pitch) + 2 * size_t(bpp)];
-        EXPECT_EQ(std::memcmp(lr.bits, texel, size_t(bpp)), 0);
+        EXPECT_EQ(decodePixel(f, static_cast<uint8_t*>(lr.bits)), decodePixel(f, texel));
         std::memset(texel, 0x5A, size_t(bpp));
         std::memcpy(lr.bits, texel, size_t(bpp));
         tex->unlockRect(0);
 
         ASSERT_EQ(tex->lockRect(0, &lr, nullptr, lockflag::kReadOnly), result::kOk);
         for (uint32_t y = 0; y < kH; ++y)
-            EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(lr.bits) + y * pitch, &written[y * pitch], size_t(kW) * bpp),
-                      0)
-                << "row " << y;
+            for (uint32_t x = 0; x < kW; ++x) {
+                const uint8_t* got = static_cast<uint8_t*>(lr.bits) + y * pitch + x * bpp;
+                const uint8_t* want = &written[y * pitch + x * bpp];
+                EXPECT_EQ(decodePixel(f, got), decodePixel(f, want)) << x << "," << y;
+                if (!unusedBits)
+                    EXPECT_EQ(std::memcmp(got, want, size_t(bpp)), 0) << x << "," << y;
+            }
         tex->unlockRect(0);
 
         t.setSampling(Filter::Point, Address::Clamp);
