@@ -49,9 +49,12 @@ Surface9* Surface9::create(const SurfaceDesc& desc, Texture9* container, std::sh
     } else {
         // Rows padded to four bytes, as three-byte formats need.
         s->pitch_ = (int(desc.width) * bytesPerPixel(desc.format) + 3) & ~3;
-        s->bytes_.assign(size_t(s->pitch_) * desc.height, 0);
         if (desc.pool != Pool::SystemMemory || desc.type == ResourceType::Texture)
             s->colors_.assign(count, quantize(desc.format, 0));
+        if (container)
+            s->layout_ = desc.format == Format::A8R8G8B8 ? Layout::InColors : Layout::WhileLocked;
+        if (s->layout_ == Layout::Own)
+            s->bytes_.assign(size_t(s->pitch_) * desc.height, 0);
     }
     // Standalone surfaces carry their own device memory; texture levels are
     // charged with their texture.
@@ -99,7 +102,7 @@ Result Surface9::lockRect(LockedRect* locked, const Rect* rect, uint32_t flags) 
     readOnlyLock_ = (flags & lockflag::kReadOnly) != 0;
     lockedRect_ = r;
     locked->pitch = pitch_;
-    locked->bits = bytes_.data() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(desc_.format);
+    locked->bits = layoutBytes() + size_t(r.top) * pitch_ + size_t(r.left) * bytesPerPixel(desc_.format);
     return result::kOk;
 }
 
@@ -107,13 +110,39 @@ Result Surface9::unlockRect() {
     if (!locked_)
         return result::kInvalidCall;
     locked_ = false;
-    if (readOnlyLock_)
+    if (readOnlyLock_) {
+        if (layout_ == Layout::WhileLocked)
+            std::vector<uint8_t>().swap(bytes_);
         return result::kOk;
+    }
     if (lockableTarget_)
         loadTargetRect(lockedRect_);
     else
         refreshColors();
     return result::kOk;
+}
+
+uint8_t* Surface9::layoutBytes() {
+    if (layout_ == Layout::InColors)
+        return reinterpret_cast<uint8_t*>(colors_.data());
+    if (layout_ == Layout::WhileLocked && bytes_.empty()) {
+        // Every bit a texture format reads survives decoding, so encoding the
+        // sampler's colours gives back the bytes last stored, except the
+        // unused bits of the X formats, which come back set.
+        const int bpp = bytesPerPixel(desc_.format);
+        bytes_.assign(size_t(pitch_) * desc_.height, 0);
+        for (uint32_t y = 0; y < desc_.height; ++y) {
+            uint8_t* row = bytes_.data() + size_t(y) * pitch_;
+            const Argb* in = colors_.data() + size_t(y) * desc_.width;
+            if (bpp == 4) {
+                std::memcpy(row, in, size_t(desc_.width) * 4);
+                continue;
+            }
+            for (uint32_t x = 0; x < desc_.width; ++x)
+                encodePixel(desc_.format, in[x], row + size_t(x) * bpp);
+        }
+    }
+    return bytes_.data();
 }
 
 void Surface9::storeTargetRect(const Rect& r) {
@@ -139,13 +168,17 @@ void Surface9::loadTargetRect(const Rect& r) {
 void Surface9::refreshColors() {
     if (colors_.empty())
         return;
-    const int bpp = bytesPerPixel(desc_.format);
-    for (uint32_t y = 0; y < desc_.height; ++y) {
-        const uint8_t* row = bytes_.data() + size_t(y) * pitch_;
-        Argb* out = colors_.data() + size_t(y) * desc_.width;
-        for (uint32_t x = 0; x < desc_.width; ++x)
-            out[x] = decodePixel(desc_.format, row + size_t(x) * bpp);
+    if (layout_ != Layout::InColors) {
+        const int bpp = bytesPerPixel(desc_.format);
+        for (uint32_t y = 0; y < desc_.height; ++y) {
+            const uint8_t* row = bytes_.data() + size_t(y) * pitch_;
+            Argb* out = colors_.data() + size_t(y) * desc_.width;
+            for (uint32_t x = 0; x < desc_.width; ++x)
+                out[x] = decodePixel(desc_.format, row + size_t(x) * bpp);
+        }
     }
+    if (layout_ == Layout::WhileLocked)
+        std::vector<uint8_t>().swap(bytes_);
     if (container_)
         container_->invalidateView();
 }
@@ -170,10 +203,10 @@ DepthBuffer Surface9::depthBuffer() {
 
 void Surface9::storeColors(const std::vector<Argb>& colors) {
     const int bpp = bytesPerPixel(desc_.format);
+    uint8_t* bytes = layoutBytes();
     for (uint32_t y = 0; y < desc_.height; ++y)
         for (uint32_t x = 0; x < desc_.width; ++x)
-            encodePixel(desc_.format, colors[size_t(y) * desc_.width + x],
-                        bytes_.data() + size_t(y) * pitch_ + x * bpp);
+            encodePixel(desc_.format, colors[size_t(y) * desc_.width + x], bytes + size_t(y) * pitch_ + x * bpp);
     refreshColors();
 }
 

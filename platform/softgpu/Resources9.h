@@ -83,14 +83,24 @@ public:
 private:
     friend class Texture9;
     Surface9() = default;
-    void refreshColors(); // decodes the stored bytes for sampling
+    // Where a lockable surface keeps the layout a lock hands out. Texture
+    // levels are sampled from colors_, so a second full copy of their texels
+    // is kept only where nothing else can stand in for it.
+    enum class Layout {
+        Own,        // bytes_ always (surfaces outside a texture)
+        InColors,   // A8R8G8B8 levels: the layout is colors_ byte for byte
+        WhileLocked // other levels: bytes_ rebuilt from colors_ at a lock
+    };
+    uint8_t* layoutBytes(); // the stored layout, rebuilt first when dropped
+    void refreshColors();   // decodes the stored bytes for sampling
     void storeTargetRect(const Rect& r);
     void loadTargetRect(const Rect& r);
 
     SurfaceDesc desc_;
     Texture9* container_ = nullptr;
     int pitch_ = 0;
-    std::vector<uint8_t> bytes_; // lockable surfaces: the stored layout
+    Layout layout_ = Layout::Own;
+    std::vector<uint8_t> bytes_; // lockable surfaces: the stored layout (see Layout)
     std::vector<Argb> colors_;   // render targets: the pixels; textures: what the sampler reads
     std::vector<float> depth_;
     bool locked_ = false;

@@ -406,6 +406,63 @@ TEST_F(SoftGpuDevice, ThreeByteTexturesUsePaddedRows) {
     tex->release();
 }
 
+// A texture level hands out its stored layout at every lock, however it keeps
+// it between locks: what one lock wrote, a later lock (whole or in part) reads
+// back byte for byte (the unused bits of the X formats aside), and drawing
+// samples the same texels.
+TEST_F(SoftGpuDevice, TextureLocksKeepWhatWasWrittenInEveryFormat) {
+    const Format formats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R8G8B8, Format::R5G6B5,
+                              Format::X1R5G5B5, Format::A1R5G5B5, Format::A4R4G4B4};
+    constexpr uint32_t kW = 4, kH = 2;
+    for (Format f : formats) {
+        SCOPED_TRACE(int(f));
+        const bool unusedBits = f == Format::X8R8G8B8 || f == Format::X1R5G5B5;
+        TestDevice t(8, 8);
+        include(adapter().config.textureFormats, f);
+        const int bpp = bytesPerPixel(f);
+        Texture9* tex = nullptr;
+        ASSERT_EQ(t.device->createTexture(kW, kH, 1, 0, f, Pool::Managed, &tex), result::kOk);
+        LockedRect lr;
+        ASSERT_EQ(tex->lockRect(0, &lr, nullptr, 0), result::kOk);
+        const int pitch = lr.pitch;
+        std::vector<uint8_t> written(size_t(pitch) * kH);
+        for (size_t i = 0; i < written.size(); ++i)
+            written[i] = uint8_t(i * 37 + 11);
+        for (uint32_t y = 0; y < kH; ++y) // rows only: the padding is not the texture's
+            std::memcpy(static_cast<uint8_t*>(lr.bits) + y * pitch, &written[y * pitch], size_t(kW) * bpp);
+        tex->unlockRect(0);
+
+        // A partial lock sees the texel it points at and changes only that.
+        const Rect one{2, 1, 3, 2};
+        ASSERT_EQ(tex->lockRect(0, &lr, &one, 0), result::kOk);
+        uint8_t* texel = &written[size_t(pitch) + 2 * size_t(bpp)];
+        EXPECT_EQ(decodePixel(f, static_cast<uint8_t*>(lr.bits)), decodePixel(f, texel));
+        std::memset(texel, 0x5A, size_t(bpp));
+        std::memcpy(lr.bits, texel, size_t(bpp));
+        tex->unlockRect(0);
+
+        ASSERT_EQ(tex->lockRect(0, &lr, nullptr, lockflag::kReadOnly), result::kOk);
+        for (uint32_t y = 0; y < kH; ++y)
+            for (uint32_t x = 0; x < kW; ++x) {
+                const uint8_t* got = static_cast<uint8_t*>(lr.bits) + y * pitch + x * bpp;
+                const uint8_t* want = &written[y * pitch + x * bpp];
+                EXPECT_EQ(decodePixel(f, got), decodePixel(f, want)) << x << "," << y;
+                if (!unusedBits)
+                    EXPECT_EQ(std::memcmp(got, want, size_t(bpp)), 0) << x << "," << y;
+            }
+        tex->unlockRect(0);
+
+        t.setSampling(Filter::Point, Address::Clamp);
+        t.blit(tex, 0, 0, kW, kH, 0, 0);
+        const std::vector<Argb> shown = t.readBack();
+        for (uint32_t y = 0; y < kH; ++y)
+            for (uint32_t x = 0; x < kW; ++x)
+                EXPECT_EQ(shown[y * 8 + x] & 0xFFFFFFu, decodePixel(f, &written[y * pitch + x * bpp]) & 0xFFFFFFu)
+                    << x << "," << y;
+        tex->release();
+    }
+}
+
 TEST_F(SoftGpuDevice, WorldTransformMovesAndTurnsABlit) {
     TestDevice t(16, 16);
     t.clear(0);
