@@ -501,7 +501,7 @@ bool KGraphicD3DT<Api>::uploadPixels(const uint32_t* pixels, const uint32_t* mas
     if (!state().device || !pixels || width <= 0 || height <= 0)
         return false;
     if (m_surface)
-        freePicture(); // a former render target becomes an ordinary picture
+        freePicture();     // a former render target becomes an ordinary picture
     m_opaqueRowsFrom = -1; // until the new texels are in
     for (int i = 1; i < kMaxTextures; ++i)
         releaseTexture(i);

@@ -4,7 +4,6 @@
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillImage.h"
-#include "game/shell/GameApp.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/Clients_manager.h"
 #include "game/devices/DevicePictures.h"
@@ -13,6 +12,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
@@ -100,7 +100,7 @@ TEST(Interior, ALevelStartsWithItsStagesDesigns) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
         GameDriver game;
-        TGame* scene = StartWith(game, c.ints, c.level);
+        TGame* scene = StartWith(game, c.ints);
         ASSERT_NE(scene, nullptr);
         const TInterier_Manager& room = *scene->interior;
         EXPECT_EQ(room.floorPart->level, c.floor);
@@ -379,7 +379,8 @@ TEST(Interior, TheUpgradedRoomLooksFinerThanThePlainOne) {
 // in `under` and presented: what the drawing leaves undrawn shows `under`.
 // (The first such frame after the game's loop still shows the loop's last
 // one: WarmedUp draws it.)
-gametest::Screenshot DrawnOver(GameDriver& game, Quill::Color under, const std::function<void(Quill::Graphics*)>& draw) {
+gametest::Screenshot DrawnOver(GameDriver& game, Quill::Color under,
+                               const std::function<void(Quill::Graphics*)>& draw) {
     Quill::Graphics* g = game.App()->GetScreenGraphics();
     g->PrepareTarget();
     g->PushState();
@@ -415,32 +416,31 @@ TEST(Interior, WhatTheRoomHidesIsLeftUndrawnAndNothingUnderItShows) {
     struct Case {
         const char* what;
         ProfileInts ints;
-        int level;
         std::function<void(TInterier_Manager&)> change;
-        bool hidden;      // the room hides the whole scene
-        bool floorCut;    // the customers' floor shows only its top rows
+        bool hidden;   // the room hides the whole scene
+        bool floorCut; // the customers' floor shows only its top rows
     };
     const auto highlight = [](TInterier_Manager& room) {
         room.floorPart->highlighted = room.staffFloorPart->highlighted = room.streetPart->highlighted = true;
     };
     // clang-format off
     const Case cases[] = {
-        {"plain designs", {}, -10, nullptr, true, true},
-        {"bought designs", {{kFloor + L"_00", 2}, {kWall + L"_00", 1}}, -10, nullptr, true, true},
-        {"every part highlighted", {}, -10, highlight, true, true},
-        {"a floor design previewed", {}, -10,
+        {"plain designs", {}, nullptr, true, true},
+        {"bought designs", {{kFloor + L"_00", 2}, {kWall + L"_00", 1}}, nullptr, true, true},
+        {"every part highlighted", {}, highlight, true, true},
+        {"a floor design previewed", {},
          [](TInterier_Manager& room) {
              room.floorPart->pictures.push_back(Quill::DevicePicture("data/stage_1/client_floor_2"));
              room.GetUpgradeButton(TInterier_Manager::kFloor)->previewIndex = 1;
          }, true, true},
-        {"no staff floor", {}, -10, [](TInterier_Manager& room) { room.staffFloorPart->pictures.clear(); }, true, false},
-        {"no street", {}, -10, [](TInterier_Manager& room) { room.streetPart->pictures.clear(); }, false, true},
-        {"no customers' floor", {}, -10, [](TInterier_Manager& room) { room.floorPart->pictures.clear(); }, false, false},
+        {"no staff floor", {}, [](TInterier_Manager& room) { room.staffFloorPart->pictures.clear(); }, true, false},
+        {"no street", {}, [](TInterier_Manager& room) { room.streetPart->pictures.clear(); }, false, true},
+        {"no customers' floor", {}, [](TInterier_Manager& room) { room.floorPart->pictures.clear(); }, false, false},
     };
     // clang-format on
     for (const Case& c : cases) {
         GameDriver game;
-        TGame* scene = StartWith(game, c.ints, c.level);
+        TGame* scene = StartWith(game, c.ints);
         ASSERT_NE(scene, nullptr) << c.what;
         TInterier_Manager& room = *scene->interior;
         if (c.change)
@@ -485,7 +485,9 @@ TEST(Interior, APictureCutToItsTopRowsDrawsThemAsTheWholePictureDoes) {
         std::vector<uint32_t> texels;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const uint32_t alpha = x < 8 && y < 8 ? 0 : x < 3 || y < 3 || x >= kWidth - 3 || y >= c.height - 3 ? 120 : 255;
+                const uint32_t alpha = x < 8 && y < 8                                           ? 0
+                                       : x < 3 || y < 3 || x >= kWidth - 3 || y >= c.height - 3 ? 120
+                                                                                                : 255;
                 texels.push_back(alpha << 24 | uint32_t(x * 3) << 16 | uint32_t(y * 5) << 8 | uint32_t((x ^ y) & 255));
             }
         auto image = std::make_unique<Quill::QuillImage>();
@@ -494,7 +496,8 @@ TEST(Interior, APictureCutToItsTopRowsDrawsThemAsTheWholePictureDoes) {
         part.pictures.emplace_back(image.get(), false);
         part.highlighted = c.highlighted;
         const Quill::Color under(40, 90, 140, 255);
-        const gametest::Screenshot whole = DrawnOver(game, under, [&](Quill::Graphics* g) { part.DrawHighlighted(g, 0, 0); });
+        const gametest::Screenshot whole =
+            DrawnOver(game, under, [&](Quill::Graphics* g) { part.DrawHighlighted(g, 0, 0); });
         const gametest::Screenshot cut =
             DrawnOver(game, under, [&](Quill::Graphics* g) { part.DrawHighlighted(g, 0, 0, c.rows); });
         const std::string what = std::to_string(c.height) + " rows cut to " + std::to_string(c.rows);
