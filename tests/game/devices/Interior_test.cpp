@@ -100,7 +100,7 @@ TEST(Interior, ALevelStartsWithItsStagesDesigns) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
         GameDriver game;
-        TGame* scene = StartWith(game, c.ints);
+        TGame* scene = StartWith(game, c.ints, c.level);
         ASSERT_NE(scene, nullptr);
         const TInterier_Manager& room = *scene->interior;
         EXPECT_EQ(room.floorPart->level, c.floor);
