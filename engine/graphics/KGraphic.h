@@ -52,6 +52,13 @@ public:
     virtual void updatePictureFromArray() = 0;
     virtual void freePicture() = 0;
 
+    // The first row from which every row down to the picture's bottom holds
+    // only opaque texels (the height when its last row holds any that are
+    // not): drawn one texel to a pixel with ordinary alpha blending, those
+    // rows hide whatever lies under them. -1 when that is not known (no
+    // picture, a render target, a back end that does not keep track).
+    virtual int opaqueRowsFrom() const { return -1; }
+
     virtual bool makeRenderTarget(int width, int height, bool trueColour, bool alpha, bool depth) = 0;
     virtual void clearRenderTarget() = 0;
     virtual void beginRenderToTarget() = 0;

@@ -262,6 +262,20 @@ void KGraphicBase::blitAlphaRectFx(float x1, float y1, float x2, float y2, short
     blitAlphaRectFxF(x1, y1, x2, y2, float(destX), float(destY), angle, zoom, blend, flipX, flipY, centreX, centreY);
 }
 
+int KGraphicBase::firstOfOpaqueRows(const uint32_t* pixels, int width, int height) {
+    int row = height;
+    while (row > 0) {
+        const uint32_t* p = pixels + size_t(row - 1) * size_t(width);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x)
+            all &= p[x];
+        if ((all >> 24) != 255)
+            break;
+        --row;
+    }
+    return row;
+}
+
 void KGraphicBase::keyOnly(const uint32_t* pixels, int width, int height, bool keyEnabled, uint32_t key,
                            std::vector<uint32_t>& out) {
     const size_t n = size_t(width) * size_t(height);

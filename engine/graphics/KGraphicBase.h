@@ -35,6 +35,7 @@ public:
     void setColorKey(bool enabled, int blue, int green, int red) override;
     void setPreferOneBitAlpha(bool prefer) override { m_preferOneBitAlpha = prefer; }
     void setMipMapping(bool enabled) override { m_mipMapping = enabled; }
+    int opaqueRowsFrom() const override { return m_opaqueRowsFrom; }
 
     bool loadPicture(const char* path, bool trueColour, bool alpha, bool split = false, int mode = 0,
                      const KGraphicPiece* pieces = nullptr) override;
@@ -103,6 +104,10 @@ public:
     static void keyOnly(const uint32_t* pixels, int width, int height, bool keyEnabled, uint32_t key,
                         std::vector<uint32_t>& out);
 
+    // What opaqueRowsFrom reports for pixels (alpha in the top byte) of a
+    // width x height picture.
+    static int firstOfOpaqueRows(const uint32_t* pixels, int width, int height);
+
     // The two factors of an alpha mode; false for modes outside the table.
     static bool alphaModeFactors(int mode, int& source, int& destination);
 
@@ -155,6 +160,7 @@ protected:
     bool m_clearPending = false;
     bool m_lost = false;
     bool m_wantsDepth = false;
+    int m_opaqueRowsFrom = -1; // set by back ends that keep track
 };
 
 // The stack of render targets being drawn into: the current one and up to

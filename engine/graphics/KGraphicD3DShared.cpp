@@ -478,6 +478,10 @@ void KGraphicD3DT<Api>::preparePixels(const uint32_t* pixels, const uint32_t* ma
         keyOnly(pixels, width, height, m_colorKeyEnabled, m_colorKey, prepared);
     const int rows = std::min(height, int(desc.height));
     const int cols = std::min(width, int(desc.width));
+    // Alpha as the pixels give it: a format that drops alpha reads every
+    // texel opaque, so this may only under-count the opaque rows.
+    if (level == 0 && rows == height && cols == width)
+        m_opaqueRowsFrom = firstOfOpaqueRows(prepared.data(), width, height);
     const int bpp = sg::bytesPerPixel(f);
     for (int y = 0; y < rows; ++y) {
         uint8_t* out = static_cast<uint8_t*>(lr.bits) + size_t(y) * size_t(lr.pitch);
@@ -502,7 +506,8 @@ bool KGraphicD3DT<Api>::uploadPixels(const uint32_t* pixels, const uint32_t* mas
     if (!state().device || !pixels || width <= 0 || height <= 0)
         return false;
     if (m_surface)
-        freePicture(); // a former render target becomes an ordinary picture
+        freePicture();     // a former render target becomes an ordinary picture
+    m_opaqueRowsFrom = -1; // until the new texels are in
     for (int i = 1; i < kMaxTextures; ++i)
         releaseTexture(i);
     int tw = 0, th = 0;
@@ -570,6 +575,7 @@ template <class Api> void KGraphicD3DT<Api>::freePicture() {
     for (int i = 0; i < kMaxTextures; ++i)
         releaseTexture(i);
     m_textureCount = m_pieceCount = 0;
+    m_opaqueRowsFrom = -1;
     m_picture.freePixels();
     m_mask.freePixels();
 }

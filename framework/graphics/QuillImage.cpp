@@ -142,6 +142,11 @@ int QuillImage::GetCelHeight() const {
     return m_rows > 0 ? m_height / m_rows : 0;
 }
 
+int QuillImage::GetOpaqueRowsFrom() {
+    KGraphic* graphic = GetGraphic();
+    return graphic ? graphic->opaqueRowsFrom() : -1;
+}
+
 Rect QuillImage::GetCelRect(int cel) const {
     if (m_cols <= 0 || m_rows <= 0)
         return Rect();

@@ -50,6 +50,10 @@ public:
     // loading thread. With findAlpha the alpha companion is looked for too.
     virtual bool LoadImage(const std::string& path, bool findAlpha = false);
     virtual bool LoadImage(const std::wstring& path, bool findAlpha = false);
+    // Main thread only, as GetGraphic: the first row from which every row
+    // down to the bottom is wholly opaque as drawn (the height when the
+    // last row is not); -1 when not known.
+    virtual int GetOpaqueRowsFrom();
     // Integer division by the grid; 0 for a grid without rows or columns.
     virtual int GetCelWidth() const;
     virtual int GetCelHeight() const;

@@ -19,6 +19,10 @@
 #include "game/shell/TSoundPlayer.h"
 #include "game/shell/TavyTalkingSystem.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace Quill {
 
 namespace {
@@ -63,14 +67,83 @@ TInterier_Manager::sUpgrade::~sUpgrade() = default;
 
 // The part shows the picture its button's preview asks for; an index past
 // the part's list (a staff floor without entries) shows nothing.
-void TInterier_Manager::sUpgrade::Draw(Graphics* g) {
+int TInterier_Manager::sUpgrade::ShownPicture() const {
     const sUpgradeBttn* button = manager ? manager->GetUpgradeButton(deviceIndex) : nullptr;
     const int picture = button ? button->previewIndex : 0;
-    if (picture < 0 || size_t(picture) >= pictures.size())
+    return picture < 0 || size_t(picture) >= pictures.size() ? -1 : picture;
+}
+
+QuillImage* TInterier_Manager::sUpgrade::ShownImage() const {
+    const int picture = ShownPicture();
+    return picture < 0 ? nullptr : pictures[size_t(picture)].Get();
+}
+
+void TInterier_Manager::sUpgrade::Draw(Graphics* g) {
+    const int picture = ShownPicture();
+    if (picture < 0)
         return;
     g->PushState();
-    DrawHighlighted(g, picture, 0);
+    DrawHighlighted(g, picture, 0, manager && this == manager->floorPart ? manager->floorRowsShown : -1);
     g->PopState();
+}
+
+// Only a single-cel picture is drawn whole here; a highlight adds light over
+// the opaque texels afterwards and leaves what lies under them hidden.
+void TInterier_Manager::sUpgrade::OpaqueRows(int left, int right, int rows, int* top, int* bottom) const {
+    *top = *bottom = 0;
+    QuillImage* image = ShownImage();
+    if (!image || image->GetNumFrames() != 1 || image->GetCols() != 1 || image->GetRows() != 1)
+        return;
+    int x0 = 0, y0 = 0;
+    PixelOrigin(image, &x0, &y0);
+    const int from = image->GetOpaqueRowsFrom();
+    const int height = rows >= 0 ? std::min(rows, image->GetHeight()) : image->GetHeight();
+    if (from < 0 || from >= height || x0 > left || x0 + image->GetWidth() < right)
+        return;
+    *top = y0 + from;
+    *bottom = y0 + height;
+}
+
+// A picture of odd width (or height) lands half a pixel further left (or
+// up), which puts its texels one pixel further left (or up).
+void TInterier_Manager::sUpgrade::PixelOrigin(const QuillImage* image, int* outX, int* outY) const {
+    PictureOrigin(outX, outY);
+    *outX -= image->GetWidth() % 2;
+    *outY -= image->GetHeight() % 2;
+}
+
+bool TInterier_Manager::PlanBackdrop(const std::vector<Object*>& drawList, int width, int height) {
+    floorRowsShown = -1;
+    auto at = [&drawList](const sUpgrade* part) {
+        const auto found = std::find(drawList.begin(), drawList.end(), part);
+        return part && found != drawList.end() ? found - drawList.begin() : -1;
+    };
+    QuillImage* floor = floorPart ? floorPart->ShownImage() : nullptr;
+    if (floor && at(floorPart) >= 0 && at(floorPart) < at(staffFloorPart)) {
+        int fx = 0, fy = 0, staffTop = 0, staffBottom = 0;
+        floorPart->PixelOrigin(floor, &fx, &fy);
+        staffFloorPart->OpaqueRows(fx, fx + floor->GetWidth(), -1, &staffTop, &staffBottom);
+        // Rows of the floor's parity, so that what is drawn lands where the
+        // whole floor would.
+        int rows = std::max(staffTop - fy, 0);
+        rows += (floor->GetHeight() - rows) % 2;
+        if (staffTop < staffBottom && staffBottom >= fy + floor->GetHeight() && rows < floor->GetHeight())
+            floorRowsShown = rows;
+    }
+    // The scene is hidden when its opaque bands, taken from the top, each
+    // start within the rows hidden so far and reach its bottom.
+    std::pair<int, int> bands[3];
+    const sUpgrade* parts[3] = {streetPart, floorPart, staffFloorPart};
+    for (int i = 0; i < 3; ++i)
+        if (at(parts[i]) >= 0)
+            parts[i]->OpaqueRows(0, width, parts[i] == floorPart ? floorRowsShown : -1, &bands[i].first,
+                                 &bands[i].second);
+    std::sort(std::begin(bands), std::end(bands));
+    int hidden = 0;
+    for (const auto& [top, bottom] : bands)
+        if (top < bottom && top <= hidden)
+            hidden = std::max(hidden, bottom);
+    return hidden >= height;
 }
 
 TInterier_Manager::sUpgradeBttn::sUpgradeBttn(TInterier_Manager* owner) : manager(owner) {}

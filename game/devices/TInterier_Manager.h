@@ -34,6 +34,18 @@ public:
         explicit sUpgrade(TInterier_Manager* owner);
         ~sUpgrade() override;
         void Draw(Graphics* g) override;
+        // The picture the part draws now, or null; ShownPicture gives its
+        // index (-1 for none).
+        QuillImage* ShownImage() const;
+        int ShownPicture() const;
+        // The rows [*top, *bottom) of the scene the part's picture hides
+        // from column left to column right: its wholly opaque bottom rows,
+        // drawn over whatever lies under them. None (top == bottom) when not
+        // known, when the picture does not span the columns, or when drawn
+        // cut to `rows` >= 0 it keeps none of them.
+        void OpaqueRows(int left, int right, int rows, int* top, int* bottom) const;
+        // The pixel on which the picture's top-left texel lands.
+        void PixelOrigin(const QuillImage* image, int* outX, int* outY) const;
         // The part's design has been bought (floor and walls).
         bool bought = false;
         TInterier_Manager* manager;
@@ -69,6 +81,15 @@ public:
     // customer tables must exist.
     void Init();
     void Draw(Graphics* g);
+    // Plans the room's pictures for one draw of the scene's list (the
+    // draw list of a scene `width` x `height`): the customers' floor shows
+    // only its rows above the staff floor's opaque rows when the staff
+    // floor is drawn after it over its whole width and down to its bottom.
+    // True when the street, the customers' floor and the staff floor of the
+    // list hide the whole scene, so nothing needs drawing under them.
+    // ForgetBackdrop ends the plan: the floor is drawn whole again.
+    bool PlanBackdrop(const std::vector<Object*>& drawList, int width, int height);
+    void ForgetBackdrop() { floorRowsShown = -1; }
     // The customers' floor, the staff floor and the street.
     void CollectObjects(std::vector<Object*>& list) const;
     // The walls.
@@ -111,6 +132,8 @@ public:
     std::vector<int> doorDelays;
     std::vector<ImageRef> doorPictures;
     bool frameDue = false;
+    // The customers' floor's rows drawn by the current plan; -1 all.
+    int floorRowsShown = -1;
 
 private:
     // The stage-end copies of a replayed older stage's designs.

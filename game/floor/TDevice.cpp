@@ -83,21 +83,35 @@ void TDevice::PlaceAt(const sPlace& place) {
     SetFrame(place);
 }
 
-void TDevice::DrawHighlighted(Graphics* g, int picture, int cel) {
+void TDevice::PictureOrigin(int* outX, int* outY) const {
     float px = x, py = y;
     if (anchored)
         GetDrawOrigin(&px, &py);
-    const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+    *outX = static_cast<int>(px);
+    *outY = static_cast<int>(py);
+}
+
+void TDevice::DrawHighlighted(Graphics* g, int picture, int cel, int rows) {
+    int ix = 0, iy = 0;
+    PictureOrigin(&ix, &iy);
     QuillImage* image = picture >= 0 && picture < int(pictures.size()) ? Image(pictures[size_t(picture)]) : nullptr;
     if (!image)
         return;
-    g->DrawImageCel(image, ix, iy, cel);
+    const bool cut = rows >= 0 && image->GetNumFrames() == 1 && image->GetCols() == 1 && image->GetRows() == 1;
+    auto draw = [&] {
+        if (!cut)
+            return g->DrawImageCel(image, ix, iy, cel);
+        Rect top = image->GetCelRect(0, 0);
+        top.height = std::min(top.height, rows);
+        g->DrawImage(image, ix, iy, top);
+    };
+    draw();
     if (!highlighted)
         return;
     g->SetColorizeImages(true);
     g->SetDrawMode(1);
     g->SetColor(Color(255, 255, 255, 170));
-    g->DrawImageCel(image, ix, iy, cel);
+    draw();
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
 }

@@ -50,14 +50,19 @@ public:
     // collects them again.
     virtual void OnProgressDone();
 
-    // Cel of picture `picture` at the device, and once more additively in
-    // white while highlighted.
     // The picture rectangle of a settings place.
     void SetFrame(const sPlace& place);
     // Stands where a settings place says: position, draw priority and
     // picture rectangle.
     void PlaceAt(const sPlace& place);
-    void DrawHighlighted(Graphics* g, int picture, int cel);
+    // Cel of picture `picture` at the device, and once more additively in
+    // white while highlighted. With rows >= 0 a picture of a single cel
+    // shows only its top rows, where the whole picture puts them (rows of
+    // the picture's parity only: an odd height lands half a pixel higher
+    // than an even one).
+    void DrawHighlighted(Graphics* g, int picture, int cel, int rows = -1);
+    // Where DrawHighlighted puts the top-left corner of a picture.
+    void PictureOrigin(int* outX, int* outY) const;
     // One tick of work; true on the tick the work completes (a limit of N
     // completes on tick N + 1).
     bool TickProgress();

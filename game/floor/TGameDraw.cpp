@@ -118,13 +118,19 @@ void TGame::MergeDrawLists() {
         emit(other[next++]);
 }
 
+// The room's pictures usually hide the whole scene, and the staff floor most
+// of the customers' floor: what they hide is not drawn.
 void TGame::Draw(Graphics* g) {
     g->PushState();
-    g->FillRect(0, 0, widget ? widget->width : 800, widget ? widget->height : 600);
-    g->SetColor(Color(0, 0, 0, 255));
     MergeDrawLists();
+    const int width = widget ? widget->width : 800, height = widget ? widget->height : 600;
+    if (!interior || !interior->PlanBackdrop(floorDrawList, width, height))
+        g->FillRect(0, 0, width, height);
+    g->SetColor(Color(0, 0, 0, 255));
     for (Object* object : floorDrawList)
         object->Draw(g);
+    if (interior)
+        interior->ForgetBackdrop();
     for (Object* object : frontDrawList)
         object->Draw(g);
     DrawHud(g);

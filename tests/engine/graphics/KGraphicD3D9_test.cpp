@@ -337,3 +337,53 @@ TEST_F(KGraphicD3D9Test, GrabbedBackBufferBlitsBackTheSame) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture's wholly opaque bottom rows, as the texels it uploads give them
+// (keyed and masked pixels count as transparent), and no such rows for what
+// holds no known picture.
+TEST_F(KGraphicD3D9Test, APictureKnowsTheOpaqueRowsAtItsBottom) {
+    constexpr uint32_t kOpaque = 0xFF3366CCu, kHalf = 0x803366CCu, kKey = 0xFF102030u;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> argb; // 3 x 4, top row first
+        bool keyed;                 // kKey's colour keyed out
+        int expected;
+    };
+    auto rows = [](std::initializer_list<uint32_t> r) {
+        std::vector<uint32_t> p;
+        for (uint32_t v : r)
+            p.insert(p.end(), 3, v);
+        return p;
+    };
+    std::vector<uint32_t> oneTexel = rows({kOpaque, kOpaque, kOpaque, kOpaque});
+    oneTexel[10] = kHalf; // a single translucent texel in the last row
+    std::vector<uint32_t> keyedTexel = rows({kOpaque, kOpaque, kOpaque, kOpaque});
+    keyedTexel[7] = kKey;
+    const Case cases[] = {
+        {"every texel opaque", rows({kOpaque, kOpaque, kOpaque, kOpaque}), false, 0},
+        {"an opaque bottom band", rows({0, kHalf, kOpaque, kOpaque}), false, 2},
+        {"an opaque row above a translucent one", rows({kOpaque, kOpaque, kHalf, kOpaque}), false, 3},
+        {"one translucent texel in the last row", oneTexel, false, 4},
+        {"a keyed texel in the third row", keyedTexel, true, 3},
+        {"the same texel not keyed", keyedTexel, false, 0},
+    };
+    for (const Case& c : cases) {
+        auto g = picture();
+        EXPECT_EQ(g->opaqueRowsFrom(), -1) << c.what << ": no picture yet";
+        g->setColorKey(c.keyed, 0x30, 0x20, 0x10);
+        pixels = imagePixels(c.argb);
+        ASSERT_TRUE(g->makePictureFromArray(pixels.data(), 3, 4, true, true)) << c.what;
+        EXPECT_EQ(g->opaqueRowsFrom(), c.expected) << c.what;
+        g->freePicture();
+        EXPECT_EQ(g->opaqueRowsFrom(), -1) << c.what << ": freed";
+    }
+    // Texels of a render target change with every draw into it.
+    auto target = grid();
+    EXPECT_EQ(target->opaqueRowsFrom(), 0);
+    ASSERT_TRUE(target->makeRenderTarget(8, 8, true, false, false));
+    EXPECT_EQ(target->opaqueRowsFrom(), -1);
+}
+
+} // namespace

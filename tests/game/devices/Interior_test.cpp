@@ -1,7 +1,9 @@
 // The restaurant's interior: which designs a level starts with, the
 // comfort they give, buying a design, the entrance door the tables run,
 // and the furniture pieces along the wall.
+#include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillImage.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/Clients_manager.h"
 #include "game/devices/DevicePictures.h"
@@ -10,6 +12,7 @@
 #include "game/devices/TInterier_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
@@ -18,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -368,6 +373,139 @@ TEST(Interior, TheUpgradedRoomLooksFinerThanThePlainOne) {
     game.Ticks(120);
     EXPECT_EQ(scene->interior->GetComfortLevel(), 3);
     EXPECT_TRUE(game.MatchesGolden("level_1_upgraded"));
+}
+
+// A frame of the scene alone, drawn by `draw` over a screen first painted
+// in `under` and presented: what the drawing leaves undrawn shows `under`.
+// (The first such frame after the game's loop still shows the loop's last
+// one: WarmedUp draws it.)
+gametest::Screenshot DrawnOver(GameDriver& game, Quill::Color under,
+                               const std::function<void(Quill::Graphics*)>& draw) {
+    Quill::Graphics* g = game.App()->GetScreenGraphics();
+    g->PrepareTarget();
+    g->PushState();
+    g->ClearClipRect(); // the game's loop leaves the last widget's
+    g->SetColor(under);
+    g->FillRect(0, 0, 800, 600);
+    g->SetColor(Quill::Color(255, 255, 255, 255));
+    draw(g);
+    g->PopState();
+    game.App()->GetWindow()->flipBackBuffer(false);
+    return game.TakeScreenshot();
+}
+
+void WarmedUp(GameDriver& game) {
+    DrawnOver(game, Quill::Color(0, 0, 0, 255), [](Quill::Graphics*) {});
+}
+
+// The pixels of rows [top, bottom) of two frames that differ.
+int RowsDiffer(const gametest::Screenshot& a, const gametest::Screenshot& b, int top, int bottom) {
+    int differ = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, a.height); ++y)
+        for (int x = 0; x < a.width; ++x)
+            differ += a.At(x, y) != b.At(x, y);
+    return differ;
+}
+
+// The room's pictures hide the scene, and the staff floor most of the
+// customers' floor: the scene leaves both undrawn, and nothing of what lies
+// under them shows whatever it is. The frame is the one the whole floor over
+// a black screen gives (the goldens hold it); here it must not change with
+// what was on the screen before.
+TEST(Interior, WhatTheRoomHidesIsLeftUndrawnAndNothingUnderItShows) {
+    struct Case {
+        const char* what;
+        ProfileInts ints;
+        std::function<void(TInterier_Manager&)> change;
+        bool hidden;   // the room hides the whole scene
+        bool floorCut; // the customers' floor shows only its top rows
+    };
+    const auto highlight = [](TInterier_Manager& room) {
+        room.floorPart->highlighted = room.staffFloorPart->highlighted = room.streetPart->highlighted = true;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain designs", {}, nullptr, true, true},
+        {"bought designs", {{kFloor + L"_00", 2}, {kWall + L"_00", 1}}, nullptr, true, true},
+        {"every part highlighted", {}, highlight, true, true},
+        {"a floor design previewed", {},
+         [](TInterier_Manager& room) {
+             room.floorPart->pictures.push_back(Quill::DevicePicture("data/stage_1/client_floor_2"));
+             room.GetUpgradeButton(TInterier_Manager::kFloor)->previewIndex = 1;
+         }, true, true},
+        {"no staff floor", {}, [](TInterier_Manager& room) { room.staffFloorPart->pictures.clear(); }, true, false},
+        {"no street", {}, [](TInterier_Manager& room) { room.streetPart->pictures.clear(); }, false, true},
+        {"no customers' floor", {}, [](TInterier_Manager& room) { room.floorPart->pictures.clear(); }, false, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        GameDriver game;
+        TGame* scene = StartWith(game, c.ints);
+        ASSERT_NE(scene, nullptr) << c.what;
+        TInterier_Manager& room = *scene->interior;
+        if (c.change)
+            c.change(room);
+        game.Ticks(2);
+        auto drawScene = [&](Quill::Graphics* g) { scene->Draw(g); };
+        WarmedUp(game);
+        const gametest::Screenshot black = DrawnOver(game, Quill::Color(0, 0, 0, 255), drawScene);
+        const gametest::Screenshot magenta = DrawnOver(game, Quill::Color(255, 0, 255, 255), drawScene);
+        const gametest::Screenshot green = DrawnOver(game, Quill::Color(0, 255, 0, 255), drawScene);
+        EXPECT_EQ(RowsDiffer(black, magenta, 0, 600), 0) << c.what;
+        EXPECT_EQ(RowsDiffer(black, green, 0, 600), 0) << c.what;
+        EXPECT_EQ(room.PlanBackdrop(scene->floorDrawList, 800, 600), c.hidden) << c.what;
+        EXPECT_EQ(room.floorRowsShown >= 0, c.floorCut) << c.what;
+        if (c.floorCut)
+            EXPECT_LT(room.floorRowsShown, room.floorPart->ShownImage()->GetHeight()) << c.what;
+        room.ForgetBackdrop();
+    }
+}
+
+// A picture cut to its top rows puts them where the whole picture puts
+// them, pixel for pixel, with either parity of height (an odd one lands a
+// row higher), translucent and transparent texels at its edges, and the
+// highlight's added light.
+TEST(Interior, APictureCutToItsTopRowsDrawsThemAsTheWholePictureDoes) {
+    GameDriver game;
+    TGame* scene = StartWith(game, {});
+    ASSERT_NE(scene, nullptr);
+    Quill::TDevice& part = *scene->interior->floorPart;
+    part.x = 13.0f;
+    part.y = 41.0f;
+    WarmedUp(game);
+    struct Case {
+        int height, rows;
+        bool highlighted;
+    };
+    const Case cases[] = {{40, 20, false}, {40, 2, true}, {41, 21, false}, {41, 39, true}, {41, 1, false}};
+    for (const Case& c : cases) {
+        constexpr int kWidth = 70;
+        // Colours that change along both axes, a translucent frame, a
+        // transparent corner.
+        std::vector<uint32_t> texels;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t alpha = x < 8 && y < 8                                           ? 0
+                                       : x < 3 || y < 3 || x >= kWidth - 3 || y >= c.height - 3 ? 120
+                                                                                                : 255;
+                texels.push_back(alpha << 24 | uint32_t(x * 3) << 16 | uint32_t(y * 5) << 8 | uint32_t((x ^ y) & 255));
+            }
+        auto image = std::make_unique<Quill::QuillImage>();
+        image->SetBits(texels.data(), kWidth, c.height);
+        part.pictures.clear();
+        part.pictures.emplace_back(image.get(), false);
+        part.highlighted = c.highlighted;
+        const Quill::Color under(40, 90, 140, 255);
+        const gametest::Screenshot whole =
+            DrawnOver(game, under, [&](Quill::Graphics* g) { part.DrawHighlighted(g, 0, 0); });
+        const gametest::Screenshot cut =
+            DrawnOver(game, under, [&](Quill::Graphics* g) { part.DrawHighlighted(g, 0, 0, c.rows); });
+        const std::string what = std::to_string(c.height) + " rows cut to " + std::to_string(c.rows);
+        const int end = 41 - c.height % 2 + c.rows; // below the last row drawn
+        EXPECT_EQ(RowsDiffer(whole, cut, 0, end), 0) << what;
+        EXPECT_GT(RowsDiffer(whole, cut, end, end + 1), 0) << what << ": the rest is left out";
+        part.pictures.clear();
+    }
 }
 
 } // namespace
