@@ -289,6 +289,11 @@ template <class Api> void KGraphicD3DT<Api>::setUntexturedState(Graphic* picture
 }
 
 template <class Api> void KGraphicD3DT<Api>::setCopyState(Graphic* picture, int slot) {
+    setSamplingState(picture, slot);
+    setBlending(false);
+}
+
+template <class Api> void KGraphicD3DT<Api>::setSamplingState(Graphic* picture, int slot) {
     bindTexture(picture->m_textures[slot], picture->m_textureWidths[slot], picture->m_textureHeights[slot]);
     Device* d = state().device;
     const int filter = picture->m_linear ? int(sg::Filter::Linear) : int(sg::Filter::Point);
@@ -302,13 +307,13 @@ template <class Api> void KGraphicD3DT<Api>::setCopyState(Graphic* picture, int 
         Api::setAddress(d, 0, uint32_t(address));
         state().addressMode = address;
     }
-    setBlending(false);
 }
 
 template <class Api> void KGraphicD3DT<Api>::setBlendState(Graphic* picture, int slot) {
     if (!picture || !state().device)
         return;
-    setCopyState(picture, slot);
+    // Straight to blending on: a blit after a blit leaves the device as it is.
+    setSamplingState(picture, slot);
     setBlending(true);
     setFactors(state(), blendCode(picture->m_sourceFactor), blendCode(picture->m_destFactor));
 }

@@ -148,6 +148,8 @@ private:
     static bool drawGuard();
     static void setUntexturedState(Graphic* picture);
     static void setCopyState(Graphic* picture, int slot);
+    // The picture's texture, filter and addressing, blending left as it is.
+    static void setSamplingState(Graphic* picture, int slot);
     static void bindTexture(Texture* texture, float width, float height);
     static void setBlending(bool on);
     static void setIdentityWorld();

@@ -170,9 +170,11 @@ void Device9::setDefaultStates() {
     }
     fvf_ = 0;
     inScene_ = false;
+    stateValid_ = false;
 }
 
 void Device9::releaseBindings() {
+    stateValid_ = false;
     for (Texture9*& t : textures_)
         assign(t, static_cast<Texture9*>(nullptr));
     assign(stream_, static_cast<VertexBuffer9*>(nullptr));
@@ -213,6 +215,7 @@ Result Device9::reset(PresentParameters* params) {
     if (shared_->defaultPoolObjects > 0 || swapChainHeld) {
         a.condition = DeviceCondition::NotReset;
         assign(renderTarget_, backBuffer_);
+        stateValid_ = false;
         return refuse(result::kInvalidCall, std::to_string(shared_->defaultPoolObjects) +
                                                 " device-memory objects alive" +
                                                 (swapChainHeld ? ", swap chain surface held" : ""));
@@ -308,6 +311,7 @@ Result Device9::setViewport(const Viewport& viewport) {
         viewport.minZ < 0 || viewport.maxZ > 1 || viewport.minZ > viewport.maxZ)
         return refuse(result::kInvalidCall, "viewport outside the render target");
     viewport_ = viewport;
+    stateValid_ = false;
     return result::kOk;
 }
 
@@ -341,6 +345,7 @@ Result Device9::setRenderTarget(uint32_t index, Surface9* surface) {
     if (index != 0 || !surface || !surface->isRenderTarget())
         return refuse(result::kInvalidCall, "render target");
     assign(renderTarget_, surface);
+    stateValid_ = false;
     // A new target gets a viewport covering all of it.
     viewport_ = Viewport{0, 0, int(surface->desc().width), int(surface->desc().height), 0, 1};
     return result::kOk;
@@ -358,6 +363,7 @@ Result Device9::setDepthStencilSurface(Surface9* surface) {
     if (surface && !surface->isDepth())
         return refuse(result::kInvalidCall, "not a depth surface");
     assign(depthStencil_, surface);
+    stateValid_ = false;
     return result::kOk;
 }
 
@@ -460,9 +466,15 @@ Result Device9::createPixelShader(const uint32_t*, PixelShader9** shader) {
 
 // ---- fixed-function state ----
 
+void Device9::setState(uint32_t& slot, uint32_t value) {
+    // Setting a state to the value it has leaves what draws use as it is.
+    stateValid_ = stateValid_ && slot == value;
+    slot = value;
+}
+
 Result Device9::setRenderState(RenderState state, uint32_t value) {
     bool ok;
-    at(renderStates_, kRenderStateCount, int(state), ok) = value;
+    setState(at(renderStates_, kRenderStateCount, int(state), ok), value);
     ++stats_.renderStateCalls;
     return ok ? result::kOk : result::kInvalidCall;
 }
@@ -478,7 +490,7 @@ Result Device9::setTextureStageState(uint32_t stage, StageState state, uint32_t 
     if (stage >= kTextureStages)
         return result::kInvalidCall;
     bool ok;
-    at(stageStates_[stage], kStageStateCount, int(state), ok) = value;
+    setState(at(stageStates_[stage], kStageStateCount, int(state), ok), value);
     ++stats_.stageStateCalls;
     return ok ? result::kOk : result::kInvalidCall;
 }
@@ -494,7 +506,7 @@ Result Device9::setSamplerState(uint32_t sampler, SamplerState state, uint32_t v
     if (sampler >= kTextureStages)
         return result::kInvalidCall;
     bool ok;
-    at(samplerStates_[sampler], kSamplerStateCount, int(state), ok) = value;
+    setState(at(samplerStates_[sampler], kSamplerStateCount, int(state), ok), value);
     ++stats_.samplerStateCalls;
     return ok ? result::kOk : result::kInvalidCall;
 }
@@ -509,6 +521,7 @@ Result Device9::getSamplerState(uint32_t sampler, SamplerState state, uint32_t* 
 Result Device9::setTexture(uint32_t stage, Texture9* texture) {
     if (stage >= kTextureStages)
         return result::kInvalidCall;
+    stateValid_ = stateValid_ && textures_[stage] == texture;
     assign(textures_[stage], texture);
     ++stats_.textureCalls;
     return result::kOk;
@@ -530,6 +543,7 @@ Result Device9::setTransform(TransformKind kind, const Matrix& matrix) {
         return result::kInvalidCall;
     }
     transformValid_ = false;
+    stateValid_ = false;
     return result::kOk;
 }
 
@@ -552,6 +566,7 @@ Result Device9::getTransform(TransformKind kind, Matrix* matrix) const {
 
 Result Device9::setMaterial(const Material& material) {
     material_ = material;
+    stateValid_ = false;
     return result::kOk;
 }
 
@@ -646,8 +661,12 @@ bool Device9::updatePipeline(PixelPipeline& pipe, StageSetup stages[kStages]) {
 }
 
 Result Device9::draw(Primitive type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride) {
-    VertexLayout layout;
-    if (!decodeVertexFormat(fvf_, layout) || stride < uint32_t(layout.stride) || int(type) < 1 || int(type) > 6)
+    if (fvf_ != decodedFormat_) {
+        decodedFormat_ = fvf_;
+        decodedUsable_ = decodeVertexFormat(fvf_, decoded_);
+    }
+    VertexLayout layout = decoded_;
+    if (!decodedUsable_ || stride < uint32_t(layout.stride) || int(type) < 1 || int(type) > 6)
         return refuse(result::kInvalidCall, "vertex format, stride or primitive type");
     if (primitiveCount == 0 || lost())
         return result::kOk;
@@ -656,17 +675,25 @@ Result Device9::draw(Primitive type, uint32_t primitiveCount, const uint8_t* ver
     ++stats_.drawCalls;
     stats_.primitives += primitiveCount;
     layout.stride = int(stride);
-    GeometryState geometry;
-    updateGeometry(geometry);
-    PixelPipeline pipe;
-    StageSetup stages[kStages];
-    if (!updatePipeline(pipe, stages))
+    // Draws mostly follow one another under the same states: the pipeline
+    // is worked out again only after one of them changed.
+    if (!stateValid_) {
+        updateGeometry(geometry_);
+        StageSetup stages[kStages];
+        drawable_ = updatePipeline(pipe_, stages);
+        stateValid_ = true;
+    }
+    if (!drawable_)
         return result::kOk;
-    const ColorBuffer target = renderTarget_->colorBuffer();
-    const DepthBuffer depth = depthStencil_ ? depthStencil_->depthBuffer() : DepthBuffer{};
-    pipe.target = &target;
-    pipe.depth = depthStencil_ ? &depth : nullptr;
-    drawPrimitives(geometry, pipe, type, vertices, layout, int(primitiveCount));
+    // The views stay where they are; their texels follow any upload since.
+    for (int s = 0; s < kStages; ++s)
+        if (textures_[s])
+            textures_[s]->view();
+    target_ = renderTarget_->colorBuffer();
+    depth_ = depthStencil_ ? depthStencil_->depthBuffer() : DepthBuffer{};
+    pipe_.target = &target_;
+    pipe_.depth = depthStencil_ ? &depth_ : nullptr;
+    drawPrimitives(geometry_, pipe_, type, vertices, layout, int(primitiveCount));
     return result::kOk;
 }
 

@@ -105,6 +105,7 @@ private:
     void updateGeometry(GeometryState& geometry) const;
     bool updatePipeline(PixelPipeline& pipe, StageSetup stages[kStages]);
     bool lost() const;
+    void setState(uint32_t& slot, uint32_t value);
     Result draw(Primitive type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride);
 
     std::shared_ptr<DeviceShared> shared_;
@@ -134,6 +135,16 @@ private:
     PixelShader9* pixelShader_ = nullptr;
     float shaderConstants_[32][4] = {};
     bool inScene_ = false;
+    // What draws use, kept from the last draw until a state it comes from
+    // changes.
+    bool stateValid_ = false, drawable_ = false;
+    GeometryState geometry_;
+    PixelPipeline pipe_;
+    ColorBuffer target_;
+    DepthBuffer depth_;
+    uint32_t decodedFormat_ = ~0u;
+    bool decodedUsable_ = false;
+    VertexLayout decoded_;
     DeviceStats stats_;
     std::string lastFailure_;
 };

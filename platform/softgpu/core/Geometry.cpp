@@ -38,19 +38,26 @@ uint32_t toByte(double v) {
     return uint32_t(std::clamp(int(v + 0.5), 0, 255));
 }
 
-ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
+// A vertex inside every clip plane, projected: its colour is the one it was
+// given, as the channels' doubles hold whole numbers (what toByte gives back).
+ScreenVertex project(const ClipVertex& c, const Viewport& vp, Argb color) {
     ScreenVertex s;
-    const double rhw = 1.0 / c.w;
+    // Most transforms keep w at 1, and 1 / 1 is exactly 1.
+    const double rhw = c.w == 1.0 ? 1.0 : 1.0 / c.w;
     s.x = float(vp.x + (1.0 + c.x * rhw) * vp.width * 0.5);
     s.y = float(vp.y + (1.0 - c.y * rhw) * vp.height * 0.5);
     s.z = float(vp.minZ + c.z * rhw * (vp.maxZ - vp.minZ));
     s.rhw = float(rhw);
-    s.color = toByte(c.c[0]) << 24 | toByte(c.c[1]) << 16 | toByte(c.c[2]) << 8 | toByte(c.c[3]);
+    s.color = color;
     for (int i = 0; i < 2; ++i) {
         s.u[i] = float(c.u[i]);
         s.v[i] = float(c.v[i]);
     }
     return s;
+}
+
+ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
+    return project(c, vp, toByte(c.c[0]) << 24 | toByte(c.c[1]) << 16 | toByte(c.c[2]) << 8 | toByte(c.c[3]));
 }
 
 // Clip planes of the transformed vertices: near (z >= 0), far (z <= w) and
@@ -145,12 +152,43 @@ struct Assembler {
                 c.u[k] = u[k];
                 c.v[k] = w[k];
             }
-            inside[i] = true;
+            // Worked out before it is stored: a store to the byte vector
+            // could alias anything, and the compiler would reload it all.
+            bool in = true;
             for (int plane = 0; plane < kClipPlanes; ++plane)
-                inside[i] = inside[i] && planeDistance(c, plane) >= 0;
-            if (inside[i])
-                screen[i] = project(c, geo.viewport);
+                in = in && planeDistance(c, plane) >= 0;
+            inside[i] = in;
+            if (in)
+                screen[i] = project(c, geo.viewport, color);
         }
+    }
+
+    // The four corners of a strip of two triangles, transformed and
+    // projected as prepare() does, when all of them lie inside every clip
+    // plane: the common strip needs none of the scratch vectors.
+    bool projectInside(ScreenVertex q[4]) const {
+        const float* m = geo.transform.m;
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* v = data + size_t(i) * layout.stride;
+            float p[3];
+            std::memcpy(p, v, 12);
+            ClipVertex c;
+            c.x = double(p[0]) * m[0] + double(p[1]) * m[4] + double(p[2]) * m[8] + m[12];
+            c.y = double(p[0]) * m[1] + double(p[1]) * m[5] + double(p[2]) * m[9] + m[13];
+            c.z = double(p[0]) * m[2] + double(p[1]) * m[6] + double(p[2]) * m[10] + m[14];
+            c.w = double(p[0]) * m[3] + double(p[1]) * m[7] + double(p[2]) * m[11] + m[15];
+            for (int plane = 0; plane < kClipPlanes; ++plane)
+                if (!(planeDistance(c, plane) >= 0))
+                    return false;
+            float u[2], w[2];
+            readTex(v, u, w);
+            for (int k = 0; k < 2; ++k) {
+                c.u[k] = u[k];
+                c.v[k] = w[k];
+            }
+            q[i] = project(c, geo.viewport, lit(diffuseOf(v)));
+        }
+        return true;
     }
 
     bool culled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
@@ -233,6 +271,9 @@ struct Assembler {
         for (int i = 0; i < 4; ++i)
             if (!layout.pretransformed && !inside[i])
                 return false;
+        return insideQuad(q);
+    }
+    bool insideQuad(const ScreenVertex q[4]) {
         if (culled(q[0], q[1], q[2]) || culled(q[2], q[1], q[3]))
             return false;
         drawQuad(pipe, q);
@@ -341,6 +382,11 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     thread_local std::vector<ScreenVertex> screen;
     thread_local std::vector<uint8_t> inside;
     Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
+    if (type == Primitive::TriangleStrip && primitiveCount == 2 && !layout.pretransformed) {
+        ScreenVertex q[4];
+        if (as.projectInside(q) && (as.rectangle(q) || as.insideQuad(q)))
+            return;
+    }
     as.prepare(count);
     if (type == Primitive::TriangleStrip && primitiveCount == 2) {
         ScreenVertex q[4];

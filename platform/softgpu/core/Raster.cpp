@@ -394,10 +394,12 @@ struct Edge {
 
 // floor((k - bias) / (|dy| * 256)) of an edge for consecutive rows, stepped
 // with a quotient and a remainder instead of a division per row.
+// Set by start(): left without initial values, as quads and triangles make
+// several for every draw.
 struct EdgeStepper {
-    int64_t quotient = 0, remainder = 0, divisor = 1, stepQuotient = 0, stepRemainder = 0;
-    int sign = 0;         // -1 bounds the span on the left, +1 on the right, 0 horizontal
-    int64_t constant = 0; // horizontal edges: k - bias, the same on every row
+    int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+    int sign;         // -1 bounds the span on the left, +1 on the right, 0 horizontal
+    int64_t constant; // horizontal edges: k - bias, the same on every row
 
     void start(const Edge& e, int64_t firstRow) {
         const int64_t k = e.dx * ((firstRow << kSubBits) - e.y0) + e.dy * e.x0 - e.bias;
@@ -406,8 +408,11 @@ struct EdgeStepper {
             sign = 0;
             constant = k;
             stepQuotient = step;
+            quotient = remainder = stepRemainder = 0;
+            divisor = 1;
             return;
         }
+        constant = 0;
         sign = e.dy < 0 ? -1 : 1;
         divisor = (e.dy < 0 ? -e.dy : e.dy) << kSubBits;
         quotient = floorDiv(k, divisor);
@@ -1260,9 +1265,12 @@ void drawClippedToGuardBand(const PixelPipeline& pipe, const ScreenVertex& a, co
 }
 
 // Attribute planes through three snapped vertices, and the way the
-// triangle's source colours will be made.
+// triangle's source colours will be made. With firstTextureOnly, only the
+// first texture set's planes are worked out and the others left at zero:
+// all that a triangle without perspective, depth or shading across it
+// reads when it takes affine spans.
 void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* const v[3], const int64_t x[3],
-                 const int64_t y[3]) {
+                 const int64_t y[3], bool firstTextureOnly = false) {
     t.pipe = &pipe;
     t.perspective = !(v[0]->rhw == v[1]->rhw && v[0]->rhw == v[2]->rhw);
     double at[3][kAttrCount];
@@ -1275,6 +1283,10 @@ void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* con
     t.plane.x0 = px[0];
     t.plane.y0 = py[0];
     for (int k = 0; k < kAttrCount; ++k) {
+        if (firstTextureOnly && k != kU0 && k != kV0) {
+            t.plane.origin[k] = t.plane.dx[k] = t.plane.dy[k] = 0;
+            continue;
+        }
         const double da1 = at[1][k] - at[0][k], da2 = at[2][k] - at[0][k];
         t.plane.origin[k] = at[0][k];
         t.plane.dx[k] = (da1 * d2y - da2 * d1y) / det;
@@ -1809,6 +1821,75 @@ private:
     int count_ = 0;
 };
 
+// The pixels of rows yBegin .. yEnd (at most kAddedRow of them) inside a
+// quad, corners x, y in order round it (clockwise on the screen when
+// clockwise is set), within xLow .. xHigh: what rowWithin gives with the
+// four edges, left > right where a row is empty. Four rows at a time, each
+// sloped edge's limit floor(k / divisor) in doubles: every value is a whole
+// number below 2^47, so k, its steps and the products with the divisor are
+// exact. The quotient through the reciprocal is off by less than
+// 1 / divisor, so its floor is right unless k / divisor is whole, where it
+// may come out one low; comparing (q + 1) * divisor with k settles that.
+struct EdgeLanes {
+    __m256d k, step, divisor, reciprocal;
+};
+
+// The edge's limit on four rows, and the edge moved on to the next four.
+QUILL_AVX2 inline __m256d edgeLimitAvx2(EdgeLanes& l) {
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d q = _mm256_round_pd(_mm256_mul_pd(l.k, l.reciprocal), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m256d low = _mm256_cmp_pd(_mm256_mul_pd(_mm256_add_pd(q, one), l.divisor), l.k, _CMP_LE_OQ);
+    l.k = _mm256_add_pd(l.k, l.step);
+    return _mm256_add_pd(q, _mm256_and_pd(one, low));
+}
+
+QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clockwise, int yBegin, int yEnd,
+                                int64_t xLow, int64_t xHigh, int32_t* lefts, int32_t* rights) {
+    // Edges bounding rows on the left and on the right (one of each at
+    // least, as the quad is strictly convex); horizontal ones apart.
+    EdgeLanes leftEdges[4], rightEdges[4], flat[2];
+    int leftCount = 0, rightCount = 0, flatCount = 0;
+    const __m256d rowIndex = _mm256_setr_pd(0, 1, 2, 3);
+    for (int i = 0; i < 4; ++i) {
+        const int a = clockwise ? i : 3 - i, b = clockwise ? (i + 1) % 4 : (6 - i) % 4;
+        const Edge e = edgeBetween(x[a], y[a], x[b], y[b]);
+        const int64_t k = e.dx * ((int64_t(yBegin) << kSubBits) - e.y0) + e.dy * e.x0 - e.bias;
+        const double step = double(e.dx << kSubBits);
+        EdgeLanes& l = e.dy == 0 ? flat[flatCount++ & 1] : e.dy < 0 ? leftEdges[leftCount++] : rightEdges[rightCount++];
+        l.step = _mm256_set1_pd(step * 4);
+        l.k = _mm256_add_pd(_mm256_set1_pd(double(k)), _mm256_mul_pd(rowIndex, _mm256_set1_pd(step)));
+        if (e.dy != 0) {
+            const double divisor = double((e.dy < 0 ? -e.dy : e.dy) << kSubBits);
+            l.divisor = _mm256_set1_pd(divisor);
+            l.reciprocal = _mm256_set1_pd(1.0 / divisor);
+        }
+    }
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d low = _mm256_set1_pd(double(xLow)), high = _mm256_set1_pd(double(xHigh));
+    const __m256d none = _mm256_set1_pd(double(xLow - 1));
+    const __m256d leftMost = _mm256_set1_pd(double(std::max(xLow, xHigh + 1)));
+    const __m256d rightLeast = _mm256_set1_pd(double(std::min(xLow - 1, xHigh)));
+    const int count = yEnd - yBegin + 1;
+    for (int r = 0; r < count; r += 4) {
+        __m256d left = low, right = high;
+        for (int i = 0; i < leftCount; ++i)
+            left = _mm256_max_pd(left, _mm256_sub_pd(zero, edgeLimitAvx2(leftEdges[i])));
+        for (int i = 0; i < rightCount; ++i)
+            right = _mm256_min_pd(right, edgeLimitAvx2(rightEdges[i]));
+        // A horizontal edge empties the rows outside it.
+        for (int i = 0; i < flatCount; ++i) {
+            right = _mm256_blendv_pd(right, none, _mm256_cmp_pd(flat[i].k, zero, _CMP_LT_OQ));
+            flat[i].k = _mm256_add_pd(flat[i].k, flat[i].step);
+        }
+        // Kept to 32 bits: left up to max(xLow, xHigh + 1), right down to
+        // min(xLow - 1, xHigh), which leaves empty rows empty.
+        left = _mm256_min_pd(left, leftMost);
+        right = _mm256_max_pd(right, rightLeast);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lefts + r), _mm256_cvtpd_epi32(left));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rights + r), _mm256_cvtpd_epi32(right));
+    }
+}
+
 // A convex quad of a strip whose texture is laid on it by one plane (as on
 // a turned sprite, or any part of a flat mesh), adding filtered
 // light as addedInOnePass asks: drawn as one polygon, its pixels those whose
@@ -1850,7 +1931,9 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     Triangle t;
     const ScreenVertex* planeCorners[3] = {&q[0], &q[1], &q[2]};
     const int64_t px[3] = {x[0], x[1], x[3]}, py[3] = {y[0], y[1], y[3]};
-    setupPlanes(t, pipe, planeCorners, px, py);
+    // One colour and no perspective (checked above): the polygon reads the
+    // first texture set's planes only.
+    setupPlanes(t, pipe, planeCorners, px, py, true);
     if (!addedInOnePass(t, t) || !quadRowsFit(t, t, q))
         return false;
     const Plane& pl = t.plane;
@@ -1878,15 +1961,14 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     int64_t rowT = roundHalfAway(attributeAt(pl, kV0, double(xLow), yBegin) * height * kFixedOne);
     const int64_t stepS = roundHalfAway(sy * kFixedOne), stepT = roundHalfAway(ty * kFixedOne);
     ++g_stats.quadPolygons;
-    EdgeStepper edges[4];
-    for (int i = 0; i < 4; ++i) {
-        const int a = turns > 0 ? i : 3 - i, b = turns > 0 ? (i + 1) % 4 : (6 - i) % 4;
-        edges[i].start(edgeBetween(x[a], y[a], x[b], y[b]), yBegin);
-    }
+    if (yEnd < yBegin || xHigh < xLow)
+        return true; // outside the target
+    // Room for whole groups of four rows.
+    int32_t lefts[kAddedRow + 3], rights[kAddedRow + 3];
+    polygonRowsAvx2(x, y, turns > 0, yBegin, yEnd, xLow, xHigh, lefts, rights);
     AddedRows rows(*pipe.target, true);
     for (int row = yBegin; row <= yEnd; ++row, rowS += stepS, rowT += stepT) {
-        int64_t left, right;
-        rowWithin(edges, 4, xLow, xHigh, left, right);
+        const int64_t left = lefts[row - yBegin], right = rights[row - yBegin];
         if (left <= right)
             rows.addStarted(t, row, int(left), int(right) + 1, rowS + (left - xLow) * t.dfs,
                             rowT + (left - xLow) * t.dft);

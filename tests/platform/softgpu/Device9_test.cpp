@@ -439,6 +439,93 @@ TEST_F(SoftGpuDevice, WorldTransformMovesAndTurnsABlit) {
     texture->release();
 }
 
+TEST_F(SoftGpuDevice, AStateChangedBetweenTwoDrawsReachesTheSecond) {
+    // The device keeps what draws use from one draw to the next: every
+    // change made in between must still reach the next draw. Each case draws
+    // the same quad twice (left, then right) with the change in between;
+    // the right one must match that quad drawn by a fresh device set up with
+    // the change from the start, and differ from it drawn without.
+    const std::vector<Argb> texels = {0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu, 0x40FFFFFFu};
+    const std::vector<Argb> others = {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u};
+    struct Setup {
+        TestDevice t{16, 8};
+        Texture9* texture;
+        Texture9* other;
+        Setup(const std::vector<Argb>& a, const std::vector<Argb>& b)
+            : texture(t.makeTexture(2, 2, a)), other(t.makeTexture(2, 2, b)) {
+            t.clear(0xFF202020u);
+            t.setSampling(Filter::Point, Address::Clamp);
+            t.device->setTexture(0, texture);
+        }
+        ~Setup() {
+            texture->release();
+            other->release();
+        }
+        // A 6 x 6 quad at column x showing texels u, v 0 .. 1.5 (past the
+        // last texel, so that addressing shows), wound clockwise.
+        void draw(float x) {
+            const float left = x - 0.5f, right = left + 6, top = 0.5f - 1, bottom = top - 6;
+            const Vertex142 quad[4] = {{left, top, 0, 0xFFC0C0C0u, 0, 0},
+                                       {right, top, 0, 0xFFC0C0C0u, 1.5f, 0},
+                                       {left, bottom, 0, 0xFFC0C0C0u, 0, 1.5f},
+                                       {right, bottom, 0, 0xFFC0C0C0u, 1.5f, 1.5f}};
+            t.device->setFVF(0x142);
+            t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex142));
+        }
+        std::vector<Argb> right() {
+            const auto px = t.readBack();
+            std::vector<Argb> out;
+            for (int y = 0; y < 8; ++y)
+                out.insert(out.end(), px.begin() + y * 16 + 8, px.begin() + y * 16 + 16);
+            return out;
+        }
+    };
+    using Change = void (*)(Setup&);
+    const std::pair<const char*, Change> cases[] = {
+        {"blending on", [](Setup& s) { s.t.setBlend(true); }},
+        {"added light", [](Setup& s) { s.t.setBlend(true, Blend::SrcAlpha, Blend::One); }},
+        {"filter", [](Setup& s) { s.t.setSampling(Filter::Linear, Address::Clamp); }},
+        {"addressing", [](Setup& s) { s.t.setSampling(Filter::Point, Address::Wrap); }},
+        {"stage operation",
+         [](Setup& s) { s.t.device->setTextureStageState(0, StageState::ColorOp, uint32_t(StageOp::SelectArg1)); }},
+        {"texture", [](Setup& s) { s.t.device->setTexture(0, s.other); }},
+        {"no texture", [](Setup& s) { s.t.device->setTexture(0, nullptr); }},
+        {"texels uploaded again",
+         [](Setup& s) {
+             LockedRect lr;
+             s.texture->lockRect(0, &lr, nullptr, 0);
+             std::memset(lr.bits, 0x7F, 4);
+             s.texture->unlockRect(0);
+         }},
+        {"viewport",
+         [](Setup& s) {
+             s.t.device->setViewport(Viewport{0, 0, 12, 8, 0, 1});
+         }},
+        {"culling", [](Setup& s) { s.t.device->setRenderState(RenderState::CullMode, uint32_t(Cull::Clockwise)); }},
+        {"world",
+         [](Setup& s) {
+             Matrix world;
+             world.m[13] = -1; // a pixel down
+             s.t.device->setTransform(TransformKind::World, world);
+         }},
+        {"lighting", [](Setup& s) { s.t.device->setRenderState(RenderState::Lighting, 1); }},
+    };
+    for (const auto& [what, change] : cases) {
+        Setup both(texels, others);
+        both.draw(1);
+        change(both);
+        both.draw(9);
+        Setup changed(texels, others);
+        change(changed);
+        changed.draw(9);
+        Setup unchanged(texels, others);
+        unchanged.draw(9);
+        const auto got = both.right();
+        EXPECT_EQ(got, changed.right()) << what;
+        EXPECT_NE(got, unchanged.right()) << what << " shows no change";
+    }
+}
+
 TEST_F(SoftGpuDevice, RenderTargetWithItsOwnDepthBuffer) {
     TestDevice t(8, 8);
     Texture9* target = nullptr;

@@ -492,6 +492,74 @@ TEST(SoftGpuRaster, CullModesDropTrianglesByScreenWinding) {
     }
 }
 
+TEST(SoftGpuRaster, StripsOfTwoTrianglesDrawWhatTheirTrianglesDraw) {
+    // A strip of two triangles is transformed and projected on its own way
+    // when its corners lie inside every clip plane; drawn with normal
+    // blending it must land exactly as the same two triangles of a list,
+    // whatever the transform, lighting, perspective or clipping.
+    struct Case {
+        const char* what;
+        float angle, scale, dx, dy;
+        bool lighting = false;
+        float perspective = 0; // w grows by this much per unit of z
+        float nearZ = 0;       // z of corner 3
+    };
+    const Case cases[] = {
+        {"turned", 30, 1, 0, 0},
+        {"turned, scaled and moved", -71, 1.7f, 3.25f, -2.5f},
+        {"axis-aligned", 0, 1, 0.5f, 0.5f},
+        {"lit", 12, 1, 0, 0, true},
+        {"in perspective", 25, 1, 0, 0, false, 0.5f, 0.6f},
+        {"one corner before the near plane", 25, 1, 0, 0, false, 0, -0.4f},
+    };
+    std::vector<Argb> texels(8 * 8);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0x80000000u | (i * 37) << 8 | i * 5;
+    for (const Case& c : cases) {
+        std::vector<Argb> results[2];
+        for (int asList = 0; asList < 2; ++asList) {
+            TestDevice t(24, 24);
+            t.clear(0xFF304050u);
+            Texture9* texture = t.makeTexture(8, 8, texels);
+            t.setSampling(Filter::Linear, Address::Clamp);
+            t.setBlend(true);
+            t.device->setTexture(0, texture);
+            if (c.lighting) {
+                t.device->setRenderState(RenderState::Lighting, 1);
+                t.device->setRenderState(RenderState::Ambient, 0xFF8040C0u);
+                Material m;
+                m.ambient = {0.9f, 0.6f, 0.3f, 1.0f};
+                m.diffuse = {1, 1, 1, 0.7f};
+                t.device->setMaterial(m);
+            }
+            Matrix world;
+            const float rad = c.angle * 3.14159265f / 180.0f;
+            world.m[0] = std::cos(rad) * c.scale;
+            world.m[1] = std::sin(rad) * c.scale;
+            world.m[4] = -std::sin(rad) * c.scale;
+            world.m[5] = std::cos(rad) * c.scale;
+            world.m[11] = c.perspective;
+            world.m[12] = 12 + c.dx;
+            world.m[13] = -12 + c.dy;
+            t.device->setTransform(TransformKind::World, world);
+            const Vertex142 strip[4] = {{-7, 6, 0.2f, 0xC0FFE0A0u, 0, 0},
+                                        {8, 6, 0.3f, 0xC0FFE0A0u, 1, 0},
+                                        {-7, -5, 0.4f, 0xC0FFE0A0u, 0, 1},
+                                        {8, -5, c.nearZ, 0xC0FFE0A0u, 1, 1}};
+            const Vertex142 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+            t.device->setFVF(0x142);
+            if (asList)
+                t.device->drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex142));
+            else
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex142));
+            results[asList] = t.readBack();
+            texture->release();
+        }
+        EXPECT_EQ(results[0], results[1]) << c.what;
+        EXPECT_NE(results[0], std::vector<Argb>(results[0].size(), 0xFF304050u)) << c.what << ": nothing drawn";
+    }
+}
+
 TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
     // A pass-through second stage sends the same draw down the per-pixel
     // path; the specialised spans must not change a single pixel.
@@ -1026,6 +1094,61 @@ TEST(SoftGpuRaster, QuadsOfAFlatMeshDrawnAsPolygonsMeetWithoutGapsOrOverlaps) {
             covered += ch(a, 0);
         }
     EXPECT_GT(covered, 50 * 50);
+}
+
+TEST(SoftGpuRaster, PolygonOutlinesWithStraightOrOutlyingEdgesKeepTheirTrianglesPixels) {
+    // Parallelograms drawn as one polygon cover what their two triangles
+    // cover, on the outlines whose row limits are easy to get wrong: edges
+    // along a row or a column of pixel centres, corners on centres, slivers
+    // whose rows are a pixel wide or empty, and quads lying wholly off one
+    // side of the target, whose rows all come out empty. Blue marks every
+    // pixel drawn.
+    struct Case {
+        const char* what;
+        float x, y, ax, ay, bx, by; // corner 0, then the sides to corners 1 and 2
+    };
+    const Case cases[] = {
+        {"top and bottom along centre rows", 5.5f, 4, 12, 0, 6, 14},
+        {"top and bottom between rows", 20.3f, 7.5f, 9.25f, 0, -5.5f, 17},
+        {"sides along centre columns", 4, 6.5f, 10, 5, 0, 12},
+        {"corners on centres", 10, 3, 9, 4, -4, 9},
+        {"sliver", 3.2f, 20.6f, 38, 3, 0.7f, 1.4f},
+        {"steep sliver", 30.4f, 2.3f, 1.1f, 40, 1.6f, 0.3f},
+        {"cut by the left and the top", -3.7f, -2.2f, 14, 5, -5, 13},
+        {"cut by the right and the bottom", 40.2f, 38.9f, 12, 3, -2, 11},
+        {"wholly left", -30.3f, 10.2f, 12, 3, -3, 12},
+        {"wholly right", 52.5f, 10.2f, 12, -3, 3, 12},
+        {"wholly above", 10.7f, -25.1f, 12, 3, -3, 12},
+        {"wholly below", 10.7f, 50.1f, 12, 3, -3, 12},
+    };
+    std::vector<Argb> texels(32 * 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x)
+            texels[y * 32 + x] = 0xFF0000FFu | (x * 8) << 16 | (y * 8) << 8;
+    for (const Case& c : cases) {
+        const Argb white = 0xFFFFFFFFu;
+        const Vertex144 strip[4] = {{c.x, c.y, 0, 1, white, 0, 0},
+                                    {c.x + c.ax, c.y + c.ay, 0, 1, white, 1, 0},
+                                    {c.x + c.bx, c.y + c.by, 0, 1, white, 0, 1},
+                                    {c.x + c.ax + c.bx, c.y + c.ay + c.by, 0, 1, white, 1, 1}};
+        const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
+        uint64_t polygons = 0;
+        const auto one = drawAdded(48, 0xFF000000u, 32, texels, [&](Device9& d) {
+            rasterStats() = RasterStats{};
+            d.drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            polygons = rasterStats().quadPolygons;
+        });
+        const auto two = drawAdded(48, 0xFF000000u, 32, texels, [&](Device9& d) {
+            d.drawPrimitiveUP(Primitive::TriangleList, 2, list, sizeof(Vertex144));
+        });
+        EXPECT_EQ(polygons, rowsInOnePass() ? 1u : 0u) << c.what;
+        int drawn = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+            ASSERT_EQ(ch(one[i], 0), ch(two[i], 0)) << c.what << ": pixel " << i % 48 << "," << i / 48;
+            drawn += ch(one[i], 0) != 0;
+        }
+        EXPECT_EQ(drawn > 0, std::string(c.what).rfind("wholly", 0) != 0) << c.what;
+    }
 }
 
 TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
