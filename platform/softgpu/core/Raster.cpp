@@ -1521,25 +1521,42 @@ struct TexelQueue {
 };
 
 // Appends a row to the stream: its positions (both parts) and the index of
-// each pixel in the target.
+// each pixel in the target. Sprites' rows are short and many, so a row of
+// one part, the common one, makes all three in one loop.
 QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const TriangleLanes& left, const TriangleLanes& right,
                                      const ColorBuffer& target, PixelStream& stream) {
     if (!row.started)
         startsAvx2(row, left, right);
-    const int at = stream.count, n = row.n, split = row.split, whole = (n + 7) & ~7;
+    const int at = stream.count, n = row.n, split = row.split;
     const int64_t* starts = row.starts;
-    positionsAvx2(left, starts[0], starts[1], at, at + (split < n ? split : whole), stream.sx, stream.sy);
-    if (split < n)
+    __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int(row.dst - target.pixels)),
+                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i eight = _mm256_set1_epi32(8);
+    if (split < n) {
+        const int whole = (n + 7) & ~7;
+        positionsAvx2(left, starts[0], starts[1], at, at + split, stream.sx, stream.sy);
         positionsAvx2(right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
+        for (int i = 0; i < whole; i += 8, pixel = _mm256_add_epi32(pixel, eight))
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
+    } else {
+        const __m256i fs = _mm256_set1_epi64x(starts[0]), ft = _mm256_set1_epi64x(starts[1]);
+        __m256i s0 = _mm256_add_epi64(fs, left.sLanes[0]), s1 = _mm256_add_epi64(fs, left.sLanes[1]);
+        __m256i t0 = _mm256_add_epi64(ft, left.tLanes[0]), t1 = _mm256_add_epi64(ft, left.tLanes[1]);
+        for (int i = 0; i < n; i += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sx + at + i), snappedAvx2(s0, s1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sy + at + i), snappedAvx2(t0, t1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
+            s0 = _mm256_add_epi64(s0, left.sStep);
+            s1 = _mm256_add_epi64(s1, left.sStep);
+            t0 = _mm256_add_epi64(t0, left.tStep);
+            t1 = _mm256_add_epi64(t1, left.tStep);
+            pixel = _mm256_add_epi32(pixel, eight);
+        }
+    }
     // The target row is read only once the whole batch is queued: asked
     // for now, it is on hand by then.
     _mm_prefetch(reinterpret_cast<const char*>(row.dst), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(row.dst + n - 1), _MM_HINT_T0);
-    const __m256i first = _mm256_add_epi32(_mm256_set1_epi32(int(size_t(row.row) * target.pitch) + row.begin),
-                                           _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    for (int i = 0; i < whole; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i),
-                            _mm256_add_epi32(first, _mm256_set1_epi32(i)));
     stream.count += n;
 }
 
@@ -1598,7 +1615,11 @@ QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* in
     const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     alignas(32) int32_t out[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(_mm256_packus_epi16(lo, hi), force));
-    n = std::min(8, n);
+    if (n >= 8) { // all but the last group: no test per pixel
+        for (int k = 0; k < 8; ++k)
+            pixels[index[k]] = out[k];
+        return;
+    }
     for (int k = 0; k < n; ++k)
         pixels[index[k]] = out[k];
 }
@@ -1713,11 +1734,22 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
             triangleLanesAvx2(*t, slot);
         return slot;
     };
+    // Most rows share their triangles with the row before.
+    const Triangle* lastLeft = nullptr;
+    const Triangle* lastRight = nullptr;
+    const TriangleLanes* left = nullptr;
+    const TriangleLanes* right = nullptr;
     for (int r = 0; r < count; ++r) {
-        if (stream.count + rows[r].n > kStream)
+        AddedRow& row = rows[r];
+        if (stream.count + row.n > kStream)
             drawStream();
-        const TriangleLanes& left = lanesOf(rows[r].left);
-        appendRowAvx2(rows[r], left, lanesOf(rows[r].right), target, stream);
+        if (row.left != lastLeft || row.right != lastRight) {
+            lastLeft = row.left;
+            lastRight = row.right;
+            left = &lanesOf(lastLeft);
+            right = &lanesOf(lastRight);
+        }
+        appendRowAvx2(row, *left, *right, target, stream);
     }
     drawStream();
 }
