@@ -1274,8 +1274,14 @@ void setupPlanes(Triangle& t, const PixelPipeline& pipe, const ScreenVertex* con
     t.pipe = &pipe;
     t.perspective = !(v[0]->rhw == v[1]->rhw && v[0]->rhw == v[2]->rhw);
     double at[3][kAttrCount];
-    for (int i = 0; i < 3; ++i)
-        fillAttributes(*v[i], t.perspective, at[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (firstTextureOnly) {
+            at[i][kU0] = v[i]->u[0] * (t.perspective ? v[i]->rhw : 1.0);
+            at[i][kV0] = v[i]->v[0] * (t.perspective ? v[i]->rhw : 1.0);
+        } else {
+            fillAttributes(*v[i], t.perspective, at[i]);
+        }
+    }
     const double px[3] = {x[0] / kSub, x[1] / kSub, x[2] / kSub};
     const double py[3] = {y[0] / kSub, y[1] / kSub, y[2] / kSub};
     const double d1x = px[1] - px[0], d1y = py[1] - py[0], d2x = px[2] - px[0], d2y = py[2] - py[0];
