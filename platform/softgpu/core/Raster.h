@@ -185,6 +185,10 @@ void useWideVectors(bool on);
 // the pixels that read only transparent texels; tests turn that off to
 // check the pixels stay the same.
 void useAlphaCells(bool on);
+// Small polygons adding light find their pixels eight at a time across
+// their box rather than row by row; tests turn that off to check the
+// pixels stay the same.
+void usePolygonTiles(bool on);
 
 // round(value / 255) for the products the blender forms.
 inline uint32_t mulDiv255(uint32_t product) {
