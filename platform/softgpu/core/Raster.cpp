@@ -167,7 +167,7 @@ QUILL_AVX2 void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t fo
 
 bool g_useAvx2 = __builtin_cpu_supports("avx2");
 bool g_useAlphaCells = true;
-bool g_usePolygonTiles = true;
+bool g_usePolygonStream = true;
 #endif
 
 // The widest loop the processor has; without AVX2, four pixels at a time
@@ -1929,44 +1929,15 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
     }
 }
 
-// The widest box of a polygon whose pixels are found eight at a time by its
-// edge functions in 32 bits (see addedPolygonTilesAvx2).
-constexpr int kTileBox = 64;
-
-// Fills the part of a sifted queue past its last pixel with zeros, which
-// the filtering reads and leaves alone.
-QUILL_AVX2 inline void padQueueAvx2(PixelStream& queue) {
-    for (int32_t* array : {queue.sx, queue.sy, queue.pixel})
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + queue.count), _mm256_setzero_si256());
-}
-
-// The pixels of a small polygon adding light (corners x, y as for
-// polygonRowsAvx2, its rows yBegin .. yEnd within xLow .. xHigh, the box
-// under kTileBox pixels), found eight at a time across its box rather than
-// row by row: what polygonRowsAvx2 and addedRowsAvx2 draw, to the pixel.
-// A pixel centre (px, py) lies inside an edge, or on it where the edge owns
-// it, when dx * (py - y0) - dy * (px - x0) - bias >= 0 (all in 1/256 pixel),
-// which is what rowWithin's floor(k / divisor) bounds on each row. Inside
-// the box every such value stays below 2^30, so the four edges are tested
-// on eight pixels at once in 32 bits, stepped by adds. The pixels inside
-// go through the texture's cells when it has them and straight to the
-// sifted queue, so that no row is handed over or streamed twice; without
-// cells they are queued for the texel pass, as addedRowsAvx2 does.
-QUILL_AVX2 void addedPolygonTilesAvx2(const Triangle& t, const int64_t x[4], const int64_t y[4], bool clockwise,
-                                      int yBegin, int yEnd, int64_t xLow, int64_t xHigh, int64_t rowS, int64_t rowT,
-                                      int64_t stepS, int64_t stepT, const ColorBuffer& target) {
-    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i edge[4], edgeAcross[4], edgeDown[4];
-    for (int i = 0; i < 4; ++i) {
-        const int a = clockwise ? i : 3 - i, b = clockwise ? (i + 1) % 4 : (6 - i) % 4;
-        const Edge e = edgeBetween(x[a], y[a], x[b], y[b]);
-        const int64_t first = e.dx * ((int64_t(yBegin) << kSubBits) - e.y0) - e.dy * ((xLow << kSubBits) - e.x0) - e.bias;
-        const int32_t across = int32_t(-e.dy << kSubBits);
-        edge[i] = _mm256_add_epi32(_mm256_set1_epi32(int32_t(first)),
-                                   _mm256_mullo_epi32(laneIndex, _mm256_set1_epi32(across)));
-        edgeAcross[i] = _mm256_set1_epi32(across * 8);
-        edgeDown[i] = _mm256_set1_epi32(int32_t(e.dx << kSubBits));
-    }
+// The rows of a polygon adding light (row yBegin + i covering lefts[i] ..
+// rights[i], its texture position at xLow being (rowS, rowT) on the first
+// row and stepping by (stepS, stepT) a row), drawn as addedRowsAvx2 draws
+// them: each row's positions and pixel indices go straight to the stream,
+// without handing the row over first, and the stream is sifted and added
+// as there.
+QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, const int32_t* rights, int yBegin,
+                                     int yEnd, int64_t xLow, int64_t rowS, int64_t rowT, int64_t stepS,
+                                     int64_t stepT, const ColorBuffer& target) {
     LinearLanes lanes = linearLanesAvx2(t);
     const AlphaCells* alphaCells = t.pipe->stages[0].texture->alphaCells;
     if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0)
@@ -1977,86 +1948,59 @@ QUILL_AVX2 void addedPolygonTilesAvx2(const Triangle& t, const int64_t x[4], con
         lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
         lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
     }
-    const int* cells = reinterpret_cast<const int*>(lanes.cells);
     TriangleLanes steps;
     triangleLanesAvx2(t, steps);
     const uint32_t forceAlpha = target.format == Format::X8R8G8B8 ? 0xFF000000u : 0;
-    // With cells, the pixels that add something; without, every pixel
-    // inside, whose texels the texel pass reads.
-    PixelStream queue;
+    PixelStream stream, positions;
     TexelQueue texels;
-    auto drawQueue = [&] {
+    auto drawStream = [&] {
         if (lanes.cells) {
-            padQueueAvx2(queue);
-            addPositionsAvx2(lanes, queue, target, forceAlpha);
+            queueByCellsAvx2(lanes, stream, positions);
+            addPositionsAvx2(lanes, positions, target, forceAlpha);
         } else {
-            queueTexelsAvx2(lanes, queue, texels);
+            queueTexelsAvx2(lanes, stream, texels);
             addQueuedAvx2(lanes, texels, target, forceAlpha);
         }
     };
-    const int groups = int((xHigh - xLow) >> 3) + 1;
-    // The lanes of the last group past xHigh.
-    const __m256i lastInside = _mm256_cmpgt_epi32(_mm256_set1_epi32(int(xHigh - xLow) - (groups - 1) * 8 + 1), laneIndex);
-    const __m256i allInside = _mm256_set1_epi32(-1), minusOne = allInside, one = _mm256_set1_epi32(1);
-    const __m256i byteMask = _mm256_set1_epi32(255), zero = _mm256_setzero_si256(), eight = _mm256_set1_epi32(8);
+    const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), eight = _mm256_set1_epi32(8);
     const int rows = yEnd - yBegin + 1;
-    g_stats.quadRows += rows;
-    g_stats.affineSpans += rows;
-    Argb* rowStart = target.pixels + size_t(yBegin) * target.pitch + xLow;
-    for (int row = 0; row < rows; ++row, rowS += stepS, rowT += stepT, rowStart += target.pitch) {
-        if (queue.count + groups * 8 > kStream)
-            drawQueue();
-        _mm_prefetch(reinterpret_cast<const char*>(rowStart), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(rowStart + (xHigh - xLow)), _MM_HINT_T0);
-        __m256i e0 = edge[0], e1 = edge[1], e2 = edge[2], e3 = edge[3];
-        const __m256i fs = _mm256_set1_epi64x(rowS), ft = _mm256_set1_epi64x(rowT);
+    const int32_t* pixelRow = reinterpret_cast<const int32_t*>(target.pixels) + size_t(yBegin) * target.pitch;
+    int count = 0; // kept apart from stream.count: the stores below might be taken to change it
+    for (int r = 0; r < rows; ++r, rowS += stepS, rowT += stepT, pixelRow += target.pitch) {
+        const int left = lefts[r], n = rights[r] - left + 1;
+        if (n <= 0)
+            continue;
+        if (count + n > kStream) {
+            stream.count = count;
+            drawStream();
+            count = 0;
+        }
+        const int32_t* first = pixelRow + left;
+        _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(first + n - 1), _MM_HINT_T0);
+        const __m256i fs = _mm256_set1_epi64x(rowS + (left - xLow) * t.dfs);
+        const __m256i ft = _mm256_set1_epi64x(rowT + (left - xLow) * t.dft);
         __m256i s0 = _mm256_add_epi64(fs, steps.sLanes[0]), s1 = _mm256_add_epi64(fs, steps.sLanes[1]);
         __m256i t0 = _mm256_add_epi64(ft, steps.tLanes[0]), t1 = _mm256_add_epi64(ft, steps.tLanes[1]);
-        __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int(rowStart - target.pixels)), laneIndex);
-        int queued = queue.count; // kept apart: the stores below might be taken to change it
-        for (int g = 0; g < groups; ++g) {
-            const __m256i inside = _mm256_and_si256(
-                _mm256_and_si256(_mm256_cmpgt_epi32(e0, minusOne), _mm256_cmpgt_epi32(e1, minusOne)),
-                _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(e2, minusOne), _mm256_cmpgt_epi32(e3, minusOne)),
-                                 g == groups - 1 ? lastInside : allInside));
-            // The box's corners hold groups wholly outside a turned sprite.
-            if (!_mm256_testz_si256(inside, inside)) {
-                const __m256i sx = snappedAvx2(s0, s1), sy = snappedAvx2(t0, t1);
-                __m256i take = inside;
-                if (cells) {
-                    const __m256i column =
-                        _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(sx, 8), minusOne), lanes.cellLastU);
-                    const __m256i cellRow =
-                        _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(sy, 8), minusOne), lanes.cellLastV);
-                    const __m256i index = _mm256_add_epi32(
-                        _mm256_mullo_epi32(_mm256_add_epi32(cellRow, one), lanes.cellRow), _mm256_add_epi32(column, one));
-                    const __m256i found =
-                        _mm256_and_si256(_mm256_mask_i32gather_epi32(zero, cells, index, inside, 1), byteMask);
-                    take = _mm256_andnot_si256(_mm256_cmpeq_epi32(found, zero), inside);
-                }
-                // Without a branch: a group adding nothing moves nothing on.
-                const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(take));
-                const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
-                compactAvx2(queue.sx + queued, sx, order);
-                compactAvx2(queue.sy + queued, sy, order);
-                compactAvx2(queue.pixel + queued, pixel, order);
-                queued += __builtin_popcount(unsigned(mask));
-            }
-            e0 = _mm256_add_epi32(e0, edgeAcross[0]);
-            e1 = _mm256_add_epi32(e1, edgeAcross[1]);
-            e2 = _mm256_add_epi32(e2, edgeAcross[2]);
-            e3 = _mm256_add_epi32(e3, edgeAcross[3]);
+        __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int32_t(first - reinterpret_cast<const int32_t*>(target.pixels))),
+                                         laneIndex);
+        // Whole groups of eight: the next row writes over the lanes past this one's end.
+        for (int i = 0; i < n; i += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sx + count + i), snappedAvx2(s0, s1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sy + count + i), snappedAvx2(t0, t1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + count + i), pixel);
             s0 = _mm256_add_epi64(s0, steps.sStep);
             s1 = _mm256_add_epi64(s1, steps.sStep);
             t0 = _mm256_add_epi64(t0, steps.tStep);
             t1 = _mm256_add_epi64(t1, steps.tStep);
             pixel = _mm256_add_epi32(pixel, eight);
         }
-        queue.count = queued;
-        for (int i = 0; i < 4; ++i)
-            edge[i] = _mm256_add_epi32(edge[i], edgeDown[i]);
+        count += n;
     }
-    drawQueue();
+    g_stats.quadRows += rows;
+    g_stats.affineSpans += rows;
+    stream.count = count;
+    drawStream();
 }
 
 // A convex quad of a strip whose texture is laid on it by one plane (as on
@@ -2132,13 +2076,13 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     ++g_stats.quadPolygons;
     if (yEnd < yBegin || xHigh < xLow)
         return true; // outside the target
-    if (g_usePolygonTiles && maxX - minX < (kTileBox - 1) * one && maxY - minY < (kTileBox - 1) * one) {
-        addedPolygonTilesAvx2(t, x, y, turns > 0, yBegin, yEnd, xLow, xHigh, rowS, rowT, stepS, stepT, *pipe.target);
-        return true;
-    }
     // Room for whole groups of four rows.
     int32_t lefts[kAddedRow + 3], rights[kAddedRow + 3];
     polygonRowsAvx2(x, y, turns > 0, yBegin, yEnd, xLow, xHigh, lefts, rights);
+    if (g_usePolygonStream) {
+        addedPolygonRowsAvx2(t, lefts, rights, yBegin, yEnd, xLow, rowS, rowT, stepS, stepT, *pipe.target);
+        return true;
+    }
     AddedRows rows(*pipe.target, true);
     for (int row = yBegin; row <= yEnd; ++row, rowS += stepS, rowT += stepT) {
         const int64_t left = lefts[row - yBegin], right = rights[row - yBegin];
@@ -2195,9 +2139,9 @@ void useAlphaCells(bool on) {
 #endif
 }
 
-void usePolygonTiles(bool on) {
+void usePolygonStream(bool on) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    g_usePolygonTiles = on;
+    g_usePolygonStream = on;
 #else
     (void)on;
 #endif

@@ -185,10 +185,10 @@ void useWideVectors(bool on);
 // the pixels that read only transparent texels; tests turn that off to
 // check the pixels stay the same.
 void useAlphaCells(bool on);
-// Small polygons adding light find their pixels eight at a time across
-// their box rather than row by row; tests turn that off to check the
+// Polygons adding light write their rows straight to the pixel stream
+// rather than handing each row over; tests turn that off to check the
 // pixels stay the same.
-void usePolygonTiles(bool on);
+void usePolygonStream(bool on);
 
 // round(value / 255) for the products the blender forms.
 inline uint32_t mulDiv255(uint32_t product) {

@@ -1295,11 +1295,10 @@ TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
     }
 }
 
-TEST(SoftGpuRaster, SmallAddedPolygonsFoundEightPixelsAtATimeDrawTheSamePixels) {
-    // A small polygon adding light finds its pixels by testing its edges on
-    // eight pixels at a time across its box; larger ones walk their edges row
-    // by row. Both must cover exactly the same pixels at the same texture
-    // positions: sprites of every size up to past the box limit, at any angle
+TEST(SoftGpuRaster, AddedPolygonsStreamingTheirRowsDrawTheSamePixels) {
+    // A polygon adding light writes its rows' pixels straight to the pixel
+    // stream; handed over row by row instead, they must come out the same,
+    // to the pixel: sprites from below a pixel to past eighty, at any angle
     // and sub-pixel position, cut by the target's edges and the viewport, on
     // targets with and without alpha, with and without the texture's cells,
     // with clamped and wrapped addressing; and corners on pixel centres,
@@ -1329,7 +1328,7 @@ TEST(SoftGpuRaster, SmallAddedPolygonsFoundEightPixelsAtATimeDrawTheSamePixels) 
     std::mt19937 rng(77);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 240; ++i) {
-        // Mostly sprite sizes, some up to past the widest box drawn eight at a time.
+        // Mostly sprite sizes, some larger, whose rows fill more than one stream.
         const float size = i % 6 == 0 ? 1 + 80 * unit(rng) : 1 + 20 * unit(rng);
         const float angle = i % 9 == 0 ? 90.0f * float(rng() % 4) : 360 * unit(rng);
         const float cx = -8 + 64 * unit(rng), cy = -8 + 64 * unit(rng);
@@ -1351,7 +1350,7 @@ TEST(SoftGpuRaster, SmallAddedPolygonsFoundEightPixelsAtATimeDrawTheSamePixels) 
     for (size_t i = 0; i < sprites.size(); ++i) {
         const Sprite& s = sprites[i];
         std::vector<Argb> results[2];
-        for (int tiles = 0; tiles < 2; ++tiles) {
+        for (int streamed = 0; streamed < 2; ++streamed) {
             TestDevice t(48, 48);
             DrawTarget target(t, s.alphaTarget ? Format::A8R8G8B8 : Format::X8R8G8B8, 48, 48);
             t.clear(0x80204060u);
@@ -1364,15 +1363,15 @@ TEST(SoftGpuRaster, SmallAddedPolygonsFoundEightPixelsAtATimeDrawTheSamePixels) 
             t.device->setTexture(0, texture);
             t.device->setFVF(0x144);
             useAlphaCells(s.cells);
-            usePolygonTiles(tiles == 1);
+            usePolygonStream(streamed == 1);
             rasterStats() = RasterStats{};
             t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, s.q, sizeof(Vertex144));
-            polygons += tiles * rasterStats().quadPolygons;
-            results[tiles] = t.readBack(target.surface);
+            polygons += streamed * rasterStats().quadPolygons;
+            results[streamed] = t.readBack(target.surface);
             texture->release();
         }
         useAlphaCells(true);
-        usePolygonTiles(true);
+        usePolygonStream(true);
         ASSERT_EQ(results[1], results[0]) << "sprite " << i << " corner 0 at " << s.q[0].x << "," << s.q[0].y
                                           << ", corner 3 at " << s.q[3].x << "," << s.q[3].y;
     }
