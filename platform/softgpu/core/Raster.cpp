@@ -167,6 +167,7 @@ QUILL_AVX2 void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t fo
 
 bool g_useAvx2 = __builtin_cpu_supports("avx2");
 bool g_useAlphaCells = true;
+bool g_usePolygonStream = true;
 #endif
 
 // The widest loop the processor has; without AVX2, four pixels at a time
@@ -1526,6 +1527,29 @@ struct TexelQueue {
     int count = 0;
 };
 
+// Writes pixels first .. first + n - 1 of a span of one plane to the stream
+// from its position at, their texture positions starting at (fs, ft):
+// whole groups of eight, the lanes past the span's end left for whatever
+// follows to write over.
+QUILL_AVX2 inline void streamSpanAvx2(const TriangleLanes& l, int64_t fs, int64_t ft, int32_t first, int n,
+                                      PixelStream& stream, int at) {
+    const __m256i fsLanes = _mm256_set1_epi64x(fs), ftLanes = _mm256_set1_epi64x(ft);
+    __m256i s0 = _mm256_add_epi64(fsLanes, l.sLanes[0]), s1 = _mm256_add_epi64(fsLanes, l.sLanes[1]);
+    __m256i t0 = _mm256_add_epi64(ftLanes, l.tLanes[0]), t1 = _mm256_add_epi64(ftLanes, l.tLanes[1]);
+    __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i eight = _mm256_set1_epi32(8);
+    for (int i = 0; i < n; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sx + at + i), snappedAvx2(s0, s1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sy + at + i), snappedAvx2(t0, t1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
+        s0 = _mm256_add_epi64(s0, l.sStep);
+        s1 = _mm256_add_epi64(s1, l.sStep);
+        t0 = _mm256_add_epi64(t0, l.tStep);
+        t1 = _mm256_add_epi64(t1, l.tStep);
+        pixel = _mm256_add_epi32(pixel, eight);
+    }
+}
+
 // Appends a row to the stream: its positions (both parts) and the index of
 // each pixel in the target. Sprites' rows are short and many, so a row of
 // one part, the common one, makes all three in one loop.
@@ -1535,29 +1559,16 @@ QUILL_AVX2 inline void appendRowAvx2(AddedRow& row, const TriangleLanes& left, c
         startsAvx2(row, left, right);
     const int at = stream.count, n = row.n, split = row.split;
     const int64_t* starts = row.starts;
-    __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(int(row.dst - target.pixels)),
-                                     _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i eight = _mm256_set1_epi32(8);
+    const int32_t first = int32_t(row.dst - target.pixels);
     if (split < n) {
         const int whole = (n + 7) & ~7;
         positionsAvx2(left, starts[0], starts[1], at, at + split, stream.sx, stream.sy);
         positionsAvx2(right, starts[2], starts[3], at + split, at + whole, stream.sx, stream.sy);
-        for (int i = 0; i < whole; i += 8, pixel = _mm256_add_epi32(pixel, eight))
+        __m256i pixel = _mm256_add_epi32(_mm256_set1_epi32(first), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        for (int i = 0; i < whole; i += 8, pixel = _mm256_add_epi32(pixel, _mm256_set1_epi32(8)))
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
     } else {
-        const __m256i fs = _mm256_set1_epi64x(starts[0]), ft = _mm256_set1_epi64x(starts[1]);
-        __m256i s0 = _mm256_add_epi64(fs, left.sLanes[0]), s1 = _mm256_add_epi64(fs, left.sLanes[1]);
-        __m256i t0 = _mm256_add_epi64(ft, left.tLanes[0]), t1 = _mm256_add_epi64(ft, left.tLanes[1]);
-        for (int i = 0; i < n; i += 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sx + at + i), snappedAvx2(s0, s1));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.sy + at + i), snappedAvx2(t0, t1));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(stream.pixel + at + i), pixel);
-            s0 = _mm256_add_epi64(s0, left.sStep);
-            s1 = _mm256_add_epi64(s1, left.sStep);
-            t0 = _mm256_add_epi64(t0, left.tStep);
-            t1 = _mm256_add_epi64(t1, left.tStep);
-            pixel = _mm256_add_epi32(pixel, eight);
-        }
+        streamSpanAvx2(left, starts[0], starts[1], first, n, stream, at);
     }
     // The target row is read only once the whole batch is queued: asked
     // for now, it is on hand by then.
@@ -1701,29 +1712,34 @@ QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& q
     queue.count = 0;
 }
 
-// Rows of a quad, each sampled at its parts' positions and added to the
-// target: what affineSpan and the added-light writer do for each part,
-// with the pixels that read only transparent texels left out. The rows
-// share their texture and tint.
-QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
-    const Triangle& first = *rows[0].left;
-    LinearLanes lanes = linearLanesAvx2(first);
-    const AlphaCells* alphaCells = first.pipe->stages[0].texture->alphaCells;
-    if (g_useAlphaCells && alphaCells && first.wrapU < 0 && first.wrapV < 0)
-        lanes.cells = alphaCells->cells(*first.level);
-    g_stats.cellSifts += lanes.cells != nullptr;
+// The pixels of rows sharing a texture and a tint on their way to the
+// target: the stream they are written to, and what sifts it and adds it.
+// With the texture's cells, the sift queues positions and the texels are
+// read once, for the pixels that add something; without, every pixel's
+// texels are read to find those, and queued.
+struct AddedStream {
+    LinearLanes lanes;
+    const ColorBuffer& target;
+    const uint32_t forceAlpha;
     PixelStream stream;
-    // With the texture's cells, the queue holds positions and the texels
-    // are read once, for the pixels that add something; without, every
-    // pixel's texels are read to find those, and queued.
     PixelStream positions;
     TexelQueue texels;
-    if (lanes.cells) {
-        lanes.cellRow = _mm256_set1_epi32(first.level->width + 1);
-        lanes.cellLastU = _mm256_set1_epi32(first.level->width - 1);
-        lanes.cellLastV = _mm256_set1_epi32(first.level->height - 1);
+
+    QUILL_AVX2 AddedStream(const Triangle& t, const ColorBuffer& target, uint32_t forceAlpha)
+        : lanes(linearLanesAvx2(t)), target(target), forceAlpha(forceAlpha) {
+        const AlphaCells* alphaCells = t.pipe->stages[0].texture->alphaCells;
+        if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0)
+            lanes.cells = alphaCells->cells(*t.level);
+        g_stats.cellSifts += lanes.cells != nullptr;
+        if (lanes.cells) {
+            lanes.cellRow = _mm256_set1_epi32(t.level->width + 1);
+            lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
+            lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
+        }
     }
-    auto drawStream = [&] {
+
+    // Sifts and adds the stream's pixels, leaving it empty.
+    QUILL_AVX2 void draw() {
         if (lanes.cells) {
             queueByCellsAvx2(lanes, stream, positions);
             addPositionsAvx2(lanes, positions, target, forceAlpha);
@@ -1731,7 +1747,15 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
             queueTexelsAvx2(lanes, stream, texels);
             addQueuedAvx2(lanes, texels, target, forceAlpha);
         }
-    };
+    }
+};
+
+// Rows of a quad, each sampled at its parts' positions and added to the
+// target: what affineSpan and the added-light writer do for each part,
+// with the pixels that read only transparent texels left out. The rows
+// share their texture and tint.
+QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
+    AddedStream out(*rows[0].left, target, forceAlpha);
     // A quad's rows come from its two triangles.
     TriangleLanes triangles[2];
     auto lanesOf = [&](const Triangle* t) -> const TriangleLanes& {
@@ -1747,17 +1771,17 @@ QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& targ
     const TriangleLanes* right = nullptr;
     for (int r = 0; r < count; ++r) {
         AddedRow& row = rows[r];
-        if (stream.count + row.n > kStream)
-            drawStream();
+        if (out.stream.count + row.n > kStream)
+            out.draw();
         if (row.left != lastLeft || row.right != lastRight) {
             lastLeft = row.left;
             lastRight = row.right;
             left = &lanesOf(lastLeft);
             right = &lanesOf(lastRight);
         }
-        appendRowAvx2(row, *left, *right, target, stream);
+        appendRowAvx2(row, *left, *right, target, out.stream);
     }
-    drawStream();
+    out.draw();
 }
 #endif
 
@@ -1928,6 +1952,43 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
     }
 }
 
+// The rows of a polygon adding light (row yBegin + i covering lefts[i] ..
+// rights[i], its texture position at xLow being (rowS, rowT) on the first
+// row and stepping by (stepS, stepT) a row), drawn as addedRowsAvx2 draws
+// them: each row's positions and pixel indices go straight to the stream,
+// without handing the row over first, and the stream is sifted and added
+// as there.
+QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, const int32_t* rights, int yBegin,
+                                     int yEnd, int64_t xLow, int64_t rowS, int64_t rowT, int64_t stepS,
+                                     int64_t stepT, const ColorBuffer& target) {
+    AddedStream out(t, target, target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
+    TriangleLanes steps;
+    triangleLanesAvx2(t, steps);
+    const int rows = yEnd - yBegin + 1;
+    const Argb* pixelRow = target.pixels + size_t(yBegin) * target.pitch;
+    int count = 0; // kept apart from the stream's: its stores might be taken to change it
+    for (int r = 0; r < rows; ++r, rowS += stepS, rowT += stepT, pixelRow += target.pitch) {
+        const int left = lefts[r], n = rights[r] - left + 1;
+        if (n <= 0)
+            continue;
+        if (count + n > kStream) {
+            out.stream.count = count;
+            out.draw();
+            count = 0;
+        }
+        const Argb* first = pixelRow + left;
+        _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(first + n - 1), _MM_HINT_T0);
+        streamSpanAvx2(steps, rowS + (left - xLow) * t.dfs, rowT + (left - xLow) * t.dft,
+                       int32_t(first - target.pixels), n, out.stream, count);
+        count += n;
+    }
+    g_stats.quadRows += rows;
+    g_stats.affineSpans += rows;
+    out.stream.count = count;
+    out.draw();
+}
+
 // A convex quad of a strip whose texture is laid on it by one plane (as on
 // a turned sprite, or any part of a flat mesh), adding filtered
 // light as addedInOnePass asks: drawn as one polygon, its pixels those whose
@@ -2004,6 +2065,10 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     // Room for whole groups of four rows.
     int32_t lefts[kAddedRow + 3], rights[kAddedRow + 3];
     polygonRowsAvx2(x, y, turns > 0, yBegin, yEnd, xLow, xHigh, lefts, rights);
+    if (g_usePolygonStream) {
+        addedPolygonRowsAvx2(t, lefts, rights, yBegin, yEnd, xLow, rowS, rowT, stepS, stepT, *pipe.target);
+        return true;
+    }
     AddedRows rows(*pipe.target, true);
     for (int row = yBegin; row <= yEnd; ++row, rowS += stepS, rowT += stepT) {
         const int64_t left = lefts[row - yBegin], right = rights[row - yBegin];
@@ -2055,6 +2120,14 @@ void useWideVectors(bool on) {
 void useAlphaCells(bool on) {
 #if defined(__x86_64__) && defined(__GNUC__)
     g_useAlphaCells = on;
+#else
+    (void)on;
+#endif
+}
+
+void usePolygonStream(bool on) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_usePolygonStream = on;
 #else
     (void)on;
 #endif

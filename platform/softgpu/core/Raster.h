@@ -185,6 +185,10 @@ void useWideVectors(bool on);
 // the pixels that read only transparent texels; tests turn that off to
 // check the pixels stay the same.
 void useAlphaCells(bool on);
+// Polygons adding light write their rows straight to the pixel stream
+// rather than handing each row over; tests turn that off to check the
+// pixels stay the same.
+void usePolygonStream(bool on);
 
 // round(value / 255) for the products the blender forms.
 inline uint32_t mulDiv255(uint32_t product) {

@@ -1295,6 +1295,91 @@ TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
     }
 }
 
+TEST(SoftGpuRaster, AddedPolygonsStreamingTheirRowsDrawTheSamePixels) {
+    // A polygon adding light writes its rows' pixels straight to the pixel
+    // stream; handed over row by row instead, they must come out the same,
+    // to the pixel: sprites from below a pixel to past eighty, at any angle
+    // and sub-pixel position, cut by the target's edges and the viewport, on
+    // targets with and without alpha, with and without the texture's cells,
+    // with clamped and wrapped addressing; and corners on pixel centres,
+    // where only the top and left edges own the centres they pass through.
+    struct Sprite {
+        Vertex144 q[4];
+        Address address;
+        bool cells, alphaTarget, viewport;
+    };
+    const Argb tint = 0xD0FFE080u;
+    auto exact = [&](float x0, float y0, float x1, float y1, float x2, float y2) {
+        // Corners 0, 1, 2 as given, 3 opposite 0.
+        return Sprite{{{x0, y0, 0, 1, tint, 0, 0}, {x1, y1, 0, 1, tint, 1, 0}, {x2, y2, 0, 1, tint, 0, 1},
+                       {x1 + x2 - x0, y1 + y2 - y0, 0, 1, tint, 1, 1}},
+                      Address::Clamp, true, false, false};
+    };
+    std::vector<Sprite> sprites = {
+        exact(20, 12, 28, 20, 12, 20),     // a diamond, every corner on a pixel centre
+        exact(12, 20, 20, 12, 20, 28),     // the same wound the other way
+        exact(10, 10, 20, 10, 14, 18),     // level top and bottom edges through pixel centres
+        exact(10, 10, 18, 14, 10, 20),     // upright left and right edges through pixel centres
+        exact(30.5f, 5, 33.5f, 8, 27.5f, 8), // corners between pixels
+        exact(0, 40, 9, 38, 2, 49),        // cut by the left and bottom edges
+        exact(47, 0, 52, 3, 44, 6),        // cut by the right and top edges
+        exact(20, 20, 20.75f, 20.25f, 19.75f, 20.75f), // smaller than a pixel
+    };
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < 240; ++i) {
+        // Mostly sprite sizes, some larger, whose rows fill more than one stream.
+        const float size = i % 6 == 0 ? 1 + 80 * unit(rng) : 1 + 20 * unit(rng);
+        const float angle = i % 9 == 0 ? 90.0f * float(rng() % 4) : 360 * unit(rng);
+        const float cx = -8 + 64 * unit(rng), cy = -8 + 64 * unit(rng);
+        const float ax = std::cos(angle * 3.14159265f / 180) * size / 2, ay = std::sin(angle * 3.14159265f / 180) * size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{cx + along * ax - across * ay, cy + along * ay + across * ax, 0, 1, tint, u, v};
+        };
+        sprites.push_back(Sprite{{corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)},
+                                 i % 5 == 4 ? Address::Wrap : Address::Clamp, i % 7 != 3, i % 4 == 1, i % 3 == 2});
+    }
+    // Alpha in the first and last rows and columns, and scattered inside.
+    std::vector<Argb> texels(32 * 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x) {
+            const bool lit = x == 0 || y == 0 || x == 31 || y == 31 || x == y || rng() % 9 == 0;
+            texels[y * 32 + x] = lit ? rng() | 0x01000000u : rng() & 0x00FFFFFFu;
+        }
+    uint64_t polygons = 0;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
+        std::vector<Argb> results[2];
+        for (int streamed = 0; streamed < 2; ++streamed) {
+            TestDevice t(48, 48);
+            DrawTarget target(t, s.alphaTarget ? Format::A8R8G8B8 : Format::X8R8G8B8, 48, 48);
+            t.clear(0x80204060u);
+            t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
+            if (s.viewport)
+                t.device->setViewport(Viewport{7, 5, 30, 33, 0, 1});
+            Texture9* texture = t.makeTexture(32, 32, texels);
+            t.setSampling(Filter::Linear, s.address);
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            useAlphaCells(s.cells);
+            usePolygonStream(streamed == 1);
+            rasterStats() = RasterStats{};
+            t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, s.q, sizeof(Vertex144));
+            polygons += streamed * rasterStats().quadPolygons;
+            results[streamed] = t.readBack(target.surface);
+            texture->release();
+        }
+        useAlphaCells(true);
+        usePolygonStream(true);
+        ASSERT_EQ(results[1], results[0]) << "sprite " << i << " corner 0 at " << s.q[0].x << "," << s.q[0].y
+                                          << ", corner 3 at " << s.q[3].x << "," << s.q[3].y;
+    }
+    if (rowsInOnePass()) {
+        EXPECT_GT(polygons, sprites.size() * 3 / 4); // most of them drawn as polygons
+    }
+}
+
 TEST(SoftGpuRaster, AddedSpritesFollowTheirTextureWhenItIsUploadedAgainOrDrawnInto) {
     // Which texels hold alpha is worked out once per texture: it must be
     // worked out again once the texture is uploaded anew, and a render
