@@ -77,9 +77,7 @@ TGame* PlayingMode(GameDriver& game, int menuButton, const wchar_t* award) {
     if (!gametest::ClickMenuButton(game, menuButton) ||
         !game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
-    game.Stage().selectedLevel = -10;
-    game.Stage().Pop(3, 0);
-    if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
+    if (!gametest::EnterLevelFromMap(game))
         return nullptr;
     TGame* scene = game.Registry().game;
     if (!scene)

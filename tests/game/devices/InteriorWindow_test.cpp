@@ -47,9 +47,7 @@ TGame* ReachLevel(GameDriver& game, int level) {
     game.Key(kKeyReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
-    game.Stage().selectedLevel = -10;
-    game.Stage().Pop(3, 0);
-    if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
+    if (!gametest::EnterLevelFromMap(game))
         return nullptr;
     TGame* scene = game.Registry().game;
     if (!scene || !game.RunUntil([&] { return game.Top() == L"Statistic"; }, 500))

@@ -58,6 +58,15 @@ inline bool QuietLevel(const GameDriver& game) {
     return game.ReadDataFile("data/properties/clients.xml") == "<Workbook/>";
 }
 
+// From the map on top to level `level` (-10: the reached one), as a click
+// on its point does; true once the level screen is up (its intro may
+// already be over it).
+inline bool EnterLevelFromMap(GameDriver& game, int level = -10) {
+    game.Stage().selectedLevel = level;
+    game.Stage().Pop(3, 0);
+    return game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000);
+}
+
 // From the start to the level (-10: the reached one), every stage's comics
 // marked seen so the map comes straight after the menu, and the level's
 // tutorials, bonus introductions and first tip too unless `withTutorials`.
@@ -85,10 +94,7 @@ inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::funct
     game.Key(kKeyReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
-    game.Stage().selectedLevel = level;
-    game.Stage().Pop(3, 0);
-    // The intro may already be up over the level.
-    if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
+    if (!EnterLevelFromMap(game, level))
         return nullptr;
     if (TGame* scene = game.Registry().game; scene && QuietLevel(game))
         EmptyStreet(*scene);
