@@ -4,10 +4,13 @@
 // its peer's in the same run: the figure the goals are stated in. The
 // processor time of the measuring thread is compared, which a busy machine
 // disturbs less than the time on the clock; with repetitions the medians,
-// else the single runs.
+// else the single runs. The time on the clock is compared too: where the
+// software device draws on worker threads, the measuring thread's time
+// leaves their share out.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,8 +41,10 @@ public:
                 continue;
             const std::string name = run.run_name.str();
             // A median replaces the single repetitions; without one the last run counts.
-            if (median || !m_hasMedian[name])
+            if (median || !m_hasMedian[name]) {
                 m_seconds[name] = run.cpu_accumulated_time / double(run.iterations);
+                m_clockSeconds[name] = run.real_accumulated_time / double(run.iterations);
+            }
             m_hasMedian[name] = m_hasMedian[name] || median;
         }
     }
@@ -53,14 +58,25 @@ public:
             char ratio[32];
             std::snprintf(ratio, sizeof ratio, "%.2fx", a->second / b->second);
             GetOutputStream() << "ratio " << ours << " / " << peer << " (processor time): " << ratio << std::endl;
+            const double clock = m_clockSeconds[peer] > 0 ? m_clockSeconds[ours] / m_clockSeconds[peer] : 0;
+            std::snprintf(ratio, sizeof ratio, "%.2fx", clock);
+            GetOutputStream() << "ratio " << ours << " / " << peer << " (on the clock): " << ratio << std::endl;
         }
     }
 
 private:
     std::vector<std::pair<std::string, std::string>> m_pairs;
-    std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_seconds, m_clockSeconds;
     std::map<std::string, bool> m_hasMedian;
 };
+
+// Processor time of the whole process so far, every thread's: shown beside
+// the measuring thread's where other threads share the work.
+inline double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Runs the registered benchmarks with the reporter; the body of main.
 // Unless the command line says otherwise, each runs five times interleaved

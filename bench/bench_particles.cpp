@@ -3,7 +3,9 @@
 // advanced by one fixed step, moved, drawn through the game's particle device
 // (one tinted quad blit each, added) and presented to memory. Beside it, in
 // the same program, the reference frame of bench_frame; the run ends with
-// the ratio of the two.
+// the ratio of the two. The goal is the frame's time on the clock: the
+// device draws added light on worker threads, whose processor time shows
+// as process_cpu_us.
 #include "ReferenceScene.h"
 
 #include "engine/window/KWindow.h"
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -53,6 +56,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     // Past the first life, the layer holds its full count.
     while (clock < 1.2f)
         step();
+    const double processStart = peerratio::processCpuSeconds();
     for (auto _ : state) {
         step();
         window->setWorldView(0, 0, 0, 1, true);
@@ -60,6 +64,9 @@ void BM_ParticleFrame(benchmark::State& state) {
         window->flipBackBuffer(false);
         benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
     }
+    // The software device's draw workers included.
+    state.counters["process_cpu_us"] =
+        1e6 * (peerratio::processCpuSeconds() - processStart) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 
     instance->Delete(1);
     file->Unprepare();

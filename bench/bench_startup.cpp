@@ -39,25 +39,19 @@ bool StartUp(const std::string& folder) {
 
 std::vector<std::string> g_pictures, g_settings;
 
-double ProcessCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The measured time is the benchmark thread's, where the start-up runs; the
 // processor time of the whole process (the sound thread among it) is shown
 // beside it.
 void BM_StartUpToTheMainMenu(benchmark::State& state) {
     const std::string folder = benchgame::GameFolder();
-    const double processStart = ProcessCpuSeconds();
+    const double processStart = peerratio::processCpuSeconds();
     for (auto _ : state)
         if (!StartUp(folder)) {
             state.SkipWithError("the game did not start on the shipped data");
             break;
         }
     state.counters["process_cpu_ms"] =
-        1000.0 * (ProcessCpuSeconds() - processStart) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        1000.0 * (peerratio::processCpuSeconds() - processStart) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_StartUpToTheMainMenu)->Unit(benchmark::kMillisecond);
 

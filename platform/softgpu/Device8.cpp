@@ -122,6 +122,7 @@ Result Device8::copyRects(Surface8* source, const Rect* rects, uint32_t count, S
         return refuse(result::kInvalidCall, "rectangle copy between these surfaces");
     if (testCooperativeLevel() != result::kOk)
         return result::kDeviceLost;
+    finishQueuedDrawing();
     const SurfaceDesc& from = source->desc();
     const SurfaceDesc& to = destination->desc();
     const Rect whole{0, 0, int32_t(from.width), int32_t(from.height)};

@@ -234,6 +234,7 @@ Result Device9::reset(PresentParameters* params) {
 Result Device9::present() {
     if (lost())
         return result::kDeviceLost;
+    finishQueuedDrawing();
     Frame frame;
     frame.width = int(backBuffer_->desc().width);
     frame.height = int(backBuffer_->desc().height);
@@ -290,7 +291,7 @@ Result Device9::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Arg
     const PixelRect vp{viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height};
     auto clearArea = [&](PixelRect r) {
         if (flags & clearflag::kTarget)
-            clearColor(renderTarget_->colorBuffer(), r, color);
+            clearColor(renderTarget_->colorBuffer(), r, color, true);
         if (flags & clearflag::kZBuffer)
             clearDepth(depthStencil_->depthBuffer(), r, z);
     };
@@ -374,6 +375,7 @@ Result Device9::getRenderTargetData(Surface9* rt, Surface9* dest) {
         return refuse(result::kInvalidCall, "render target read-back");
     if (lost())
         return result::kDeviceLost;
+    finishQueuedDrawing();
     dest->storeColors(rt->colors());
     return result::kOk;
 }
@@ -629,6 +631,9 @@ void Device9::updateGeometry(GeometryState& g) const {
 
 bool Device9::updatePipeline(PixelPipeline& pipe, StageSetup stages[kStages]) {
     pipe.scissor = PixelRect{viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height};
+    // Every way to read or change a target or texture waits for the
+    // sprites, so they may be drawn later.
+    pipe.deferAddedLight = true;
     pipe.blend = renderStates_[int(RenderState::AlphaBlendEnable)] != 0;
     pipe.src = blend(renderStates_[int(RenderState::SrcBlend)]);
     pipe.dst = blend(renderStates_[int(RenderState::DestBlend)]);

@@ -13,8 +13,11 @@ uint32_t Unknown::addRef() {
 
 uint32_t Unknown::release() {
     const uint32_t left = --refs_;
-    if (left == 0)
+    // Queued drawing may still read or write what goes with it.
+    if (left == 0) {
+        finishQueuedDrawing();
         delete this;
+    }
     return left;
 }
 
@@ -85,6 +88,7 @@ Result Surface9::lockRect(LockedRect* locked, const Rect* rect, uint32_t flags) 
     // was made with a lockable back buffer.
     if (!locked || !lockable() || locked_)
         return result::kInvalidCall;
+    finishQueuedDrawing();
     Rect r{0, 0, int32_t(desc_.width), int32_t(desc_.height)};
     if (rect) {
         if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
@@ -109,6 +113,7 @@ Result Surface9::lockRect(LockedRect* locked, const Rect* rect, uint32_t flags) 
 Result Surface9::unlockRect() {
     if (!locked_)
         return result::kInvalidCall;
+    finishQueuedDrawing();
     locked_ = false;
     if (readOnlyLock_) {
         if (layout_ == Layout::WhileLocked)
@@ -202,6 +207,7 @@ DepthBuffer Surface9::depthBuffer() {
 }
 
 void Surface9::storeColors(const std::vector<Argb>& colors) {
+    finishQueuedDrawing();
     const int bpp = bytesPerPixel(desc_.format);
     uint8_t* bytes = layoutBytes();
     for (uint32_t y = 0; y < desc_.height; ++y)

@@ -75,6 +75,8 @@ public:
     uint32_t wholeLocks() const { return wholeLocks_; }
     ColorBuffer colorBuffer();
     DepthBuffer depthBuffer();
+    // The pixels as they stand: whoever reads a render target's waits
+    // for the queued drawing first (finishQueuedDrawing).
     const std::vector<Argb>& colors() const { return colors_; }
     // Stores colours in the surface's own layout (a read-back target).
     void storeColors(const std::vector<Argb>& colors);

@@ -1,8 +1,11 @@
 #include "platform/softgpu/core/Raster.h"
 
+#include "platform/softgpu/core/DrawWorkers.h"
+
 #include "platform/softgpu/core/Sampling.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -637,7 +640,8 @@ void genericSpan(const Triangle& t, int x, int y, int n) {
     }
 }
 
-RasterStats g_stats;
+// Each thread counts what it draws.
+thread_local RasterStats g_stats;
 
 void affineSpan(const Triangle& t, int x, int y, int n);
 
@@ -932,20 +936,23 @@ struct LinearLanes {
     __m256i cellRow, cellLastU, cellLastV;
 };
 
-QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
-    const TextureLevel& level = *t.level;
+QUILL_AVX2 inline LinearLanes linearLanesAvx2(const TextureLevel& level, int32_t wrapU, int32_t wrapV, Argb tint) {
     LinearLanes l;
     l.texels = reinterpret_cast<const int*>(level.pixels);
     l.lastU = _mm256_set1_epi32(level.width - 1);
     l.lastV = _mm256_set1_epi32(level.height - 1);
-    l.wrapU = _mm256_set1_epi32(t.wrapU);
-    l.wrapV = _mm256_set1_epi32(t.wrapV);
+    l.wrapU = _mm256_set1_epi32(wrapU);
+    l.wrapV = _mm256_set1_epi32(wrapV);
     l.width = _mm256_set1_epi32(level.width);
-    l.tinted = t.flatColor != 0xFFFFFFFFu;
-    l.pairs = t.wrapU < 0 && level.width >= 2;
+    l.tinted = tint != 0xFFFFFFFFu;
+    l.pairs = wrapU < 0 && level.width >= 2;
     l.lastPair = _mm256_set1_epi32(level.width - 2);
-    l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
+    l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tint)), _mm256_setzero_si256());
     return l;
+}
+
+QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
+    return linearLanesAvx2(*t.level, t.wrapU, t.wrapV, t.flatColor);
 }
 
 // The four texels around each of eight texel positions sx, sy (in 1/256
@@ -1439,12 +1446,17 @@ struct TriangleLanes {
     __m128d origin, dx, dy, x0, y0, size; // (u, v) pairs
 };
 
+// The steps along x alone, all that rows starting at known positions need.
+QUILL_AVX2 inline void stepLanesAvx2(int64_t dfs, int64_t dft, TriangleLanes& out) {
+    laneStartsAvx2(0, dfs, out.sLanes[0], out.sLanes[1]);
+    laneStartsAvx2(0, dft, out.tLanes[0], out.tLanes[1]);
+    out.sStep = _mm256_set1_epi64x(dfs * 8);
+    out.tStep = _mm256_set1_epi64x(dft * 8);
+}
+
 QUILL_AVX2 inline void triangleLanesAvx2(const Triangle& t, TriangleLanes& out) {
     out.t = &t;
-    laneStartsAvx2(0, t.dfs, out.sLanes[0], out.sLanes[1]);
-    laneStartsAvx2(0, t.dft, out.tLanes[0], out.tLanes[1]);
-    out.sStep = _mm256_set1_epi64x(t.dfs * 8);
-    out.tStep = _mm256_set1_epi64x(t.dft * 8);
+    stepLanesAvx2(t.dfs, t.dft, out);
     const Plane& p = t.plane;
     out.origin = _mm_setr_pd(p.origin[kU0], p.origin[kV0]);
     out.dx = _mm_setr_pd(p.dx[kU0], p.dx[kV0]);
@@ -1620,14 +1632,22 @@ QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& st
 }
 
 // Adds eight filtered source pixels to the target pixels at index, of
-// which the first n are real (the indices past them are 0, a pixel that
-// is read and left alone). The pixels are read one by one: the target
+// which the first n are real. The pixels are read one by one: the target
 // lies in a few rows the queue has just asked for, and single reads
-// cost less than a gather.
+// cost less than a gather. Only real pixels are read: the rest of the
+// target may belong to another draw worker.
 QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* index, int n, __m256i force) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i d = _mm256_setr_epi32(pixels[index[0]], pixels[index[1]], pixels[index[2]], pixels[index[3]],
-                                        pixels[index[4]], pixels[index[5]], pixels[index[6]], pixels[index[7]]);
+    __m256i d;
+    if (n >= 8) {
+        d = _mm256_setr_epi32(pixels[index[0]], pixels[index[1]], pixels[index[2]], pixels[index[3]],
+                              pixels[index[4]], pixels[index[5]], pixels[index[6]], pixels[index[7]]);
+    } else {
+        alignas(32) int32_t in[8] = {};
+        for (int k = 0; k < n; ++k)
+            in[k] = pixels[index[k]];
+        d = _mm256_load_si256(reinterpret_cast<const __m256i*>(in));
+    }
     const __m256i lo = addedAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
     const __m256i hi = addedAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     alignas(32) int32_t out[8];
@@ -1712,6 +1732,15 @@ QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& q
     queue.count = 0;
 }
 
+// The alpha cells a triangle's added light is sifted through, when its
+// texture keeps them and every index is clamped; null otherwise.
+const uint8_t* siftingCells(const Triangle& t) {
+    const AlphaCells* alphaCells = t.pipe->stages[0].texture->alphaCells;
+    const uint8_t* cells = g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0 ? alphaCells->cells(*t.level) : nullptr;
+    g_stats.cellSifts += cells != nullptr;
+    return cells;
+}
+
 // The pixels of rows sharing a texture and a tint on their way to the
 // target: the stream they are written to, and what sifts it and adds it.
 // With the texture's cells, the sift queues positions and the texels are
@@ -1725,16 +1754,16 @@ struct AddedStream {
     PixelStream positions;
     TexelQueue texels;
 
-    QUILL_AVX2 AddedStream(const Triangle& t, const ColorBuffer& target, uint32_t forceAlpha)
-        : lanes(linearLanesAvx2(t)), target(target), forceAlpha(forceAlpha) {
-        const AlphaCells* alphaCells = t.pipe->stages[0].texture->alphaCells;
-        if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0)
-            lanes.cells = alphaCells->cells(*t.level);
-        g_stats.cellSifts += lanes.cells != nullptr;
-        if (lanes.cells) {
-            lanes.cellRow = _mm256_set1_epi32(t.level->width + 1);
-            lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
-            lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
+    // cells: the texture's alpha cells, or null to read every pixel's texels.
+    QUILL_AVX2 AddedStream(const TextureLevel& level, int32_t wrapU, int32_t wrapV, Argb tint, const uint8_t* cells,
+                           const ColorBuffer& target)
+        : lanes(linearLanesAvx2(level, wrapU, wrapV, tint)), target(target),
+          forceAlpha(target.format == Format::X8R8G8B8 ? 0xFF000000u : 0) {
+        lanes.cells = cells;
+        if (cells) {
+            lanes.cellRow = _mm256_set1_epi32(level.width + 1);
+            lanes.cellLastU = _mm256_set1_epi32(level.width - 1);
+            lanes.cellLastV = _mm256_set1_epi32(level.height - 1);
         }
     }
 
@@ -1754,8 +1783,9 @@ struct AddedStream {
 // target: what affineSpan and the added-light writer do for each part,
 // with the pixels that read only transparent texels left out. The rows
 // share their texture and tint.
-QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
-    AddedStream out(*rows[0].left, target, forceAlpha);
+QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target) {
+    const Triangle& t = *rows[0].left;
+    AddedStream out(*t.level, t.wrapU, t.wrapV, t.flatColor, siftingCells(t), target);
     // A quad's rows come from its two triangles.
     TriangleLanes triangles[2];
     auto lanesOf = [&](const Triangle* t) -> const TriangleLanes& {
@@ -1814,8 +1844,7 @@ bool onPlane(float a0, float a1, float a2, float a3) {
 // The rows of a quad gathered for addedRowsAvx2, a batch at a time.
 class AddedRows {
 public:
-    AddedRows(const ColorBuffer& target, bool fits)
-        : target_(target), fits_(fits), forceAlpha_(target.format == Format::X8R8G8B8 ? 0xFF000000u : 0) {}
+    AddedRows(const ColorBuffer& target, bool fits) : target_(target), fits_(fits) {}
     ~AddedRows() { flush(); }
 
     // The pixels begin .. end - 1 of a row: those before split from the span
@@ -1854,7 +1883,7 @@ public:
     void flush() {
 #if defined(__x86_64__) && defined(__GNUC__)
         if (count_ > 0)
-            addedRowsAvx2(rows_, count_, target_, forceAlpha_);
+            addedRowsAvx2(rows_, count_, target_);
 #endif
         count_ = 0;
     }
@@ -1878,7 +1907,6 @@ private:
     static constexpr int kBatch = 32;
     const ColorBuffer& target_;
     const bool fits_;
-    const uint32_t forceAlpha_;
     AddedRow rows_[kBatch];
     int count_ = 0;
 };
@@ -1961,9 +1989,9 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
 QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, const int32_t* rights, int yBegin,
                                      int yEnd, int64_t xLow, int64_t rowS, int64_t rowT, int64_t stepS,
                                      int64_t stepT, const ColorBuffer& target) {
-    AddedStream out(t, target, target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
+    AddedStream out(*t.level, t.wrapU, t.wrapV, t.flatColor, siftingCells(t), target);
     TriangleLanes steps;
-    triangleLanesAvx2(t, steps);
+    stepLanesAvx2(t.dfs, t.dft, steps);
     const int rows = yEnd - yBegin + 1;
     const Argb* pixelRow = target.pixels + size_t(yBegin) * target.pitch;
     int count = 0; // kept apart from the stream's: its stores might be taken to change it
@@ -1976,11 +2004,11 @@ QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, co
             out.draw();
             count = 0;
         }
-        const Argb* first = pixelRow + left;
-        _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(first + n - 1), _MM_HINT_T0);
+        const Argb* start = pixelRow + left;
+        _mm_prefetch(reinterpret_cast<const char*>(start), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(start + n - 1), _MM_HINT_T0);
         streamSpanAvx2(steps, rowS + (left - xLow) * t.dfs, rowT + (left - xLow) * t.dft,
-                       int32_t(first - target.pixels), n, out.stream, count);
+                       int32_t(start - target.pixels), n, out.stream, count);
         count += n;
     }
     g_stats.quadRows += rows;
@@ -1997,8 +2025,11 @@ QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, co
 // first row's in 32.32 texels. Snapping the corners to 1/256 pixel can take
 // corner 3 slightly off that plane, so texture positions may differ by a
 // small fraction of a texel from what the triangle (2, 1, 3) would give.
-// False, with nothing drawn, for any other quad.
-bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+// Only rows firstRow .. lastRow of it are drawn; every limit and texture
+// position is worked out from the whole polygon, so its rows come out the
+// same in whatever pieces they are drawn. False, with nothing drawn, for
+// any other quad.
+bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4], int firstRow, int lastRow) {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (!g_useAvx2)
         return false;
@@ -2060,18 +2091,21 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     int64_t rowT = roundHalfAway(attributeAt(pl, kV0, double(xLow), yBegin) * height * kFixedOne);
     const int64_t stepS = roundHalfAway(sy * kFixedOne), stepT = roundHalfAway(ty * kFixedOne);
     ++g_stats.quadPolygons;
-    if (yEnd < yBegin || xHigh < xLow)
-        return true; // outside the target
+    const int first = std::max(yBegin, firstRow), last = std::min(yEnd, lastRow);
+    if (last < first || xHigh < xLow)
+        return true; // outside the target, or the rows asked for
+    rowS += (first - yBegin) * stepS;
+    rowT += (first - yBegin) * stepT;
     // Room for whole groups of four rows.
     int32_t lefts[kAddedRow + 3], rights[kAddedRow + 3];
-    polygonRowsAvx2(x, y, turns > 0, yBegin, yEnd, xLow, xHigh, lefts, rights);
+    polygonRowsAvx2(x, y, turns > 0, first, last, xLow, xHigh, lefts, rights);
     if (g_usePolygonStream) {
-        addedPolygonRowsAvx2(t, lefts, rights, yBegin, yEnd, xLow, rowS, rowT, stepS, stepT, *pipe.target);
+        addedPolygonRowsAvx2(t, lefts, rights, first, last, xLow, rowS, rowT, stepS, stepT, *pipe.target);
         return true;
     }
     AddedRows rows(*pipe.target, true);
-    for (int row = yBegin; row <= yEnd; ++row, rowS += stepS, rowT += stepT) {
-        const int64_t left = lefts[row - yBegin], right = rights[row - yBegin];
+    for (int row = first; row <= last; ++row, rowS += stepS, rowT += stepT) {
+        const int64_t left = lefts[row - first], right = rights[row - first];
         if (left <= right)
             rows.addStarted(t, row, int(left), int(right) + 1, rowS + (left - xLow) * t.dfs,
                             rowT + (left - xLow) * t.dft);
@@ -2080,111 +2114,21 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4]) {
 #else
     (void)pipe;
     (void)q;
+    (void)firstRow;
+    (void)lastRow;
     return false;
 #endif
 }
 
-} // namespace
-
-const uint8_t* AlphaCells::cells(const TextureLevel& level) const {
-    const int w = level.width, h = level.height;
-    if (!cells_.empty())
-        return cells_.data();
-    if (w <= 0 || h <= 0 || !level.pixels)
-        return nullptr;
-    const int row = w + 1;
-    cells_.assign(size_t(row) * (h + 1) + 3, 0);
-    // Each texel with alpha marks the four cells whose footprints hold it
-    // (the cells past the edges hold the first or last texels alone).
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (level.pixels[size_t(y) * w + x] >> 24)
-                for (int cy = y; cy <= y + 1; ++cy)
-                    for (int cx = x; cx <= x + 1; ++cx)
-                        cells_[size_t(cy) * row + cx] = 1;
-    return cells_.data();
-}
-
-RasterStats& rasterStats() {
-    return g_stats;
-}
-
-void useWideVectors(bool on) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    g_useAvx2 = on && __builtin_cpu_supports("avx2");
-#else
-    (void)on;
-#endif
-}
-
-void useAlphaCells(bool on) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    g_useAlphaCells = on;
-#else
-    (void)on;
-#endif
-}
-
-void usePolygonStream(bool on) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    g_usePolygonStream = on;
-#else
-    (void)on;
-#endif
-}
-
-void classifyCells(const Argb* pixels, int width, int height, AlphaCell* out) {
-    for (int y = 0; y < height; ++y) {
-        const Argb* row = pixels + size_t(y) * size_t(width);
-        for (int from = 0; from < width; from += kCellTexels) {
-            uint32_t all = 0xFFFFFFFFu, any = 0;
-            for (int x = from; x < std::min(width, from + kCellTexels); ++x) {
-                all &= row[x];
-                any |= row[x];
-            }
-            *out++ = all >> 24 == 255 ? AlphaCell::Opaque : any >> 24 == 0 ? AlphaCell::Clear : AlphaCell::Mixed;
-        }
-    }
-}
-
-void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color) {
-    const Argb value = quantize(target.format, color);
-    const int left = std::max(rect.left, 0), right = std::min(rect.right, target.width);
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, target.height); ++y)
-        if (left < right)
-            std::fill(target.pixels + size_t(y) * target.pitch + left, target.pixels + size_t(y) * target.pitch + right,
-                      value);
-}
-
-void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {
-    const int left = std::max(rect.left, 0), right = std::min(rect.right, depth.width);
-    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, depth.height); ++y)
-        if (left < right)
-            std::fill(depth.depth + size_t(y) * depth.width + left, depth.depth + size_t(y) * depth.width + right,
-                      value);
-}
-
-void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    if (!usable(pipe))
+// Rows firstRow .. lastRow of a strip's quad, as drawQuad draws it: the
+// polygon limits its own rows; the triangles, whose rows are each worked
+// out from the triangle alone, are cut to them by the scissor.
+void drawQuadRows(const PixelPipeline& whole, const ScreenVertex q[4], int firstRow, int lastRow) {
+    if (drawAddedPolygon(whole, q, firstRow, lastRow))
         return;
-    if (outsideGuardBand(a) || outsideGuardBand(b) || outsideGuardBand(c)) {
-        if (std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y))
-            drawClippedToGuardBand(pipe, a, b, c);
-        return;
-    }
-    TriangleWalk walk;
-    if (prepareTriangle(pipe, a, b, c, walk) != 0)
-        walk.drawRows();
-}
-
-void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
-    if (!usable(pipe))
-        return;
-    for (int i = 0; i < 4; ++i)
-        if (outsideGuardBand(q[i]))
-            return drawTriangle(pipe, q[0], q[1], q[2]), drawTriangle(pipe, q[2], q[1], q[3]);
-    if (drawAddedPolygon(pipe, q))
-        return;
+    PixelPipeline pipe = whole;
+    pipe.scissor.top = std::max(pipe.scissor.top, firstRow);
+    pipe.scissor.bottom = std::min(pipe.scissor.bottom, lastRow == INT_MAX ? INT_MAX : lastRow + 1);
     TriangleWalk first, second;
     const int firstWinding = prepareTriangle(pipe, q[0], q[1], q[2], first);
     const int secondWinding = prepareTriangle(pipe, q[2], q[1], q[3], second);
@@ -2222,6 +2166,169 @@ void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     }
 }
 
+// Hands a quad to the draw workers where its pipeline lets it be drawn
+// later: added light from textures that change only through an upload,
+// without depth. Whether queued.
+bool queueQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+    if (!pipe.deferAddedLight || blendKind(pipe) != BlendKind::AddSrcAlpha ||
+        (pipe.depth && (pipe.depthTest || pipe.depthWrite)))
+        return false;
+    for (const StageSetup& stage : pipe.stages)
+        if (stage.texture && !stage.texture->alphaCells)
+            return false;
+    RowWork* work = queueSlot();
+    if (!work)
+        return false;
+    // Rows whose centres may lie inside: a row or so more does no harm.
+    const float top = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
+    const float bottom = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    const PixelRect clip = clipped(pipe);
+    const int yBegin = std::max(clip.top, int(std::floor(top)));
+    const int yEnd = std::min(clip.bottom - 1, int(std::ceil(bottom)));
+    if (yEnd < yBegin)
+        return true; // no row inside
+    // Worked out here once, as the workers read them at the same time.
+    const StageSetup& s0 = pipe.stages[0];
+    if (s0.texture && s0.texture->levelCount > 0)
+        s0.texture->alphaCells->cells(s0.texture->levels[0]);
+    work->rows = [](const RowWork& w, int first, int last) {
+        drawQuadRows(w.quad.pipeline->pipe, w.quad.corners, first, last);
+    };
+    work->yBegin = yBegin;
+    work->yEnd = yEnd;
+    work->quad.pipeline = queuedPipeline(pipe);
+    std::copy(q, q + 4, work->quad.corners);
+    queueRowWork();
+    return true;
+}
+
+} // namespace
+
+const uint8_t* AlphaCells::cells(const TextureLevel& level) const {
+    const int w = level.width, h = level.height;
+    if (!cells_.empty())
+        return cells_.data();
+    if (w <= 0 || h <= 0 || !level.pixels)
+        return nullptr;
+    const int row = w + 1;
+    cells_.assign(size_t(row) * (h + 1) + 3, 0);
+    // Each texel with alpha marks the four cells whose footprints hold it
+    // (the cells past the edges hold the first or last texels alone).
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (level.pixels[size_t(y) * w + x] >> 24)
+                for (int cy = y; cy <= y + 1; ++cy)
+                    for (int cx = x; cx <= x + 1; ++cx)
+                        cells_[size_t(cy) * row + cx] = 1;
+    return cells_.data();
+}
+
+RasterStats& rasterStats() {
+    return g_stats;
+}
+
+void useWideVectors(bool on) {
+    finishQueuedDrawing(); // queued work reads the switch
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_useAvx2 = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
+
+void useAlphaCells(bool on) {
+    finishQueuedDrawing(); // queued work reads the switch
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_useAlphaCells = on;
+#else
+    (void)on;
+#endif
+}
+
+void usePolygonStream(bool on) {
+    finishQueuedDrawing(); // queued work reads the switch
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_usePolygonStream = on;
+#else
+    (void)on;
+#endif
+}
+
+void classifyCells(const Argb* pixels, int width, int height, AlphaCell* out) {
+    for (int y = 0; y < height; ++y) {
+        const Argb* row = pixels + size_t(y) * size_t(width);
+        for (int from = 0; from < width; from += kCellTexels) {
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int x = from; x < std::min(width, from + kCellTexels); ++x) {
+                all &= row[x];
+                any |= row[x];
+            }
+            *out++ = all >> 24 == 255 ? AlphaCell::Opaque : any >> 24 == 0 ? AlphaCell::Clear : AlphaCell::Mixed;
+        }
+    }
+}
+
+namespace {
+void fillRows(const ColorFill& fill, int first, int last) {
+    const ColorBuffer& target = fill.target;
+    for (int y = first; y <= last; ++y)
+        std::fill(target.pixels + size_t(y) * target.pitch + fill.left,
+                  target.pixels + size_t(y) * target.pitch + fill.right, fill.value);
+}
+} // namespace
+
+void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color, bool later) {
+    const int left = std::max(rect.left, 0), right = std::min(rect.right, target.width);
+    const int top = std::max(rect.top, 0), bottom = std::min(rect.bottom, target.height);
+    if (left >= right || top >= bottom)
+        return;
+    const ColorFill fill{target, left, right, quantize(target.format, color)};
+    if (RowWork* work = later ? queueSlot() : nullptr) {
+        work->rows = [](const RowWork& w, int first, int last) { fillRows(w.fill, first, last); };
+        work->yBegin = top;
+        work->yEnd = bottom - 1;
+        work->fill = fill;
+        return queueRowWork();
+    }
+    finishQueuedDrawing();
+    fillRows(fill, top, bottom - 1);
+}
+
+void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {
+    finishQueuedDrawing();
+    const int left = std::max(rect.left, 0), right = std::min(rect.right, depth.width);
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, depth.height); ++y)
+        if (left < right)
+            std::fill(depth.depth + size_t(y) * depth.width + left, depth.depth + size_t(y) * depth.width + right,
+                      value);
+}
+
+void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    if (!usable(pipe))
+        return;
+    finishQueuedDrawing();
+    if (outsideGuardBand(a) || outsideGuardBand(b) || outsideGuardBand(c)) {
+        if (std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y))
+            drawClippedToGuardBand(pipe, a, b, c);
+        return;
+    }
+    TriangleWalk walk;
+    if (prepareTriangle(pipe, a, b, c, walk) != 0)
+        walk.drawRows();
+}
+
+void drawQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
+    if (!usable(pipe))
+        return;
+    for (int i = 0; i < 4; ++i)
+        if (outsideGuardBand(q[i]))
+            return drawTriangle(pipe, q[0], q[1], q[2]), drawTriangle(pipe, q[2], q[1], q[3]);
+    if (queueQuad(pipe, q))
+        return;
+    finishQueuedDrawing();
+    drawQuadRows(pipe, q, INT_MIN, INT_MAX);
+}
+
 bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
     if (!(q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x))
         return false;
@@ -2238,6 +2345,7 @@ bool drawRectangle(const PixelPipeline& pipe, const ScreenVertex q[4]) {
             return false;
     if (!usable(pipe))
         return true;
+    finishQueuedDrawing();
     auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
     const ScreenVertex* v[3] = {&q[0], &q[1], &q[2]};
     const int64_t x[3] = {snap(q[0].x), snap(q[1].x), snap(q[2].x)};
@@ -2277,6 +2385,7 @@ int pixelIndex(double v) {
 void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b) {
     if (!usable(pipe) || !std::isfinite(a.x + a.y + b.x + b.y))
         return;
+    finishQueuedDrawing();
     double aa[kAttrCount], bb[kAttrCount];
     fillAttributes(a, false, aa);
     fillAttributes(b, false, bb);
@@ -2321,6 +2430,7 @@ void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVert
 void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a) {
     if (!usable(pipe) || !std::isfinite(a.x + a.y))
         return;
+    finishQueuedDrawing();
     double attr[kAttrCount];
     fillAttributes(a, false, attr);
     shadeOne(pipe, pixelIndex(std::ceil(double(a.x) - 0.5)), pixelIndex(std::ceil(double(a.y) - 0.5)), attr);

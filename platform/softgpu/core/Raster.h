@@ -136,6 +136,11 @@ struct PixelPipeline {
     bool depthTest = false, depthWrite = false;
     Compare depthFunc = Compare::LessEqual;
     StageSetup stages[kStages];
+    // Quads adding light from textures that change only through an upload
+    // may be drawn after the call returns, by the draw workers: the owner
+    // calls finishQueuedDrawing() before anything else reads or writes the
+    // target, or changes or frees the textures drawn.
+    bool deferAddedLight = false;
 };
 
 // A vertex after transformation: screen position, depth, reciprocal w and
@@ -146,7 +151,9 @@ struct ScreenVertex {
     float u[2] = {0, 0}, v[2] = {0, 0};
 };
 
-void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color);
+// later: the owner waits for the draw workers before it reads the target,
+// as it does for sprites adding light.
+void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color, bool later = false);
 void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value);
 
 void drawTriangle(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
@@ -168,8 +175,18 @@ void drawLine(const PixelPipeline& pipe, const ScreenVertex& a, const ScreenVert
 // A one-pixel point covering the pixel whose centre lies within half a pixel.
 void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
 
+// Waits until the draw workers have done everything queued for them (the
+// clears and sprites drawn later). Every other drawing call here waits
+// first by itself.
+void finishQueuedDrawing();
+// How many draw workers to use from the next queued piece of work on: 0
+// does all at once, a negative count as many as the processors allow.
+// Tests compare the pixels both ways.
+void useDrawWorkers(int count);
+
 // Spans drawn by each inner loop since the last reset, so that tests can see
-// the common draws take the specialised loops. Main thread only, like drawing.
+// the common draws take the specialised loops. Each thread counts what it
+// draws: draw workers (useDrawWorkers) count apart.
 struct RasterStats {
     uint64_t constantSpans = 0, texelSpans = 0, affineSpans = 0, genericSpans = 0;
     uint64_t quadRows = 0;     // rows of both triangles of a quad drawn in one pass

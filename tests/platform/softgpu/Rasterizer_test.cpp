@@ -561,6 +561,7 @@ TEST(SoftGpuRaster, StripsOfTwoTrianglesDrawWhatTheirTrianglesDraw) {
 }
 
 TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // A pass-through second stage sends the same draw down the per-pixel
     // path; the specialised spans must not change a single pixel.
     struct Case {
@@ -872,6 +873,7 @@ TEST(SoftGpuRaster, AxisAlignedStripsDrawWhatTheirTwoTrianglesDraw) {
 }
 
 TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // A strip of two triangles is drawn a row at a time; the same two
     // triangles listed apart are drawn one after the other. Particles are
     // the common case: small turned sprites, mostly transparent, tinted,
@@ -984,6 +986,7 @@ std::vector<Argb> drawAdded(uint32_t size, Argb background, uint32_t textureSize
 } // namespace
 
 TEST(SoftGpuRaster, TurnedQuadsAddedAsOnePolygonKeepTheirTrianglesPixelsAndTexturePositions) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // Drawn as one polygon on one plane, a turned quad covers the pixels its
     // two triangles cover; its texture positions may differ from the second
     // triangle's only by what snapping the corners moves. The texture's red
@@ -1046,6 +1049,7 @@ TEST(SoftGpuRaster, TurnedQuadsAddedAsOnePolygonKeepTheirTrianglesPixelsAndTextu
 }
 
 TEST(SoftGpuRaster, QuadsOfAFlatMeshDrawnAsPolygonsMeetWithoutGapsOrOverlaps) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // A jittered grid of convex quads sharing their edges, the texture laid
     // on the whole mesh by one plane: every quad is drawn as one polygon.
     // Each draw adds 1 to blue, so a pixel drawn twice shows 2 and a seam
@@ -1097,6 +1101,7 @@ TEST(SoftGpuRaster, QuadsOfAFlatMeshDrawnAsPolygonsMeetWithoutGapsOrOverlaps) {
 }
 
 TEST(SoftGpuRaster, PolygonOutlinesWithStraightOrOutlyingEdgesKeepTheirTrianglesPixels) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // Parallelograms drawn as one polygon cover what their two triangles
     // cover, on the outlines whose row limits are easy to get wrong: edges
     // along a row or a column of pixel centres, corners on centres, slivers
@@ -1175,6 +1180,7 @@ TEST(SoftGpuRaster, QuadsWhoseTrianglesOverlapDrawBothInTurn) {
 }
 
 TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // Many small added sprites over one another, as an effect draws them:
     // each strip drawn a row at a time must leave what its two triangles,
     // drawn one after the other, leave, in the same order.
@@ -1225,6 +1231,7 @@ TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
 }
 
 TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // Light added from a sprite skips the pixels whose four texels are all
     // transparent by reading the texture's alpha cells; drawn without them,
     // every pixel's texels are read instead. The pixels must not differ in
@@ -1296,6 +1303,7 @@ TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
 }
 
 TEST(SoftGpuRaster, AddedPolygonsStreamingTheirRowsDrawTheSamePixels) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // A polygon adding light writes its rows' pixels straight to the pixel
     // stream; handed over row by row instead, they must come out the same,
     // to the pixel: sprites from below a pixel to past eighty, at any angle

@@ -48,6 +48,16 @@ inline PresentParameters windowedParams(uint32_t w, uint32_t h, Format format = 
     return p;
 }
 
+// Sets how many draw workers devices use while it lives: 0 draws all on
+// the calling thread, whose counts rasterStats() gives.
+class DrawWorkersInUse {
+public:
+    explicit DrawWorkersInUse(int count) { useDrawWorkers(count); }
+    ~DrawWorkersInUse() { useDrawWorkers(-1); }
+    DrawWorkersInUse(const DrawWorkersInUse&) = delete;
+    DrawWorkersInUse& operator=(const DrawWorkersInUse&) = delete;
+};
+
 class TestDevice {
 public:
     explicit TestDevice(uint32_t w = 32, uint32_t h = 32, Format format = Format::X8R8G8B8) : width(w), height(h) {

@@ -1,0 +1,170 @@
+#include "platform/softgpu/TestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+
+using namespace softgpu_test;
+
+namespace {
+
+// A soft round glint with coloured rings and a transparent border, as
+// particles are drawn from.
+std::vector<Argb> glint(uint32_t size, uint32_t tint) {
+    std::vector<Argb> px(size_t(size) * size);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0 - 1);
+            const uint32_t a = d >= 1 ? 0 : uint32_t(255 * (1 - d));
+            px[y * size + x] = a << 24 | ((tint + x * 0x030507u + y * 0x070301u) & 0xFFFFFFu);
+        }
+    return px;
+}
+
+// A quad of a strip centred on pixel (cx, cy), size w x h, turned by
+// angle, with corner 3 moved by skew (which keeps it off one plane, so its
+// triangles are drawn apart), in the 2D view's world coordinates.
+void sprite(TestDevice& t, double cx, double cy, double w, double h, double angle, uint32_t color,
+            double skew = 0) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    auto corner = [&](double dx, double dy, float u, float v) {
+        const double x = cx + dx * c - dy * s, y = cy + dx * s + dy * c;
+        return Vertex142{float(x), float(-y), 0, color, u, v};
+    };
+    const Vertex142 quad[4] = {corner(-w / 2, -h / 2, 0, 0), corner(w / 2, -h / 2, 1, 0),
+                               corner(-w / 2, h / 2, 0, 1), corner(w / 2 + skew, h / 2 + skew, 1, 1)};
+    t.device->setFVF(0x142);
+    t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, quad, sizeof(Vertex142));
+}
+
+// The same frame drawn with each number of workers (0: all at once) gives
+// the same pixels.
+std::vector<Argb> drawn(int workers, const std::function<std::vector<Argb>(TestDevice&)>& frame) {
+    DrawWorkersInUse use(workers);
+    TestDevice t(160, 150);
+    return frame(t);
+}
+
+} // namespace
+
+TEST(SoftGpuDrawWorkers, AFrameOfAddedSpritesAndOtherDrawsComesOutTheSameOnWorkers) {
+    // Sprites of every size over several bands of rows, cut by every edge
+    // of the target, mixed with what makes the workers finish first: a
+    // normal blit, a clear of part of the target, a texture uploaded again,
+    // drawing into a texture and blitting it.
+    auto frame = [](TestDevice& t) {
+        std::mt19937 random(7);
+        auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        Texture9* glints = t.makeTexture(32, 32, glint(32, 0x40A0F0u));
+        Texture9* small = t.makeTexture(8, 8, glint(8, 0xF0A040u));
+        Texture9* target = nullptr;
+        EXPECT_EQ(t.device->createTexture(64, 64, 1, usage::kRenderTarget, Format::A8R8G8B8, Pool::Default, &target),
+                  result::kOk);
+        Surface9* back = nullptr;
+        Surface9* into = nullptr;
+        t.device->getRenderTarget(0, &back);
+        target->getSurfaceLevel(0, &into);
+        t.clear(0xFF101820u);
+        t.setSampling(Filter::Linear, Address::Clamp);
+        auto sprites = [&](int count, Texture9* texture, double width, double height) {
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, texture);
+            for (int i = 0; i < count; ++i) {
+                const double size = i % 10 == 0 ? uniform(30, 70) : uniform(3, 20);
+                const uint32_t tint = 0xFF000000u | uint32_t(random() & 0xFFFFFFu);
+                sprite(t, uniform(-10, width + 10), uniform(-10, height + 10), size, size * uniform(0.6, 1.4),
+                       uniform(0, 6.3), i % 7 == 0 ? tint & 0x80FFFFFFu : tint, i % 23 == 0 ? uniform(2, 6) : 0);
+            }
+        };
+        sprites(300, glints, 160, 150);
+        t.setBlend(true);
+        t.blit(small, 0, 0, 8, 8, 40, 40);
+        t.device->clear(1, nullptr, clearflag::kTarget, 0xFF302010u, 1.0f, 0);
+        Rect part{20, 50, 140, 90};
+        t.device->clear(1, &part, clearflag::kTarget, 0xFF203040u, 1.0f, 0);
+        sprites(200, small, 160, 150);
+        LockedRect lr;
+        EXPECT_EQ(small->lockRect(0, &lr, nullptr, 0), result::kOk);
+        std::memset(lr.bits, 0xC0, size_t(lr.pitch) * 4);
+        small->unlockRect(0);
+        sprites(200, small, 160, 150);
+        t.device->setRenderTarget(0, into);
+        t.set2DView(64, 64);
+        t.clear(0x00000000u);
+        sprites(100, glints, 64, 64);
+        t.device->setRenderTarget(0, back);
+        t.set2DView(160, 150);
+        t.setBlend(true, Blend::SrcAlpha, Blend::One);
+        t.blit(target, 0, 0, 64, 64, 90, 80);
+        sprites(100, glints, 160, 150);
+        std::vector<Argb> pixels = t.readBack();
+        const std::vector<Argb> drawnInto = t.readBack(into);
+        pixels.insert(pixels.end(), drawnInto.begin(), drawnInto.end());
+        into->release();
+        back->release();
+        target->release();
+        small->release();
+        glints->release();
+        return pixels;
+    };
+    const std::vector<Argb> atOnce = drawn(0, frame);
+    int lit = 0;
+    for (Argb p : atOnce)
+        lit += (p & 0xFFFFFFu) != 0x302010u && (p & 0xFFFFFFu) != 0x203040u;
+    EXPECT_GT(lit, int(atOnce.size() / 2)) << "the sprites cover most of the frame";
+    EXPECT_EQ(drawn(1, frame), atOnce) << "one worker, the drawing thread taking some rows";
+    EXPECT_EQ(drawn(3, frame), atOnce) << "three workers";
+}
+
+TEST(SoftGpuDrawWorkers, QueuedSpritesAreDrawnBeforeTheirTextureOrTargetIsUsedOtherwise) {
+    // Each case draws sprites and at once does something that reads the
+    // target or changes or frees their texture; with workers it must see
+    // what drawing them at once gives.
+    struct Case {
+        const char* what;
+        std::function<std::vector<Argb>(TestDevice&, Texture9*&)> after;
+    };
+    const Case cases[] = {
+        {"presented",
+         [](TestDevice& t, Texture9*&) {
+             t.device->present();
+             return memoryPresentTarget().pixels();
+         }},
+        {"texture freed",
+         [](TestDevice& t, Texture9*& texture) {
+             texture->release();
+             texture = nullptr;
+             return t.readBack();
+         }},
+        {"texture uploaded again",
+         [](TestDevice& t, Texture9*& texture) {
+             LockedRect lr;
+             EXPECT_EQ(texture->lockRect(0, &lr, nullptr, 0), result::kOk);
+             std::memset(lr.bits, 0xFF, size_t(lr.pitch) * 32);
+             texture->unlockRect(0);
+             return t.readBack();
+         }},
+    };
+    for (const Case& c : cases) {
+        auto frame = [&](TestDevice& t) {
+            Texture9* texture = t.makeTexture(32, 32, glint(32, 0x2080F0u));
+            t.clear(0xFF000000u);
+            t.setSampling(Filter::Linear, Address::Clamp);
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, texture);
+            for (int i = 0; i < 60; ++i)
+                sprite(t, 10 + i * 2.3, 5 + i * 2.4, 12 + i % 9, 12, i * 0.37, 0xFFFFFFFFu - uint32_t(i) * 0x030201u);
+            t.device->setTexture(0, nullptr);
+            std::vector<Argb> out = c.after(t, texture);
+            if (texture)
+                texture->release();
+            return out;
+        };
+        const std::vector<Argb> atOnce = drawn(0, frame);
+        EXPECT_EQ(drawn(1, frame), atOnce) << c.what;
+        EXPECT_EQ(drawn(3, frame), atOnce) << c.what;
+    }
+}
