@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBandShift = 5;      // bands of 32 rows
 constexpr uint64_t kRing = 2048;   // pieces of work waiting at most
-constexpr uint64_t kHandOver = 32; // pieces handed to the workers together
+constexpr uint64_t kHandOver = 64; // pieces handed to the workers together
 constexpr size_t kPipelines = 64;  // pipelines kept for queued quads at most
 constexpr uint64_t kAhead = 3;     // how far ahead a worker asks for its next pieces
 constexpr int kMostWorkers = 8;
@@ -323,7 +323,7 @@ DrawWorkers* workers() {
     if (g_workers || g_noWorkers)
         return g_workers;
     const int count =
-        g_wantedWorkers >= 0 ? std::min(g_wantedWorkers, kMostWorkers) : std::min(processorCount() - 1, 3);
+        g_wantedWorkers >= 0 ? std::min(g_wantedWorkers, kMostWorkers) : std::min(processorCount() - 1, 4);
     if (count <= 0)
         g_noWorkers = true;
     else
