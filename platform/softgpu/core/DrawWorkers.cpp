@@ -25,6 +25,7 @@ constexpr uint64_t kHandOver = 64; // pieces handed to the workers together
 constexpr size_t kPipelines = 64;  // pipelines kept for queued quads at most
 constexpr uint64_t kAhead = 3;     // how far ahead a worker asks for its next pieces
 constexpr int kMostWorkers = 8;
+constexpr size_t kBandPattern = 64; // bands in the repeating pattern of owners
 // How long a thread with nothing to do keeps looking before it sleeps:
 // sprites come in runs, and waking a sleeping thread costs more than this.
 constexpr auto kWorkerSpin = std::chrono::microseconds(20);
@@ -67,8 +68,10 @@ bool sameStage(const StageSetup& a, const StageSetup& b) {
 
 // Whether a kept pipeline draws as pipe does.
 bool samePipeline(const QueuedPipeline& kept, const PixelPipeline& pipe) {
-    static_assert(sizeof(PixelPipeline) == 112 && sizeof(StageSetup) == 32, "compare every field below");
+    static_assert(sizeof(PixelPipeline) == 120 && sizeof(StageSetup) == 32, "compare every field below");
     const PixelPipeline& a = kept.pipe;
+    if (pipe.version != 0)
+        return a.version == pipe.version;
     const ColorBuffer& t = *pipe.target;
     return kept.target.pixels == t.pixels && kept.target.format == t.format && kept.target.width == t.width &&
            kept.target.height == t.height && kept.target.pitch == t.pitch && a.depth == pipe.depth &&
@@ -115,11 +118,11 @@ void doOwnedRows(const RowWork& work, RowSpan span, Mine mine) {
 class DrawWorkers {
 public:
     explicit DrawWorkers(int workers)
-        : slots_(kRing), spans_(kRing), pipelines_(kPipelines), pipelineUses_(kPipelines, 0) {
-        if (workers == 1)
-            owners_ = {0, 1, 1, 0, 1, 1, 0, 1};
-        for (int i = 1; workers > 1 && i <= workers; ++i)
-            owners_.push_back(uint8_t(i));
+        : slots_(kRing), spans_(kRing), pipelines_(kPipelines), pipelineUses_(kPipelines, 0), owners_(kBandPattern) {
+        const uint8_t withOne[8] = {0, 1, 1, 0, 1, 1, 0, 1};
+        for (size_t band = 0; band < kBandPattern; ++band)
+            owners_[band] = workers == 1 ? withOne[band % 8] : uint8_t(1 + band % size_t(workers));
+        callerOwnsRows_ = workers == 1;
         done_ = std::make_unique<Progress[]>(size_t(workers) + 1);
         for (int i = 1; i <= workers; ++i)
             threads_.emplace_back([this, i] { run(i); });
@@ -166,7 +169,8 @@ public:
         const RowWork& work = slots_[recorded_ % kRing];
         const RowSpan span{work.yBegin, work.yEnd};
         spans_[recorded_ % kRing] = span;
-        doOwnedRows(work, span, [this](int band) { return ownerOf(band) == 0; });
+        if (callerOwnsRows_)
+            doOwnedRows(work, span, [this](int band) { return ownerOf(band) == 0; });
         if (++recorded_ - handed_ >= kHandOver)
             handOver();
     }
@@ -174,17 +178,18 @@ public:
     // Returns once all queued work is done. The last few pieces, not yet
     // handed over, the caller does itself once the workers are through
     // (waking them would take longer), and hands them over emptied, so
-    // that the counts only ever grow.
+    // that the counts only ever grow: without waking the workers, as there
+    // is nothing in them to do.
     void finish() {
         if (recorded_ == finished_)
             return;
-        waitFor(handed_);
+        waitFor(worked_);
         for (uint64_t i = handed_; i < recorded_; ++i) {
             doOwnedRows(slots_[i % kRing], spans_[i % kRing], [this](int band) { return ownerOf(band) != 0; });
             spans_[i % kRing] = RowSpan{0, -1};
         }
         if (handed_ < recorded_)
-            handOver();
+            handOver(false);
         finished_ = recorded_;
     }
 
@@ -193,7 +198,7 @@ private:
         std::atomic<uint64_t> done{0};
     };
 
-    int ownerOf(int band) const { return owners_[size_t(band) % owners_.size()]; }
+    int ownerOf(int band) const { return owners_[size_t(band) % kBandPattern]; }
 
     bool owns(RowSpan span, int owner) const {
         for (int band = span.first >> kBandShift; band <= span.last >> kBandShift; ++band)
@@ -234,9 +239,14 @@ private:
         return least;
     }
 
-    void handOver() {
+    // Hands every queued piece to the workers, waking those asleep unless
+    // told the pieces need nothing done.
+    void handOver(bool wake = true) {
         handed_ = recorded_;
         shared_.store(recorded_, std::memory_order_seq_cst);
+        if (!wake)
+            return;
+        worked_ = handed_;
         // A worker counts itself asleep before it looks at the queue a last
         // time, and this looks at the count after handing work over: one
         // of the two sees the other.
@@ -295,6 +305,7 @@ private:
     std::vector<uint64_t> pipelineUses_;
     size_t pipeline_ = 0;
     std::vector<uint8_t> owners_; // owner of each band, repeating
+    bool callerOwnsRows_ = false;
     std::vector<std::thread> threads_;
     std::unique_ptr<Progress[]> done_; // per owner, the pieces it has done
 
@@ -305,6 +316,7 @@ private:
     // be done, and done by every worker when it last looked.
     alignas(64) uint64_t recorded_ = 0;
     uint64_t handed_ = 0, finished_ = 0, drawnByAll_ = 0;
+    uint64_t worked_ = 0; // pieces up to the last handed over with the workers woken
     alignas(64) std::atomic<uint64_t> shared_{0}; // pieces handed over, as the workers see it
     alignas(64) std::atomic<int> sleepers_{0};
     std::atomic<bool> waiting_{false};

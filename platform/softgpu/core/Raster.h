@@ -141,6 +141,10 @@ struct PixelPipeline {
     // calls finishQueuedDrawing() before anything else reads or writes the
     // target, or changes or frees the textures drawn.
     bool deferAddedLight = false;
+    // A number the owner changes whenever anything above or what target
+    // and depth point at changes, and never gives two pipelines: queued
+    // quads then share one copy of it without comparing. 0: not kept.
+    uint64_t version = 0;
 };
 
 // A vertex after transformation: screen position, depth, reciprocal w and
