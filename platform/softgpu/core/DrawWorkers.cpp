@@ -112,9 +112,9 @@ void doOwnedRows(const RowWork& work, RowSpan span, Mine mine) {
 
 // The draw workers and the work queued for them. Owner 0 is the thread
 // that draws (the device's); owners 1 .. workers are the workers. With one
-// worker, the drawing thread does three bands in eight itself as it queues
-// each piece (it also works out the vertices, which costs about a third of
-// what the rows of a sprite cost); with more, the workers do them all.
+// worker, the drawing thread does three bands in eight itself as it hands
+// pieces over (it also works out the vertices, which costs about a third
+// of what the rows of a sprite cost); with more, the workers do them all.
 class DrawWorkers {
 public:
     explicit DrawWorkers(int workers)
@@ -164,28 +164,25 @@ public:
         return &pipelines_[pipeline_];
     }
 
-    // Queues the piece written to next(), doing the caller's own rows of it.
+    // Queues the piece written to next().
     void queue() {
         const RowWork& work = slots_[recorded_ % kRing];
-        const RowSpan span{work.yBegin, work.yEnd};
-        spans_[recorded_ % kRing] = span;
-        if (callerOwnsRows_)
-            doOwnedRows(work, span, [this](int band) { return ownerOf(band) == 0; });
+        spans_[recorded_ % kRing] = RowSpan{work.yBegin, work.yEnd};
         if (++recorded_ - handed_ >= kHandOver)
             handOver();
     }
 
     // Returns once all queued work is done. The last few pieces, not yet
-    // handed over, the caller does itself once the workers are through
-    // (waking them would take longer), and hands them over emptied, so
-    // that the counts only ever grow: without waking the workers, as there
-    // is nothing in them to do.
+    // handed over, the caller does itself, whole, once the workers are
+    // through (waking them would take longer), and hands them over
+    // emptied, so that the counts only ever grow: without waking the
+    // workers, as there is nothing in them to do.
     void finish() {
         if (recorded_ == finished_)
             return;
         waitFor(worked_);
         for (uint64_t i = handed_; i < recorded_; ++i) {
-            doOwnedRows(slots_[i % kRing], spans_[i % kRing], [this](int band) { return ownerOf(band) != 0; });
+            doOwnedRows(slots_[i % kRing], spans_[i % kRing], [](int) { return true; });
             spans_[i % kRing] = RowSpan{0, -1};
         }
         if (handed_ < recorded_)
@@ -240,8 +237,10 @@ private:
     }
 
     // Hands every queued piece to the workers, waking those asleep unless
-    // told the pieces need nothing done.
+    // told the pieces need nothing done, and then does the caller's own
+    // rows of them.
     void handOver(bool wake = true) {
+        const uint64_t from = handed_;
         handed_ = recorded_;
         shared_.store(recorded_, std::memory_order_seq_cst);
         if (!wake)
@@ -254,6 +253,8 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             work_.notify_all();
         }
+        for (uint64_t i = from; callerOwnsRows_ && i < handed_; ++i)
+            doOwnedRows(slots_[i % kRing], spans_[i % kRing], [this](int band) { return ownerOf(band) == 0; });
     }
 
     void waitFor(uint64_t target) {
