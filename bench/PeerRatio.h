@@ -70,13 +70,28 @@ private:
     std::map<std::string, bool> m_hasMedian;
 };
 
-// Processor time of the whole process so far, every thread's: shown beside
-// the measuring thread's where other threads share the work.
-inline double processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+// The whole process's processor time (every thread's) from its making on:
+// shown beside the measuring thread's where other threads share the work.
+class ProcessCpu {
+public:
+    ProcessCpu() : start_(seconds()) {}
+
+    // Sets the counter to the time per iteration so far, in units a second
+    // (1000: milliseconds).
+    void count(benchmark::State& state, const char* counter, double units) const {
+        const auto iterations = state.iterations() > 0 ? state.iterations() : 1;
+        state.counters[counter] = units * (seconds() - start_) / double(iterations);
+    }
+
+private:
+    static double seconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+
+    double start_;
+};
 
 // Runs the registered benchmarks with the reporter; the body of main.
 // Unless the command line says otherwise, each runs five times interleaved

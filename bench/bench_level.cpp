@@ -240,14 +240,13 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
         crowd.Fill();
         frames.Frame();
     }
-    const double processStart = peerratio::processCpuSeconds();
+    const peerratio::ProcessCpu process;
     for (auto _ : state) {
         crowd.Fill();
         frames.Frame();
     }
     // The software device's draw workers included.
-    state.counters["process_cpu_us"] =
-        1e6 * (peerratio::processCpuSeconds() - processStart) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    process.count(state, "process_cpu_us", 1e6);
     state.counters["customers"] = crowd.Customers();
     double workers = 0;
     if (game->staff)

@@ -14,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -56,7 +55,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     // Past the first life, the layer holds its full count.
     while (clock < 1.2f)
         step();
-    const double processStart = peerratio::processCpuSeconds();
+    const peerratio::ProcessCpu process;
     for (auto _ : state) {
         step();
         window->setWorldView(0, 0, 0, 1, true);
@@ -65,8 +64,7 @@ void BM_ParticleFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
     }
     // The software device's draw workers included.
-    state.counters["process_cpu_us"] =
-        1e6 * (peerratio::processCpuSeconds() - processStart) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    process.count(state, "process_cpu_us", 1e6);
 
     instance->Delete(1);
     file->Unprepare();

@@ -14,9 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 namespace {
@@ -44,14 +42,13 @@ std::vector<std::string> g_pictures, g_settings;
 // beside it.
 void BM_StartUpToTheMainMenu(benchmark::State& state) {
     const std::string folder = benchgame::GameFolder();
-    const double processStart = peerratio::processCpuSeconds();
+    const peerratio::ProcessCpu process;
     for (auto _ : state)
         if (!StartUp(folder)) {
             state.SkipWithError("the game did not start on the shipped data");
             break;
         }
-    state.counters["process_cpu_ms"] =
-        1000.0 * (peerratio::processCpuSeconds() - processStart) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    process.count(state, "process_cpu_ms", 1e3);
 }
 BENCHMARK(BM_StartUpToTheMainMenu)->Unit(benchmark::kMillisecond);
 

@@ -686,8 +686,16 @@ Result Device9::draw(Primitive type, uint32_t primitiveCount, const uint8_t* ver
         updateGeometry(geometry_);
         StageSetup stages[kStages];
         drawable_ = updatePipeline(pipe_, stages);
+        // The target and depth buffers change only with what clears
+        // stateValid_ (a new target or depth surface, a reset); their pixels
+        // stay where they are for a surface's life.
+        target_ = renderTarget_->colorBuffer();
+        depth_ = depthStencil_ ? depthStencil_->depthBuffer() : DepthBuffer{};
+        pipe_.target = &target_;
+        pipe_.depth = depthStencil_ ? &depth_ : nullptr;
+        static uint64_t versions = 0; // drawing happens on one thread
+        pipe_.version = ++versions;
         stateValid_ = true;
-        pipelineKept_ = false;
     }
     if (!drawable_)
         return result::kOk;
@@ -695,24 +703,6 @@ Result Device9::draw(Primitive type, uint32_t primitiveCount, const uint8_t* ver
     for (int s = 0; s < kStages; ++s)
         if (textures_[s])
             textures_[s]->view();
-    const ColorBuffer target = renderTarget_->colorBuffer();
-    const DepthBuffer depth = depthStencil_ ? depthStencil_->depthBuffer() : DepthBuffer{};
-    const bool sameBuffers = pipelineKept_ && target.pixels == target_.pixels && target.format == target_.format &&
-                             target.width == target_.width && target.height == target_.height &&
-                             target.pitch == target_.pitch && depth.depth == depth_.depth &&
-                             depth.width == depth_.width && depth.height == depth_.height;
-    if (!sameBuffers) {
-        target_ = target;
-        depth_ = depth;
-        pipe_.target = &target_;
-        pipe_.depth = depthStencil_ ? &depth_ : nullptr;
-        pipelineKept_ = false;
-    }
-    if (!pipelineKept_) {
-        static uint64_t versions = 0; // drawing happens on one thread
-        pipe_.version = ++versions;
-        pipelineKept_ = true;
-    }
     drawPrimitives(geometry_, pipe_, type, vertices, layout, int(primitiveCount));
     return result::kOk;
 }

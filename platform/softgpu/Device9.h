@@ -138,7 +138,6 @@ private:
     // What draws use, kept from the last draw until a state it comes from
     // changes.
     bool stateValid_ = false, drawable_ = false;
-    bool pipelineKept_ = false; // pipe_.version stands for what pipe_ holds
     GeometryState geometry_;
     PixelPipeline pipe_;
     ColorBuffer target_;

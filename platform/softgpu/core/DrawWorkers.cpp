@@ -58,31 +58,6 @@ bool spinUntil(Done done, std::chrono::microseconds limit) {
     }
 }
 
-bool sameStage(const StageSetup& a, const StageSetup& b) {
-    return a.colorOp == b.colorOp && a.alphaOp == b.alphaOp && a.colorArg1 == b.colorArg1 &&
-           a.colorArg2 == b.colorArg2 && a.alphaArg1 == b.alphaArg1 && a.alphaArg2 == b.alphaArg2 &&
-           a.texCoordIndex == b.texCoordIndex && a.texture == b.texture && a.sampler.mag == b.sampler.mag &&
-           a.sampler.min == b.sampler.min && a.sampler.mip == b.sampler.mip && a.sampler.u == b.sampler.u &&
-           a.sampler.v == b.sampler.v;
-}
-
-// Whether a kept pipeline draws as pipe does.
-bool samePipeline(const QueuedPipeline& kept, const PixelPipeline& pipe) {
-    static_assert(sizeof(PixelPipeline) == 120 && sizeof(StageSetup) == 32, "compare every field below");
-    const PixelPipeline& a = kept.pipe;
-    if (pipe.version != 0)
-        return a.version == pipe.version;
-    const ColorBuffer& t = *pipe.target;
-    return kept.target.pixels == t.pixels && kept.target.format == t.format && kept.target.width == t.width &&
-           kept.target.height == t.height && kept.target.pitch == t.pitch && a.depth == pipe.depth &&
-           a.scissor.left == pipe.scissor.left && a.scissor.top == pipe.scissor.top &&
-           a.scissor.right == pipe.scissor.right && a.scissor.bottom == pipe.scissor.bottom &&
-           a.blend == pipe.blend && a.src == pipe.src && a.dst == pipe.dst && a.depthTest == pipe.depthTest &&
-           a.depthWrite == pipe.depthWrite && a.depthFunc == pipe.depthFunc &&
-           a.deferAddedLight == pipe.deferAddedLight && sameStage(a.stages[0], pipe.stages[0]) &&
-           sameStage(a.stages[1], pipe.stages[1]);
-}
-
 // The rows a piece of work covers, kept apart from the work: a worker
 // reads the work itself only when some of its rows are the worker's, as
 // each read brings the work over from the thread that wrote it.
@@ -149,7 +124,7 @@ public:
 
     // The pipeline kept for the piece being written to next().
     const QueuedPipeline* pipeline(const PixelPipeline& pipe) {
-        if (!(pipelineUses_[pipeline_] > 0 && samePipeline(pipelines_[pipeline_], pipe))) {
+        if (!(pipelineUses_[pipeline_] > 0 && pipelines_[pipeline_].pipe.version == pipe.version)) {
             pipeline_ = (pipeline_ + 1) % kPipelines;
             // Pieces drawn with the one it replaces must be done.
             waitUntilDone(pipelineUses_[pipeline_]);
@@ -365,8 +340,7 @@ void finishQueuedDrawing() {
 }
 
 void useDrawWorkers(int count) {
-    finishQueuedDrawing();
-    delete g_workers;
+    delete g_workers; // done with what it was given first
     g_workers = nullptr;
     g_noWorkers = false;
     g_wantedWorkers = count;

@@ -54,8 +54,8 @@ struct alignas(64) RowWork {
 // (declared with the rasteriser) has returned.
 RowWork* queueSlot();
 // A copy of the pipeline for quads queued from now on, kept until they are
-// done: the one before where nothing changed. Only once queueSlot() gave a
-// slot.
+// done: the one before where its version is the same. Only once
+// queueSlot() gave a slot.
 const QueuedPipeline* queuedPipeline(const PixelPipeline& pipe);
 // Hands the piece written to queueSlot() to the workers.
 void queueRowWork();

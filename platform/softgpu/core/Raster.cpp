@@ -936,23 +936,20 @@ struct LinearLanes {
     __m256i cellRow, cellLastU, cellLastV;
 };
 
-QUILL_AVX2 inline LinearLanes linearLanesAvx2(const TextureLevel& level, int32_t wrapU, int32_t wrapV, Argb tint) {
+QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
+    const TextureLevel& level = *t.level;
     LinearLanes l;
     l.texels = reinterpret_cast<const int*>(level.pixels);
     l.lastU = _mm256_set1_epi32(level.width - 1);
     l.lastV = _mm256_set1_epi32(level.height - 1);
-    l.wrapU = _mm256_set1_epi32(wrapU);
-    l.wrapV = _mm256_set1_epi32(wrapV);
+    l.wrapU = _mm256_set1_epi32(t.wrapU);
+    l.wrapV = _mm256_set1_epi32(t.wrapV);
     l.width = _mm256_set1_epi32(level.width);
-    l.tinted = tint != 0xFFFFFFFFu;
-    l.pairs = wrapU < 0 && level.width >= 2;
+    l.tinted = t.flatColor != 0xFFFFFFFFu;
+    l.pairs = t.wrapU < 0 && level.width >= 2;
     l.lastPair = _mm256_set1_epi32(level.width - 2);
-    l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(tint)), _mm256_setzero_si256());
+    l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
     return l;
-}
-
-QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
-    return linearLanesAvx2(*t.level, t.wrapU, t.wrapV, t.flatColor);
 }
 
 // The four texels around each of eight texel positions sx, sy (in 1/256
@@ -1446,17 +1443,12 @@ struct TriangleLanes {
     __m128d origin, dx, dy, x0, y0, size; // (u, v) pairs
 };
 
-// The steps along x alone, all that rows starting at known positions need.
-QUILL_AVX2 inline void stepLanesAvx2(int64_t dfs, int64_t dft, TriangleLanes& out) {
-    laneStartsAvx2(0, dfs, out.sLanes[0], out.sLanes[1]);
-    laneStartsAvx2(0, dft, out.tLanes[0], out.tLanes[1]);
-    out.sStep = _mm256_set1_epi64x(dfs * 8);
-    out.tStep = _mm256_set1_epi64x(dft * 8);
-}
-
 QUILL_AVX2 inline void triangleLanesAvx2(const Triangle& t, TriangleLanes& out) {
     out.t = &t;
-    stepLanesAvx2(t.dfs, t.dft, out);
+    laneStartsAvx2(0, t.dfs, out.sLanes[0], out.sLanes[1]);
+    laneStartsAvx2(0, t.dft, out.tLanes[0], out.tLanes[1]);
+    out.sStep = _mm256_set1_epi64x(t.dfs * 8);
+    out.tStep = _mm256_set1_epi64x(t.dft * 8);
     const Plane& p = t.plane;
     out.origin = _mm_setr_pd(p.origin[kU0], p.origin[kV0]);
     out.dx = _mm_setr_pd(p.dx[kU0], p.dx[kV0]);
@@ -1732,15 +1724,6 @@ QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& q
     queue.count = 0;
 }
 
-// The alpha cells a triangle's added light is sifted through, when its
-// texture keeps them and every index is clamped; null otherwise.
-const uint8_t* siftingCells(const Triangle& t) {
-    const AlphaCells* alphaCells = t.pipe->stages[0].texture->alphaCells;
-    const uint8_t* cells = g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0 ? alphaCells->cells(*t.level) : nullptr;
-    g_stats.cellSifts += cells != nullptr;
-    return cells;
-}
-
 // The pixels of rows sharing a texture and a tint on their way to the
 // target: the stream they are written to, and what sifts it and adds it.
 // With the texture's cells, the sift queues positions and the texels are
@@ -1754,16 +1737,16 @@ struct AddedStream {
     PixelStream positions;
     TexelQueue texels;
 
-    // cells: the texture's alpha cells, or null to read every pixel's texels.
-    QUILL_AVX2 AddedStream(const TextureLevel& level, int32_t wrapU, int32_t wrapV, Argb tint, const uint8_t* cells,
-                           const ColorBuffer& target)
-        : lanes(linearLanesAvx2(level, wrapU, wrapV, tint)), target(target),
-          forceAlpha(target.format == Format::X8R8G8B8 ? 0xFF000000u : 0) {
-        lanes.cells = cells;
-        if (cells) {
-            lanes.cellRow = _mm256_set1_epi32(level.width + 1);
-            lanes.cellLastU = _mm256_set1_epi32(level.width - 1);
-            lanes.cellLastV = _mm256_set1_epi32(level.height - 1);
+    QUILL_AVX2 AddedStream(const Triangle& t, const ColorBuffer& target, uint32_t forceAlpha)
+        : lanes(linearLanesAvx2(t)), target(target), forceAlpha(forceAlpha) {
+        const AlphaCells* alphaCells = t.pipe->stages[0].texture->alphaCells;
+        if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0)
+            lanes.cells = alphaCells->cells(*t.level);
+        g_stats.cellSifts += lanes.cells != nullptr;
+        if (lanes.cells) {
+            lanes.cellRow = _mm256_set1_epi32(t.level->width + 1);
+            lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
+            lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
         }
     }
 
@@ -1783,9 +1766,8 @@ struct AddedStream {
 // target: what affineSpan and the added-light writer do for each part,
 // with the pixels that read only transparent texels left out. The rows
 // share their texture and tint.
-QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target) {
-    const Triangle& t = *rows[0].left;
-    AddedStream out(*t.level, t.wrapU, t.wrapV, t.flatColor, siftingCells(t), target);
+QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
+    AddedStream out(*rows[0].left, target, forceAlpha);
     // A quad's rows come from its two triangles.
     TriangleLanes triangles[2];
     auto lanesOf = [&](const Triangle* t) -> const TriangleLanes& {
@@ -1844,7 +1826,8 @@ bool onPlane(float a0, float a1, float a2, float a3) {
 // The rows of a quad gathered for addedRowsAvx2, a batch at a time.
 class AddedRows {
 public:
-    AddedRows(const ColorBuffer& target, bool fits) : target_(target), fits_(fits) {}
+    AddedRows(const ColorBuffer& target, bool fits)
+        : target_(target), fits_(fits), forceAlpha_(target.format == Format::X8R8G8B8 ? 0xFF000000u : 0) {}
     ~AddedRows() { flush(); }
 
     // The pixels begin .. end - 1 of a row: those before split from the span
@@ -1883,7 +1866,7 @@ public:
     void flush() {
 #if defined(__x86_64__) && defined(__GNUC__)
         if (count_ > 0)
-            addedRowsAvx2(rows_, count_, target_);
+            addedRowsAvx2(rows_, count_, target_, forceAlpha_);
 #endif
         count_ = 0;
     }
@@ -1907,6 +1890,7 @@ private:
     static constexpr int kBatch = 32;
     const ColorBuffer& target_;
     const bool fits_;
+    const uint32_t forceAlpha_;
     AddedRow rows_[kBatch];
     int count_ = 0;
 };
@@ -1989,9 +1973,9 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
 QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, const int32_t* rights, int yBegin,
                                      int yEnd, int64_t xLow, int64_t rowS, int64_t rowT, int64_t stepS,
                                      int64_t stepT, const ColorBuffer& target) {
-    AddedStream out(*t.level, t.wrapU, t.wrapV, t.flatColor, siftingCells(t), target);
+    AddedStream out(t, target, target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
     TriangleLanes steps;
-    stepLanesAvx2(t.dfs, t.dft, steps);
+    triangleLanesAvx2(t, steps);
     const int rows = yEnd - yBegin + 1;
     const Argb* pixelRow = target.pixels + size_t(yBegin) * target.pitch;
     int count = 0; // kept apart from the stream's: its stores might be taken to change it
@@ -2004,11 +1988,11 @@ QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, co
             out.draw();
             count = 0;
         }
-        const Argb* start = pixelRow + left;
-        _mm_prefetch(reinterpret_cast<const char*>(start), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(start + n - 1), _MM_HINT_T0);
+        const Argb* first = pixelRow + left;
+        _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(first + n - 1), _MM_HINT_T0);
         streamSpanAvx2(steps, rowS + (left - xLow) * t.dfs, rowT + (left - xLow) * t.dft,
-                       int32_t(start - target.pixels), n, out.stream, count);
+                       int32_t(first - target.pixels), n, out.stream, count);
         count += n;
     }
     g_stats.quadRows += rows;
@@ -2170,7 +2154,7 @@ void drawQuadRows(const PixelPipeline& whole, const ScreenVertex q[4], int first
 // later: added light from textures that change only through an upload,
 // without depth. Whether queued.
 bool queueQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
-    if (!pipe.deferAddedLight || blendKind(pipe) != BlendKind::AddSrcAlpha ||
+    if (!pipe.deferAddedLight || pipe.version == 0 || blendKind(pipe) != BlendKind::AddSrcAlpha ||
         (pipe.depth && (pipe.depthTest || pipe.depthWrite)))
         return false;
     for (const StageSetup& stage : pipe.stages)

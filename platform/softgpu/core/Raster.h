@@ -143,7 +143,8 @@ struct PixelPipeline {
     bool deferAddedLight = false;
     // A number the owner changes whenever anything above or what target
     // and depth point at changes, and never gives two pipelines: queued
-    // quads then share one copy of it without comparing. 0: not kept.
+    // quads share one copy of it. Owners that let quads be drawn later
+    // set it; 0 otherwise.
     uint64_t version = 0;
 };
 
