@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -56,15 +58,26 @@ void BM_ParticleFrame(benchmark::State& state) {
     while (clock < 1.2f)
         step();
     const peerratio::ProcessCpu process;
+    // Where a frame goes: queueing the sprites, and presenting, which waits
+    // for the draw workers to finish them.
+    double drawSeconds = 0, presentSeconds = 0;
     for (auto _ : state) {
         step();
         window->setWorldView(0, 0, 0, 1, true);
+        const auto start = std::chrono::steady_clock::now();
         instance->Draw();
+        const auto drawn = std::chrono::steady_clock::now();
         window->flipBackBuffer(false);
+        const auto presented = std::chrono::steady_clock::now();
+        drawSeconds += std::chrono::duration<double>(drawn - start).count();
+        presentSeconds += std::chrono::duration<double>(presented - drawn).count();
         benchmark::DoNotOptimize(plat::softgpu::memoryPresentTarget().pixels().data());
     }
     // The software device's draw workers included.
     process.count(state, "process_cpu_us", 1e6);
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["draw_us"] = drawSeconds * 1e6 / frames;
+    state.counters["present_us"] = presentSeconds * 1e6 / frames;
 
     instance->Delete(1);
     file->Unprepare();

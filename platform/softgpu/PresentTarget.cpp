@@ -1,6 +1,6 @@
 #include "platform/softgpu/PresentTarget.h"
 
-#include <cstring>
+#include "platform/softgpu/core/Raster.h"
 
 namespace plat::softgpu {
 
@@ -12,12 +12,7 @@ void MemoryPresentTarget::presentFrame(const Frame& frame) {
     width_ = frame.width;
     height_ = frame.height;
     pixels_.resize(size_t(width_) * height_);
-    if (frame.pitch == width_) // rows without gaps: one copy
-        std::memcpy(pixels_.data(), frame.pixels, pixels_.size() * 4);
-    else
-        for (int y = 0; y < height_; ++y)
-            std::memcpy(pixels_.data() + size_t(y) * width_, frame.pixels + size_t(y) * frame.pitch,
-                        size_t(width_) * 4);
+    copyRows(pixels_.data(), width_, frame.pixels, frame.pitch, width_, height_);
     ++frames_;
 }
 

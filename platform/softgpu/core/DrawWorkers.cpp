@@ -25,10 +25,16 @@ constexpr uint64_t kHandOver = 64; // pieces handed to the workers together
 constexpr size_t kPipelines = 64;  // pipelines kept for queued quads at most
 constexpr uint64_t kAhead = 3;     // how far ahead a worker asks for its next pieces
 constexpr int kMostWorkers = 8;
+// Workers used unless told otherwise, one processor being the drawing
+// thread's: past about six, more no longer shortens a frame of sprites.
+constexpr int kMostWorkersWanted = 6;
 constexpr size_t kBandPattern = 64; // bands in the repeating pattern of owners
+// Rows of work left at a flush that are shared out among workers that are
+// awake rather than done by the caller: a whole picture's clear or copy.
+constexpr int kShareRows = 256;
 // How long a thread with nothing to do keeps looking before it sleeps:
 // sprites come in runs, and waking a sleeping thread costs more than this.
-constexpr auto kWorkerSpin = std::chrono::microseconds(20);
+constexpr auto kWorkerSpin = std::chrono::microseconds(150);
 constexpr auto kCallerSpin = std::chrono::microseconds(200);
 
 inline void relax() {
@@ -46,8 +52,7 @@ int processorCount() {
 }
 
 // Spins until done() holds or the time is up; whether it holds.
-template <class Done>
-bool spinUntil(Done done, std::chrono::microseconds limit) {
+template <class Done> bool spinUntil(Done done, std::chrono::microseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     for (int i = 1;; ++i) {
         if (done())
@@ -67,8 +72,7 @@ struct RowSpan {
 
 // Does the work's rows in the bands mine(band) picks, neighbouring bands
 // in one call.
-template <class Mine>
-void doOwnedRows(const RowWork& work, RowSpan span, Mine mine) {
+template <class Mine> void doOwnedRows(const RowWork& work, RowSpan span, Mine mine) {
     int first = -1, last = -1;
     for (int band = span.first >> kBandShift; band <= span.last >> kBandShift; ++band) {
         if (!mine(band)) {
@@ -148,13 +152,20 @@ public:
     }
 
     // Returns once all queued work is done. The last few pieces, not yet
-    // handed over, the caller does itself, whole, once the workers are
-    // through (waking them would take longer), and hands them over
-    // emptied, so that the counts only ever grow: without waking the
-    // workers, as there is nothing in them to do.
+    // handed over, go to the workers when they are awake and the pieces
+    // cover enough rows to be worth sharing. Otherwise the caller does them
+    // itself, whole, once the workers are through (waking them would take
+    // longer), and hands them over emptied, so that the counts only ever
+    // grow: without waking the workers, as there is nothing in them to do.
     void finish() {
         if (recorded_ == finished_)
             return;
+        if (worthSharing()) {
+            handOver();
+            waitFor(recorded_);
+            finished_ = recorded_;
+            return;
+        }
         waitFor(worked_);
         for (uint64_t i = handed_; i < recorded_; ++i) {
             doOwnedRows(slots_[i % kRing], spans_[i % kRing], [](int) { return true; });
@@ -172,6 +183,18 @@ private:
 
     int ownerOf(int band) const { return owners_[size_t(band) % kBandPattern]; }
 
+    // Whether the pieces not yet handed over are better shared out: the
+    // workers are all awake, so that they start at once, and the pieces
+    // cover more rows than a few sprites do.
+    bool worthSharing() const {
+        if (sleepers_.load(std::memory_order_seq_cst) > 0)
+            return false;
+        int rows = 0;
+        for (uint64_t i = handed_; i < recorded_ && rows < kShareRows; ++i)
+            rows += spans_[i % kRing].last - spans_[i % kRing].first + 1;
+        return rows >= kShareRows;
+    }
+
     bool owns(RowSpan span, int owner) const {
         for (int band = span.first >> kBandShift; band <= span.last >> kBandShift; ++band)
             if (ownerOf(band) == owner)
@@ -187,6 +210,21 @@ private:
         const char* at = reinterpret_cast<const char*>(&slots_[index % kRing]);
         for (size_t line = 0; line < sizeof(RowWork); line += 64)
             __builtin_prefetch(at + line);
+    }
+
+    // Drops a piece the worker is done with from every cache. The drawing
+    // thread writes its slot again a ring later, and a line another core
+    // still holds makes that write wait for the other core; with workers on
+    // distant cores the drawing thread spent more time waiting so than
+    // queueing. A worker that still wants the piece reads it from memory.
+    static void dropFromCaches(const RowWork& work) {
+#if defined(__x86_64__)
+        const char* at = reinterpret_cast<const char*>(&work);
+        for (size_t line = 0; line < sizeof(RowWork); line += 64)
+            _mm_clflush(at + line);
+#else
+        (void)work;
+#endif
     }
 
     // Returns once every worker has done the first count pieces, handing
@@ -262,8 +300,11 @@ private:
                 if (next + kAhead < available)
                     askAhead(next + kAhead, owner);
                 const RowSpan span = spans_[next % kRing];
-                if (owns(span, owner))
-                    doOwnedRows(slots_[next % kRing], span, [&](int band) { return ownerOf(band) == owner; });
+                if (owns(span, owner)) {
+                    const RowWork& work = slots_[next % kRing];
+                    doOwnedRows(work, span, [&](int band) { return ownerOf(band) == owner; });
+                    dropFromCaches(work);
+                }
             }
             done_[owner].done.store(next, std::memory_order_seq_cst);
             if (waiting_.load(std::memory_order_seq_cst)) {
@@ -310,8 +351,8 @@ bool g_noWorkers = false; // worked out: none to be had
 DrawWorkers* workers() {
     if (g_workers || g_noWorkers)
         return g_workers;
-    const int count =
-        g_wantedWorkers >= 0 ? std::min(g_wantedWorkers, kMostWorkers) : std::min(processorCount() - 1, 4);
+    const int count = g_wantedWorkers >= 0 ? std::min(g_wantedWorkers, kMostWorkers)
+                                           : std::min(processorCount() - 1, kMostWorkersWanted);
     if (count <= 0)
         g_noWorkers = true;
     else

@@ -32,6 +32,14 @@ struct ColorFill {
     Argb value;
 };
 
+// Rows of one picture copied into another of the same size.
+struct RowCopy {
+    Argb* to;
+    const Argb* from;
+    int toPitch, fromPitch; // in pixels
+    int width;
+};
+
 struct RowWork;
 // Does rows first .. last of the work, all within its own.
 using RowsFunction = void (*)(const RowWork& work, int first, int last);
@@ -44,6 +52,7 @@ struct alignas(64) RowWork {
     union {
         QueuedQuad quad;
         ColorFill fill;
+        RowCopy copy;
     };
     RowWork() : fill() {}
 };
