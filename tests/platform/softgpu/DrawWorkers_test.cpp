@@ -42,9 +42,10 @@ void sprite(TestDevice& t, double cx, double cy, double w, double h, double angl
 
 // The same frame drawn with each number of workers (0: all at once) gives
 // the same pixels.
-std::vector<Argb> drawn(int workers, const std::function<std::vector<Argb>(TestDevice&)>& frame) {
+std::vector<Argb> drawn(int workers, const std::function<std::vector<Argb>(TestDevice&)>& frame, int width = 160,
+                        int height = 150) {
     DrawWorkersInUse use(workers);
-    TestDevice t(160, 150);
+    TestDevice t(width, height);
     return frame(t);
 }
 
@@ -123,16 +124,21 @@ TEST(SoftGpuDrawWorkers, QueuedSpritesAreDrawnBeforeTheirTextureOrTargetIsUsedOt
     // Each case draws sprites and at once does something that reads the
     // target or changes or frees their texture; with workers it must see
     // what drawing them at once gives.
+    // A long run of sprites keeps the workers awake up to the present,
+    // which then has them copy the frame too, when it is tall enough.
     struct Case {
         const char* what;
         std::function<std::vector<Argb>(TestDevice&, Texture9*&)> after;
+        int sprites = 60;
+        int height = 150;
+    };
+    auto presented = [](TestDevice& t, Texture9*&) {
+        t.device->present();
+        return memoryPresentTarget().pixels();
     };
     const Case cases[] = {
-        {"presented",
-         [](TestDevice& t, Texture9*&) {
-             t.device->present();
-             return memoryPresentTarget().pixels();
-         }},
+        {"presented", presented},
+        {"presented after a long run", presented, 600, 300},
         {"texture freed",
          [](TestDevice& t, Texture9*& texture) {
              texture->release();
@@ -155,16 +161,17 @@ TEST(SoftGpuDrawWorkers, QueuedSpritesAreDrawnBeforeTheirTextureOrTargetIsUsedOt
             t.setSampling(Filter::Linear, Address::Clamp);
             t.setBlend(true, Blend::SrcAlpha, Blend::One);
             t.device->setTexture(0, texture);
-            for (int i = 0; i < 60; ++i)
-                sprite(t, 10 + i * 2.3, 5 + i * 2.4, 12 + i % 9, 12, i * 0.37, 0xFFFFFFFFu - uint32_t(i) * 0x030201u);
+            for (int i = 0; i < c.sprites; ++i)
+                sprite(t, 10 + i % 60 * 2.3, 5 + i % 61 * 2.4 * c.height / 150, 12 + i % 9, 12, i * 0.37,
+                       0xFFFFFFFFu - uint32_t(i % 60) * 0x030201u);
             t.device->setTexture(0, nullptr);
             std::vector<Argb> out = c.after(t, texture);
             if (texture)
                 texture->release();
             return out;
         };
-        const std::vector<Argb> atOnce = drawn(0, frame);
-        EXPECT_EQ(drawn(1, frame), atOnce) << c.what;
-        EXPECT_EQ(drawn(3, frame), atOnce) << c.what;
+        const std::vector<Argb> atOnce = drawn(0, frame, 160, c.height);
+        EXPECT_EQ(drawn(1, frame, 160, c.height), atOnce) << c.what;
+        EXPECT_EQ(drawn(3, frame, 160, c.height), atOnce) << c.what;
     }
 }
