@@ -12,7 +12,7 @@ void MemoryPresentTarget::presentFrame(const Frame& frame) {
     width_ = frame.width;
     height_ = frame.height;
     pixels_.resize(size_t(width_) * height_);
-    copyRows(pixels_.data(), width_, frame.pixels, frame.pitch, width_, height_);
+    copyPicture(pixels_.data(), width_, frame.pixels, frame.pitch, width_, height_);
     ++frames_;
 }
 

@@ -163,16 +163,15 @@ public:
         if (worthSharing()) {
             handOver();
             waitFor(recorded_);
-            finished_ = recorded_;
-            return;
+        } else {
+            waitFor(worked_);
+            for (uint64_t i = handed_; i < recorded_; ++i) {
+                doOwnedRows(slots_[i % kRing], spans_[i % kRing], [](int) { return true; });
+                spans_[i % kRing] = RowSpan{0, -1};
+            }
+            if (handed_ < recorded_)
+                handOver(false);
         }
-        waitFor(worked_);
-        for (uint64_t i = handed_; i < recorded_; ++i) {
-            doOwnedRows(slots_[i % kRing], spans_[i % kRing], [](int) { return true; });
-            spans_[i % kRing] = RowSpan{0, -1};
-        }
-        if (handed_ < recorded_)
-            handOver(false);
         finished_ = recorded_;
     }
 

@@ -2279,27 +2279,27 @@ void clearColor(const ColorBuffer& target, const PixelRect& rect, Argb color, bo
 }
 
 namespace {
-void copyRowsOf(const RowCopy& copy, int first, int last) {
+void copyPictureRows(const RowCopy& copy, int first, int last) {
     for (int y = first; y <= last; ++y)
         std::memcpy(copy.to + size_t(y) * copy.toPitch, copy.from + size_t(y) * copy.fromPitch,
                     size_t(copy.width) * sizeof(Argb));
 }
 } // namespace
 
-void copyRows(Argb* to, int toPitch, const Argb* from, int fromPitch, int width, int height) {
+void copyPicture(Argb* to, int toPitch, const Argb* from, int fromPitch, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
     const RowCopy copy{to, from, toPitch, fromPitch, width};
     // Each worker copies the rows it drew, from its own cache.
     if (RowWork* work = queueSlot()) {
-        work->rows = [](const RowWork& w, int first, int last) { copyRowsOf(w.copy, first, last); };
+        work->rows = [](const RowWork& w, int first, int last) { copyPictureRows(w.copy, first, last); };
         work->yBegin = 0;
         work->yEnd = height - 1;
         work->copy = copy;
         queueRowWork();
         return finishQueuedDrawing();
     }
-    copyRowsOf(copy, 0, height - 1);
+    copyPictureRows(copy, 0, height - 1);
 }
 
 void clearDepth(const DepthBuffer& depth, const PixelRect& rect, float value) {

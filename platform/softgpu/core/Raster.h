@@ -184,10 +184,10 @@ void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
 // clears and sprites drawn later). Every other drawing call here waits
 // first by itself.
 void finishQueuedDrawing();
-// Copies height rows of width pixels, from a picture everything queued has
-// been drawn into, and returns once they are copied: on the draw workers,
-// each its own rows, when they are awake to do it at once.
-void copyRows(Argb* to, int toPitch, const Argb* from, int fromPitch, int width, int height);
+// Copies height rows of width pixels once everything queued before has
+// been drawn, and returns when they are copied: on the draw workers, each
+// its own rows, when they are awake to do it at once.
+void copyPicture(Argb* to, int toPitch, const Argb* from, int fromPitch, int width, int height);
 // How many draw workers to use from the next queued piece of work on: 0
 // does all at once, a negative count as many as the processors allow.
 // Tests compare the pixels both ways.
