@@ -1,4 +1,5 @@
 #include "content/support/ContentChecks.h"
+#include "TestPaths.h"
 
 #include "framework/graphics/FontManager.h"
 #include "framework/graphics/ImageFixtures.h"

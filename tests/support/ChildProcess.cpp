@@ -1,4 +1,5 @@
 #include "support/ChildProcess.h"
+#include "TestPaths.h"
 
 #include <fcntl.h>
 #include <spawn.h>

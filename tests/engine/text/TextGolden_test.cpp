@@ -6,6 +6,7 @@
 // To remake the pictures after an intended change, run the tests with
 // QUILL_UPDATE_GOLDEN=1 and look at the new files before committing them.
 #include "engine/graphics/KBatch.h"
+#include "TestPaths.h"
 #include "engine/image/KImage.h"
 #include "engine/text/KText.h"
 #include "engine/text/KTrueText.h"

@@ -1,4 +1,5 @@
 #include "platform/desktop/Display.h"
+#include "TestPaths.h"
 #include "platform/desktop/Window.h"
 #include "tests/engine/window/TestWindow.h"
 

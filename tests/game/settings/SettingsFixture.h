@@ -4,6 +4,7 @@
 // the files it needs under data/properties and reads the engine log.
 
 #include "engine/system/KMiscTools.h"
+#include "TestPaths.h"
 #include "game/settings/TXML_params.h"
 #include "support/ChildProcess.h"
 

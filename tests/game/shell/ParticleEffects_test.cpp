@@ -3,6 +3,7 @@
 // numbers stay empty, effects that follow something or stay for good keep
 // going, and the others show something at once and finish by themselves.
 #include "platform/flare/FlareTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "support/ChildProcess.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "support/game/GameDriver.h"
+#include "TestPaths.h"
 
 #include "engine/image/KImage.h"
 #include "engine/system/KMiscTools.h"
