@@ -44,7 +44,8 @@ std::FILE* openRegular(const std::string& path) {
     bool refused = false;
     std::FILE* f = plat::openForReading(path, &refused);
     if (refused)
-        KMiscTools::log("KResource: WARNING : \"%s\" is not a regular file; it is not read", path.c_str());
+        KMiscTools::log("KResource: WARNING : \"%s\" is not a regular file; it is not read",
+                        plat::resolveReadPath(path).c_str());
     return f;
 }
 

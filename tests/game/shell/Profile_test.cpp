@@ -183,7 +183,7 @@ TEST_F(ProfileDocumentTest, RangedIntegersAreHeldToTheirRangeWithOneWarningEach)
     EXPECT_EQ(store.GetInt(keys::kSoundVolume, -1), 100);
     EXPECT_EQ(store.GetInt(keys::kLocalSoundVolume, -1), 0);
     EXPECT_EQ(store.GetInt(keys::kLevel, -1), 500);
-    EXPECT_EQ(log.count("GamePlay::Profile: WARNING"), 3u);
+    EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u);
     EXPECT_EQ(log.count("\"MUSIC_VOLUME\" holds 99999999999, outside 0 to 100; read as 100"), 1u);
 
     ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
@@ -192,7 +192,7 @@ TEST_F(ProfileDocumentTest, RangedIntegersAreHeldToTheirRangeWithOneWarningEach)
     EXPECT_NE(saved.find("<Integer id=\"VOICE_VOLUME\" value=\"0\"/>"), std::string::npos) << saved;
     Profile again(Folder());
     ASSERT_TRUE(again.Load(Folder() + L"1.xml"));
-    EXPECT_EQ(log.count("GamePlay::Profile: WARNING"), 3u); // nothing left to hold
+    EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u); // nothing left to hold
 }
 
 TEST_F(ProfileDocumentTest, ASaveCutShortBetweenItsRenamesIsCompletedByTheNextCheck) {
