@@ -25,6 +25,9 @@ struct FontRecipe {
 };
 
 const Colour kGoldTop = art::lighter(palette::gold, 0.6), kGoldBottom = palette::gold;
+// The small gold font also labels the gold buttons: a near-white face fading
+// to pale gold inside a thick dark outline reads on a gold face and on wood.
+const Colour kLabelTop = palette::white, kLabelBottom = art::lighter(palette::gold, 0.7);
 const Colour kSilverTop = art::lighter(palette::silver, 0.6), kSilverBottom = art::darker(palette::silver, 0.2);
 
 // Plain fonts are white so that the game tints them; the number fonts carry
@@ -35,7 +38,7 @@ const FontRecipe kFonts[] = {
     {"arial_18", true, 18, palette::white, palette::white, 0, 0},
     {"arial_20", true, 20, palette::white, palette::white, 0, 0},
     {"arial_nums", true, 22, palette::white, palette::white, 2.0, 0},
-    {"arial_gold_nums_small", true, 16, kGoldTop, kGoldBottom, 1.5, 0},
+    {"arial_gold_nums_small", true, 16, kLabelTop, kLabelBottom, 2.5, 0},
     {"arial_silver_nums_small", true, 16, kSilverTop, kSilverBottom, 1.5, 0},
     {"gold_num", true, 30, kGoldTop, kGoldBottom, 2.5, 0},
     {"credits_black", true, 18, palette::outline, palette::outline, 0, 0},
