@@ -22,6 +22,7 @@ struct FontRecipe {
     Colour top, bottom;
     double outline;
     int shadow;
+    double linePitch = 0; // wrapped lines' pitch over the size; 0: tight
 };
 
 const Colour kGoldTop = art::lighter(palette::gold, 0.6), kGoldBottom = palette::gold;
@@ -33,8 +34,10 @@ const Colour kSilverTop = art::lighter(palette::silver, 0.6), kSilverBottom = ar
 // Plain fonts are white so that the game tints them; the number fonts carry
 // their own gold or silver and an outline that reads on any background.
 const FontRecipe kFonts[] = {
-    {"arial_11", false, 11, palette::white, palette::white, 0, 0},
-    {"arial_12", false, 12, palette::white, palette::white, 0, 0},
+    // The two text fonts of dialogs, panels and lists: 13 and 14 pixels with
+    // airy wrapped lines.
+    {"arial_11", false, 13, palette::white, palette::white, 0, 0, 1.3},
+    {"arial_12", false, 14, palette::white, palette::white, 0, 0, 1.3},
     {"arial_18", true, 18, palette::white, palette::white, 0, 0},
     {"arial_20", true, 20, palette::white, palette::white, 0, 0},
     {"arial_nums", true, 22, palette::white, palette::white, 2.0, 0},
@@ -77,6 +80,7 @@ Recipe fontsRecipe() {
                                  style.fillBottom = f.bottom;
                                  style.outline = f.outline;
                                  style.shadowX = style.shadowY = f.shadow;
+                                 style.linePitch = f.linePitch;
                                  fonts::FontFiles files;
                                  if (!fonts::buildBitmapFont(style, chars, f.file, files))
                                      return false;
