@@ -43,7 +43,9 @@ const FontRecipe kFonts[] = {
     {"arial_nums", true, 22, palette::white, palette::white, 2.0, 0},
     {"arial_gold_nums_small", true, 16, kLabelTop, kLabelBottom, 2.5, 0},
     {"arial_silver_nums_small", true, 16, kSilverTop, kSilverBottom, 1.5, 0},
-    {"gold_num", true, 30, kGoldTop, kGoldBottom, 2.5, 0},
+    // The big gold numbers also write the goal names of the level intro and
+    // the result rows, which must fit their panels' columns.
+    {"gold_num", true, 22, kGoldTop, kGoldBottom, 2.0, 0},
     {"credits_black", true, 18, palette::outline, palette::outline, 0, 0},
     {"credits_white", true, 18, palette::white, palette::white, 0, 1},
 };
