@@ -70,10 +70,16 @@ TEST(ReleaseWindow, ReachesTheMainMenuDrawsAndEndsCleanlyOnATerminationSignal) {
     const bool atMenu = started && WaitFor([&] { return FindLog(user).find("MainMenu:: AddedToManager() end") !=
                                                         std::string::npos; },
                                            std::chrono::seconds(180));
+    // How much of the screen is still black once the menu has had time to
+    // fade in (longer under the sanitizers).
+    long black = -1;
     if (atMenu)
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-    // How much of the screen is still black after two seconds of the menu.
-    const long black = testsupport::countOnXvfbScreen(screen, 0x000000);
+        WaitFor(
+            [&] {
+                black = testsupport::countOnXvfbScreen(screen, 0x000000);
+                return black >= 0 && black < 1024 * 768 / 2;
+            },
+            std::chrono::seconds(30));
     if (started)
         kill(game, SIGTERM);
     const bool ended = started && WaitFor([&] { return kill(game, 0) != 0; }, std::chrono::seconds(20));
