@@ -52,7 +52,8 @@ TEST(ClientRules, MoodDepthFloorLineAndPatienceBar) {
     struct BarCase {
         int waiting, patience, fill;
     };
-    const BarCase bars[] = {{0, 300, 26}, {150, 300, 13}, {299, 300, 0}, {300, 300, 26}, {1, 300, 25}, {5, 0, 26}};
+    const BarCase bars[] = {{0, 300, 26}, {150, 300, 13}, {299, 300, 0}, {300, 300, 26},
+                            {1, 300, 25}, {5, 0, 26},     {-1, 300, 26}}; // -1: not waiting yet
     for (const BarCase& c : bars)
         EXPECT_EQ(Client::PatienceBarFill(c.waiting, c.patience, 26), c.fill) << c.waiting << " of " << c.patience;
 }
@@ -414,8 +415,7 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
         EXPECT_EQ(customer->GetMainDish(), 0);
     }
     EXPECT_NE(std::find(foods.begin(), foods.end(), customer->GetMainDish()), foods.end());
-    const Quill::Client_Article* order =
-        scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
+    const Quill::Client_Article* order = scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->mainDish, customer->GetMainDish());
     EXPECT_NE(order->stoveIndex, -1);

@@ -2,6 +2,7 @@
 // dish's layers on a device, its shadow, hover outline, sauce and hot
 // pictures, and the goal pictures put together from recipe digits. The
 // pictures are small test pictures of one colour each.
+#include "game/customers/Bonus_microwave.h"
 #include "game/floor/FloorStandIns.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/SceneSupport.h"
@@ -189,6 +190,35 @@ TEST(ItemDrawing, GoalPicturesStackTheDigitsLayersAndPlaceSingleFoods) {
     EXPECT_EQ(shot.At(579, 291), kSingle);
     EXPECT_NE(shot.At(580, 292), kSingle) << "half size";
     EXPECT_NE(shot.At(600, 300), kSingle);
+}
+
+// The microwave shows its dish at three quarters of its size, the layers
+// closer by the same factor (a step of 6 becomes 4).
+TEST(ItemDrawing, TheMicrowaveDrawsItsDishAtThreeQuartersWithCloserLayers) {
+    DrawingFloor floor;
+    ASSERT_TRUE(floor.Start());
+    auto* microwave =
+        dynamic_cast<Quill::Bonus_microwave*>(floor.scene->bonuses->Grant(Quill::TBonuses_manager::kMicrowave));
+    ASSERT_NE(microwave, nullptr);
+    Quill::HandObject* dish = floor.Dish(4);
+    const gametest::Screenshot shot = floor.Draw([&](Quill::Graphics* g) {
+        floor.canvas->DrawItem(g, dish->id, 300, 300, 0, true);
+        microwave->TDevice::DrawItem(g, dish->id, 500, 300, 0, true);
+    });
+    struct Case {
+        int left, right, meatY, topY;
+    };
+    // 20 x 4 layers: full size from 300, three quarters (15 x 3) centred.
+    const Case cases[] = {{300, 319, 301 - 6, 301 - 12}, {502, 516, 297, 293}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        EXPECT_NE(shot.At(c.left - 1, 301), kBottom);
+        EXPECT_EQ(shot.At(c.left, 301), kBottom);
+        EXPECT_EQ(shot.At(c.right, 301), kBottom);
+        EXPECT_NE(shot.At(c.right + 1, 301), kBottom);
+        EXPECT_EQ(shot.At(c.left + 5, c.meatY), kMeat);
+        EXPECT_EQ(shot.At(c.left + 5, c.topY), kTop);
+    }
 }
 
 } // namespace
