@@ -423,8 +423,10 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
     EXPECT_FALSE(order->wantsSauce);
 }
 
-// Each type standing at the counter with its bubble: a full bar over the
-// first five, three quarters spent over the last five (bad mood).
+// Each type standing at the counter with its bubble: the first five in a
+// good mood with a full bar, the last five worried (half the bar spent) or
+// angry (three quarters spent), in their poses; the faces that popped out
+// as their moods soured have faded.
 TEST(ClientPictures, EachTypeWithItsBubble) {
     GameDriver game;
     gametest::NoCustomers(game);
@@ -448,10 +450,10 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
         client->y = type < 5 ? 260.0f : 440.0f;
         client->scale = 1.0f;
         client->patience = 300;
-        client->waitingLevel = type < 5 ? 0 : 225;
+        client->waitingLevel = type < 5 ? 0 : type % 2 == 1 ? 150 : 225;
     }
     game.MouseMove(790, 590);
-    game.Ticks(60);
+    game.Ticks(120);
     EXPECT_TRUE(game.MatchesGolden("customers_types"));
 }
 
