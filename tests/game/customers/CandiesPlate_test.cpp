@@ -248,6 +248,7 @@ TEST(CandiesPlate, OneClickTreatsEveryWaitingOrDancingCustomerUnderIt) {
         game.MouseMove(c.x, c.y);
         game.Ticks(1);
         game.Click(c.x, c.y);
+        game.Ticks(2);
         for (size_t i = 0; i < at.size(); ++i)
             EXPECT_EQ(at[i]->waitingLevel < 5000, c.treated[i]) << "customer " << i;
         EXPECT_EQ(stroller->waitingLevel, 5000);

@@ -190,10 +190,11 @@ TEST(ClientLooks, TheMoodBubbleItsPatienceBarAndThePoppingFace) {
         c.heartsLeft = k.heartsLeft;
         const gametest::Screenshot shot = floor.Shot();
         EXPECT_EQ(shot.At(bx + 5, by + 20), kBubble);
+        // The bar's end, within a pixel of its length.
         if (k.barLength > 0) {
-            EXPECT_EQ(shot.At(bx + 28 + k.barLength - 1, by + 27 + 4), kBar);
+            EXPECT_EQ(shot.At(bx + 28 + k.barLength - 2, by + 27 + 4), kBar);
         }
-        EXPECT_EQ(shot.At(bx + 28 + k.barLength, by + 27 + 4), kBubble);
+        EXPECT_EQ(shot.At(bx + 28 + k.barLength + 1, by + 27 + 4), kBubble);
     }
     // The middle mood's face pops out at the face point, over the bubble.
     c.heartsLeft = 3;

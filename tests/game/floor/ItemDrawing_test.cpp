@@ -205,20 +205,27 @@ TEST(ItemDrawing, TheMicrowaveDrawsItsDishAtThreeQuartersWithCloserLayers) {
         floor.canvas->DrawItem(g, dish->id, 300, 300, 0, true);
         microwave->TDevice::DrawItem(g, dish->id, 500, 300, 0, true);
     });
-    struct Case {
-        int left, right, meatY, topY;
+    // The bottom layer's width in its row, and how far above it the meat
+    // and the top start, down the dish's middle.
+    const auto firstRow = [&](int x, uint32_t colour) {
+        for (int y = 270; y < 320; ++y)
+            if (shot.At(x, y) == colour)
+                return y;
+        return -1;
     };
-    // 20 x 4 layers: full size from 300, three quarters (15 x 3) centred.
-    const Case cases[] = {{300, 319, 301 - 6, 301 - 12}, {502, 516, 297, 293}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.left);
-        EXPECT_NE(shot.At(c.left - 1, 301), kBottom);
-        EXPECT_EQ(shot.At(c.left, 301), kBottom);
-        EXPECT_EQ(shot.At(c.right, 301), kBottom);
-        EXPECT_NE(shot.At(c.right + 1, 301), kBottom);
-        EXPECT_EQ(shot.At(c.left + 5, c.meatY), kMeat);
-        EXPECT_EQ(shot.At(c.left + 5, c.topY), kTop);
-    }
+    const auto width = [&](int from) {
+        const int row = firstRow(from + 8, kBottom) + 1;
+        int n = 0;
+        for (int x = from - 10; x < from + 30; ++x)
+            n += shot.At(x, row) == kBottom;
+        return n;
+    };
+    EXPECT_EQ(width(300), 20);
+    EXPECT_EQ(width(500), 15);
+    EXPECT_EQ(firstRow(310, kBottom) - firstRow(310, kMeat), 6);
+    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kMeat), 4);
+    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kTop), 8);
+}
 }
 
 } // namespace

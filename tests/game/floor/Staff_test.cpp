@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 using floortest::StartFloor;
 using gametest::GameDriver;
@@ -770,6 +771,8 @@ TEST(Staff, ALayeredDishIsCarriedAsTheLastCelOfItsBoxAtTheHand) {
     game.WriteDataFile("data/hero/walk_food_r.png", gametest::SolidPng(480, 480, kBody));
     game.WriteDataFile("data/articles/other_t.png", box(kClosed));
     game.WriteDataFile("data/articles/special_t.png", box(kBigClosed));
+    for (const char* meat : {"4", "6"}) // types 3 and 5
+        game.WriteDataFile(std::string("data/foods/meat/foods_") + meat + ".png", gametest::SolidPng(20, 4, kOpen));
     TGame* scene = StartFloor(game);
     ASSERT_NE(scene, nullptr);
     Staff& hero = *Stoves(*scene).staff.front();
