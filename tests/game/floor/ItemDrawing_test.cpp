@@ -226,6 +226,5 @@ TEST(ItemDrawing, TheMicrowaveDrawsItsDishAtThreeQuartersWithCloserLayers) {
     EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kMeat), 4);
     EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kTop), 8);
 }
-}
 
 } // namespace
