@@ -5,8 +5,8 @@
 // score and handing over the sauce, and level 2 opening with its own
 // tutorial. Nothing is set on the player by the test: every value saved on
 // the way comes from play.
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/map/comics/Comics.h"
 #include "game/map/statistics/Statistic.h"
@@ -15,6 +15,8 @@
 #include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -125,17 +127,14 @@ Map* MapOnStack(GameDriver& game) {
     const int before = Count(game, StageRecord::Push, L"Tutorial");
     const auto stepUp = [&](int nth) {
         return game.RunUntil(
-            [&] {
-                return game.Find(StageRecord::Push, L"Tutorial", before + nth) && game.Top() == L"Tutorial";
-            },
+            [&] { return game.Find(StageRecord::Push, L"Tutorial", before + nth) && game.Top() == L"Tutorial"; },
             int(intro->mTutorialDelay) + 300);
     };
     if (!stepUp(0))
         return ::testing::AssertionFailure() << "no intro tutorial";
     game.Ticks(60);
     auto* step = gametest::TopScreen<Quill::TMyDialog>(game);
-    game.Click(step->mYesButton->x + step->mYesButton->width / 2,
-               step->mYesButton->y + step->mYesButton->height / 2);
+    game.Click(step->mYesButton->x + step->mYesButton->width / 2, step->mYesButton->y + step->mYesButton->height / 2);
     if (!stepUp(1))
         return ::testing::AssertionFailure() << "no second intro tutorial step";
     const Quill::Statistic::sZone zone = intro->mZones.front();
@@ -247,8 +246,8 @@ FlowRun FirstStart() {
     }
 
     EXPECT_TRUE(PushedInOrder(game, {L"MainMenu", L"AccountsStart", L"GameManager", L"Comics", L"Map", L"Tutorial",
-                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial",
-                                     L"Statistic", L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
+                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial", L"Statistic",
+                                     L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
     run.trace = Trace(game);
     run.files = UserFiles(game);
     return run;
@@ -262,6 +261,34 @@ TEST(FirstStartFlow, ANewPlayerGoesFromTheLogosToTheSecondLevelsTutorial) {
     const FlowRun again = FirstStart();
     EXPECT_EQ(again.trace, run.trace);
     EXPECT_EQ(again.files, run.files);
+}
+
+// The window closed (by its close button, or taken away by the desktop)
+// in the middle of the first level ends the game through its shutdown: the
+// log closed, the player and the settings written.
+TEST(FirstStartFlow, ClosingTheWindowMidLevelEndsTheGameAndSavesThePlayer) {
+    GameDriver game;
+    ASSERT_TRUE(BootToMainMenu(game));
+    ASSERT_TRUE(NameThePlayer(game));
+    ASSERT_TRUE(WatchComics(game));
+    Map* map = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] { return (map = MapOnStack(game)) != nullptr; }, 3000));
+    ASSERT_TRUE(PlayMapTutorial(game, *map));
+    ASSERT_TRUE(RunTo(game, L"Game", 3000));
+    ASSERT_TRUE(IntroWithTutorial(game));
+    game.Ticks(100);
+    ASSERT_EQ(game.Top(), L"Game");
+    std::remove(game.UserFilePath("settings_reg.xml").c_str());
+
+    game.CloseWindow();
+    ASSERT_TRUE(game.RunUntilExit(300));
+    EXPECT_EQ(game.ExitStatus(), 0);
+    EXPECT_NE(game.Log().find("End log"), std::string::npos);
+    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<String id=\"Last_User\">MIRA</String>"), std::string::npos)
+        << game.ReadUserFile("settings_reg.xml");
+    const std::string player = game.ReadUserFile("1.xml");
+    EXPECT_NE(player.find("<Integer id=\"MAP_Tutor_enabled\" value=\"1\"/>"), std::string::npos) << player;
+    EXPECT_NE(player.find("<Integer id=\"StatisticTutor\" value=\"1\"/>"), std::string::npos) << player;
 }
 
 } // namespace
