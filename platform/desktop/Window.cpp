@@ -153,9 +153,17 @@ WindowHandle fromSdl(uint32_t id) {
 void toClientPixels(WindowHandle w, int& x, int& y) {
     if (!w || !w->sdl)
         return;
-    int cw = 0, ch = 0, sw = 0, sh = 0;
+    // The surface the frames are drawn on is the picture's true size; the
+    // window's own size may lag behind a full-screen switch made without a
+    // window manager.
+    // (An OpenGL window draws through its context and is never scaled.)
+    const bool drawnBySurface = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_OPENGL) == 0;
+    SDL_Surface* surface = drawnBySurface && !nativewatch::gone(w->sdl) ? SDL_GetWindowSurface(w->sdl) : nullptr;
+    if (!surface)
+        return;
+    int cw = 0, ch = 0;
     clientSize(w, cw, ch);
-    SDL_GetWindowSize(w->sdl, &sw, &sh);
+    const int sw = surface->w, sh = surface->h;
     if ((sw == cw && sh == ch) || sw <= 0 || sh <= 0 || cw <= 0 || ch <= 0)
         return;
     const PictureRect r = pictureRect(isFullScreenWindow(w), cw, ch, sw, sh);
