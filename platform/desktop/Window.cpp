@@ -148,10 +148,11 @@ WindowHandle fromSdl(uint32_t id) {
     return nullptr;
 }
 
-// Pointer positions on a window whose surface is not its client size (see
-// pictureRect) are given in client pixels, as the picture shows them.
+// Pointer positions on a full-screen window whose surface is not its
+// client size (see pictureRect) are given in client pixels, as the scaled
+// picture shows them.
 void toClientPixels(WindowHandle w, int& x, int& y) {
-    if (!w || !w->sdl)
+    if (!w || !w->sdl || !isFullScreenWindow(w))
         return;
     // The surface the frames are drawn on is the picture's true size; the
     // window's own size may lag behind a full-screen switch made without a

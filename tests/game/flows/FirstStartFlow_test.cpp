@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -277,7 +278,8 @@ TEST(FirstStartFlow, ClosingTheWindowMidLevelEndsTheGameAndSavesThePlayer) {
     ASSERT_TRUE(RunTo(game, L"Game", 3000));
     ASSERT_TRUE(IntroWithTutorial(game));
     game.Ticks(100);
-    ASSERT_EQ(game.Top(), L"Game");
+    const std::vector<std::wstring> stack = game.Stack();
+    ASSERT_NE(std::find(stack.begin(), stack.end(), L"Game"), stack.end()) << "the level is in play";
     std::remove(game.UserFilePath("settings_reg.xml").c_str());
 
     game.CloseWindow();

@@ -187,7 +187,6 @@ TEST(Accounts, AtSixPlayersTheScreenSaysWhyThereIsNoNew) {
         for (int x = create->x; x < create->x + create->width; ++x)
             lit += (shot.At(x, y) & 0xff) > 0xd0 && ((shot.At(x, y) >> 16) & 0xff) > 0xd0;
     EXPECT_GT(lit, 40) << "no message in place of New";
-    GameDriver::SavePng(shot, "/tmp/wt64-six.png");
 }
 
 TEST(Accounts, DeletingTheLastPlayerAsksForANewOne) {

@@ -284,15 +284,19 @@ bool CornersDrawn(const gametest::Screenshot& shot) {
     return true;
 }
 
-// On a wide desktop every mode the boxes offer fills the screen: full
-// screen with widescreen (the 4:3 picture between side frames), full
-// screen without (the display in the game's own size), and the window.
-// The boxes show the mode in use, widescreen kept across the switches.
+// On a wide desktop every mode the boxes offer fills the screen: the
+// window, full screen with widescreen (the 4:3 picture between side
+// frames) and full screen without (the display in the game's own size).
+// The boxes show the mode in use, and the choice is kept in the settings.
 TEST(Options, EveryFullScreenAndWidescreenChoiceFillsTheScreen) {
     GameDriver game;
     plat::desktop::setTestDesktopSize(1280, 720);
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     ASSERT_TRUE(game.App()->IsWindowed());
+    game.Ticks(60);
+    gametest::Screenshot shot = game.TakeScreenshot();
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_TRUE(CornersDrawn(shot)) << "window";
     ASSERT_NE(OpenOptions(game), nullptr);
 
     Options* options = ClickBoxAndRebuild(game, Options::kFullScreenId);
@@ -300,11 +304,10 @@ TEST(Options, EveryFullScreenAndWidescreenChoiceFillsTheScreen) {
     EXPECT_TRUE(options->GetBox(Options::kFullScreenId)->checked);
     EXPECT_TRUE(options->GetBox(Options::kWideScreenId)->checked);
     EXPECT_FALSE(options->GetBox(Options::kWideScreenId)->GetOffsetDraw());
-    gametest::Screenshot shot = MenuPicture(game);
+    shot = MenuPicture(game);
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.height, 720);
     EXPECT_TRUE(CornersDrawn(shot)) << "full screen, widescreen";
-    GameDriver::SavePng(shot, "/tmp/wt64-fs-wide.png");
 
     ASSERT_NE(OpenOptions(game), nullptr);
     options = ClickBoxAndRebuild(game, Options::kWideScreenId);
@@ -315,24 +318,10 @@ TEST(Options, EveryFullScreenAndWidescreenChoiceFillsTheScreen) {
     EXPECT_EQ(shot.width, 800);
     EXPECT_EQ(shot.height, 600);
     EXPECT_TRUE(CornersDrawn(shot)) << "full screen, no widescreen";
-    GameDriver::SavePng(shot, "/tmp/wt64-fs-narrow.png");
-
-    ASSERT_NE(OpenOptions(game), nullptr);
-    options = ClickBoxAndRebuild(game, Options::kWideScreenId);
-    ASSERT_NE(options, nullptr);
-    EXPECT_TRUE(options->GetBox(Options::kWideScreenId)->checked);
-    options = ClickBoxAndRebuild(game, Options::kFullScreenId);
-    ASSERT_NE(options, nullptr);
-    EXPECT_FALSE(options->GetBox(Options::kFullScreenId)->checked);
-    shot = MenuPicture(game);
-    EXPECT_EQ(shot.width, 800);
-    EXPECT_EQ(shot.height, 600);
-    EXPECT_TRUE(CornersDrawn(shot)) << "window";
-    GameDriver::SavePng(shot, "/tmp/wt64-window.png");
 
     ASSERT_TRUE(gametest::QuitFromMainMenu(game));
     ASSERT_TRUE(game.RunUntilExit(300));
-    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<Boolean id=\"isWideScreen\">true</Boolean>"),
+    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<Boolean id=\"isWideScreen\">false</Boolean>"),
               std::string::npos)
         << game.ReadUserFile("settings_reg.xml");
 }

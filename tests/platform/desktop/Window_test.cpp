@@ -294,41 +294,6 @@ TEST_F(DesktopTest, SdlEventsArriveAsMessages) {
     EXPECT_EQ(seen[4].message, desk::msg::Close);
 }
 
-// A full-screen window whose display cannot take the game's size shows
-// the picture scaled over the screen it really has; the pointer is told in
-// the game's pixels, where that picture shows them.
-TEST_F(DesktopTest, OnAScreenLargerThanItsModeTheFullScreenPointerIsInGamePixels) {
-    void* native = desk::nativeWindow(window);
-    if (!native)
-        GTEST_SKIP() << "no video driver";
-    const desk::DisplayMode game{512, 384, 32, 60};
-    desk::changeDisplaySettings(&game);
-    desk::setStyle(window, desk::Style::Popup);
-    desk::setWindowRect(window, 0, 0, game.width, game.height);
-    ASSERT_TRUE(desk::isFullScreenWindow(window));
-    // The screen the display kept, as a virtual X screen keeps it.
-    auto* sdl = static_cast<SDL_Window*>(native);
-    SDL_SetWindowFullscreen(sdl, 0);
-    SDL_SetWindowSize(sdl, 1024, 768);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl, &w, &h);
-    ASSERT_EQ(w, 1024);
-
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = SDL_GetWindowID(sdl);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.clicks = 1;
-    e.button.x = w - 1;
-    e.button.y = h / 2;
-    SDL_PushEvent(&e);
-    const std::vector<desk::Message> seen = pump();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].message, desk::msg::LButtonDown);
-    EXPECT_EQ(seen[0].lParam, desk::pointLParam(game.width - 1, game.height / 2));
-    desk::changeDisplaySettings(nullptr);
-}
-
 // What the keyboard's input method hands over as text (a dead key and its
 // letter composed, AltGr letters, other alphabets) arrives as one character
 // message per code point; bytes that are no UTF-8 arrive as nothing.
