@@ -6,11 +6,14 @@
 #include "game/customers/Clients_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/settings/TXML_params.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/SoundRecord.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using gametest::GameDriver;
@@ -115,6 +118,43 @@ TEST(ClientLooks, ThePoseFollowsTheMoodAndTheOrder) {
     }
 }
 
+// A standing customer grumbles (its status line) as its mood sours, from
+// good to worried and from worried to angry, and never while its mood holds
+// or mends. Half of the lines asked for are said, so the drops are many.
+TEST(ClientLooks, ACustomerSaysItsStatusLineWhenItsMoodDrops) {
+    LooksFloor floor;
+    ASSERT_TRUE(floor.Start());
+    Client& c = *floor.customer;
+    floor.game.Registry().settings->mClientVoiceLimit = 100000;
+    // Only the status lines can be said: any line heard is one.
+    Quill::VoiceSet& voices = floor.game.App()->GetVoiceSets().at(0);
+    ASSERT_FALSE(voices.lines[3].empty());
+    for (int kind = 0; kind < Quill::VoiceSet::kKinds; ++kind)
+        if (kind != 3)
+            voices.lines[size_t(kind)].clear();
+    const auto lines = [&] {
+        return std::count_if(floor.game.Sounds().begin(), floor.game.Sounds().end(),
+                             [](const gametest::PlayedSound& s) { return s.kind == gametest::PlayedSound::Voice; });
+    };
+    const auto hold = [&](int waiting, int frames) {
+        c.waitingLevel = waiting;
+        const auto before = lines();
+        floor.game.Frames(frames);
+        return lines() - before;
+    };
+    EXPECT_EQ(hold(0, 200), 0) << "a good mood holding";
+    long drops = 0;
+    for (int round = 0; round < 40; ++round) {
+        drops += hold(150, 3);
+        drops += hold(250, 3);
+        EXPECT_EQ(hold(0, 3), 0) << "a mood mending";
+    }
+    EXPECT_GT(drops, 0);
+    EXPECT_LE(drops, 80) << "one line at most per drop";
+    hold(250, 3);
+    EXPECT_EQ(hold(250, 200), 0) << "a bad mood holding";
+}
+
 // A cel lasts until more than 5/3 of its delay in frames has passed; the
 // standing pose plays once, rests for the type's freeze delay and plays
 // again; a customer that stops starts with the rest.
@@ -174,27 +214,38 @@ TEST(ClientLooks, TheMoodBubbleItsPatienceBarAndThePoppingFace) {
     Client& c = *floor.customer;
     const Quill::sPoint heart = floor.game.Registry().settings->clientSmilePoints[0];
     const int bx = 400 - 28 + heart.x, by = 400 - 84 + heart.y; // a frame box of 56 x 84 from (0, 0)
+    // The customer keeps waiting while the frames run: find how far its
+    // waiting grows over a shot, so that each case is drawn at its level.
+    c.waitingLevel = 10;
+    floor.Shot();
+    const int grown = c.waitingLevel - 10;
     struct Case {
         const char* what;
         int waiting, heartsLeft, barLength;
     };
     const Case cases[] = {
-        {"a heart just begun", 0, 3, 26},
-        {"before the wait", -1, 3, 26},
-        {"no heart left", 0, -1, 0},
-        {"half the heart spent", 150, 3, 13},
+        {"a heart just begun", 0, 3, 26}, {"before the wait", -1, 3, 26},       {"one tick in", 1, 3, 25},
+        {"no heart left", 20, -1, 0},     {"half the heart spent", 150, 3, 13}, // worried
+        {"nearly spent", 280, 3, 1},                                            // angry
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        c.waitingLevel = k.waiting;
+        c.waitingLevel = k.waiting - grown;
         c.heartsLeft = k.heartsLeft;
         const gametest::Screenshot shot = floor.Shot();
+        ASSERT_EQ(c.waitingLevel, k.waiting);
         EXPECT_EQ(shot.At(bx + 5, by + 20), kBubble);
-        // The bar's end, within a pixel of its length.
+        // The bar is exactly its length. Drawn at its own size, an odd
+        // length lands half a pixel left, on the pixel before the bar point.
+        const int row = by + 27 + 4, left = bx + 28 - k.barLength % 2;
+        int barPixels = 0;
+        for (int x = bx; x < bx + 64; ++x)
+            barPixels += shot.At(x, row) == kBar;
+        EXPECT_EQ(barPixels, k.barLength);
         if (k.barLength > 0) {
-            EXPECT_EQ(shot.At(bx + 28 + k.barLength - 2, by + 27 + 4), kBar);
+            EXPECT_EQ(shot.At(left, row), kBar);
+            EXPECT_EQ(shot.At(left + k.barLength - 1, row), kBar);
         }
-        EXPECT_EQ(shot.At(bx + 28 + k.barLength + 1, by + 27 + 4), kBubble);
     }
     // The middle mood's face pops out at the face point, over the bubble.
     c.heartsLeft = 3;
