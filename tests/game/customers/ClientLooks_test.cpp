@@ -201,7 +201,8 @@ TEST(ClientLooks, CelsLastFiveThirdsOfTheirDelayAndStandingRestsBetweenPlays) {
     c.walking = false;
     c.animFrame = c.animTicks = 0;
     calls = 0;
-    EXPECT_EQ(frameAfter(130), 0) << "still resting";
+    for (const Step s : {Step{11, 0}, Step{130, 0}, Step{131, 1}})
+        EXPECT_EQ(frameAfter(s.calls), s.frame) << "after " << s.calls << " frames stopped";
 }
 
 // The bubble stands at the first heart point from the frame box's corner:
