@@ -122,6 +122,34 @@ TEST(OrderBubble, DishesStackInFullAndHalfStepsWithTheirExtras) {
     game.Ticks(120);
     EXPECT_TRUE(scene->articles->GetOrder(2)->extrasAnims[1]->finished) << "the extras popped up in turn";
     EXPECT_TRUE(game.MatchesGolden("order_bubbles"));
+
+    // While the upgrade buy window is open, neither the customers nor their
+    // order bubbles show: every pixel they add to the empty floor is gone.
+    // The floor holds still, as under a dialog, so that only they change.
+    scene->resultState = 'p';
+    scene->stopped = true;
+    game.Frames(2);
+    const gametest::Screenshot shown = game.TakeScreenshot();
+    scene->buyWindowOpen = true;
+    game.Frames(2);
+    const gametest::Screenshot hidden = game.TakeScreenshot();
+    scene->buyWindowOpen = false;
+    for (int i = 0; i < 3; ++i) {
+        Client_Article& order = *scene->articles->GetOrder(i);
+        scene->clients->GetClientById(order.clientId)->state = Client::kGone;
+        order.clientId = -1;
+    }
+    game.Frames(2);
+    const gametest::Screenshot empty = game.TakeScreenshot();
+    int added = 0, left = 0;
+    for (int y = 0; y < empty.height; ++y)
+        for (int x = 0; x < empty.width; ++x)
+            if (shown.At(x, y) != empty.At(x, y)) {
+                ++added;
+                left += hidden.At(x, y) != empty.At(x, y);
+            }
+    EXPECT_GT(added, 1000);
+    EXPECT_EQ(left, 0);
 }
 
 // A type past the single foods' pictures draws nothing and says so once.
