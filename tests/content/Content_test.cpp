@@ -217,11 +217,13 @@ TEST_F(ContentTest, EverySoundSitsAtTheLevelOfItsKind) {
 
 namespace {
 
-// A voiced buzz: harmonics of hz, as a low voice's vowels are.
-sound::Signal buzz(double hz, double seconds, double amplitude) {
+// A voiced buzz: harmonics of hz, as a low voice's vowels are; gliding to
+// toHz when it is given.
+sound::Signal buzz(double hz, double seconds, double amplitude, double toHz = 0) {
     sound::Signal s = sound::silence(seconds);
+    const double to = toHz > 0 ? toHz : hz;
     for (int h = 1; h <= 6; ++h)
-        sound::mixInto(s, sound::tone(sound::Wave::Sine, hz * h, hz * h, seconds, amplitude / h));
+        sound::mixInto(s, sound::tone(sound::Wave::Sine, hz * h, to * h, seconds, amplitude / h));
     return s;
 }
 
@@ -255,10 +257,14 @@ TEST_F(ContentTest, SoundsOffTheirLevelsAreNamed) {
     sound::Signal loop = sound::tone(sound::Wave::Saw, 0.5, 0.5, 2.0, 0.8);
     sound::mixInto(loop, sound::tone(sound::Wave::Sine, 200, 200, 2.0, 0.1));
     writeOgg(at("data/sounds/fry_process.ogg"), loop);
-    // A schoolboy's line in a man's low voice, too long and too quiet.
+    // A schoolboy's line in a man's low voice, too long, too quiet and flat.
     sound::Signal line = buzz(100, 2.5, 0.02);
     sound::fadeEnds(line, 0.01, 0.02);
     writeOgg(at("data/voices/client_1/hello1.ogg"), line);
+    // An office worker's line that falls a fifth, as a statement's end does.
+    sound::Signal falling = buzz(150, 1.2, 0.2, 100);
+    sound::fadeEnds(falling, 0.01, 0.02);
+    writeOgg(at("data/voices/client_2/hello1.ogg"), falling);
     // Music that stops a second before its loop comes round.
     std::vector<float> music;
     for (int i = 0; i < 4 * 44100; ++i) {
@@ -279,8 +285,9 @@ TEST_F(ContentTest, SoundsOffTheirLevelsAreNamed) {
          {"loud.ogg: starts at", "LUFS, louder than an effect may be", "anti_smile.ogg: a mistake's sound",
           "fry_process.ogg: a work loop at", "fry_process.ogg: jumps", "client_1/hello1.ogg: a voice at",
           "client_1/hello1.ogg: a customer line of 2.5", "client_1: the schoolboy's voice is pitched at 1",
-          "tune.mp3: music at", "tune.mp3: its last second"})
+          "client_1/hello1.ogg: a voice whose pitch moves 0.0 semitones: flat", "tune.mp3: music at",
+          "tune.mp3: its last second"})
         EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
-    for (const char* clean : {"tick_a", "tick_b", "tick_c", "tick_d"})
+    for (const char* clean : {"tick_a", "tick_b", "tick_c", "tick_d", "client_2/hello1.ogg: a voice whose"})
         EXPECT_EQ(all.find(clean), std::string::npos) << all;
 }

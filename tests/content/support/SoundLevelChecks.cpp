@@ -71,17 +71,22 @@ std::string fmt(const char* f, double a, double b = 0) {
 
 // The targets, by kind.
 constexpr double kVoiceLufs = -16, kVoiceTolerance = 1.5;
-constexpr double kMusicLufs = -14, kMusicTolerance = 1.0;
+constexpr double kMusicLufs = -14, kMusicTolerance = 0.3;
 constexpr double kLoopRms = -18, kLoopTolerance = 2.0;
 constexpr double kEffectLoudest = -14.5;
 constexpr double kCleanEnd = 0.01; // the first and the last sample
 constexpr double kSeamSteps = 1.5; // a loop's seam against the steps near it
 constexpr double kLongestCustomerLine = 2.0;
+// Speech moves in pitch across a line; a synthetic voice held too level
+// sounds robotic. A line must move a whole tone (where enough of it is
+// voiced to tell), and the lines together move twice that in the middle.
+constexpr double kLeastPitchSpread = 2.0, kTypicalPitchSpread = 4.0;
+constexpr size_t kFramesToHearPitch = 5;
 
 void checkSoundLevels(Problems& problems, std::vector<std::string>* table) {
     std::map<Kind, std::vector<SoundLevels>> byKind;
     std::vector<std::pair<std::string, double>> mistakes;
-    std::vector<double> effectLoudness;
+    std::vector<double> effectLoudness, spreads;
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator("data"))
         if (entry.is_regular_file() && (entry.path().extension() == ".ogg" || entry.path().extension() == ".mp3"))
@@ -121,6 +126,12 @@ void checkSoundLevels(Problems& problems, std::vector<std::string>* table) {
         case Kind::Voice:
             if (std::abs(l.lufs - kVoiceLufs) > kVoiceTolerance)
                 fail(fmt("a voice at %.1f LUFS, not %.0f", l.lufs, kVoiceLufs));
+            if (const std::vector<double> track = pitchTrack(audio); track.size() >= kFramesToHearPitch) {
+                const double spread = pitchSpread(track);
+                spreads.push_back(spread);
+                if (spread < kLeastPitchSpread)
+                    fail(fmt("a voice whose pitch moves %.1f semitones: flat", spread));
+            }
             if (file.find("/client_") != std::string::npos && l.seconds > kLongestCustomerLine)
                 fail(fmt("a customer line of %.2f s", l.seconds));
             break;
@@ -142,6 +153,9 @@ void checkSoundLevels(Problems& problems, std::vector<std::string>* table) {
             break;
         }
     }
+    if (const double typicalSpread = median(spreads); typicalSpread < kTypicalPitchSpread)
+        problems.push_back(fmt("the voices' pitch moves %.1f semitones across a line in the middle, under %.0f",
+                               typicalSpread, kTypicalPitchSpread));
     const double typical = median(effectLoudness);
     for (const auto& [file, lufs] : mistakes)
         if (lufs > typical + 2)

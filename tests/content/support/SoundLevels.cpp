@@ -121,9 +121,9 @@ SoundLevels measure(const Audio& audio) {
     return l;
 }
 
-double medianPitch(const Audio& audio) {
+std::vector<double> pitchTrack(const Audio& audio) {
     if (audio.channels != 1 || audio.rate <= 0)
-        return 0;
+        return {};
     const std::vector<float>& s = audio.samples;
     const size_t frame = size_t(0.04 * audio.rate), hop = frame;
     const size_t shortest = size_t(audio.rate / 400), longest = size_t(audio.rate / 70);
@@ -159,10 +159,30 @@ double medianPitch(const Audio& audio) {
         if (best > 0.6 && bestLag)
             pitches.push_back(double(audio.rate) / double(bestLag));
     }
-    if (pitches.empty())
+    return pitches;
+}
+
+namespace {
+
+// The value a share of the way up the sorted values (0 the lowest, 1 the
+// highest).
+double quantile(std::vector<double> values, double share) {
+    const size_t at = std::min(values.size() - 1, size_t(share * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + long(at), values.end());
+    return values[at];
+}
+
+} // namespace
+
+double medianPitch(const Audio& audio) {
+    const std::vector<double> pitches = pitchTrack(audio);
+    return pitches.empty() ? 0 : quantile(pitches, 0.5);
+}
+
+double pitchSpread(const std::vector<double>& pitches) {
+    if (pitches.size() < 3)
         return 0;
-    std::nth_element(pitches.begin(), pitches.begin() + long(pitches.size() / 2), pitches.end());
-    return pitches[pitches.size() / 2];
+    return 12.0 * std::log2(quantile(pitches, 0.9) / quantile(pitches, 0.1));
 }
 
 } // namespace contentcheck

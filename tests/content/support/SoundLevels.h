@@ -31,9 +31,15 @@ struct SoundLevels {
 
 SoundLevels measure(const Audio& audio);
 
-// Median fundamental of the voiced stretches of mono speech, in Hz (0 when
-// nothing is voiced): autocorrelation over 40 ms frames side by side,
-// 70-400 Hz.
+// The fundamental of each voiced stretch of mono speech, in Hz:
+// autocorrelation over 40 ms frames side by side, 70-400 Hz, the stronger
+// frames only (vowels, not breath or consonants).
+std::vector<double> pitchTrack(const Audio& audio);
+// Its median (0 when nothing is voiced).
 double medianPitch(const Audio& audio);
+// How far the pitch moves across a line: semitones from the 10th to the 90th
+// percentile of its track, so that a stray octave error counts little (0 for
+// fewer than three voiced frames). Flat, robotic speech stays near 1.
+double pitchSpread(const std::vector<double>& pitchTrack);
 
 } // namespace contentcheck

@@ -351,9 +351,9 @@ std::vector<float> renderLoop(const Score& s) {
         audio[i - frames * 2] += audio[i];
     audio.resize(frames * 2);
 
-    // Level: every tune at one loudness, its peaks held under -1 dBFS
-    // (the encoder's overshoot stays under full scale).
-    sound::levelTo(audio, 2, sound::kRate, kMusicLoudness, -1.0);
+    // Level: every tune at one loudness once encoded, its peaks held under
+    // -1 dBFS (the encoder's overshoot stays under full scale).
+    sound::levelTo(audio, 2, sound::kRate, kMusicLoudness + kMp3LoudnessLoss, -1.0);
     return audio;
 }
 

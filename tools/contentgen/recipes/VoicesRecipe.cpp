@@ -35,8 +35,8 @@ const std::map<std::string, VoiceSettings> kComicsSpeakers = {
 // old lower, slower and shakier, men on male and women on female variants,
 // and every one different by ear. A wide pitch range keeps the lines lively.
 const std::map<std::string, VoiceSettings> kCustomerVoices = {
-    {"schoolboy", {"en-us+m3", 99, 95, 180}},     {"office worker", {"en-us+m1", 45, 75, 165}},
-    {"grandmother", {"en+grandma", 50, 90, 140}}, {"student", {"en-us+f1", 60, 95, 175}},
+    {"schoolboy", {"en-us+m3", 99, 95, 180}},     {"office worker", {"en-us+m1", 45, 95, 165}},
+    {"grandmother", {"en+grandma", 50, 99, 140}}, {"student", {"en-us+f1", 60, 95, 175}},
     {"builder", {"en-us+m7", 25, 70, 155}},       {"painter", {"en-us+f5", 72, 99, 170}},
     {"tourist", {"en-us+f3", 55, 90, 160}},       {"rocker", {"en-us+f2", 45, 85, 185}},
     {"nurse", {"en-us+f4", 62, 85, 165}},         {"grandfather", {"en+grandpa", 35, 80, 135}},

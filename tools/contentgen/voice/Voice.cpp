@@ -77,7 +77,11 @@ sound::Signal speak(const std::string& text, const VoiceSettings& settings, doub
     signal.samples = std::move(samples);
     // A touch of low pass takes the buzz off the synthetic voice.
     sound::lowPass(signal, 6000);
-    sound::fadeEnds(signal, 0.006, 0.02);
+    // A 10 ms fade-in after a few milliseconds of silence: the encoder's
+    // ringing at a line's very first samples then falls on silence, and the
+    // line does not start with a click.
+    sound::fadeEnds(signal, 0.01, 0.02);
+    signal.samples.insert(signal.samples.begin(), size_t(0.004 * g_rate), 0.0f);
     sound::levelTo(signal, lufs, kVoiceCeiling);
     return signal;
 }
