@@ -356,8 +356,10 @@ void QuillAppBase::ShowUnwritableBox() {
     if (!m_unwritableBoxPending || !m_window)
         return;
     m_unwritableBoxPending = false;
-    ShowMessageBox(m_title, L"The game cannot write to its folder \"" + GetAppDataFolder() +
-                                L"\" (the disk may be full or the folder read-only).\n\nYou can play on, but your "
+    // The system's box does not wrap its lines: each is kept short, the
+    // folder on one of its own.
+    ShowMessageBox(m_title, L"The game cannot write to its folder\n\"" + GetAppDataFolder() +
+                                L"\"\n(the disk may be full or the folder read-only).\n\nYou can play on, but your\n"
                                 L"progress and settings will not be saved.");
 }
 
