@@ -255,9 +255,9 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
     char line[512];
     std::snprintf(line, sizeof(line),
                   "<BitmapFont name=\"%s\" style=\"%s\" size=\"%d\" ascent=\"%d\" descent=\"%d\" height=\"%d\" "
-                  "kerning=\"0\">\n",
+                  "kerning=\"0\"%s>\n",
                   name.c_str(), style.outline > 0 ? "outlined" : "plain", style.pixelSize, ascent - 2, descent,
-                  ascent + descent + 2 * pad);
+                  ascent + descent + 2 * pad, style.tinted ? " tint=\"1\"" : "");
     xml += line;
     xml += "\t<ImagePlanes>\n";
     for (int p = 0; p <= page; ++p) {
