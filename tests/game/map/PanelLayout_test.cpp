@@ -134,14 +134,34 @@ void PrepareLevel(GameDriver& game, TGame& scene, int level) {
     }
 }
 
+// A story level under way with an empty street, its fade-in over.
+TGame* RunningLevel(GameDriver& game) {
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game);
+    if (scene)
+        game.Ticks(150);
+    return scene;
+}
+
+// The faults of the goals dialog of the running level, drawn at its resting
+// place, as lines of the report.
+std::string GoalsDialogFaults(TGame& scene, const std::string& name) {
+    Quill::QuillImage* dialog = Quill::SharedPicture("data/images/menu_taskslist").Get();
+    if (!dialog)
+        return "\n" + name + ": no goals dialog picture";
+    TextBoxes g;
+    scene.DrawTasksPanel(&g, 0, 0, 'T');
+    const auto faults =
+        Faults(g.boxes, kFrame, kFrame, dialog->GetWidth() - 2 * kFrame, dialog->GetHeight() - 2 * kFrame);
+    return faults.empty() ? std::string() : "\n" + name + " goals dialog:" + Join(faults);
+}
+
 } // namespace
 
 TEST(PanelLayout, EveryStoryLevelsIntroAndGoalsDialogKeepTheirTextsApartAndInside) {
     GameDriver game;
-    gametest::NoCustomers(game);
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene = RunningLevel(game);
     ASSERT_NE(scene, nullptr);
-    game.Ticks(150);
     std::string report;
     // The information zones say the same on every level; a task zone's
     // window names its goal, checked on the first level with that goal.
@@ -155,15 +175,7 @@ TEST(PanelLayout, EveryStoryLevelsIntroAndGoalsDialogKeepTheirTextsApartAndInsid
         for (size_t i = 0; i < scene->tasks->Count(); ++i)
             newGoal = goalsSeen.insert(scene->tasks->Kind(i)).second || newGoal;
 
-        // The goals dialog of the running level, drawn at its resting place.
-        if (Quill::QuillImage* dialog = Quill::SharedPicture("data/images/menu_taskslist").Get()) {
-            TextBoxes g;
-            scene->DrawTasksPanel(&g, 0, 0, 'T');
-            const auto faults =
-                Faults(g.boxes, kFrame, kFrame, dialog->GetWidth() - 2 * kFrame, dialog->GetHeight() - 2 * kFrame);
-            if (!faults.empty())
-                report += "\n" + name + " goals dialog:" + Join(faults);
-        }
+        report += GoalsDialogFaults(*scene, name);
 
         // The intro, once it has come to rest. It draws the level's numbers
         // as they are; its zones follow the goals it opened with, so it is
@@ -232,10 +244,8 @@ TEST(PanelLayout, EveryStoryLevelsIntroAndGoalsDialogKeepTheirTextsApartAndInsid
 // that end a session won or lost.
 TEST(PanelLayout, ArcadeGoalsAndEndWindowsKeepTheirTextsApartAndInside) {
     GameDriver game;
-    gametest::NoCustomers(game);
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene = RunningLevel(game);
     ASSERT_NE(scene, nullptr);
-    game.Ticks(150);
     std::string report;
     Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
     for (int mode : {Quill::Levels_Manager::kSurvival, Quill::Levels_Manager::kRelax}) {
@@ -243,14 +253,7 @@ TEST(PanelLayout, ArcadeGoalsAndEndWindowsKeepTheirTextsApartAndInside) {
         scene->tasks->Reset();
         scene->InitLevelGoals();
         const std::string name = mode == Quill::Levels_Manager::kRelax ? "relax" : "survival";
-        if (Quill::QuillImage* dialog = Quill::SharedPicture("data/images/menu_taskslist").Get()) {
-            TextBoxes g;
-            scene->DrawTasksPanel(&g, 0, 0, 'T');
-            const auto faults =
-                Faults(g.boxes, kFrame, kFrame, dialog->GetWidth() - 2 * kFrame, dialog->GetHeight() - 2 * kFrame);
-            if (!faults.empty())
-                report += "\n" + name + " goals dialog:" + Join(faults);
-        }
+        report += GoalsDialogFaults(*scene, name);
         for (char letter : {'U', 'l'}) {
             scene->resultState = letter;
             auto* window = new Statistic(scene);
