@@ -50,7 +50,11 @@ KTextFace* Graphics::TextFace() {
 Color Graphics::BeginText(KTextFace* face) {
     const Color saved = color;
     const Color& fontColour = font->GetColor();
-    color = Color(fontColour.red, fontColour.green, fontColour.blue, saved.alpha);
+    const auto tint = [&](int fontPart, int drawPart) {
+        return font->IsTinted() ? fontPart * drawPart / 255 : fontPart;
+    };
+    color = Color(tint(fontColour.red, saved.red), tint(fontColour.green, saved.green),
+                  tint(fontColour.blue, saved.blue), saved.alpha);
     SetFaceColour(face, color);
     face->setAlphaMode(drawMode == 1 ? 0 : 1);
     return saved;

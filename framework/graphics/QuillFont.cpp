@@ -47,6 +47,7 @@ QuillFont::QuillFont(const QuillFont& other) {
     // Copies draw the same way as their source.
     m_bold = other.m_bold;
     m_shadow = other.m_shadow;
+    m_tinted = other.m_tinted;
     if (dynamic_cast<KText*>(other.m_text.get())) {
         for (int i = 0; i < kPageCount; ++i)
             m_pages[i] = other.m_pages[i];
@@ -75,6 +76,7 @@ void QuillFont::Reset() {
     m_color = Color::White;
     m_bold = false;
     m_shadow = false;
+    m_tinted = false;
 }
 
 void QuillFont::ReleasePages() {

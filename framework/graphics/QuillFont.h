@@ -69,6 +69,11 @@ public:
     void SetBold(bool bold) { m_bold = bold; }
     bool HasShadow() const { return m_shadow; }
     void SetShadow(bool shadow) { m_shadow = shadow; }
+    // A tinted font's text is its colour times the drawing colour: a font
+    // whose glyph pictures carry their own colours (the number fonts) is
+    // tinted as pictures are; other fonts take the font colour alone.
+    bool IsTinted() const { return m_tinted; }
+    void SetTinted(bool tinted) { m_tinted = tinted; }
     const std::wstring& GetPath() const { return m_path; }
     KTextFace* GetTextFace() const { return m_text.get(); }
     const std::vector<KTextCharEntry>& GetCharRecords() const { return m_chars; }
@@ -96,6 +101,7 @@ private:
     Color m_color = Color::White;
     bool m_bold = false;
     bool m_shadow = false;
+    bool m_tinted = false;
 };
 
 } // namespace Quill

@@ -101,6 +101,9 @@ bool QuillFont::ParseXMLFile(const std::wstring& path) {
             ReadText(e, L"style", m_style);
             ReadText(e, L"name", m_name);
             ReadInt(e, L"height", m_height);
+            int tint = 0;
+            if (ReadInt(e, L"tint", tint))
+                m_tinted = tint != 0;
             m_leading = Pinned(static_cast<long long>(m_height) - m_descent - m_ascent, L"leading");
         } else if (e.value == L"ImagePlanes") {
             if (!ReadPlanes(parser, GetPathDirectory(path, true)))

@@ -13,6 +13,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -79,7 +80,9 @@ void TGame::DrawTimePanel(Graphics* g, int ticks) {
             return;
         const sLevel& level = Level();
         const int limit = (ticks - 100 <= level.goldTime ? level.goldTime : level.silverTime) / 100;
-        g->SetFont(FONT_ARIAL_18);
+        // The big outlined number font, white for the time played and tinted
+        // by the layout's colour for the cup's limit.
+        g->SetFont(FONT_ARIAL_NUMS ? FONT_ARIAL_NUMS : FONT_ARIAL_18);
         g->SetColor(Color(255, 255, 255, 255));
         Centred(g, Clock(s / 60, s % 60), settings->mTimerCurrentX, settings->mTimerCurrentY);
         const auto& c = settings->mTimerColor;
@@ -197,7 +200,11 @@ void TGame::DrawTasksPanel(Graphics* g, int x, int y, char mode) {
             const sPoint& curr = s.taskDialogCurrNumCentres[r];
             const sPoint& num = s.taskDialogNumCentres[r];
             const sPoint& next = s.taskDialogNumCentres[r + 1];
-            const int dx = (next.x - curr.x) / 2, dy = (next.y - num.y) / 8;
+            // The two lines stand a line's height apart at least, however
+            // close the rows are laid out.
+            const QuillFont* font = g->GetFont();
+            const int lineGap = font ? (font->GetAscent() + 3) / 2 : 0;
+            const int dx = (next.x - curr.x) / 2, dy = std::max((next.y - num.y) / 8, lineGap);
             Centred(g, Number(value), curr.x + dx + x, num.y - dy + y);
             Centred(g, L" / " + Number(target), curr.x + dx + x, num.y + dy + y);
         } else if (mode == 'T') {
@@ -212,9 +219,9 @@ void TGame::DrawTasksPanel(Graphics* g, int x, int y, char mode) {
         const std::wstring text = GetTaskText(tasks->Kind(i));
         const sPicRect& rect = textRects[r];
         const int h = g->GetWordWrappedHeight(text, rect.pic_wid);
-        g->WriteWordWrapped(Rect(rect.pic_x + x + 10, rect.pic_y + y + (rect.pic_hei - h) / 2, rect.pic_wid,
-                                 rect.pic_hei),
-                            text, -1, 0, true);
+        g->WriteWordWrapped(
+            Rect(rect.pic_x + x + 10, rect.pic_y + y + (rect.pic_hei - h) / 2, rect.pic_wid, rect.pic_hei), text, -1, 0,
+            true);
         g->SetColor(Color(255, 255, 255, alpha));
         const sPoint& icon = iconPoints[r];
         if (QuillImage* picture = taskIconImage.Get()) {

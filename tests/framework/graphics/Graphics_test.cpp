@@ -282,6 +282,17 @@ TEST_F(GraphicsTextTest, TextTakesTheFontColourWithTheContextAlpha) {
     EXPECT_EQ(only(font.face.calls, {"alphaMode"}), Calls{"alphaMode 0"});
 }
 
+// A font whose glyphs carry their own colours is tinted by the drawing
+// colour, as pictures are.
+TEST_F(GraphicsTextTest, ATintedFontTakesTheDrawingColourTimesItsOwn) {
+    font.SetColor(Color(255, 255, 255));
+    font.SetTinted(true);
+    g->SetColor(Color(255, 0, 51, 51));
+    g->DrawString(L"ab", 0, 5);
+    EXPECT_EQ(text(), (Calls{"colour 1 0 0.2 0.2", "text ab 0 5 2"}));
+    EXPECT_EQ(g->color, Color(255, 0, 51, 51));
+}
+
 TEST_F(GraphicsTextTest, ShadowAndBoldCopiesComeBeforeTheText) {
     font.SetShadow(true);
     font.SetBold(true);

@@ -135,6 +135,14 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
     const int descent = int(std::ceil(-face->size->metrics.descender / 64.0));
     const int pad = int(std::ceil(style.outline)) + std::max(std::abs(style.shadowX), std::abs(style.shadowY));
 
+    // Some glyphs ("w", "j") start left of the pen. The description has no
+    // horizontal offset the game honours, so every cell gets the same left
+    // margin instead: all letters move right alike and keep their spacing.
+    int margin = 0;
+    for (char32_t c : chars)
+        if (FT_Load_Char(face, FT_ULong(c), FT_LOAD_RENDER) == 0)
+            margin = std::max(margin, -int(face->glyph->bitmap_left));
+
     std::vector<Glyph> glyphs;
     for (char32_t c : chars) {
         if (FT_Load_Char(face, FT_ULong(c), FT_LOAD_RENDER) != 0)
@@ -143,7 +151,7 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
         const FT_Bitmap& bm = slot->bitmap;
         Glyph g;
         g.code = c;
-        const int left = std::max(0, int(slot->bitmap_left));
+        const int left = std::max(0, margin + int(slot->bitmap_left));
         g.width = std::max(1, left + int(bm.width) + 2 * pad);
         g.height = std::max(1, int(bm.rows) + 2 * pad);
         g.advance = int(std::lround(slot->advance.x / 64.0)) + (style.outline > 0 ? pad : 0);
@@ -247,9 +255,9 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
     char line[512];
     std::snprintf(line, sizeof(line),
                   "<BitmapFont name=\"%s\" style=\"%s\" size=\"%d\" ascent=\"%d\" descent=\"%d\" height=\"%d\" "
-                  "kerning=\"0\">\n",
+                  "kerning=\"0\"%s>\n",
                   name.c_str(), style.outline > 0 ? "outlined" : "plain", style.pixelSize, ascent - 2, descent,
-                  ascent + descent + 2 * pad);
+                  ascent + descent + 2 * pad, style.tinted ? " tint=\"1\"" : "");
     xml += line;
     xml += "\t<ImagePlanes>\n";
     for (int p = 0; p <= page; ++p) {

@@ -23,6 +23,9 @@ struct FontStyle {
     // the cel height of the table's first character (an empty one), so that
     // cel is made tall enough to give this pitch.
     double linePitch = 0;
+    // The game tints the glyphs by its drawing colour (fonts whose glyphs
+    // carry their own colours).
+    bool tinted = false;
 };
 
 struct FontFiles {

@@ -83,6 +83,9 @@ Recipe fontsRecipe() {
                                  style.outline = f.outline;
                                  style.shadowX = style.shadowY = f.shadow;
                                  style.linePitch = f.linePitch;
+                                 // The outlined number fonts carry their own colours; the game
+                                 // tints them as it tints pictures.
+                                 style.tinted = f.outline > 0;
                                  fonts::FontFiles files;
                                  if (!fonts::buildBitmapFont(style, chars, f.file, files))
                                      return false;

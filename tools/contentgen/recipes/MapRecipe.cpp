@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,7 @@ struct Spot {
 struct MapLayout {
     std::vector<Spot> points;
     std::vector<Spot> souvenirs;
+    std::vector<Spot> photos; // top left of each stage's photo
 };
 
 // The integer of the attribute in the tag, or 0.
@@ -42,7 +44,7 @@ double attribute(const std::string& tag, const std::string& name) {
 }
 
 std::vector<Spot> readSpots(const std::string& xml, const std::string& section, const std::string& element, double dx,
-                            double dy) {
+                            double dy, const std::string& x = "x", const std::string& y = "y") {
     std::vector<Spot> spots;
     // The section's start tag may carry attributes.
     size_t begin = xml.find("<" + section + " ");
@@ -54,7 +56,7 @@ std::vector<Spot> readSpots(const std::string& xml, const std::string& section, 
     for (size_t at = xml.find("<" + element, begin); at != std::string::npos && at < end;
          at = xml.find("<" + element, at + 1)) {
         const std::string tag = xml.substr(at, xml.find('>', at) - at);
-        spots.push_back({attribute(tag, "x") + dx, attribute(tag, "y") + dy});
+        spots.push_back({attribute(tag, x) + dx, attribute(tag, y) + dy});
     }
     return spots;
 }
@@ -65,76 +67,434 @@ MapLayout readLayout(const std::string& settingsPath) {
     text << in.rdbuf();
     const std::string xml = text.str();
     // A story point's x, y is the top left of its 36 x 42 picture.
-    return {readSpots(xml, "Points", "Point_", 18, 21), readSpots(xml, "Souvenirs", "S_", 0, 0)};
+    return {readSpots(xml, "Points", "Point_", 18, 21), readSpots(xml, "Souvenirs", "S_", 0, 0),
+            readSpots(xml, "Souvenirs", "S_", 0, 0, "photo_x", "photo_y")};
 }
 
 Colour calm(Colour c) {
     return saturate(c, 0.7);
 }
 
-const Colour kMarsh = hex(0x9cc48a), kWater = hex(0x8ec9dd), kReed = hex(0x6f9a4f);
+// The part of a page a player sees: the ranking list covers its right and
+// the button bar its bottom.
+constexpr double kSeenW = 552, kSeenH = 532;
+
 // Each stage's district has its own awning colour.
 const Colour kAwnings[8] = {palette::tomato,  palette::uniformBlue, palette::cheese,  palette::uniformViolet,
                             palette::lettuce, palette::juice,       palette::icePink, palette::tea};
 
-// Soft land, ponds and reeds: the same marsh on both pages, varied by a seed.
-void land(cairo_t* cr, int page) {
-    cairo_rectangle(cr, 0, 0, 800, 600);
-    verticalGradient(cr, {0, 0, 800, 600}, calm(lighter(kMarsh, 0.15)), calm(kMarsh));
-    const double ponds[4][4] = {{262, 250, 34, 120}, {540, 120, 30, 70}, {120, 520, 90, 26}, {420, 560, 80, 22}};
-    for (int i = 0; i < 4; ++i) {
-        const double* p = ponds[(i + page) % 4];
-        ellipse(cr, p[0], p[1], p[2], p[3]);
-        verticalGradient(cr, {p[0] - p[2], p[1] - p[3], 2 * p[2], 2 * p[3]}, calm(lighter(kWater, 0.2)), calm(kWater));
-        ellipse(cr, p[0], p[1], p[2], p[3]);
-        detail(cr, 2);
-    }
-    // Round bushes and reed tufts scattered on a fixed pattern.
-    unsigned bushes = 7u + unsigned(page) * 13u;
-    for (int i = 0; i < 14; ++i) {
-        bushes = bushes * 1103515245u + 12345u;
-        const double x = double((bushes >> 8) % 540), y = double((bushes >> 3) % 520), r = 9 + double(bushes % 7);
-        floorShadow(cr, x, y + r * 0.8, r * 1.1, r * 0.3);
-        ellipse(cr, x, y, r * 1.2, r);
-        shaded(cr, calm(lighter(kReed, 0.1)), {x - r * 1.2, y - r, r * 2.4, r * 2});
-    }
-    unsigned seed = 17u + unsigned(page) * 31u;
-    for (int i = 0; i < 60; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const double x = double((seed >> 8) % 540), y = double((seed >> 4) % 520);
-        for (int k = -1; k <= 1; ++k) {
-            cairo_move_to(cr, x, y);
-            cairo_curve_to(cr, x + k * 3, y - 6, x + k * 5, y - 10, x + k * 7, y - 14);
-        }
-        setColour(cr, calm(kReed));
-        cairo_set_line_width(cr, 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
+// How a page looks: the first four cafés lie in open marsh meadows along a
+// dirt road and a reedy river; the last four in a canal town with a
+// cobbled road, houses and stone bridges.
+struct Look {
+    bool town;
+    Colour grassTop, grassBottom, water, road, bank;
+};
+
+const Look kLooks[2] = {
+    {false, hex(0xb4d68f), hex(0x93c07a), hex(0x8ec9dd), hex(0xdcb57c), hex(0x6f9a4f)},
+    {true, hex(0xd3dca0), hex(0xb5c98a), hex(0x84bfdc), hex(0xcfc4b0), hex(0x9c968c)},
+};
+
+// The road through a page's points and cafés and the river beside it, as
+// waypoints of smooth curves.
+struct Route {
+    std::vector<Spot> road, river;
+};
+
+double dist(Spot a, Spot b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// One road, in level order: in from the left edge, through the first
+// stage's points, round the back of the top cafés, down the right edge into
+// the second stage, on to the second café, down beside the river and back
+// west along the middle into the third stage, on to the third café, down to
+// the bottom edge and up into the fourth stage, ending at the fourth café.
+// p holds the page's 32 point centres, c its four café spots.
+Route route(const std::vector<Spot>& p, const std::vector<Spot>& c) {
+    Route r;
+    const double band = (p[1].y + 21 + c[2].y - 42) / 2; // between the top points and the lower cafés
+    auto add = [&](std::initializer_list<Spot> spots) { r.road.insert(r.road.end(), spots); };
+    auto stage = [&](int s) { r.road.insert(r.road.end(), p.begin() + s * 8, p.begin() + s * 8 + 8); };
+    add({{-12, p[0].y + 6}});
+    stage(0);
+    add({{p[7].x - 8, p[7].y - 30},
+         {p[7].x + 46, p[7].y - 34},
+         {c[0].x - 54, c[0].y - 8},
+         {c[0].x - 40, 12},
+         {c[0].x + 6, 6},
+         {c[1].x, 6},
+         {kSeenW - 14, 14},
+         {kSeenW - 8, p[8].y - 50},
+         {p[8].x + 28, p[8].y + 4}});
+    stage(1);
+    add({{p[15].x - 50, c[1].y + 38},
+         {c[1].x + 4, c[1].y + 28},
+         {c[1].x - 30, c[1].y + 48},
+         {c[1].x - 30, band - 60},
+         {c[1].x - 56, band},
+         {p[0].x + 40, band + 2},
+         {12, band + 30},
+         {10, p[16].y - 40}});
+    stage(2);
+    add({{p[23].x + 46, c[2].y + 30},
+         {c[2].x, c[2].y + 28},
+         {c[2].x + 40, c[2].y + 46},
+         {c[2].x + 40, p[19].y + 10},
+         {c[2].x + 60, kSeenH - 16},
+         {p[24].x - 40, kSeenH - 14},
+         {kSeenW - 12, kSeenH - 30},
+         {p[24].x + 26, p[24].y + 6}});
+    stage(3);
+    add({{p[31].x - 50, c[3].y + 38}, {c[3].x + 4, c[3].y + 28}});
+    // The river runs north to south between the cafés' pennants and the
+    // second and fourth cafés.
+    const double x = (c[0].x + 64 + c[1].x - 30) / 2 - 4;
+    r.river = {{x, -20},
+               {x, c[0].y + 20},
+               {x - 10, (c[0].y + band) / 2 + 20},
+               {x + 2, band},
+               {x, c[2].y + 10},
+               {x - 6, (c[2].y + kSeenH) / 2 + 20},
+               {x + 2, kSeenH + 20}};
+    return r;
+}
+
+// A smooth curve through the waypoints (Catmull-Rom spans as Béziers).
+void smoothPath(cairo_t* cr, const std::vector<Spot>& w) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, w[0].x, w[0].y);
+    for (size_t i = 0; i + 1 < w.size(); ++i) {
+        const Spot a = w[i ? i - 1 : 0], b = w[i], c = w[i + 1], d = w[std::min(i + 2, w.size() - 1)];
+        cairo_curve_to(cr, b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6,
+                       c.x, c.y);
     }
 }
 
-// A wooden board walk through one stage's points, in level order.
-void boardwalk(cairo_t* cr, const std::vector<Spot>& stage) {
-    if (stage.empty())
-        return;
-    cairo_move_to(cr, stage[0].x, stage[0].y);
-    for (size_t i = 1; i < stage.size(); ++i)
-        cairo_line_to(cr, stage[i].x, stage[i].y);
+// The curve as a close row of points, to keep scenery off it and find
+// where it crosses another.
+std::vector<Spot> flatten(cairo_t* cr, const std::vector<Spot>& w) {
+    smoothPath(cr, w);
+    cairo_path_t* path = cairo_copy_path_flat(cr);
+    cairo_new_path(cr);
+    std::vector<Spot> out;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& d = path->data[i];
+        if (d.header.type == CAIRO_PATH_MOVE_TO || d.header.type == CAIRO_PATH_LINE_TO) {
+            const Spot s{path->data[i + 1].point.x, path->data[i + 1].point.y};
+            // Long straight stretches get points in between.
+            if (!out.empty())
+                for (double t = 0.2; t < 1; t += 0.2)
+                    out.push_back({out.back().x + (s.x - out.back().x) * t, out.back().y + (s.y - out.back().y) * t});
+            out.push_back(s);
+        }
+    }
+    cairo_path_destroy(path);
+    return out;
+}
+
+// Where the road crosses the river: the crossing points and the road's
+// direction there.
+struct Crossing {
+    Spot at;
+    double angle;
+};
+
+std::vector<Crossing> crossings(const std::vector<Spot>& road, const std::vector<Spot>& river) {
+    std::vector<Crossing> found;
+    for (size_t i = 0; i + 1 < road.size(); ++i)
+        for (size_t j = 0; j + 1 < river.size(); ++j) {
+            const Spot a = road[i], b = road[i + 1], c = river[j], d = river[j + 1];
+            const double den = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+            if (std::abs(den) < 1e-9)
+                continue;
+            const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / den;
+            const double u = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / den;
+            if (t < 0 || t >= 1 || u < 0 || u >= 1)
+                continue;
+            const Spot at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            if (found.empty() || dist(found.back().at, at) > 30)
+                found.push_back({at, std::atan2(b.y - a.y, b.x - a.x)});
+        }
+    return found;
+}
+
+// Keeps scenery clear of the points, cafés, photos, road and river.
+class Clearance {
+public:
+    void box(double x, double y, double w, double h) { boxes_.push_back({x, y, w, h}); }
+    void line(const std::vector<Spot>& spots, double halfWidth) {
+        for (const Spot& s : spots)
+            discs_.push_back({s.x, s.y, halfWidth, 0});
+    }
+    // Whether a thing of that radius fits at (x, y) on the seen page.
+    bool free(double x, double y, double r) const {
+        if (x < r || y < r || x > kSeenW - r || y > kSeenH - r)
+            return false;
+        for (const Box& b : boxes_)
+            if (x + r > b.x && x - r < b.x + b.w && y + r > b.y && y - r < b.y + b.h)
+                return false;
+        for (const Box& d : discs_)
+            if (std::hypot(x - d.x, y - d.y) < d.w + r)
+                return false;
+        return true;
+    }
+    void take(double x, double y, double r) { discs_.push_back({x, y, r, 0}); }
+
+private:
+    std::vector<Box> boxes_, discs_;
+};
+
+// A fixed run of pseudo-random numbers in [0, 1): the same pages every run.
+class Dice {
+public:
+    explicit Dice(unsigned seed) : state_(seed) {}
+    double operator()() {
+        state_ = state_ * 1103515245u + 12345u;
+        return double((state_ >> 8) % 10000) / 10000.0;
+    }
+
+private:
+    unsigned state_;
+};
+
+// Grass with soft lighter and darker patches.
+void ground(cairo_t* cr, const Look& look, Dice& dice) {
+    cairo_rectangle(cr, 0, 0, 800, 600);
+    verticalGradient(cr, {0, 0, 800, 600}, calm(look.grassTop), calm(look.grassBottom));
+    for (int i = 0; i < 40; ++i) {
+        const double x = dice() * kSeenW, y = dice() * kSeenH, r = 20 + dice() * 40;
+        ellipse(cr, x, y, r * 1.6, r);
+        setColour(cr, withAlpha(i % 2 ? lighter(look.grassTop, 0.3) : darker(look.grassBottom, 0.2), 0.18));
+        cairo_fill(cr);
+    }
+    // Small grass tufts.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 1.6);
+    setColour(cr, withAlpha(darker(look.grassBottom, 0.3), 0.7));
+    for (int i = 0; i < 160; ++i) {
+        const double x = dice() * kSeenW, y = dice() * kSeenH;
+        for (int k = -1; k <= 1; ++k) {
+            cairo_move_to(cr, x + k * 1.5, y);
+            cairo_line_to(cr, x + k * 3.5, y - 5 + std::abs(k) * 1.5);
+        }
+    }
+    cairo_stroke(cr);
+}
+
+// A yard in front of each café: trodden earth in the marsh, paving in town.
+void yard(cairo_t* cr, const Look& look, Spot cafe) {
+    roundedRect(cr, {cafe.x - 50, cafe.y - 8, 100, 44}, 18);
+    setColour(cr, withAlpha(calm(look.road), look.town ? 0.9 : 0.6));
+    cairo_fill_preserve(cr);
+    detail(cr, 1.5);
+}
+
+// A paved square with a round fountain, for the town.
+void square(cairo_t* cr, const Look& look, double x, double y, double r) {
+    ellipse(cr, x, y, r * 1.5, r);
+    flat(cr, calm(look.road), 2.0);
+    ellipse(cr, x, y - 2, r * 0.55, r * 0.38);
+    shaded(cr, calm(look.bank), {x - r * 0.55, y - 2 - r * 0.38, r * 1.1, r * 0.76}, 2.0);
+    ellipse(cr, x, y - 3, r * 0.4, r * 0.25);
+    setColour(cr, calm(look.water));
+    cairo_fill(cr);
+    roundedRect(cr, {x - 2, y - r * 0.6, 4, r * 0.5}, 2);
+    flat(cr, calm(look.bank), 1.2);
+}
+
+// A river (or a canal with stone quays in town).
+void river(cairo_t* cr, const Look& look, const std::vector<Spot>& waypoints) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double width = 22;
+    smoothPath(cr, waypoints);
+    setColour(cr, look.town ? calm(look.bank) : calm(darker(look.bank, 0.1)));
+    cairo_set_line_width(cr, width + (look.town ? 10 : 8));
+    cairo_stroke_preserve(cr);
+    setColour(cr, palette::outline);
+    cairo_set_line_width(cr, width + 2.5);
+    cairo_stroke_preserve(cr);
+    setColour(cr, calm(look.water));
+    cairo_set_line_width(cr, width);
+    cairo_stroke_preserve(cr);
+    setColour(cr, withAlpha(lighter(look.water, 0.45), 0.7));
+    cairo_set_line_width(cr, 4);
+    const double ripples[2] = {10, 26};
+    cairo_set_dash(cr, ripples, 2, 0);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// A still pond with a light rim of shallow water.
+void pond(cairo_t* cr, const Look& look, double x, double y, double r) {
+    ellipse(cr, x, y, r * 1.5, r);
+    shaded(cr, calm(look.water), {x - r * 1.5, y - r, r * 3, r * 2});
+    ellipse(cr, x - r * 0.3, y - r * 0.3, r * 0.7, r * 0.25);
+    setColour(cr, withAlpha(palette::white, 0.35));
+    cairo_fill(cr);
+}
+
+// A round lily pad with its notch, sometimes with a pink flower.
+void lilyPad(cairo_t* cr, double x, double y, double r, bool flower) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_arc(cr, x, y, r, 0.35, 2 * M_PI - 0.1);
+    cairo_close_path(cr);
+    flat(cr, calm(palette::lettuce), kSmallOutline);
+    if (flower) {
+        ellipse(cr, x - r * 0.2, y - r * 0.2, r * 0.45, r * 0.45);
+        flat(cr, palette::icePink, 1.0);
+    }
+}
+
+// A clump of reeds: blades with brown cattail heads.
+void reeds(cairo_t* cr, double x, double y, double h) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = -2; k <= 2; ++k) {
+        cairo_move_to(cr, x + k * 2, y);
+        cairo_curve_to(cr, x + k * 2.5, y - h * 0.5, x + k * 4, y - h * 0.8, x + k * 5,
+                       y - h * (1 - std::abs(k) * 0.12));
+    }
+    setColour(cr, palette::outline);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke_preserve(cr);
+    setColour(cr, calm(palette::lettuce));
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    for (int k = -1; k <= 1; k += 2) {
+        const double hx = x + k * 4.5, hy = y - h * 0.85;
+        roundedRect(cr, {hx - 2.2, hy - 5, 4.4, 10}, 2.2);
+        flat(cr, calm(palette::patty), 1.0);
+    }
+}
+
+// A round tree: trunk, shadow and a shaded crown.
+void tree(cairo_t* cr, double x, double y, double r, Colour leaves) {
+    floorShadow(cr, x + 2, y, r * 0.9, r * 0.3);
+    roundedRect(cr, {x - r * 0.18, y - r * 0.9, r * 0.36, r * 0.9}, 2);
+    flat(cr, calm(palette::woodDark), kSmallOutline);
+    ellipse(cr, x, y - r * 1.35, r, r * 0.9);
+    shaded(cr, calm(leaves), {x - r, y - r * 2.25, r * 2, r * 1.8});
+    ellipse(cr, x - r * 0.35, y - r * 1.65, r * 0.3, r * 0.2);
+    setColour(cr, withAlpha(palette::white, 0.25));
+    cairo_fill(cr);
+}
+
+// A low bush of two or three round lumps.
+void bush(cairo_t* cr, double x, double y, double r, Colour leaves) {
+    floorShadow(cr, x, y, r * 1.4, r * 0.35);
+    cairo_new_path(cr);
+    cairo_arc(cr, x - r * 0.6, y - r * 0.5, r * 0.6, M_PI * 0.5, M_PI * 1.6);
+    cairo_arc(cr, x, y - r * 0.8, r * 0.75, M_PI * 1.1, M_PI * 1.9);
+    cairo_arc(cr, x + r * 0.6, y - r * 0.5, r * 0.6, M_PI * 1.4, M_PI * 0.5);
+    cairo_close_path(cr);
+    shaded(cr, calm(leaves), {x - r * 1.2, y - r * 1.55, r * 2.4, r * 1.55}, kSmallOutline);
+}
+
+// A tiny flower: a coloured dot with a light centre.
+void flower(cairo_t* cr, double x, double y, Colour petals) {
+    ellipse(cr, x, y, 2.6, 2.6);
+    flat(cr, petals, 1.0);
+    ellipse(cr, x, y, 0.9, 0.9);
+    setColour(cr, palette::iceVanilla);
+    cairo_fill(cr);
+}
+
+// A little town house with a pitched roof, a door and a window.
+void house(cairo_t* cr, double x, double y, double w, Colour wall, Colour roof) {
+    const double h = w * 0.6;
+    floorShadow(cr, x, y, w * 0.65, 4);
+    const Box body{x - w / 2, y - h, w, h};
+    roundedRect(cr, body, 2);
+    shaded(cr, calm(wall), body, kSmallOutline);
+    cairo_new_path(cr);
+    cairo_move_to(cr, body.x - 3, body.y + 1);
+    cairo_line_to(cr, x, body.y - h * 0.75);
+    cairo_line_to(cr, body.x + w + 3, body.y + 1);
+    cairo_close_path(cr);
+    shaded(cr, calm(roof), {body.x - 3, body.y - h * 0.75, w + 6, h * 0.75}, kSmallOutline);
+    roundedRect(cr, {x - w * 0.32, y - h * 0.55, w * 0.22, h * 0.28}, 1);
+    flat(cr, calm(palette::sky), 1.0);
+    roundedRect(cr, {x + w * 0.08, y - h * 0.55, w * 0.2, h * 0.55}, 1);
+    flat(cr, calm(palette::woodDark), 1.0);
+}
+
+// A lamp post with a warm lantern.
+void lamp(cairo_t* cr, double x, double y) {
+    floorShadow(cr, x, y, 5, 1.5);
+    roundedRect(cr, {x - 1.5, y - 24, 3, 24}, 1);
+    flat(cr, hex(0x4a4a55), 1.0);
+    glow(cr, x, y - 27, 9, withAlpha(palette::cheese, 0.6));
+    roundedRect(cr, {x - 4, y - 32, 8, 9}, 2);
+    flat(cr, palette::iceVanilla, 1.2);
+}
+
+// A small rowing boat, seen from above at an angle.
+void boat(cairo_t* cr, double x, double y) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x - 13, y);
+    cairo_curve_to(cr, x - 8, y - 6, x + 8, y - 6, x + 13, y);
+    cairo_curve_to(cr, x + 8, y + 6, x - 8, y + 6, x - 13, y);
+    cairo_close_path(cr);
+    shaded(cr, calm(palette::woodWarm), {x - 13, y - 6, 26, 12}, kSmallOutline);
+    cairo_move_to(cr, x - 2, y - 4);
+    cairo_line_to(cr, x - 2, y + 4);
+    detail(cr, 1.2);
+}
+
+// The road: an outlined band with a worn, lighter middle; dirt with pebbles
+// in the marsh, cobbles in town.
+void road(cairo_t* cr, const Look& look, const std::vector<Spot>& waypoints) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    smoothPath(cr, waypoints);
     setColour(cr, palette::outline);
     cairo_set_line_width(cr, 17);
     cairo_stroke_preserve(cr);
-    setColour(cr, calm(palette::woodWarm));
-    cairo_set_line_width(cr, 12);
+    setColour(cr, calm(look.road));
+    cairo_set_line_width(cr, 12.5);
     cairo_stroke_preserve(cr);
-    // Plank joints.
-    const double dashes[2] = {2, 7};
-    cairo_set_dash(cr, dashes, 2, 0);
-    setColour(cr, withAlpha(palette::outline, 0.35));
-    cairo_set_line_width(cr, 12);
-    cairo_stroke(cr);
+    setColour(cr, withAlpha(shadowTone(look.road), 0.55));
+    cairo_set_line_width(cr, 12.5);
+    const double joints[2] = {1.5, 6};
+    const double pebbles[2] = {0.1, 9};
+    cairo_set_dash(cr, look.town ? joints : pebbles, 2, 0);
+    if (!look.town)
+        cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
+    setColour(cr, withAlpha(lighter(look.road, 0.35), 0.45));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// A bridge across the river where the road crosses it: wooden planks with
+// rails in the marsh, a stone arch with parapets in town.
+void bridge(cairo_t* cr, const Look& look, const Crossing& at) {
+    cairo_save(cr);
+    cairo_translate(cr, at.at.x, at.at.y);
+    cairo_rotate(cr, at.angle);
+    const double half = 22;
+    const Colour deck = look.town ? hex(0xc9bfae) : palette::woodWarm;
+    roundedRect(cr, {-half, -10, 2 * half, 20}, look.town ? 4 : 2);
+    shaded(cr, calm(deck), {-half, -10, 2 * half, 20});
+    for (double x = -half + 5; x < half; x += 5) {
+        cairo_move_to(cr, x, -9);
+        cairo_line_to(cr, x, 9);
+    }
+    detail(cr, 1.0);
+    for (int side = -1; side <= 1; side += 2) {
+        roundedRect(cr, {-half - 2, side * 11 - 2.5, 2 * half + 4, 5}, 2.5);
+        flat(cr, calm(look.town ? hex(0xa89f90) : palette::woodDark), 1.5);
+        for (double x = -half; x <= half; x += half)
+            if (!look.town) {
+                ellipse(cr, x, side * 11, 3, 3);
+                flat(cr, calm(palette::woodDark), 1.2);
+            }
+    }
+    cairo_restore(cr);
 }
 
 // A little café of the stage's district, where its souvenir stands, with
@@ -170,24 +530,222 @@ void landmark(cairo_t* cr, Spot at, int stage) {
     text(cr, std::to_string(stage), at.x + 35, at.y + 11, number);
 }
 
-void mapPage(Picture& p, const MapLayout& layout, int page) {
-    cairo_t* cr = p.cr();
-    land(cr, page);
-    for (int s = 0; s < 4; ++s) {
-        const int stage = page * 4 + s + 1;
-        std::vector<Spot> points;
-        for (int i = 0; i < kPointsPerStage; ++i) {
-            const size_t index = size_t((stage - 1) * kPointsPerStage + i);
-            if (index < layout.points.size())
-                points.push_back(layout.points[index]);
+// Scenery that stands on the ground, drawn back to front.
+struct Standing {
+    double y;
+    std::function<void()> draw;
+};
+
+// Ponds, reeds and lily pads in the marsh; a lake with boats in town.
+void waterside(cairo_t* cr, const Look& look, Clearance& clear, Dice& dice, std::vector<Standing>& standing,
+               const std::vector<Spot>& riverLine) {
+    int ponds = 0;
+    for (int tries = 0; tries < 600 && ponds < (look.town ? 2 : 8); ++tries) {
+        const double r = look.town ? 20 + dice() * 8 : 12 + dice() * 14;
+        const double x = dice() * kSeenW, y = dice() * kSeenH;
+        if (!clear.free(x, y, r * 1.5))
+            continue;
+        pond(cr, look, x, y, r);
+        clear.take(x, y, r * 1.5);
+        ++ponds;
+        if (look.town) {
+            boat(cr, x + r * 0.3, y + r * 0.2);
+            continue;
         }
-        boardwalk(cr, points);
-        if (size_t(stage - 1) < layout.souvenirs.size())
-            landmark(cr, layout.souvenirs[size_t(stage - 1)], stage);
+        lilyPad(cr, x - r * 0.5, y + r * 0.1, 4 + r * 0.1, tries % 2 == 0);
+        lilyPad(cr, x + r * 0.6, y - r * 0.3, 3 + r * 0.1, false);
+        standing.push_back({y + r * 0.7, [=] { reeds(cr, x + r * 1.2, y + r * 0.7, 16); }});
+        standing.push_back({y + r * 0.9, [=] { reeds(cr, x + r * 0.7, y + r * 0.95, 13); }});
+        standing.push_back({y - r * 0.5, [=] { reeds(cr, x - r * 1.3, y - r * 0.4, 13); }});
+    }
+    for (int tries = 0, squares = 0; look.town && tries < 400 && squares < 2; ++tries) {
+        const double r = 14 + dice() * 5, x = dice() * kSeenW, y = dice() * kSeenH;
+        if (!clear.free(x, y, r * 1.3))
+            continue;
+        square(cr, look, x, y, r);
+        clear.take(x, y, r * 1.5);
+        ++squares;
+    }
+    // Along the river: reeds and pads in the marsh, boats by the town quays.
+    for (size_t i = 6; i < riverLine.size(); i += 11) {
+        const Spot s = riverLine[i];
+        if (s.y < 0 || s.y > kSeenH)
+            continue;
+        if (look.town) {
+            if (i % 3 == 0 && clear.free(s.x, s.y, 10))
+                boat(cr, s.x, s.y);
+            continue;
+        }
+        const double side = dice() < 0.5 ? -19 : 19;
+        if (clear.free(s.x + side, s.y, 5))
+            standing.push_back({s.y, [=] { reeds(cr, s.x + side, s.y + 4, 14); }});
     }
 }
 
-// The ranking list's panel with its title.
+// Trees, bushes and flowers in the marsh; houses, trees and lamps in town.
+void scenery(cairo_t* cr, const Look& look, Clearance& clear, Dice& dice, std::vector<Standing>& standing) {
+    const Colour roofs[4] = {palette::tomato, palette::uniformBlue, palette::tea, palette::enamel};
+    const Colour walls[3] = {palette::wallCream, palette::wallPeach, palette::wallMint};
+    for (int tries = 0; tries < 1400; ++tries) {
+        const double x = dice() * kSeenW, y = dice() * kSeenH, pick = dice();
+        if (look.town && pick < 0.45) {
+            const double w = 26 + dice() * 14;
+            if (!clear.free(x, y - w * 0.4, w * 0.6))
+                continue;
+            clear.take(x, y - w * 0.4, w * 0.6);
+            const Colour wall = walls[tries % 3], roof = roofs[tries % 4];
+            standing.push_back({y, [=] { house(cr, x, y, w, wall, roof); }});
+        } else if (pick < (look.town ? 0.62 : 0.4)) {
+            const double r = 8 + dice() * 7;
+            if (!clear.free(x, y - r, r * 1.1))
+                continue;
+            clear.take(x, y - r, r * 1.1);
+            const Colour leaves = tries % 3 ? palette::lettuce : darker(palette::lettuce, 0.2);
+            standing.push_back({y, [=] { tree(cr, x, y, r, leaves); }});
+        } else if (look.town && pick < 0.63) {
+            if (!clear.free(x, y - 12, 6))
+                continue;
+            clear.take(x, y - 12, 6);
+            standing.push_back({y, [=] { lamp(cr, x, y); }});
+        } else if (pick < 0.75) {
+            const double r = 6 + dice() * 5;
+            if (!clear.free(x, y - r * 0.6, r * 1.2))
+                continue;
+            clear.take(x, y - r * 0.6, r * 1.2);
+            const Colour leaves = look.town ? darker(palette::lettuce, 0.1) : lighter(palette::lettuce, 0.05);
+            standing.push_back({y, [=] { bush(cr, x, y, r, leaves); }});
+        } else if (!look.town && pick < 0.88) {
+            if (!clear.free(x, y - 6, 6))
+                continue;
+            clear.take(x, y - 6, 4);
+            standing.push_back({y, [=] { reeds(cr, x, y, 12); }});
+        } else {
+            if (!clear.free(x, y, 4))
+                continue;
+            const Colour petals[3] = {palette::icePink, palette::white, palette::cheese};
+            flower(cr, x, y, petals[tries % 3]);
+        }
+    }
+}
+
+// Town houses and lamps lining the road, set back from its edge.
+void streets(cairo_t* cr, Clearance& clear, Dice& dice, std::vector<Standing>& standing,
+             const std::vector<Spot>& roadLine) {
+    const Colour roofs[4] = {palette::tomato, palette::uniformBlue, palette::tea, palette::enamel};
+    const Colour walls[3] = {palette::wallCream, palette::wallPeach, palette::wallMint};
+    for (size_t i = 4; i + 4 < roadLine.size(); i += 7) {
+        const Spot a = roadLine[i - 4], b = roadLine[i + 4], at = roadLine[i];
+        const double len = std::max(1e-6, dist(a, b)), nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
+        const double side = dice() < 0.5 ? -1 : 1, w = 22 + dice() * 12;
+        if (dice() < 0.75) {
+            const double off = 12 + w * 0.55;
+            const double x = at.x + nx * side * off, y = at.y + ny * side * off + w * 0.3;
+            if (!clear.free(x, y - w * 0.4, w * 0.55))
+                continue;
+            clear.take(x, y - w * 0.4, w * 0.55);
+            const Colour wall = walls[i % 3], roof = roofs[(i / 3) % 4];
+            standing.push_back({y, [=] { house(cr, x, y, w, wall, roof); }});
+        } else {
+            const double x = at.x + nx * side * 15, y = at.y + ny * side * 15 + 6;
+            if (!clear.free(x, y - 10, 5))
+                continue;
+            clear.take(x, y - 10, 8);
+            standing.push_back({y, [=] { lamp(cr, x, y); }});
+        }
+    }
+}
+
+void mapPage(Picture& p, const MapLayout& layout, int page) {
+    cairo_t* cr = p.cr();
+    const Look& look = kLooks[page % 2];
+    std::vector<Spot> points, cafes;
+    for (int i = 0; i < kPointsPerPage; ++i) {
+        const size_t index = size_t(page * kPointsPerPage + i);
+        points.push_back(index < layout.points.size() ? layout.points[index] : Spot{});
+    }
+    for (int s = 0; s < 4; ++s) {
+        const size_t index = size_t(page * 4 + s);
+        cafes.push_back(index < layout.souvenirs.size() ? layout.souvenirs[index] : Spot{});
+    }
+    const Route way = route(points, cafes);
+    const std::vector<Spot> roadLine = flatten(cr, way.road), riverLine = flatten(cr, way.river);
+
+    Clearance clear;
+    for (const Spot& s : points)
+        clear.box(s.x - 22, s.y - 24, 44, 48);
+    for (size_t s = 0; s < cafes.size(); ++s) {
+        // The café, its pennant, its name sign and the stage's photo.
+        clear.box(cafes[s].x - 42, cafes[s].y - 48, 112, 100);
+        const size_t photo = size_t(page * 4) + s;
+        if (photo < layout.photos.size())
+            clear.box(layout.photos[photo].x - 4, layout.photos[photo].y - 4, 64, 54);
+    }
+    clear.line(roadLine, 11);
+    clear.line(riverLine, 16);
+
+    Dice dice(101u + unsigned(page) * 7919u);
+    ground(cr, look, dice);
+    for (const Spot& c : cafes)
+        yard(cr, look, c);
+    river(cr, look, way.river);
+    std::vector<Standing> standing;
+    waterside(cr, look, clear, dice, standing, riverLine);
+    road(cr, look, way.road);
+    for (const Crossing& c : crossings(roadLine, riverLine))
+        bridge(cr, look, c);
+    if (look.town)
+        streets(cr, clear, dice, standing, roadLine);
+    scenery(cr, look, clear, dice, standing);
+    std::stable_sort(standing.begin(), standing.end(), [](const Standing& a, const Standing& b) { return a.y < b.y; });
+    for (const Standing& s : standing)
+        s.draw();
+    for (int s = 0; s < 4; ++s)
+        landmark(cr, cafes[size_t(s)], page * 4 + s + 1);
+}
+
+enum class PointLook { Incomplete, Current, Complete };
+
+// A round marker on a short post, 36 x 42, its centre at (18, 21). Lit
+// looks glow and are lighter.
+void point(cairo_t* cr, PointLook look, bool lit) {
+    const double cx = 18, cy = 18;
+    floorShadow(cr, cx, 38, 11, 3);
+    Colour base = look == PointLook::Current    ? palette::gold
+                  : look == PointLook::Complete ? palette::moodGood
+                                                : calm(palette::silver);
+    if (lit) {
+        glow(cr, cx, cy, 18, palette::white);
+        base = lighter(base, 0.15);
+    }
+    ellipse(cr, cx, cy, 14, 14);
+    shaded(cr, base, {cx - 14, cy - 14, 28, 28});
+    if (look == PointLook::Current) {
+        star(cr, cx, cy + 1, 9, 4);
+        flat(cr, palette::white, 1.5);
+    } else if (look == PointLook::Complete) {
+        cairo_move_to(cr, cx - 7, cy);
+        cairo_line_to(cr, cx - 2, cy + 5);
+        cairo_line_to(cr, cx + 7, cy - 5);
+        cairo_set_line_width(cr, 4);
+        setColour(cr, palette::white);
+        cairo_stroke(cr);
+    } else {
+        // A small padlock: not played yet.
+        roundedRect(cr, {cx - 6, cy - 1, 12, 9}, 2);
+        flat(cr, palette::outline, 1.0);
+        cairo_arc(cr, cx, cy - 2, 4, M_PI, 2 * M_PI);
+        setColour(cr, palette::outline);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+void point(Picture& p, PointLook look, bool lit) {
+    point(p.cr(), look, lit);
+}
+
+// The ranking list's panel with its title and, under the rows, a key to
+// the map's point markers.
 void listPanel(Picture& p) {
     cairo_t* cr = p.cr();
     darkPanel(cr, {2, 2, double(p.width()) - 4, double(p.height()) - 4}, true);
@@ -197,6 +755,24 @@ void listPanel(Picture& p) {
     title.outlineWidth = 2.5;
     title.align = Align::Centre;
     text(cr, "Cafe ranking", p.width() / 2.0, 30, title);
+    const Box key{14, 463, double(p.width()) - 28, 56};
+    roundedRect(cr, key, 10);
+    flat(cr, palette::paper, 2.0);
+    TextStyle label;
+    label.size = 13;
+    label.fill = palette::outline;
+    label.align = Align::Centre;
+    const std::pair<PointLook, const char*> looks[3] = {
+        {PointLook::Complete, "Played"}, {PointLook::Current, "Next"}, {PointLook::Incomplete, "Locked"}};
+    for (int i = 0; i < 3; ++i) {
+        const double cx = key.x + key.w * (i + 0.5) / 3;
+        cairo_save(cr);
+        cairo_translate(cr, cx - 18 * 0.75, key.y + 2);
+        cairo_scale(cr, 0.75, 0.75);
+        point(cr, looks[i].first, false);
+        cairo_restore(cr);
+        text(cr, looks[i].second, cx, key.y + 48, label);
+    }
 }
 
 // The rows' stripes, one every 20 pixels from y 4, so a row reads across.
@@ -261,44 +837,6 @@ void selectBand(Picture& p) {
     setColour(cr, palette::gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-}
-
-enum class PointLook { Incomplete, Current, Complete };
-
-// A round marker on a short post, 36 x 42, its centre at (18, 21). Lit
-// looks glow and are lighter.
-void point(Picture& p, PointLook look, bool lit) {
-    cairo_t* cr = p.cr();
-    const double cx = 18, cy = 18;
-    floorShadow(cr, cx, 38, 11, 3);
-    Colour base = look == PointLook::Current    ? palette::gold
-                  : look == PointLook::Complete ? palette::moodGood
-                                                : calm(palette::silver);
-    if (lit) {
-        glow(cr, cx, cy, 18, palette::white);
-        base = lighter(base, 0.15);
-    }
-    ellipse(cr, cx, cy, 14, 14);
-    shaded(cr, base, {cx - 14, cy - 14, 28, 28});
-    if (look == PointLook::Current) {
-        star(cr, cx, cy + 1, 9, 4);
-        flat(cr, palette::white, 1.5);
-    } else if (look == PointLook::Complete) {
-        cairo_move_to(cr, cx - 7, cy);
-        cairo_line_to(cr, cx - 2, cy + 5);
-        cairo_line_to(cr, cx + 7, cy - 5);
-        cairo_set_line_width(cr, 4);
-        setColour(cr, palette::white);
-        cairo_stroke(cr);
-    } else {
-        // A small padlock: not played yet.
-        roundedRect(cr, {cx - 6, cy - 1, 12, 9}, 2);
-        flat(cr, palette::outline, 1.0);
-        cairo_arc(cr, cx, cy - 2, 4, M_PI, 2 * M_PI);
-        setColour(cr, palette::outline);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-    }
 }
 
 // A trophy cup, 40 x 48, centre (20, 24).
