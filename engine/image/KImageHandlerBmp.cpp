@@ -158,17 +158,14 @@ std::unique_ptr<uint32_t[]> decodeRows(const BmpHeader& h, const unsigned char* 
 }
 
 // Run-length data: a count and a value, or a zero and an escape (end of line,
-// end of bitmap, a move, or a run of literal pixels). Runs that reach the right
-// edge continue on the next stored row; pixels beyond the last row are dropped.
+// end of bitmap, a move, or a run of literal pixels). Pixels beyond the right
+// edge or the last row are dropped: encoders fill a row up to a whole number
+// of bytes or words before its end of line, and those pixels belong to no row.
 void decodeRle(const BmpHeader& h, const unsigned char* data, size_t size, const uint32_t* table, uint32_t* pixels) {
     const bool rle4 = h.compression == 2;
     int64_t x = 0, y = 0;
     auto place = [&](int index) {
-        if (x >= h.width) {
-            x = 0;
-            ++y;
-        }
-        if (y < h.height) {
+        if (x < h.width && y < h.height) {
             const int64_t row = h.topDown ? y : h.height - 1 - y;
             pixels[row * h.width + x] = table[index];
         }

@@ -383,6 +383,11 @@ void KMiscTools::openLogFile(const char* path, const char* first, const char* se
         log("System: the log file was a symbolic link; a new file replaced it");
 }
 
+bool KMiscTools::isLogFileOpen() {
+    std::lock_guard<std::mutex> guard(g_log.lock);
+    return g_log.file != nullptr;
+}
+
 void KMiscTools::closeLogAtExit() {
     if (g_log.crashing.load()) {
         // Only the fatal-signal path gets here while crashing.

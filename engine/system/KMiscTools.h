@@ -39,6 +39,8 @@ public:
     static void openLogFile(const char* path, const char* first, const char* second);
     static void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void closeLogAtExit();
+    // True once openLogFile has opened its file (lines before that wait in memory).
+    static bool isLogFileOpen();
 
     static bool isAlreadyRunning(const char* name);
     static const std::wstring& getWindowClassName();

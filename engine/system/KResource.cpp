@@ -1,5 +1,6 @@
 #include "engine/system/KResource.h"
 
+#include "engine/system/KMiscTools.h"
 #include "engine/text/KTextFace.h"
 #include "platform/system/Files.h"
 
@@ -37,8 +38,19 @@ std::string wideToUtf8(const wchar_t* text, size_t maxChars) {
     return utf8;
 }
 
+// Something other than a regular file where a file is expected (a pipe, a
+// device, a folder, a link in the user folder) is not read and stays as it is.
+std::FILE* openRegular(const std::string& path) {
+    bool refused = false;
+    std::FILE* f = plat::openForReading(path, &refused);
+    if (refused)
+        KMiscTools::log("KResource: WARNING : \"%s\" is not a regular file; it is not read",
+                        plat::resolveReadPath(path).c_str());
+    return f;
+}
+
 bool loadWhole(const std::string& path, unsigned char*& data, long& size) {
-    std::FILE* f = plat::openForReading(path);
+    std::FILE* f = openRegular(path);
     if (!f)
         return false;
     long length = -1;
@@ -99,7 +111,7 @@ bool KResourceArchiveDirect::getFileInfo(const char* path, KResourceFileInfo& in
 }
 
 KResourceFile* KResourceArchiveDirect::openFile(const char* path) {
-    std::FILE* f = plat::openForReading(path ? path : "");
+    std::FILE* f = openRegular(path ? path : "");
     return f ? new KResourceFileDirect(f) : nullptr;
 }
 

@@ -133,6 +133,8 @@ bool QuillAppBase::Init() {
     m_widgetManager->SetScreenArea(area, area);
 
     SetUpGlyphSet();
+    // A log that could not be opened was found before there was a window.
+    ShowUnwritableBox();
     PostInit();
     return true;
 }
@@ -215,6 +217,8 @@ void QuillAppBase::OpenLog() {
     }
     const std::string title = WideToNarrow(m_title), version = WideToNarrow(m_version);
     KMiscTools::openLogFile(path, title.c_str(), version.c_str());
+    if (!KMiscTools::isLogFileOpen())
+        ReportUnwritableUserFolder("the log file cannot be opened");
 }
 
 bool QuillAppBase::LoadStrings() {
@@ -327,6 +331,32 @@ bool QuillAppBase::DebugKeyDown(int) {
 void QuillAppBase::BeginPopup() {
     if (m_window)
         m_window->leaveFullScreenUntilFlip();
+}
+
+// Without this word a player on a full disk or a read-only folder would play
+// for hours and find nothing kept.
+void QuillAppBase::ReportUnwritableUserFolder(const char* what) {
+    if (m_unwritableReported)
+        return;
+    m_unwritableReported = true;
+    const std::string folder = WideToNarrow(GetAppDataFolder());
+    std::fprintf(stderr, "%s: nothing will be saved: the user folder \"%s\" cannot be written (%s)\n",
+                 WideToNarrow(m_title).c_str(), folder.c_str(), what);
+    std::fflush(stderr);
+    KMiscTools::log("Quill::QuillAppBase: WARNING : nothing will be saved: the user folder \"%s\" cannot be written "
+                    "(%s)",
+                    folder.c_str(), what);
+    m_unwritableBoxPending = true;
+    ShowUnwritableBox();
+}
+
+void QuillAppBase::ShowUnwritableBox() {
+    if (!m_unwritableBoxPending || !m_window)
+        return;
+    m_unwritableBoxPending = false;
+    ShowMessageBox(m_title, L"The game cannot write to its folder \"" + GetAppDataFolder() +
+                                L"\" (the disk may be full or the folder read-only).\n\nYou can play on, but your "
+                                L"progress and settings will not be saved.");
 }
 
 void QuillAppBase::ShowMessageBox(const std::wstring& caption, const std::wstring& text) {

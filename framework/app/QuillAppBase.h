@@ -135,6 +135,11 @@ public:
     virtual void BeginPopup();
     virtual void EndPopup() {}
     virtual void ShowMessageBox(const std::wstring& caption, const std::wstring& text);
+    // Tells the player, once per run, that the user folder cannot be written
+    // and so nothing will be kept (what says which write failed): a line on
+    // standard error and in the log, and a message box as soon as there is
+    // a window. The game goes on.
+    void ReportUnwritableUserFolder(const char* what);
     void SetCursor(int cursor) override;
     virtual int GetCursor();
     virtual void SetCursorImage(int index, QuillImage* image);
@@ -218,6 +223,7 @@ protected:
 
     // Settings and shutdown (QuillAppSettings.cpp).
     bool WriteRegistryFile();
+    void ShowUnwritableBox();
     void ApplyVolumes();
     void RunShutdownSequence();
 
@@ -253,6 +259,8 @@ protected:
 
     int m_musicVolume = 25, m_sfxVolume = 100, m_voiceVolume = 50, m_localSoundVolume = 50;
     int m_muteCount = 0, m_autoMuteCount = 0;
+    bool m_unwritableReported = false;
+    bool m_unwritableBoxPending = false;
 
     // Loading thread. The thread sets procReturned and the progress
     // counters; the main thread reads them while it runs.

@@ -86,6 +86,7 @@ bool QuillAppBase::WriteRegistryFile() {
         return true;
     KMiscTools::log("Quill::QuillAppBase::WriteSettings: WARNING : the user settings could not be written to \"%s\"",
                     WideToNarrow(path).c_str());
+    ReportUnwritableUserFolder("the settings could not be written");
     return false;
 }
 

@@ -109,6 +109,13 @@ bool QuillFont::ParseXMLFile(const std::wstring& path) {
             ReadCharacters(parser);
         }
     }
+    // A description without a single glyph draws nothing: it fails like a
+    // missing one rather than leaving every text of the game blank.
+    if (m_chars.empty()) {
+        KMiscTools::log("Quill::QuillFont::ParseXMLFile :XML Font Loading Error:No glyphs in %s",
+                        WideToNarrow(path).c_str());
+        return false;
+    }
     return true;
 }
 

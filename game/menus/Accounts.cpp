@@ -13,6 +13,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/menus/QuitDialogs.h"
 #include "game/shell/BoundResources.h"
+#include "game/shell/PlayerName.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/ScreenArea.h"
@@ -34,7 +35,6 @@ namespace Keys = GamePlay::ProfileKeys;
 
 constexpr wchar_t kUsers[] = L"Users";
 constexpr wchar_t kDefaultPlayer[] = L"Player";
-constexpr int kMaxNamePixels = 90;
 // A screen opened with this many players listed offers no Create.
 constexpr int kCreateLimit = 6;
 constexpr int kCursorPressed = 4;
@@ -151,7 +151,7 @@ void Accounts::CreateControls() {
 
     mNameEdit = new EditWidget(kEditId, this);
     mNameEdit->SetFont(FONT_ARIAL_11);
-    mNameEdit->maxPixels = kMaxNamePixels;
+    mNameEdit->maxPixels = kMaxPlayerNamePixels;
     mNameEdit->visible = false;
     static const int kEditColours[][4] = {{170, 27, 27, 0},   {170, 27, 27, 0}, {255, 255, 255, 255},
                                           {40, 25, 255, 100}, {0, 0, 0, 0},     {0, 0, 0, 255}};
@@ -165,7 +165,7 @@ void Accounts::CreateControls() {
     if (GamePlay::Profile::IsReservedName(offered))
         offered.clear();
     if (FONT_ARIAL_11)
-        while (!offered.empty() && FONT_ARIAL_11->StringWidth(offered) > kMaxNamePixels)
+        while (!offered.empty() && FONT_ARIAL_11->StringWidth(offered) > kMaxPlayerNamePixels)
             offered.pop_back();
     mNameEdit->SetText(offered);
 
@@ -195,9 +195,16 @@ void Accounts::FillUserList() {
     Store()->LoadUser(kUsers);
     const std::vector<std::wstring> names = Store()->GetUserList();
     mUserList->RemoveAll();
-    for (const std::wstring& name : names)
-        if (name != Keys::kLastUser)
+    for (const std::wstring& name : names) {
+        if (name == Keys::kLastUser)
+            continue;
+        if (IsAdmittedPlayerName(name))
             mUserList->AddLine(name, false);
+        else
+            KMiscTools::log("Quill::Accounts: WARNING : a listed player's name (%zu characters) is not one a player "
+                            "can enter; it is not shown",
+                            name.size());
+    }
     Store()->SetUserName(current);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 
@@ -43,6 +44,19 @@ std::wstring UserFolder() {
 int32_t ReadInteger(const std::wstring& text) {
     const long long value = std::wcstoll(text.c_str(), nullptr, 10);
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// An integer outside its key's range is held to the range, so that a value
+// edited by hand reaches no reader that expects the range; the next save
+// stores the held value.
+int32_t HoldToRange(const std::wstring& key, int32_t value, const std::wstring& text) {
+    int32_t low = 0, high = 0;
+    if (!ProfileKeys::IntegerRange(key, &low, &high) || (value >= low && value <= high))
+        return value;
+    const int32_t held = std::clamp(value, low, high);
+    KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" holds %s, outside %d to %d; read as %d",
+                    WideToNarrow(key).c_str(), WideToNarrow(text).c_str(), low, high, held);
+    return held;
 }
 
 bool ReadBool(const std::wstring& text) {
@@ -80,6 +94,8 @@ bool WriteDocument(const std::wstring& path, const std::map<std::wstring, int32_
         return true;
     KMiscTools::log("GamePlay::Profile::Save: WARNING : could not write \"%s\"; the saved copy stays as it was",
                     WideToNarrow(path).c_str());
+    if (Quill::QuillAppBase* app = Quill::GetApp())
+        app->ReportUnwritableUserFolder("a player's file could not be written");
     return false;
 }
 
@@ -90,6 +106,18 @@ std::string CompanionText(const std::wstring& path) {
     if (!reader.OpenFile(path) || reader.HasFailed())
         return {};
     return reader.GetRawText();
+}
+
+// Why a document was set aside, as its warning says it.
+const char* const kFailedChecksum = "failed its checksum";
+const char* const kNotAProfile = "is not a readable profile";
+
+// A regular file with no bytes; a link or anything else is not looked into.
+bool IsEmptyFile(const std::wstring& path) {
+    std::error_code error;
+    const std::filesystem::path file(WideToNarrow(path));
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)) &&
+           std::filesystem::file_size(file, error) == 0;
 }
 
 bool CountFolderFile(const char* name, bool isFolder, void* user) {
@@ -181,13 +209,23 @@ Profile::ReadResult Profile::ReadDocument(const std::wstring& path) {
     if (path.empty())
         return ReadResult::Unreadable;
     Quill::XMLParser reader;
-    if (!reader.OpenFile(path) || reader.HasFailed())
-        return ReadResult::Unreadable;
-    if (!CompanionMatches(path, reader.GetCRCString())) {
-        SetAside(path);
+    if (!reader.OpenFile(path) || reader.HasFailed()) {
+        // The reader opens no empty file, but an empty document has lost its
+        // values just as a broken one has.
+        if (!IsEmptyFile(path))
+            return ReadResult::Unreadable;
+        SetAside(path, kNotAProfile);
         return ReadResult::Corrupt;
     }
-    ParseXml(reader);
+    if (!CompanionMatches(path, reader.GetCRCString())) {
+        SetAside(path, kFailedChecksum);
+        return ReadResult::Corrupt;
+    }
+    if (!ParseDocument(reader)) {
+        ClearValues();
+        SetAside(path, kNotAProfile);
+        return ReadResult::Corrupt;
+    }
     return ReadResult::Read;
 }
 
@@ -205,38 +243,58 @@ bool Profile::CompanionMatches(const std::wstring& path, const std::string& crcT
 
 // A document that failed its check keeps its bytes under ".bak" (its
 // companion under ".crc.bak"), so whatever replaces it loses nothing.
-void Profile::SetAside(const std::wstring& path) {
+void Profile::SetAside(const std::wstring& path, const char* failure) {
     const std::string document = WideToNarrow(path);
     const bool moved = std::rename(document.c_str(), (document + ".bak").c_str()) == 0;
     std::rename((document + ".crc").c_str(), (document + ".crc.bak").c_str());
     if (moved)
-        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" failed its checksum; its values are not used and the "
-                        "file was moved to \"%s.bak\"",
-                        document.c_str(), document.c_str());
+        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" %s; its values are not used and the file was moved to "
+                        "\"%s.bak\"",
+                        document.c_str(), failure, document.c_str());
     else
-        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" failed its checksum; its values are not used",
-                        document.c_str());
+        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" %s; its values are not used", document.c_str(), failure);
 }
 
 void Profile::ParseXml(Quill::XMLParser& reader) {
     Quill::XMLElement element;
+    while (reader.NextElement(&element))
+        if (element.type == Quill::XMLElement::TYPE_START && element.value != L"Profile")
+            AddValue(element);
+}
+
+// The document the store writes: one "Profile" element, closed, around the
+// values. Anything else (an empty file, text, a cut or broken document) is
+// not a profile, even when its companion matches.
+bool Profile::ParseDocument(Quill::XMLParser& reader) {
+    Quill::XMLElement element;
+    int depth = 0;
     while (reader.NextElement(&element)) {
-        if (element.type != Quill::XMLElement::TYPE_START || element.value == L"Profile")
-            continue;
-        if (!HasKey(element, L"id") || !HasKey(element, L"value"))
-            continue;
-        const std::wstring& id = element.attributes.at(L"id");
-        const std::wstring& value = element.attributes.at(L"value");
-        // emplace keeps the first of two equal keys.
-        if (element.value == L"Integer")
-            mIntValues.emplace(id, ReadInteger(value));
-        else if (element.value == L"Float")
-            mFloatValues.emplace(id, std::atof(WideToNarrow(value).c_str()));
-        else if (element.value == L"String")
-            mStringValues.emplace(id, value);
-        else if (element.value == L"Bool")
-            mBoolValues.emplace(id, ReadBool(value));
+        if (element.type == Quill::XMLElement::TYPE_START) {
+            if (depth++ == 0 && element.value != L"Profile")
+                return false;
+            if (depth > 1)
+                AddValue(element);
+        } else if (element.type == Quill::XMLElement::TYPE_END && --depth == 0) {
+            return true;
+        }
     }
+    return false;
+}
+
+void Profile::AddValue(const Quill::XMLElement& element) {
+    if (!HasKey(element, L"id") || !HasKey(element, L"value"))
+        return;
+    const std::wstring& id = element.attributes.at(L"id");
+    const std::wstring& value = element.attributes.at(L"value");
+    // emplace keeps the first of two equal keys.
+    if (element.value == L"Integer" && !mIntValues.count(id))
+        mIntValues.emplace(id, HoldToRange(id, ReadInteger(value), value));
+    else if (element.value == L"Float")
+        mFloatValues.emplace(id, std::atof(WideToNarrow(value).c_str()));
+    else if (element.value == L"String")
+        mStringValues.emplace(id, value);
+    else if (element.value == L"Bool")
+        mBoolValues.emplace(id, ReadBool(value));
 }
 
 bool Profile::PeekDocument(const std::wstring& path, std::map<std::wstring, int32_t>* ints,
@@ -256,16 +314,16 @@ bool Profile::PeekDocument(const std::wstring& path, std::map<std::wstring, int3
     keptBools.swap(mBoolValues);
     keptStrings.swap(mStringValues);
     keptFloats.swap(mFloatValues);
-    ParseXml(reader);
-    if (ints)
+    const bool parsed = ParseDocument(reader);
+    if (parsed && ints)
         ints->swap(mIntValues);
-    if (strings)
+    if (parsed && strings)
         strings->swap(mStringValues);
     mIntValues.swap(keptInts);
     mBoolValues.swap(keptBools);
     mStringValues.swap(keptStrings);
     mFloatValues.swap(keptFloats);
-    return true;
+    return parsed;
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> Profile::PeekUserList() {
@@ -513,7 +571,7 @@ void Profile::CheckUserFile(const std::wstring& name, const std::wstring& fileNa
         return; // nothing there to check
     if (CompanionMatches(path, reader.GetCRCString()))
         return;
-    SetAside(path);
+    SetAside(path, kFailedChecksum);
     mUserCorrupted = true;
     if (WriteDocument(path, {}, {}, {}, {}))
         KMiscTools::log("GamePlay::Profile: player \"%s\" starts again with an empty profile",

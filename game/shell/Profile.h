@@ -18,8 +18,8 @@ namespace GamePlay {
 // or the users list (player name -> file number, plus the last player
 // chosen). Each document lives in the user folder as "<name>.xml" beside a
 // "<name>.xml.crc" companion holding the CRC-32 of its bytes; a document
-// whose companion does not match counts as corrupt and its values are not
-// used.
+// whose companion does not match, or that does not parse as a profile,
+// counts as corrupt and its values are not used.
 //
 // Only file numbers 1 to 9999 become paths, so a users list edited by hand
 // can point nowhere outside the folder. A corrupt document is moved aside
@@ -52,8 +52,10 @@ public:
     // together. False when the write failed.
     virtual bool Save(const std::wstring& path);
     // Empties the maps and reads the document; when its companion does not
-    // match, sets mUserCorrupted, moves the pair aside and leaves the maps
-    // empty. False only when the document cannot be read at all.
+    // match or it is not a readable profile (empty, cut short, broken), sets
+    // mUserCorrupted, moves the pair aside and leaves the maps empty. False
+    // only when the document cannot be read at all. Integers of keys with a
+    // range (ProfileKeys::IntegerRange) are held to it, with a warning.
     virtual bool Load(const std::wstring& path);
     // Adds the values of the reader's remaining elements; of two equal keys
     // in one map the first stays.
@@ -164,7 +166,9 @@ private:
     // Parses a checked document into the maps, the loaded values kept.
     bool PeekDocument(const std::wstring& path, std::map<std::wstring, int32_t>* ints,
                       std::map<std::wstring, std::wstring>* strings);
-    void SetAside(const std::wstring& path);
+    bool ParseDocument(Quill::XMLParser& reader);
+    void AddValue(const Quill::XMLElement& element);
+    void SetAside(const std::wstring& path, const char* failure);
     void ClearValues();
     void CountFolderFiles();
     void RecoverUsersList();

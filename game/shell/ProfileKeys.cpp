@@ -4,6 +4,19 @@
 
 namespace GamePlay::ProfileKeys {
 
+bool IntegerRange(const std::wstring& key, int32_t* low, int32_t* high) {
+    static const wchar_t* const kVolumes[] = {kMusicVolume,     kSoundVolume,          kLocalSoundVolume, kVoiceVolume,
+                                              kPrevMusicVolume, kPrevLocalSoundVolume, kPrevVoiceVolume};
+    for (const wchar_t* volume : kVolumes) {
+        if (key == volume) {
+            *low = kMinVolume;
+            *high = kMaxVolume;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::wstring NumberedKey(const std::wstring& prefix, int number) {
     return prefix + Quill::FormatWideString(L"%d", number);
 }

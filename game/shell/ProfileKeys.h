@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The names under which the game keeps player values in the profile store.
@@ -30,6 +31,8 @@ inline constexpr int kDefaultLocalSoundVolume = 50;
 inline constexpr int kDefaultVoiceVolume = 50;
 inline constexpr bool kDefaultCustomCursor = true;
 inline constexpr wchar_t kDefaultGameCenterAlias[] = L"No account";
+inline constexpr int kMinVolume = 0;
+inline constexpr int kMaxVolume = 100;
 
 // Story progress.
 inline constexpr wchar_t kLevel[] = L"Level"; // the level to play next, default 1
@@ -95,6 +98,10 @@ inline constexpr wchar_t kStatisticTutor[] = L"StatisticTutor";
 inline constexpr wchar_t kTipsTutorial[] = L"Tips_tutorial";
 inline constexpr wchar_t kBoxTutorial[] = L"boxTutorial";
 inline constexpr wchar_t kLevel6Feedback[] = L"level6feedback";
+
+// The range of an integer key whose readers expect one (the volumes): true,
+// with the bounds, for such a key.
+bool IntegerRange(const std::wstring& key, int32_t* low, int32_t* high);
 
 // prefix + "%d": Comics_7.
 std::wstring NumberedKey(const std::wstring& prefix, int number);

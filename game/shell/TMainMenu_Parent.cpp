@@ -1,9 +1,11 @@
 #include "game/shell/TMainMenu_Parent.h"
 
+#include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
 #include "framework/properties/QuillProperties.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/PlayerName.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/ScreenFactory.h"
@@ -17,6 +19,7 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kShowMainMenu = 0, kShowGame = 1;
+constexpr wchar_t kDefaultPlayer[] = L"Player";
 
 } // namespace
 
@@ -32,10 +35,17 @@ void TMainMenu_Parent::RestoreLastPlayer() {
     GamePlay::Profile* profile = GamePlay::Profile::Get();
     QuillAppBase* app = GetApp();
     QuillProperties* settings = app ? app->GetRegistry() : nullptr;
-    const std::wstring name =
-        settings ? settings->GetString(L"Last_User", profile->GetUserName()) : profile->GetUserName();
+    std::wstring name = settings ? settings->GetString(L"Last_User", profile->GetUserName()) : profile->GetUserName();
     if (name.empty())
         return;
+    // A name edited into the settings by hand that the name field could not
+    // hold would become a player nobody can see whole.
+    if (!IsAdmittedPlayerName(name)) {
+        KMiscTools::log("Quill::TMainMenu_Parent: WARNING : the last player's name (%zu characters) is not one a "
+                        "player can enter; the default player is used",
+                        name.size());
+        name = kDefaultPlayer;
+    }
     if (!profile->LoadUser(name))
         profile->SelectUser(name);
     ApplyPlayerSettings();

@@ -96,6 +96,12 @@ std::string standInFont(const std::string& fileName) {
     return dejavu + "DejaVuSans.ttf";
 }
 
+bool isInUserDataBase(const std::string& path) {
+    const std::string base = userDataBase();
+    return !base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+           path[base.size()] == '/';
+}
+
 } // namespace
 
 std::string resolveReadPath(const std::string& path) {
@@ -110,14 +116,33 @@ std::string resolveReadPath(const std::string& path) {
     return resolveCaseless(p);
 }
 
-std::FILE* openForReading(const std::string& path) {
-    std::FILE* f = std::fopen(resolveReadPath(path).c_str(), "rb");
-    // A folder opens for reading here but has no bytes to give.
-    struct stat st {};
-    if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
-        std::fclose(f);
+std::FILE* openForReading(const std::string& path, bool* refused) {
+    if (refused)
+        *refused = false;
+    const std::string resolved = resolveReadPath(path);
+    // Non-blocking, so that a pipe at the path cannot hang the open; the
+    // flag is cleared once the file is known to be a regular one. In the
+    // user folder a link is not followed: its files are the program's own.
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (isInUserDataBase(resolved))
+        flags |= O_NOFOLLOW;
+    const int fd = open(resolved.c_str(), flags);
+    if (fd < 0) {
+        if (refused)
+            *refused = errno == ELOOP;
         return nullptr;
     }
+    // A folder opens for reading too but has no bytes to give.
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (refused)
+            *refused = true;
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f)
+        close(fd);
     return f;
 }
 

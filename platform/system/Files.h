@@ -16,8 +16,11 @@ namespace plat {
 std::string resolveReadPath(const std::string& path);
 
 // Opens a regular file for reading ("rb") through resolveReadPath; null
-// for a missing file or a folder.
-std::FILE* openForReading(const std::string& path);
+// for a missing file or anything else. Opening never blocks (a pipe is not
+// waited on), and in the user data folder (userDataBase) a symbolic link is
+// not followed. refused tells the caller that something other than a regular
+// file was found at the path and left alone.
+std::FILE* openForReading(const std::string& path, bool* refused = nullptr);
 
 // True when a path read from a data file stays inside the program folder:
 // it is relative and no ".." component climbs above its start.

@@ -1,6 +1,7 @@
 #include "engine/image/KImageHandlerBmp.h"
 
 #include "ImageTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +107,12 @@ TEST(KImageHandlerBmp, DecodesRunLengthStreams) {
     const uint32_t fill = kColours[0];
     const PixelCase cases[] = {
         {"RLE8 end of line only", {2, 2, 8, 1, {}, kColours, {0, 0, 0, 0, 0, 1}}, false, {fill, fill, fill, fill}},
-        // A run of 5 in rows of 3 continues on the next stored row (the top one).
-        {"RLE8 run across the edge", {3, 2, 8, 1, {}, kColours, {5, 1, 0, 1}}, false, {c1, c1, fill, c1, c1, c1}},
+        // A run of 5 in rows of 3 ends at the edge; the end of line starts the
+        // next stored row (the top one) at its left.
+        {"RLE8 run across the edge",
+         {3, 2, 8, 1, {}, kColours, {5, 1, 0, 0, 1, 2, 0, 1}},
+         false,
+         {c2, fill, fill, c1, c1, c1}},
         // Literal run of 3 (padded to 4 bytes), end of line, a move of 2, one pixel.
         {"RLE8 literal and delta",
          {3, 2, 8, 1, {}, kColours, {0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 2, 0, 1, 2, 0, 1}},
@@ -119,6 +124,38 @@ TEST(KImageHandlerBmp, DecodesRunLengthStreams) {
     };
     for (const auto& c : cases)
         expectPixels(c);
+}
+
+// An 8-bit run-length file as a common outside encoder writes it: an odd
+// width (173), each row filled to 176 pixels before its end of line, gradients,
+// a rectangle and a diagonal line. The expected pixels are that encoder's own
+// decoding, saved as PNG and read here with libpng.
+TEST(KImageHandlerBmp, DecodesAnOutsideEncodersRunLengthFileAsItsDecoderDoes) {
+    const std::string folder = std::string(QUILL_FIXTURES) + "/image/";
+    std::ifstream in(folder + "rle8_173x97.bmp", std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty());
+    Decoded d;
+    decode(d, K_IMAGE_BMP, file);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(d.image.getWidth(), 173);
+    ASSERT_EQ(d.image.getHeight(), 97);
+
+    png_image expected{};
+    expected.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&expected, (folder + "rle8_173x97.png").c_str()));
+    expected.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> reference(size_t(expected.width) * expected.height);
+    ASSERT_TRUE(png_image_finish_read(&expected, nullptr, reference.data(), 0, nullptr));
+    ASSERT_EQ(expected.width, 173u);
+    ASSERT_EQ(expected.height, 97u);
+    size_t wrong = 0;
+    for (int y = 0; y < 97; ++y)
+        for (int x = 0; x < 173; ++x)
+            if (d.at(x, y) != reference[size_t(y) * 173 + x] && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << d.at(x, y) << " instead of "
+                              << reference[size_t(y) * 173 + x];
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(KImageHandlerBmp, ReadsTheCoreHeader) {

@@ -20,7 +20,8 @@ namespace {
 // A description that exercises every attribute: a plane id out of range, a
 // second plane for page 0, a character without a page and one on page 8.
 // The reader takes a file as UTF-8 when it starts with the byte order mark.
-const char* const kDescription = "\xEF\xBB\xBF" R"(<?xml version="1.0" encoding="utf-8"?>
+const char* const kDescription = "\xEF\xBB\xBF"
+                                 R"(<?xml version="1.0" encoding="utf-8"?>
 <BitmapFont ascent="20" descent="5" kerning="1" size="14" style="Bold" name="Quill Sans" height="30">
   <ImagePlanes>
     <Plane id="0" path="page0.png"/>
@@ -165,6 +166,26 @@ TEST_F(QuillFontTest, FailsOnMissingFilesAndPagesKeepingWhatWasRead) {
     const std::string escape = R"(<BitmapFont><ImagePlanes><Plane id="0" path="../../../../etc/x.png"/>
         </ImagePlanes></BitmapFont>)";
     EXPECT_FALSE(font.Load(write("escape.xml", escape)));
+}
+
+// Random bytes or a description without characters would leave every text
+// blank without a word; such a font fails to load like a missing one.
+TEST_F(QuillFontTest, ADescriptionWithoutGlyphsFailsToLoad) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"random.xml", "\x8f\x12q\xe3 7<\x01\xfe z"},
+        {"metrics.xml", R"(<BitmapFont height="12" ascent="9"/>)"},
+        {"empty_table.xml", R"(<BitmapFont height="12"><FontTable></FontTable></BitmapFont>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        imagetest::LogCapture log;
+        QuillFont font(write(c.name, c.bytes));
+        EXPECT_EQ(font.GetTextFace(), nullptr);
+        EXPECT_TRUE(log.contains("Quill::QuillFont::ParseXMLFile :XML Font Loading Error:No glyphs in "));
+    }
 }
 
 TEST_F(QuillFontTest, WithoutAnImageManagerPlanesAreSkipped) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 using GamePlay::Profile;
@@ -119,12 +120,79 @@ TEST_F(ProfileDocumentTest, ACompanionThatDoesNotMatchMakesTheDocumentCorruptAnd
         fs::remove(File("1.xml.crc.bak"));
     }
 
-    // Nothing readable: no document, or one without any text.
+    // Nothing readable: no document.
     Profile store(Folder());
     EXPECT_FALSE(store.Load(Folder() + L"2.xml"));
-    testsupport::writeFile(File("2.xml"), "");
-    EXPECT_FALSE(store.Load(Folder() + L"2.xml"));
     EXPECT_FALSE(store.mUserCorrupted);
+}
+
+// A document whose companion matches but that is no profile has lost its
+// values all the same: it goes aside with a warning instead of being replaced
+// by defaults without a word.
+TEST_F(ProfileDocumentTest, ADocumentThatPassesItsChecksumButDoesNotParseIsMovedAside) {
+    const std::string body = "\t<Integer id=\"Level\" value=\"3\"/>\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"text", "random bytes \x01\x02 here"},
+        {"another root", kBom + "<Users>\n" + body + "</Users>\n"},
+        {"cut short", kBom + "<Profile>\n" + body},
+        {"cut in a tag", kBom + "<Profile>\n\t<Integer id=\"Lev"},
+        {"mismatched end", kBom + "<Profile>\n" + body + "</Other>\n"},
+    };
+    for (const auto& c : cases) {
+        testsupport::writeFile(File("1.xml"), c.bytes);
+        testsupport::writeFile(File("1.xml.crc"), CompanionFor(c.bytes));
+        const testsupport::LogCapture log;
+        Profile store(Folder());
+        EXPECT_TRUE(store.Load(Folder() + L"1.xml")) << c.what;
+        EXPECT_TRUE(store.mUserCorrupted) << c.what;
+        EXPECT_EQ(store.GetInt(L"Level", -1), -1) << c.what;
+        EXPECT_FALSE(Exists("1.xml")) << c.what;
+        EXPECT_EQ(Read("1.xml.bak"), c.bytes) << c.what;
+        EXPECT_TRUE(Exists("1.xml.crc.bak")) << c.what;
+        EXPECT_EQ(log.count("is not a readable profile; its values are not used and the file was moved to"), 1u)
+            << c.what;
+        std::map<std::wstring, int32_t> peeked;
+        testsupport::writeFile(File("2.xml"), c.bytes);
+        testsupport::writeFile(File("2.xml.crc"), CompanionFor(c.bytes));
+        EXPECT_FALSE(store.PeekIntegers(L"2", &peeked)) << c.what;
+        EXPECT_TRUE(Exists("2.xml")) << c.what; // a peek moves nothing
+    }
+}
+
+// A volume edited far out of range would be applied, refused and applied
+// again on every update; it is read held to 0-100, said once, and saved so.
+TEST_F(ProfileDocumentTest, RangedIntegersAreHeldToTheirRangeWithOneWarningEach) {
+    WriteDocument("1.xml", "\t<Integer id=\"MUSIC_VOLUME\" value=\"99999999999\"/>\n"
+                           "\t<Integer id=\"MUSIC_VOLUME\" value=\"-3\"/>\n"
+                           "\t<Integer id=\"VOICE_VOLUME\" value=\"-1\"/>\n"
+                           "\t<Integer id=\"PREV_MUSIC_VOLUME\" value=\"101\"/>\n"
+                           "\t<Integer id=\"SOUND_VOLUME\" value=\"100\"/>\n"
+                           "\t<Integer id=\"LOCAL_SOUND_VOLUME\" value=\"0\"/>\n"
+                           "\t<Integer id=\"Level\" value=\"500\"/>\n");
+    const testsupport::LogCapture log;
+    Profile store(Folder());
+    ASSERT_TRUE(store.Load(Folder() + L"1.xml"));
+    EXPECT_FALSE(store.mUserCorrupted);
+    EXPECT_EQ(store.GetInt(keys::kMusicVolume, -1), 100);
+    EXPECT_EQ(store.GetInt(keys::kVoiceVolume, -1), 0);
+    EXPECT_EQ(store.GetInt(keys::kPrevMusicVolume, -1), 100);
+    EXPECT_EQ(store.GetInt(keys::kSoundVolume, -1), 100);
+    EXPECT_EQ(store.GetInt(keys::kLocalSoundVolume, -1), 0);
+    EXPECT_EQ(store.GetInt(keys::kLevel, -1), 500);
+    EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u);
+    EXPECT_EQ(log.count("\"MUSIC_VOLUME\" holds 99999999999, outside 0 to 100; read as 100"), 1u);
+
+    ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
+    const std::string saved = Read("1.xml");
+    EXPECT_NE(saved.find("<Integer id=\"MUSIC_VOLUME\" value=\"100\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Integer id=\"VOICE_VOLUME\" value=\"0\"/>"), std::string::npos) << saved;
+    Profile again(Folder());
+    ASSERT_TRUE(again.Load(Folder() + L"1.xml"));
+    EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u); // nothing left to hold
 }
 
 TEST_F(ProfileDocumentTest, ASaveCutShortBetweenItsRenamesIsCompletedByTheNextCheck) {

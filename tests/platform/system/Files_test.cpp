@@ -36,10 +36,11 @@ TEST(Files, DataPathsMustStayInsideTheProgramFolder) {
         const char* path;
         bool contained;
     } cases[] = {
-        {"data/images/a.png", true},   {"data\\images\\a.png", true}, {"data/../data/a.png", true},
-        {"./data/a.png", true},        {"../secret", false},          {"data/../../x", false},
-        {"/etc/passwd", false},        {"\\etc\\passwd", false},      {"C:\\windows\\x", false},
-        {"", false},
+        {"data/images/a.png", true},  {"data\\images\\a.png", true},
+        {"data/../data/a.png", true}, {"./data/a.png", true},
+        {"../secret", false},         {"data/../../x", false},
+        {"/etc/passwd", false},       {"\\etc\\passwd", false},
+        {"C:\\windows\\x", false},    {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(plat::isContainedDataPath(c.path), c.contained) << c.path;
@@ -51,7 +52,7 @@ TEST(Files, AtomicWritesReplaceWholeFilesReadableByTheOwnerOnly) {
     writeFile(path, "old contents that are longer");
     ASSERT_TRUE(plat::writeFileAtomic(path, "new", 3));
     EXPECT_EQ(readFile(path), "new");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
@@ -61,7 +62,7 @@ TEST(Files, AtomicWritesReplaceWholeFilesReadableByTheOwnerOnly) {
 namespace {
 
 mode_t modeOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
@@ -156,6 +157,48 @@ TEST(Files, PrivateWritesReplaceLinksNarrowModesAndRefuseOtherKindsOfFile) {
     EXPECT_EQ(plat::openPrivateForWriting(dir.path()), nullptr);
 }
 
+// A pipe would block a plain open for reading until a writer came; a link in
+// the user folder would be read from wherever it points. Neither is read, both
+// are left where they are, and a link outside the user folder still works.
+TEST(Files, ReadsNeverBlockAndFollowNoLinkInTheUserFolder) {
+    TempFolder dir;
+    const std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    setenv("XDG_DATA_HOME", dir.file("user").c_str(), 1);
+    std::filesystem::create_directories(dir.file("user/app"));
+    std::filesystem::create_directories(dir.file("data"));
+    writeFile(dir.file("outside.xml"), "secret");
+    writeFile(dir.file("user/app/own.xml"), "own");
+    std::filesystem::create_symlink(dir.file("outside.xml"), dir.file("user/app/linked.xml"));
+    std::filesystem::create_symlink(dir.file("outside.xml"), dir.file("data/linked.xml"));
+    ASSERT_EQ(mkfifo(dir.file("user/app/pipe.xml").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.file("data/pipe.xml").c_str(), 0600), 0);
+
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {
+        {"user/app/own.xml", true},   {"data/linked.xml", true}, {"user/app/linked.xml", false},
+        {"user/app/pipe.xml", false}, {"data/pipe.xml", false},  {"user/app", false},
+    };
+    for (const auto& c : cases) {
+        bool refused = !c.opens;
+        std::FILE* f = plat::openForReading(dir.file(c.name), &refused);
+        EXPECT_EQ(f != nullptr, c.opens) << c.name;
+        EXPECT_EQ(refused, !c.opens) << c.name;
+        if (f)
+            std::fclose(f);
+    }
+    bool refused = true;
+    EXPECT_EQ(plat::openForReading(dir.file("user/app/missing.xml"), &refused), nullptr);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("user/app/linked.xml")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("user/app/pipe.xml")));
+    if (savedXdg.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
 TEST(Folders, UserDataBaseFollowsXdgThenHome) {
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("XDG_DATA_HOME", "/srv/xdg", 1);
@@ -171,7 +214,7 @@ TEST(Folders, PrivateFoldersAreCreatedOwnerOnly) {
     TempFolder dir;
     const std::string folder = dir.file("a/b");
     ASSERT_TRUE(plat::ensurePrivateFolder(folder));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     chmod(folder.c_str(), 0755);

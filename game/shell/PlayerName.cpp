@@ -1,0 +1,17 @@
+#include "game/shell/PlayerName.h"
+
+#include "framework/graphics/QuillFont.h"
+#include "game/shell/BoundResources.h"
+
+#include <algorithm>
+
+namespace Quill {
+
+bool IsAdmittedPlayerName(const std::wstring& name) {
+    const auto control = [](wchar_t c) { return c < 32 || (c >= 127 && c < 160); };
+    if (name.empty() || std::any_of(name.begin(), name.end(), control))
+        return false;
+    return !FONT_ARIAL_11 || FONT_ARIAL_11->StringWidth(name) <= kMaxPlayerNamePixels;
+}
+
+} // namespace Quill

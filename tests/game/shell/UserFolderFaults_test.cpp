@@ -1,0 +1,175 @@
+// The game's start over a user folder spoiled from outside: values edited out
+// of range, pipes and links where its files belong, a hand-written last
+// player, and a folder it cannot write.
+#include "framework/util/Crc32.h"
+#include "framework/widgets/ListWidget.h"
+#include "game/menus/Accounts.h"
+#include "game/menus/MainMenu.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Profile.h"
+#include "support/ChildProcess.h"
+#include "support/LogCapture.h"
+#include "support/game/GameDriver.h"
+#include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+using gametest::CountOf;
+using gametest::GameDriver;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+// A profile document of that body beside its matching companion.
+void WriteProfile(GameDriver& game, const std::string& name, const std::string& body) {
+    const std::string bytes = kBom + "<Profile>\n" + body + "</Profile>\n";
+    game.WriteUserFile(name, bytes);
+    game.WriteUserFile(name + ".crc", kBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+}
+
+std::string Settings(const std::string& lastUser) {
+    return "<Properties><String id=\"Last_User\">" + lastUser + "</String></Properties>";
+}
+
+// The player Tavi, file 1, recorded as the last player.
+void ListTavi(GameDriver& game) {
+    WriteProfile(game, "Users.xml", "\t<String id=\"Tavi\" value=\"1\"/>\n");
+    game.WriteUserFile("settings_reg.xml", Settings("Tavi"));
+}
+
+// Applied and refused on every update, a stored volume far out of range
+// filled the log; it is read as 100 with one warning and saved so.
+TEST(UserFolderFaults, AnOutOfRangeVolumeIsHeldWithOneWarningAndSavedHeld) {
+    GameDriver game;
+    ListTavi(game);
+    WriteProfile(game, "1.xml",
+                 "\t<Integer id=\"Level\" value=\"3\"/>\n"
+                 "\t<Integer id=\"MUSIC_VOLUME\" value=\"99999999999\"/>\n");
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(300);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Tavi");
+    EXPECT_EQ(game.App()->GetMusicVolume(), 100);
+    const std::string log = game.Log();
+    EXPECT_EQ(CountOf(log, "Invalid music volume"), 0) << log;
+    EXPECT_EQ(CountOf(log, "\"MUSIC_VOLUME\" holds 99999999999, outside 0 to 100; read as 100"), 1) << log;
+    const std::string saved = game.ReadUserFile("1.xml");
+    EXPECT_NE(saved.find("<Integer id=\"MUSIC_VOLUME\" value=\"100\"/>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<Integer id=\"Level\" value=\"3\"/>"), std::string::npos) << saved;
+}
+
+// A pipe opened for reading waits for a writer that never comes: the start
+// hung there for good. It is passed over like a missing file.
+TEST(UserFolderFaults, PipesWhereUserFilesBelongDoNotHoldUpTheStart) {
+    for (const char* pipe : {"settings_reg.xml", "1.xml", "Users.xml"}) {
+        SCOPED_TRACE(pipe);
+        GameDriver game;
+        ListTavi(game);
+        WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+        fs::remove(game.UserFilePath(pipe));
+        ASSERT_EQ(mkfifo(game.UserFilePath(pipe).c_str(), 0600), 0);
+        ASSERT_TRUE(game.Start());
+        // Well within the first second of play the loading is under way.
+        game.Ticks(100);
+        EXPECT_NE(game.Top(), L"");
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 2000));
+        // Every read of the file says so; the users list is read several times.
+        EXPECT_GE(CountOf(game.Log(), "/" + std::string(pipe) + "\" is not a regular file; it is not read"), 1)
+            << game.Log();
+    }
+}
+
+// A settings file linked to one outside the folder is not read through the
+// link (writes never followed one either).
+TEST(UserFolderFaults, ALinkedSettingsFileIsNotRead) {
+    GameDriver game;
+    ListTavi(game);
+    WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+    const std::string outside = game.UserFilePath("../outside_settings.xml");
+    testsupport::writeFile(outside, Settings("Tavi"));
+    fs::remove(game.UserFilePath("settings_reg.xml"));
+    fs::create_symlink(outside, game.UserFilePath("settings_reg.xml"));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player"); // no last player was read
+    EXPECT_GE(CountOf(game.Log(), "/settings_reg.xml\" is not a regular file; it is not read"), 1) << game.Log();
+    EXPECT_EQ(testsupport::readFile(outside), Settings("Tavi"));
+    fs::remove(outside);
+}
+
+// A last player no name field could hold would become a player of its own
+// (a new file, a users list of kilobytes); the default player is used.
+TEST(UserFolderFaults, ALastPlayerNameThePlayerCouldNotEnterIsRefused) {
+    const std::string name(5000, 'W');
+    GameDriver game;
+    game.WriteUserFile("settings_reg.xml", Settings(name));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+    const std::string users = game.ReadUserFile("Users.xml");
+    EXPECT_EQ(users.find(name), std::string::npos);
+    EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
+    EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
+    EXPECT_EQ(CountOf(game.Log(), "the last player's name (5000 characters) is not one a player can enter"), 1);
+}
+
+// A listed name wider than the name field is not offered on the players
+// screen, where it would run over the window.
+TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
+    GameDriver game;
+    const std::string wide(300, 'W');
+    WriteProfile(game, "Users.xml",
+                 "\t<String id=\"Ann\" value=\"1\"/>\n\t<String id=\"" + wide + "\" value=\"2\"/>\n");
+    game.WriteUserFile("settings_reg.xml", Settings("Ann"));
+    WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");
+    WriteProfile(game, "2.xml", "\t<Integer id=\"Level\" value=\"5\"/>\n");
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kChangePlayerId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Accounts"; }, 100));
+    game.Ticks(60);
+    Quill::ListWidget* list = gametest::TopScreen<Quill::Accounts>(game)->GetList();
+    ASSERT_EQ(list->GetLineCount(), 1);
+    EXPECT_EQ(list->GetStringAt(0), L"Ann");
+    EXPECT_GE(CountOf(game.Log(), "a listed player's name (300 characters) is not one a player can enter"), 1);
+    EXPECT_TRUE(fs::exists(game.UserFilePath("2.xml"))); // the player's file stays
+}
+
+// With nowhere to save, the game says so once (on standard error, in the log
+// and in a message box) and plays on.
+TEST(UserFolderFaults, AFolderThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
+    const struct {
+        const char* what;
+        bool logOpens;
+    } cases[] = {{"the first save fails", true}, {"the log cannot be opened", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver game;
+        // A folder where a file must be written fails the write even for
+        // the superuser, whom modes do not bind.
+        for (const char* blocked : {"settings_reg.xml.tmp", "Users.xml.tmp", "1.xml.tmp"})
+            fs::create_directories(game.UserFilePath(std::string(blocked) + "/x"));
+        if (!c.logOpens)
+            fs::create_directories(game.UserFilePath("log.txt/x"));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(50);
+        ASSERT_TRUE(gametest::QuitFromMainMenu(game));
+        ASSERT_TRUE(game.RunUntilExit(100));
+        EXPECT_EQ(game.ExitStatus(), 0);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountOf(errors, "nothing will be saved: the user folder"), 1) << errors;
+        // Without a log file the lines wait in memory until a log opens.
+        const testsupport::LogCapture drained;
+        const std::string log = c.logOpens ? game.Log() : drained.text();
+        EXPECT_EQ(CountOf(log, "System: message box"), 1) << log;
+        EXPECT_EQ(CountOf(log, "progress and settings will not be saved"), 1) << log;
+    }
+}
+
+} // namespace
