@@ -111,7 +111,9 @@ void TSoundPlayer::PauseSounds(bool pause) {
 }
 
 bool TSoundPlayer::IsSoundPlaying(int slot) {
-    return mSoundManager->IsSamplePlaying(slot);
+    // A one-shot's sample is freed by the sound manager once it has played
+    // out: an empty slot has simply finished, and is not asked about.
+    return mSoundManager->GetSampleSound(slot) && mSoundManager->IsSamplePlaying(slot);
 }
 
 void TSoundPlayer::Unmute() {
@@ -148,7 +150,11 @@ void TSoundPlayer::SetMusicVolume(double fraction) {
     // epsilon keeps it whole without rounding the fades' half steps up
     // (a fade-out's last step below 0 stays as it is).
     const int volume = int(fraction * 100.0 + (fraction > 0 ? 1e-9 : 0.0));
-    MusicSoundBase::SetGlobalMusicVolume(volume);
+    // The music manager's fade-out takes one step past 0 before it stops
+    // the track; the global volume is already 0 from the step before, and
+    // would only refuse the negative one with a warning.
+    if (volume >= 0)
+        MusicSoundBase::SetGlobalMusicVolume(volume);
     MusicManager* music = mApp->GetMusicManager();
     if (music && music->IsMediaPlayerActive())
         KMiscTools::setMp3Volume(volume);

@@ -120,7 +120,9 @@ void TavyTalkingSystem::Update() {
         return;
     SoundManager* sounds = Sounds();
     if (mCurrentSample != -1) {
-        mSpeaking = sounds && sounds->IsSamplePlaying(mCurrentSample);
+        // The sound manager frees a line's sample once it has played out:
+        // an emptied sample has ended, and asking about it would only warn.
+        mSpeaking = sounds && sounds->GetSampleSound(mCurrentSample) && sounds->IsSamplePlaying(mCurrentSample);
         if (!mSpeaking)
             mCurrentSample = -1;
     } else {

@@ -1,5 +1,9 @@
-#include "content/support/ContentChecks.h"
 #include "TestPaths.h"
+#include "content/support/ContentChecks.h"
+
+#include "music/Render.h"
+#include "sound/Loudness.h"
+#include "sound/SoundFile.h"
 
 #include "framework/graphics/FontManager.h"
 #include "framework/graphics/ImageFixtures.h"
@@ -10,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -193,4 +199,88 @@ TEST_F(ContentTest, ATreatCounterOutsideItsRulesIsNamed) {
         EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
     // Only the broken levels are named.
     EXPECT_EQ(all.find("Level_18"), std::string::npos) << all;
+}
+
+// Every sound the game plays measured as a listener would hear it; the
+// levels per kind are printed for the record.
+TEST_F(ContentTest, EverySoundSitsAtTheLevelOfItsKind) {
+    fs::current_path(kProgramFolder);
+    contentcheck::Problems problems;
+    std::vector<std::string> table;
+    contentcheck::checkSoundLevels(problems, &table);
+    contentcheck::checkCustomerVoices(problems);
+    for (const std::string& line : table)
+        std::cout << line << "\n";
+    EXPECT_EQ(table.size(), 5u + 4u) << "effects, loops, countdown, voices, music and the four mistakes all found";
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+namespace {
+
+// A voiced buzz: harmonics of hz, as a low voice's vowels are.
+sound::Signal buzz(double hz, double seconds, double amplitude) {
+    sound::Signal s = sound::silence(seconds);
+    for (int h = 1; h <= 6; ++h)
+        sound::mixInto(s, sound::tone(sound::Wave::Sine, hz * h, hz * h, seconds, amplitude / h));
+    return s;
+}
+
+void writeOgg(const std::string& file, sound::Signal s) {
+    fs::create_directories(fs::path(file).parent_path());
+    const std::vector<uint8_t> ogg = sound::encodeOgg(s, 7);
+    testsupport::writeFile(file, std::string(ogg.begin(), ogg.end()));
+}
+
+} // namespace
+
+TEST_F(ContentTest, SoundsOffTheirLevelsAreNamed) {
+    testsupport::TempFolder copy;
+    const auto at = [&](const char* file) { return copy.file(file); };
+    // Quiet, clean effects set the effects' median.
+    for (const char* name :
+         {"data/sounds/tick_a.ogg", "data/sounds/tick_b.ogg", "data/sounds/tick_c.ogg", "data/sounds/tick_d.ogg"}) {
+        sound::Signal s = buzz(600, 0.3, 0.05);
+        sound::fadeEnds(s, 0.01, 0.02);
+        s.samples.resize(s.samples.size() + 2000, 0.0f);
+        writeOgg(at(name), s);
+    }
+    // Noise at full level that starts and stops dead.
+    writeOgg(at("data/sounds/loud.ogg"), sound::noise(0.3, 5, 0.9));
+    // A mistake's buzz far over the ticks, faded and under the ceiling.
+    sound::Signal mistake = buzz(220, 0.3, 0.3);
+    sound::fadeEnds(mistake, 0.01, 0.02);
+    mistake.samples.resize(mistake.samples.size() + 2000, 0.0f);
+    writeOgg(at("data/sounds/anti_smile.ogg"), mistake);
+    // A work loop far too loud, its end far from its start.
+    sound::Signal loop = sound::tone(sound::Wave::Saw, 0.5, 0.5, 2.0, 0.8);
+    sound::mixInto(loop, sound::tone(sound::Wave::Sine, 200, 200, 2.0, 0.1));
+    writeOgg(at("data/sounds/fry_process.ogg"), loop);
+    // A schoolboy's line in a man's low voice, too long and too quiet.
+    sound::Signal line = buzz(100, 2.5, 0.02);
+    sound::fadeEnds(line, 0.01, 0.02);
+    writeOgg(at("data/voices/client_1/hello1.ogg"), line);
+    // Music that stops a second before its loop comes round.
+    std::vector<float> music;
+    for (int i = 0; i < 4 * 44100; ++i) {
+        const float v = i < 3 * 44100 ? float(0.3 * std::sin(2 * M_PI * 440 * i / 44100.0)) : 0.0f;
+        music.push_back(v);
+        music.push_back(v);
+    }
+    const std::vector<uint8_t> mp3 = music::encodeMp3(music);
+    fs::create_directories(at("data/music"));
+    testsupport::writeFile(at("data/music/tune.mp3"), std::string(mp3.begin(), mp3.end()));
+
+    fs::current_path(copy.path());
+    contentcheck::Problems problems;
+    contentcheck::checkSoundLevels(problems);
+    contentcheck::checkCustomerVoices(problems);
+    const std::string all = joined(problems);
+    for (const char* said :
+         {"loud.ogg: starts at", "LUFS, louder than an effect may be", "anti_smile.ogg: a mistake's sound",
+          "fry_process.ogg: a work loop at", "fry_process.ogg: jumps", "client_1/hello1.ogg: a voice at",
+          "client_1/hello1.ogg: a customer line of 2.5", "client_1: the schoolboy's voice is pitched at 1",
+          "tune.mp3: music at", "tune.mp3: its last second"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
+    for (const char* clean : {"tick_a", "tick_b", "tick_c", "tick_d"})
+        EXPECT_EQ(all.find(clean), std::string::npos) << all;
 }

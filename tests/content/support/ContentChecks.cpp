@@ -730,7 +730,7 @@ void checkSounds(Problems& problems) {
             continue;
         }
         const bool loop = std::string(effect).find("_process") != std::string::npos;
-        checkSound(problems, std::string("sound.xml ") + effect, it->second, loop ? 0.5 : 0.05, loop ? 1.5 : 1.5);
+        checkSound(problems, std::string("sound.xml ") + effect, it->second, loop ? 0.5 : 0.05, loop ? 4.0 : 1.5);
     }
     // Loaded by path rather than through the sound table: the closing-time
     // box's five (the first its countdown's loop), the lost cup's and the

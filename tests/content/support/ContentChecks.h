@@ -43,6 +43,17 @@ void checkSounds(Problems& problems);
 // The heroine's lines and every customer type's voices: all named, found,
 // decoded, short; each customer file sorted into its own kind.
 void checkVoices(Problems& problems);
+// Every sound file under data/ against the targets of its kind: effects
+// faded at both ends and no louder than -14.5 LUFS (the mistakes' sounds
+// not over the effects' median), work loops at -18 dB RMS with no jump at
+// the seam, voices at -16 LUFS (customer lines within 2 s), music at
+// -14 LUFS looping without a jump or a pause; none at the edge of clipping.
+// With a table, one line of levels per kind is added to it.
+void checkSoundLevels(Problems& problems, std::vector<std::string>* table = nullptr);
+// Every customer type has a voice and the voice table no other; each type's
+// lines are pitched as its sex and age are (men low, women and children
+// high).
+void checkCustomerVoices(Problems& problems);
 // The music list's files decode to their composed length and are not silent.
 void checkMusic(Problems& problems, const std::string& contentFolder);
 // Every comics the settings list has a script the player can play whole:

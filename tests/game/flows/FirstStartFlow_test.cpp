@@ -5,8 +5,8 @@
 // score and handing over the sauce, and level 2 opening with its own
 // tutorial. Nothing is set on the player by the test: every value saved on
 // the way comes from play.
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/map/comics/Comics.h"
 #include "game/map/statistics/Statistic.h"
@@ -125,17 +125,14 @@ Map* MapOnStack(GameDriver& game) {
     const int before = Count(game, StageRecord::Push, L"Tutorial");
     const auto stepUp = [&](int nth) {
         return game.RunUntil(
-            [&] {
-                return game.Find(StageRecord::Push, L"Tutorial", before + nth) && game.Top() == L"Tutorial";
-            },
+            [&] { return game.Find(StageRecord::Push, L"Tutorial", before + nth) && game.Top() == L"Tutorial"; },
             int(intro->mTutorialDelay) + 300);
     };
     if (!stepUp(0))
         return ::testing::AssertionFailure() << "no intro tutorial";
     game.Ticks(60);
     auto* step = gametest::TopScreen<Quill::TMyDialog>(game);
-    game.Click(step->mYesButton->x + step->mYesButton->width / 2,
-               step->mYesButton->y + step->mYesButton->height / 2);
+    game.Click(step->mYesButton->x + step->mYesButton->width / 2, step->mYesButton->y + step->mYesButton->height / 2);
     if (!stepUp(1))
         return ::testing::AssertionFailure() << "no second intro tutorial step";
     const Quill::Statistic::sZone zone = intro->mZones.front();
@@ -175,7 +172,18 @@ Map* MapOnStack(GameDriver& game) {
 struct FlowRun {
     std::wstring trace;
     std::map<std::string, std::string> files;
+    std::string log;
 };
+
+// The log's lines that hold the given text.
+std::string LinesWith(const std::string& log, const std::string& text) {
+    std::string lines;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        const size_t from = log.rfind('\n', at) + 1, to = log.find('\n', at);
+        lines += log.substr(from, to - from) + "\n";
+    }
+    return lines;
+}
 
 FlowRun FirstStart() {
     FlowRun run;
@@ -247,16 +255,22 @@ FlowRun FirstStart() {
     }
 
     EXPECT_TRUE(PushedInOrder(game, {L"MainMenu", L"AccountsStart", L"GameManager", L"Comics", L"Map", L"Tutorial",
-                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial",
-                                     L"Statistic", L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
+                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial", L"Statistic",
+                                     L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
     run.trace = Trace(game);
     run.files = UserFiles(game);
+    run.log = game.Log();
     return run;
 }
 
 TEST(FirstStartFlow, ANewPlayerGoesFromTheLogosToTheSecondLevelsTutorial) {
     const FlowRun run = FirstStart();
     ASSERT_FALSE(HasFailure());
+    // The music faded in and out between the screens, the heroine and the
+    // customers spoke: none of it refused a volume or asked after a sound
+    // that had already played out.
+    for (const char* warning : {"Invalid music volume", "No sound instance"})
+        EXPECT_EQ(LinesWith(run.log, warning), "") << warning;
     // The same start again: the same screens at the same ticks, the same
     // files.
     const FlowRun again = FirstStart();

@@ -81,6 +81,10 @@ TEST(Music, TheMenuTrackFadesInAfterTheHandOffAndFadesOutAtItsSpeed) {
     EXPECT_EQ(fadeOut[27].text, "unload " + kMenuTrack);
     EXPECT_FALSE(plat::mciDeviceInfo(kMenuTrack.c_str()).open);
     EXPECT_FALSE(game.App()->GetMusicManager()->IsMediaPlayerActive());
+    // The step under 0 leaves the global volume at 0 rather than asking it
+    // for a volume it refuses.
+    EXPECT_EQ(player->GetMusicVolume(), 0);
+    EXPECT_EQ(gametest::CountOf(game.Log(), "Invalid music volume"), 0);
 
     // There is no music of key 8: nothing opens.
     const size_t silent = game.MciCommands().size();

@@ -91,6 +91,12 @@ TEST(SoundTable, TheShippedListGivesEveryEffectItsIdAndEveryCustomerTypeItsLines
     EXPECT_EQ(game.Sounds().back().kind, PlayedSound::Voice);
     EXPECT_EQ(game.Sounds().back().id, -1);
     EXPECT_EQ(game.Sounds().back().slot, line);
+    // Played out, its sample is freed by the sound manager: the player then
+    // reports it finished, without a warning about the emptied sample.
+    EXPECT_TRUE(player->IsSoundPlaying(line));
+    ASSERT_TRUE(game.RunUntil([&] { return sounds->GetSampleSound(line) == nullptr; }, 400));
+    EXPECT_FALSE(player->IsSoundPlaying(line));
+    EXPECT_EQ(gametest::CountOf(game.Log(), "No sound instance"), 0);
 }
 
 // The sound list of the fixtures below: an effect twice, an effect outside

@@ -1,11 +1,14 @@
 #include "music/Render.h"
 
+#include "sound/Loudness.h"
 #include "sound/Synth.h"
 
 #include <lame/lame.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace music {
 namespace {
@@ -13,8 +16,157 @@ namespace {
 constexpr int kLead = 0, kComp = 1, kBass = 2, kCounter = 3, kDrums = 9;
 
 // General MIDI drum keys.
-constexpr int kKick = 36, kSideStick = 37, kSnare = 38, kClosedHat = 42, kPedalHat = 44, kOpenHat = 46, kShaker = 70,
-              kRide = 51;
+constexpr int kKick = 36, kSideStick = 37, kSnare = 38, kClap = 39, kClosedHat = 42, kPedalHat = 44, kOpenHat = 46,
+              kShaker = 70, kRide = 51, kCowbell = 56, kHighConga = 63, kLowConga = 64, kClaves = 75, kCabasa = 69;
+
+// A bass line's notes as chord tones, so one pattern fits every chord.
+enum Tone { kRoot, kThird, kFifth, kOctave, kApproach };
+
+// One note of a one-bar pattern: its beat, its tone (bass) or drum key,
+// its length in beats and its velocity. Hits past a chord's share of a
+// split bar are left out.
+struct Hit {
+    double at;
+    int what;
+    double beats;
+    int velocity;
+};
+
+// Bass patterns that give each tune its own feel.
+const std::map<std::string, std::vector<Hit>> kBassPatterns = {
+    // A skipping cafe step: root, the root again on the "and", fifth, lead-in.
+    {"skip",
+     {{0, kRoot, 0.6, 100},
+      {1.5, kRoot, 0.4, 80},
+      {2, kFifth, 0.6, 92},
+      {3, kOctave, 0.4, 82},
+      {3.5, kApproach, 0.4, 76}}},
+    // Island: the anticipated root on the "and" of two, the fifth on four.
+    {"tumbao", {{0, kRoot, 0.3, 78}, {1.5, kRoot, 1.2, 100}, {3, kFifth, 0.9, 95}}},
+    // Country: root and fifth in turn with a run up into the next chord.
+    {"gallop",
+     {{0, kRoot, 0.45, 100},
+      {1, kFifth, 0.45, 84},
+      {2, kRoot, 0.45, 95},
+      {3, kThird, 0.3, 82},
+      {3.5, kApproach, 0.3, 80}}},
+    // Brass band: oom on one and three.
+    {"march", {{0, kRoot, 0.8, 105}, {2, kFifth, 0.8, 96}, {3.5, kApproach, 0.4, 72}}},
+    // Octave eighths that drive a dance.
+    {"octave",
+     {{0, kRoot, 0.4, 100},
+      {0.5, kOctave, 0.3, 80},
+      {1, kRoot, 0.4, 92},
+      {1.5, kOctave, 0.3, 80},
+      {2, kRoot, 0.4, 96},
+      {2.5, kOctave, 0.3, 80},
+      {3, kFifth, 0.4, 92},
+      {3.5, kOctave, 0.3, 80}}},
+    // Laid back: a long root, then the fifth and octave answer late.
+    {"reggae", {{0, kRoot, 1.2, 96}, {1.5, kFifth, 0.4, 84}, {2.5, kOctave, 0.4, 80}, {3, kThird, 0.9, 88}}},
+    // Funk: short syncopated plucks around the root.
+    {"funk",
+     {{0, kRoot, 0.2, 110},
+      {0.75, kRoot, 0.2, 84},
+      {1.5, kOctave, 0.2, 96},
+      {2, kFifth, 0.3, 100},
+      {2.75, kRoot, 0.2, 80},
+      {3.25, kThird, 0.2, 90},
+      {3.5, kApproach, 0.2, 86}}},
+};
+
+// Drum patterns (keys of the General MIDI kit) for the same.
+const std::map<std::string, std::vector<Hit>> kDrumPatterns = {
+    // Jazz: the ride's swung pattern, hi-hat foot on two and four.
+    {"swing",
+     {{0, kRide, 0.3, 70},
+      {1, kRide, 0.3, 62},
+      {1.67, kRide, 0.2, 50},
+      {2, kRide, 0.3, 66},
+      {3, kRide, 0.3, 62},
+      {3.67, kRide, 0.2, 50},
+      {1, kPedalHat, 0.2, 60},
+      {3, kPedalHat, 0.2, 60},
+      {0, kKick, 0.4, 60},
+      {2.67, kSnare, 0.2, 34}}},
+    // Island: claves, congas and maracas over a kick on the anticipations.
+    {"calypso",
+     {{0, kKick, 0.4, 90},
+      {1.5, kKick, 0.3, 70},
+      {2, kKick, 0.4, 88},
+      {3.5, kKick, 0.3, 70},
+      {0, kClaves, 0.2, 72},
+      {0.75, kClaves, 0.2, 66},
+      {1.5, kClaves, 0.2, 72},
+      {2.5, kClaves, 0.2, 66},
+      {3, kClaves, 0.2, 72},
+      {1, kHighConga, 0.2, 70},
+      {3, kLowConga, 0.2, 74},
+      {3.5, kHighConga, 0.2, 60},
+      {0.5, kShaker, 0.2, 44},
+      {1.5, kShaker, 0.2, 44},
+      {2.5, kShaker, 0.2, 44},
+      {3.5, kShaker, 0.2, 44}}},
+    // Country train: snare eighths, accented on two and four.
+    {"train",
+     {{0, kKick, 0.4, 92},
+      {2, kKick, 0.4, 88},
+      {0, kSnare, 0.2, 38},
+      {0.5, kSnare, 0.2, 44},
+      {1, kSnare, 0.2, 88},
+      {1.5, kSnare, 0.2, 44},
+      {2, kSnare, 0.2, 38},
+      {2.5, kSnare, 0.2, 44},
+      {3, kSnare, 0.2, 88},
+      {3.5, kSnare, 0.2, 44}}},
+    // Brass band: bass drum on one and three, a snare roll into the next bar.
+    {"march",
+     {{0, kKick, 0.5, 100},
+      {2, kKick, 0.5, 96},
+      {1, kSnare, 0.3, 86},
+      {3, kSnare, 0.3, 86},
+      {3.5, kSnare, 0.2, 60},
+      {3.75, kSnare, 0.2, 68},
+      {0, kCowbell, 0.2, 40}}},
+    // Dance: four on the floor, claps on two and four, open hats between.
+    {"disco",
+     {{0, kKick, 0.4, 100},
+      {1, kKick, 0.4, 96},
+      {2, kKick, 0.4, 100},
+      {3, kKick, 0.4, 96},
+      {1, kClap, 0.3, 84},
+      {3, kClap, 0.3, 84},
+      {0.5, kOpenHat, 0.3, 64},
+      {1.5, kOpenHat, 0.3, 64},
+      {2.5, kOpenHat, 0.3, 64},
+      {3.5, kOpenHat, 0.3, 64}}},
+    // Bossa: side stick on the clave's beats, a soft kick and cabasa.
+    {"bossa",
+     {{0, kKick, 0.4, 80},
+      {1.5, kKick, 0.3, 66},
+      {2, kKick, 0.4, 78},
+      {3.5, kKick, 0.3, 66},
+      {0, kSideStick, 0.2, 70},
+      {1, kSideStick, 0.2, 66},
+      {2.5, kSideStick, 0.2, 70},
+      {3.5, kSideStick, 0.2, 60},
+      {0, kCabasa, 0.2, 40},
+      {0.5, kCabasa, 0.2, 52},
+      {1, kCabasa, 0.2, 40},
+      {1.5, kCabasa, 0.2, 52},
+      {2, kCabasa, 0.2, 40},
+      {2.5, kCabasa, 0.2, 52},
+      {3, kCabasa, 0.2, 40},
+      {3.5, kCabasa, 0.2, 52}}},
+    // Funk: sixteenth hats, a syncopated kick, ghost notes on the snare.
+    {"funk",
+     {{0, kKick, 0.3, 108},     {0.75, kKick, 0.2, 80},      {2.25, kKick, 0.2, 88},     {2.5, kKick, 0.3, 96},
+      {1, kSnare, 0.3, 100},    {3, kSnare, 0.3, 100},       {1.75, kSnare, 0.2, 36},    {3.25, kSnare, 0.2, 36},
+      {0, kClosedHat, 0.1, 70}, {0.25, kClosedHat, 0.1, 42}, {0.5, kClosedHat, 0.1, 60}, {0.75, kClosedHat, 0.1, 42},
+      {1, kClosedHat, 0.1, 70}, {1.25, kClosedHat, 0.1, 42}, {1.5, kClosedHat, 0.1, 60}, {1.75, kClosedHat, 0.1, 42},
+      {2, kClosedHat, 0.1, 70}, {2.25, kClosedHat, 0.1, 42}, {2.5, kClosedHat, 0.1, 60}, {2.75, kClosedHat, 0.1, 42},
+      {3, kClosedHat, 0.1, 70}, {3.25, kClosedHat, 0.1, 42}, {3.5, kOpenHat, 0.2, 62}}},
+};
 
 struct Timeline {
     double beat; // seconds per beat
@@ -45,6 +197,14 @@ int bassOctave(int note) {
 void bassBar(Timeline& t, const Score& s, const std::vector<int>& chord, const std::vector<int>& next, double start,
              double beats) {
     const int root = bassOctave(chord[0]), fifth = bassOctave(chord[2]);
+    if (const auto pattern = kBassPatterns.find(s.bassStyle); pattern != kBassPatterns.end()) {
+        const int target = bassOctave(next.empty() ? chord[0] : next[0]);
+        const int tones[5] = {root, bassOctave(chord[1]), fifth, root + 12, target - (target > root ? 1 : -1)};
+        for (const Hit& h : pattern->second)
+            if (h.at < beats)
+                t.add(kBass, tones[h.what], start + h.at, h.beats, h.velocity);
+        return;
+    }
     if (s.bassStyle == "walk") {
         // Root, third, fifth, then a step toward the next chord's root.
         const int target = bassOctave(next.empty() ? chord[0] : next[0]);
@@ -88,7 +248,12 @@ void drumBar(Timeline& t, const Score& s, double start, int beats, bool lastBar)
     const std::string& style = s.drumStyle;
     if (style == "none")
         return;
-    for (int b = 0; b < beats; ++b) {
+    const auto pattern = kDrumPatterns.find(style);
+    if (pattern != kDrumPatterns.end())
+        for (const Hit& h : pattern->second)
+            if (h.at < beats && !(lastBar && h.at >= beats - 1 && h.what != kKick))
+                t.add(kDrums, h.what, start + h.at, h.beats, h.velocity);
+    for (int b = 0; pattern == kDrumPatterns.end() && b < beats; ++b) {
         const double at = start + b;
         const bool strong = b == 0 || (beats == 4 && b == 2);
         if (style == "brush") {
@@ -186,18 +351,9 @@ std::vector<float> renderLoop(const Score& s) {
         audio[i - frames * 2] += audio[i];
     audio.resize(frames * 2);
 
-    // Level: a steady loudness for background music, never clipping.
-    double sum = 0, peak = 0;
-    for (float v : audio) {
-        sum += double(v) * v;
-        peak = std::max(peak, double(std::abs(v)));
-    }
-    const double rms = std::sqrt(sum / double(std::max<size_t>(1, audio.size())));
-    double gain = rms > 0 ? std::pow(10.0, -17.0 / 20) / rms : 1;
-    if (peak * gain > std::pow(10.0, -1.0 / 20))
-        gain = std::pow(10.0, -1.0 / 20) / peak;
-    for (float& v : audio)
-        v = float(v * gain);
+    // Level: every tune at one loudness, its peaks held under -1 dBFS
+    // (the encoder's overshoot stays under full scale).
+    sound::levelTo(audio, 2, sound::kRate, kMusicLoudness, -1.0);
     return audio;
 }
 

@@ -92,8 +92,7 @@ sound::Signal buttonSound() {
     Signal s = whoosh(0.35, true, 19);
     Signal bell = arpeggio({79, 84, 88}, 0.06, chime, 0.5);
     mixInto(s, bell, 0.25, 0.8);
-    fadeEnds(s);
-    normalise(s, -3.0);
+    finishEffect(s);
     return s;
 }
 

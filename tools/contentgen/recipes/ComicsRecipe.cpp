@@ -217,8 +217,7 @@ Recipe comicsRecipe() {
         for (const ComicsSound& s : kSounds)
             tasks.push_back({std::string("sound ") + s.file, 1, [s](Output& out) {
                                  Signal signal = s.make();
-                                 fadeEnds(signal);
-                                 normalise(signal, kPeak);
+                                 finishEffect(signal, kPeak);
                                  const std::string file = std::string("comics/sounds/") + s.file + ".ogg";
                                  const std::vector<uint8_t> ogg = encodeOgg(signal, serialFor(file.c_str()));
                                  return !ogg.empty() && out.write(file, ogg);

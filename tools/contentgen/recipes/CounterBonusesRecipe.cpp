@@ -140,7 +140,7 @@ sound::Signal microwaveHum() {
     mixInto(s, rattle);
     tremolo(s, 3.0, 0.15);
     loopSeam(s, 0.05);
-    normalise(s, -8.0);
+    finishLoop(s);
     return s;
 }
 
@@ -150,8 +150,7 @@ sound::Signal microwaveDing() {
     Signal s = chime(noteHz(88), 0.9);
     Signal second = chime(noteHz(84), 0.7);
     mixInto(s, second, 0.0, 0.5);
-    fadeEnds(s);
-    normalise(s, -3.0);
+    finishEffect(s);
     return s;
 }
 

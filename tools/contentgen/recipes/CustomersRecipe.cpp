@@ -5,6 +5,7 @@
 #include "art/Figure.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
+#include "recipes/CustomerTypes.h"
 #include "recipes/Recipes.h"
 
 #include <cairo.h>
@@ -31,6 +32,7 @@ struct Customer {
     enum Prop { None, Briefcase, Cane, Camera, Guitar, Bag } prop = None;
 };
 
+// Each type's look, in the order of kCustomerTypes: the one who it is.
 Customer customer(int type) {
     using HS = HairStyle;
     switch (type) {
@@ -418,7 +420,7 @@ void tableTasks(std::vector<Task>& tasks) {
 
 std::vector<Task> customersTasks() {
     std::vector<Task> tasks;
-    for (int type = 0; type < 10; ++type)
+    for (int type = 0; type < kCustomerTypeCount; ++type)
         customerTasks(tasks, type);
     tasks.push_back(
         pictureTask("clients/good_smile", 36, 36, [](Picture& p) { moodFace(p, palette::moodGood, Mood::Joy); }));

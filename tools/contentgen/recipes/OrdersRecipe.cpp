@@ -318,8 +318,7 @@ sound::Signal superChime() {
     highPass(shimmer, 6000);
     decay(shimmer, 0.01, 0.35);
     mixInto(s, shimmer, 0.12, 0.5);
-    fadeEnds(s);
-    normalise(s, -3.0);
+    finishEffect(s);
     return s;
 }
 

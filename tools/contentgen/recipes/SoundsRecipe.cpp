@@ -1,13 +1,15 @@
 // The sound effects, one Ogg file each under data/sounds/, named after the
 // effect in lower case (sound.xml lists them), and the sounds the game loads
 // by file: the closing-time box's and the lost cup's. Cooking loops ("_process")
-// are a second long and loop without a seam; the rest are short one-shots.
+// last a few seconds, swell and ebb once over their length and loop without a
+// seam; the rest are short one-shots.
 #include "pipeline/Files.h"
 #include "recipes/Recipes.h"
 #include "sound/Effects.h"
 #include "sound/Fluid.h"
 #include "sound/SoundFile.h"
 
+#include <cmath>
 #include <string>
 
 namespace contentgen {
@@ -15,8 +17,11 @@ namespace {
 
 using namespace sound;
 
-// Effects peak at -3 dBFS, as the voices do.
+// Effects peak at -3 dBFS; the mistakes' sounds, heard often, lower.
 constexpr double kPeak = -3.0;
+constexpr double kMistakePeak = -10.0;
+// Long enough that a loop's repeat is not heard as a pattern.
+constexpr double kLoopSeconds = 3.6;
 
 // E major for money, C major for success.
 const std::vector<int> kCoin{76, 83};
@@ -30,9 +35,17 @@ Signal bellDone(int note) {
     return s;
 }
 
-// A cooking loop: a bed of the given texture with its seam hidden.
+// A cooking loop: a bed of the given texture with its seam hidden, that
+// swells and ebbs over its length. Its quietest point is at the seam, so
+// the work sound comes in softly when it starts (the game starts loops at
+// full volume at once) and the swell keeps the repeats from sounding alike.
 Signal cookingLoop(Signal bed) {
-    loopSeam(bed, 0.15);
+    loopSeam(bed, 0.3);
+    const double n = double(bed.samples.size());
+    for (size_t i = 0; i < bed.samples.size(); ++i) {
+        const double t = 2 * M_PI * double(i) / n;
+        bed.samples[i] *= float(0.5 + 0.25 * (1 - std::cos(t)) + 0.08 * std::sin(3 * t) * std::sin(t / 2));
+    }
     return bed;
 }
 
@@ -61,6 +74,7 @@ Signal staffPop(bool up, double pitch) {
 struct Effect {
     const char* element;
     Signal (*make)();
+    double peak = kPeak;
 };
 
 // Every effect the game's sound table names, by its element name.
@@ -73,7 +87,7 @@ const Effect kEffects[] = {
      [] {
          return arpeggio({72, 76, 79, 84}, 0.08, mallet, 0.4);
      }},
-    {"Anti_smile", [] { return failure(330); }},
+    {"Anti_smile", [] { return failure(330); }, kMistakePeak},
     {"Button_Click", [] { return woodTick(1.0); }},
     {"Button_Over", [] { return pop(520, 640, 0.06); }},
     {"Burger_take",
@@ -97,7 +111,7 @@ const Effect kEffects[] = {
          return arpeggio({67, 72, 76, 79}, 0.07, mallet, 0.35);
      }},
     {"Money_fly", coinChime},
-    {"Money_not_enough", [] { return failure(260); }},
+    {"Money_not_enough", [] { return failure(260); }, kMistakePeak},
     {"Smile",
      [] {
          return arpeggio({79, 84}, 0.06, mallet, 0.25);
@@ -113,10 +127,19 @@ const Effect kEffects[] = {
      }},
     {"Upgrade3",
      [] {
-         return arpeggio({72, 76, 79, 84, 88}, 0.07, chime, 0.45);
+         Signal s = arpeggio({72, 76, 79, 84, 88}, 0.06, chime, 0.45);
+         mixInto(s, arpeggio({84, 91}, 0.05, mallet, 0.35), 0.3, 0.7);
+         return s;
      }},
-    {"FoodUpg_process", [] { return cookingLoop(hum(110, 1.15, 6)); }},
-    {"FoodUpg_compl", [] { return bellDone(81); }},
+    {"FoodUpg_process", [] { return cookingLoop(hum(110, kLoopSeconds, 6)); }},
+    {"FoodUpg_compl",
+     [] {
+         // The upgrade machine's bell rings twice, a fifth up, unlike the
+         // single bells of the makers.
+         Signal s = bellDone(76);
+         mixInto(s, bellDone(83), 0.14, 0.8);
+         return s;
+     }},
     {"Recycle",
      [] {
          Signal s = noise(0.25, 31, 0.6);
@@ -126,43 +149,45 @@ const Effect kEffects[] = {
          return s;
      }},
     {"Stove_compl", [] { return bellDone(84); }},
-    {"Stove_process", [] { return cookingLoop(sizzle(1.15, 41)); }},
+    {"Stove_process", [] { return cookingLoop(sizzle(kLoopSeconds, 41)); }},
     {"SimpleFood_ice_process",
      [] {
-         Signal s = hum(70, 1.15, 3);
-         Signal crunch = sizzle(1.15, 51);
+         Signal s = hum(70, kLoopSeconds, 3);
+         Signal crunch = sizzle(kLoopSeconds, 51);
          lowPass(crunch, 3000);
          mixInto(s, crunch, 0, 0.5);
          return cookingLoop(s);
      }},
-    {"SimpleFood_cake_process", [] { return cookingLoop(hum(55, 1.15, 1.5)); }},
-    {"SimpleFood_juice_process", [] { return cookingLoop(bubbles(1.15, 61, 500)); }},
+    {"SimpleFood_cake_process", [] { return cookingLoop(hum(55, kLoopSeconds, 1.5)); }},
+    {"SimpleFood_juice_process", [] { return cookingLoop(bubbles(kLoopSeconds, 61, 500)); }},
     {"SimpleFood_potato_process",
      [] {
-         Signal s = sizzle(1.15, 71);
+         Signal s = sizzle(kLoopSeconds, 71);
          lowPass(s, 5000);
          return cookingLoop(s);
      }},
     {"SimpleFood_tea_process",
      [] {
-         Signal s = noise(1.15, 81, 0.4);
+         Signal s = noise(kLoopSeconds, 81, 0.4);
          bandPass(s, 1800, 6);
-         mixInto(s, bubbles(1.15, 82, 300), 0, 0.7);
+         mixInto(s, bubbles(kLoopSeconds, 82, 300), 0, 0.7);
          return cookingLoop(s);
      }},
-    {"SimpleFood_candyfloss_process", [] { return cookingLoop(hum(160, 1.15, 9)); }},
+    {"SimpleFood_candyfloss_process", [] { return cookingLoop(hum(160, kLoopSeconds, 9)); }},
     {"SimpleFood_cocktail_process",
      [] {
-         Signal s = silence(1.15);
-         for (int i = 0; i < 8; ++i) {
-             Signal shake = noise(0.09, 90 + uint32_t(i), 0.8);
+         // Ice rattling in the shaker under each shake.
+         Signal s = noise(kLoopSeconds, 89, 0.25);
+         bandPass(s, 3200, 1.2);
+         for (int i = 0; i * 0.14 < kLoopSeconds - 0.1; ++i) {
+             Signal shake = noise(0.12, 90 + uint32_t(i), 0.8);
              bandPass(shake, i % 2 ? 3500 : 2800, 1.5);
-             decay(shake, 0.004, 0.03);
-             mixInto(s, shake, i * 0.14);
+             decay(shake, 0.006, 0.05);
+             mixInto(s, shake, i * 0.14, i % 4 == 0 ? 1.0 : 0.75);
          }
          return cookingLoop(s);
      }},
-    {"SimpleFood_lollipop_process", [] { return cookingLoop(bubbles(1.15, 101, 260)); }},
+    {"SimpleFood_lollipop_process", [] { return cookingLoop(bubbles(kLoopSeconds, 101, 260)); }},
     {"Mini_Bonus",
      [] {
          return arpeggio({76, 80, 83}, 0.05, chime, 0.3);
@@ -200,10 +225,10 @@ const Effect kEffects[] = {
          return s;
      }},
     {"Staff_deselect", [] { return staffPop(false, 1.0); }},
-    {"Staff_error_put", [] { return failure(220); }},
+    {"Staff_error_put", [] { return failure(220); }, kMistakePeak},
     {"Staff_select", [] { return staffPop(true, 1.0); }},
     {"Staff_2_deselect", [] { return staffPop(false, 1.3); }},
-    {"Staff_2_error_put", [] { return failure(280); }},
+    {"Staff_2_error_put", [] { return failure(280); }, kMistakePeak},
     {"Staff_2_select", [] { return staffPop(true, 1.3); }},
     {"Map_Bonus_take",
      [] {
@@ -241,7 +266,8 @@ struct NamedSound {
 };
 
 // The countdown's tick-tock: one second with a tick on each half, each
-// tick over before the next, so the loop has no seam.
+// tick over before the next, so the loop has no seam (the quiet after each
+// tick is the clock's beat, not a tail).
 Signal countdownLoop() {
     Signal s = silence(1.0);
     mixInto(s, woodTick(1.3), 0.0, 1.0);
@@ -280,8 +306,11 @@ const NamedSound kNamedSounds[] = {
      }},
 };
 
-bool writeSound(Output& out, const std::string& file, Signal s) {
-    normalise(s, kPeak);
+bool writeSound(Output& out, const std::string& file, Signal s, bool loop, double peak = kPeak) {
+    if (loop)
+        finishLoop(s);
+    else
+        finishEffect(s, peak);
     const std::vector<uint8_t> ogg = encodeOgg(s, serialFor(file.c_str()));
     return !ogg.empty() && out.write(file, ogg);
 }
@@ -297,10 +326,20 @@ Recipe soundsRecipe() {
         std::vector<Task> tasks;
         for (const Effect& e : kEffects)
             tasks.push_back({e.element, 1, [e](Output& out) {
-                                 return writeSound(out, "sounds/" + lowerCase(e.element) + ".ogg", e.make());
+                                 const bool loop = std::string(e.element).find("_process") != std::string::npos;
+                                 return writeSound(out, "sounds/" + lowerCase(e.element) + ".ogg", e.make(), loop,
+                                                   e.peak);
                              }});
         for (const NamedSound& n : kNamedSounds)
-            tasks.push_back({n.file, 1, [n](Output& out) { return writeSound(out, n.file, n.make()); }});
+            tasks.push_back({n.file, 1, [n](Output& out) {
+                                 // The countdown loops as it is, a clock's tick at its own level.
+                                 const bool countdown = n.make == countdownLoop;
+                                 Signal s = n.make();
+                                 if (countdown)
+                                     normalise(s, kPeak);
+                                 return countdown ? out.write(n.file, encodeOgg(s, serialFor(n.file)))
+                                                  : writeSound(out, n.file, s, false);
+                             }});
         return tasks;
     };
     return r;

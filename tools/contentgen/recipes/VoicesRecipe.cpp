@@ -5,6 +5,7 @@
 // the comics' lines (content/voices/comics.txt) in each speaker's voice into
 // data/comics/voices/.
 #include "pipeline/Files.h"
+#include "recipes/CustomerTypes.h"
 #include "recipes/Recipes.h"
 #include "sound/SoundFile.h"
 #include "voice/Voice.h"
@@ -30,11 +31,15 @@ const std::map<std::string, VoiceSettings> kComicsSpeakers = {
     {"sec", {"en-us+f2", 55, 35, 160}},
 };
 
-// Each customer type by ear: its own variant, pitch and speed.
-const VoiceSettings kCustomers[10] = {
-    {"en-us+m1", 45, 50, 150}, {"en-us+f2", 70, 65, 170}, {"en+m3", 35, 40, 140}, {"en-us+f1", 55, 60, 160},
-    {"en-us+m7", 52, 55, 175}, {"en-us+f5", 85, 70, 185}, {"en+m2", 40, 45, 155}, {"en-us+f3", 65, 55, 150},
-    {"en-us+m4", 58, 60, 165}, {"en+f2", 48, 50, 145},
+// Each customer type's voice by who it is: children high and quick, the
+// old lower, slower and shakier, men on male and women on female variants,
+// and every one different by ear. A wide pitch range keeps the lines lively.
+const std::map<std::string, VoiceSettings> kCustomerVoices = {
+    {"schoolboy", {"en-us+m3", 99, 95, 180}},     {"office worker", {"en-us+m1", 45, 75, 165}},
+    {"grandmother", {"en+grandma", 50, 90, 140}}, {"student", {"en-us+f1", 60, 95, 175}},
+    {"builder", {"en-us+m7", 25, 70, 155}},       {"painter", {"en-us+f5", 72, 99, 170}},
+    {"tourist", {"en-us+f3", 55, 90, 160}},       {"rocker", {"en-us+f2", 45, 85, 185}},
+    {"nurse", {"en-us+f4", 62, 85, 165}},         {"grandfather", {"en+grandpa", 35, 80, 135}},
 };
 
 // "key|text" lines, comments and blank lines skipped, in file order.
@@ -53,8 +58,16 @@ std::vector<std::pair<std::string, std::string>> readLines(const std::string& pa
     return lines;
 }
 
-bool speakInto(Output& out, const std::string& file, const std::string& text, const VoiceSettings& v) {
-    const sound::Signal s = voice::speak(text, v);
+// Customer lines are heard while the game goes on: none longer than this.
+constexpr double kLongestLine = 1.95;
+
+bool speakInto(Output& out, const std::string& file, const std::string& text, VoiceSettings v, double longest = 0) {
+    sound::Signal s = voice::speak(text, v);
+    // A line that runs long is spoken again a little quicker.
+    for (int retry = 0; longest > 0 && s.seconds() > longest && retry < 3; ++retry) {
+        v.rate = int(v.rate * s.seconds() / (longest - 0.05)) + 1;
+        s = voice::speak(text, v);
+    }
     if (s.samples.empty())
         return false;
     const std::vector<uint8_t> ogg = sound::encodeOgg(s, sound::serialFor(file.c_str()));
@@ -62,6 +75,18 @@ bool speakInto(Output& out, const std::string& file, const std::string& text, co
 }
 
 } // namespace
+
+voice::VoiceSettings customerVoice(const CustomerType& type) {
+    const auto found = kCustomerVoices.find(type.who);
+    return found == kCustomerVoices.end() ? VoiceSettings{"", 0, 0, 0} : found->second;
+}
+
+std::vector<std::string> voicedCustomers() {
+    std::vector<std::string> who;
+    for (const auto& [name, settings] : kCustomerVoices)
+        who.push_back(name);
+    return who;
+}
 
 Recipe voicesRecipe() {
     Recipe r;
@@ -86,12 +111,14 @@ Recipe voicesRecipe() {
                  bool ok = !tavi.empty() && !pools.empty();
                  for (const auto& [name, text] : tavi)
                      ok = speakInto(out, "voices/tavy/" + lowerCase(name) + ".ogg", text, kTavi) && ok;
-                 for (int type = 0; type < 10; ++type)
+                 for (int type = 0; type < kCustomerTypeCount; ++type)
                      for (const auto& [kind, texts] : pools)
                          for (int n = 0; n < 2; ++n) {
                              const std::string file = "voices/client_" + std::to_string(type + 1) + "/" + kind +
                                                       std::to_string(n + 1) + ".ogg";
-                             ok = speakInto(out, file, texts[size_t(type + n) % texts.size()], kCustomers[type]) && ok;
+                             const VoiceSettings v = customerVoice(kCustomerTypes[type]);
+                             ok = !v.variant.empty() &&
+                                  speakInto(out, file, texts[size_t(type + n) % texts.size()], v, kLongestLine) && ok;
                          }
                  for (const auto& [name, line] : comics) {
                      const size_t bar = line.find('|');

@@ -1,5 +1,7 @@
 #include "sound/Effects.h"
 
+#include "sound/Loudness.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,12 +101,18 @@ Signal whoosh(double seconds, bool rising, uint32_t seed) {
 }
 
 Signal failure(double hz) {
-    Signal a = tone(Wave::Square, hz, hz, 0.16, 0.4);
-    Signal b = tone(Wave::Square, hz * std::pow(2, -1 / 12.0), hz * std::pow(2, -1.5 / 12.0), 0.26, 0.4);
-    lowPass(a, 1800);
-    lowPass(b, 1500);
-    envelope(a, 0.004, 0.05, 0.7, 0.03);
-    envelope(b, 0.004, 0.08, 0.6, 0.12);
+    // Round tones (a sine with a little triangle for body) rather than a
+    // buzz: a mistake is told, not scolded.
+    const auto soft = [](double f0, double f1, double seconds) {
+        Signal s = tone(Wave::Sine, f0, f1, seconds, 0.5);
+        mixInto(s, tone(Wave::Triangle, f0, f1, seconds, 0.15));
+        lowPass(s, 1200);
+        return s;
+    };
+    Signal a = soft(hz, hz, 0.16);
+    Signal b = soft(hz * std::pow(2, -1 / 12.0), hz * std::pow(2, -1.5 / 12.0), 0.26);
+    envelope(a, 0.01, 0.05, 0.7, 0.04);
+    envelope(b, 0.01, 0.08, 0.6, 0.14);
     Signal s = sequence({a, b});
     fadeEnds(s);
     return s;
@@ -122,6 +130,24 @@ void loopSeam(Signal& s, double fade) {
         s.samples[i] = float(s.samples[i] * t + s.samples[keep + i] * (1 - t));
     }
     s.samples.resize(keep);
+}
+
+void finishEffect(Signal& s, double peakDb) {
+    fadeEnds(s, 0.006, 0.01);
+    s.samples.resize(s.samples.size() + size_t(0.02 * s.rate), 0.0f);
+    normalise(s, peakDb);
+    if (integratedLufs(s) > kEffectLoudness)
+        levelTo(s, kEffectLoudness, peakDb);
+}
+
+void finishLoop(Signal& s) {
+    const double rms = rmsDb(s);
+    if (rms <= -200)
+        return;
+    const double gain = std::pow(10.0, (kLoopRms - rms) / 20);
+    for (float& v : s.samples)
+        v = float(v * gain);
+    limitPeaks(s.samples, 1, s.rate, -3.0);
 }
 
 } // namespace sound

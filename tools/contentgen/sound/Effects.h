@@ -32,4 +32,19 @@ Signal failure(double hz);
 // Makes a loop seamless: its last fade seconds are mixed over its start.
 void loopSeam(Signal& s, double fade);
 
+// The loudest a one-shot effect may be, in LUFS: dense sounds (noise,
+// buzzes) peak-normalised would stand far out of their family.
+constexpr double kEffectLoudness = -15.0;
+// The level of a looping work sound (RMS, dBFS): under the music and the
+// effects, so it sits behind the play.
+constexpr double kLoopRms = -18.0;
+
+// Ready to write as a one-shot: 6 ms fade in, 10 ms fade out and 20 ms of
+// silence after it (the encoder's ringing dies there, not in the sound),
+// peaking at peakDb, brought down to kEffectLoudness where it is louder.
+void finishEffect(Signal& s, double peakDb = -3.0);
+// Ready to write as a loop: levelled to kLoopRms, peaks (crackles) held
+// under -3 dBFS.
+void finishLoop(Signal& s);
+
 } // namespace sound

@@ -1,5 +1,7 @@
 #include "voice/Voice.h"
 
+#include "sound/Loudness.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -53,7 +55,7 @@ void trim(std::vector<float>& s) {
 
 } // namespace
 
-sound::Signal speak(const std::string& text, const VoiceSettings& settings, double peakDb) {
+sound::Signal speak(const std::string& text, const VoiceSettings& settings, double lufs) {
     sound::Signal signal;
     std::lock_guard<std::mutex> guard(g_lock);
     if (!ready())
@@ -75,8 +77,8 @@ sound::Signal speak(const std::string& text, const VoiceSettings& settings, doub
     signal.samples = std::move(samples);
     // A touch of low pass takes the buzz off the synthetic voice.
     sound::lowPass(signal, 6000);
-    sound::fadeEnds(signal, 0.004, 0.02);
-    sound::normalise(signal, peakDb);
+    sound::fadeEnds(signal, 0.006, 0.02);
+    sound::levelTo(signal, lufs, kVoiceCeiling);
     return signal;
 }
 

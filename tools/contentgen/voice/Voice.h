@@ -18,8 +18,15 @@ struct VoiceSettings {
     int rate = 165;                   // words per minute
 };
 
+// Every line is levelled to one loudness, so that all speakers sound alike
+// loud next to each other and to the effects.
+constexpr double kVoiceLoudness = -16.0;
+// Speech peaks high over its loudness; the encoder adds a little more.
+constexpr double kVoiceCeiling = -1.5;
+
 // The text spoken, trimmed of leading and trailing silence, faded at both
-// ends and peaking at peakDb. Empty when the speech library is missing.
-sound::Signal speak(const std::string& text, const VoiceSettings& settings, double peakDb = -3.0);
+// ends and levelled to the given loudness (LUFS), its peaks held under
+// kVoiceCeiling. Empty when the speech library is missing.
+sound::Signal speak(const std::string& text, const VoiceSettings& settings, double lufs = kVoiceLoudness);
 
 } // namespace voice
