@@ -109,6 +109,15 @@ std::vector<float> widen(const std::vector<float>& a, int w, int h, double radiu
     return out;
 }
 
+// Grows the glyph's cel with empty rows at the bottom to the given height.
+void padLinePitch(Glyph& g, int height) {
+    if (height <= g.height)
+        return;
+    g.fill.resize(size_t(g.width) * size_t(height), 0.0f);
+    g.edge.resize(g.fill.size(), 0.0f);
+    g.height = height;
+}
+
 } // namespace
 
 bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const std::string& name, FontFiles& out) {
@@ -151,6 +160,8 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    if (style.linePitch > 0 && !glyphs.empty())
+        padLinePitch(glyphs.front(), int(std::lround(style.linePitch * style.pixelSize)) - ascent);
 
     // Shelf packing, tallest first, one pixel apart so filtering never bleeds.
     std::vector<Glyph*> order;

@@ -18,6 +18,11 @@ struct FontStyle {
     art::Colour outlineColour = art::palette::outline;
     int shadowX = 0, shadowY = 0; // a shadow under the glyph, 0,0 for none
     double shadowAlpha = 0.5;
+    // Line pitch of wrapped text as a multiple of the pixel size; 0 keeps the
+    // tight pitch. The game's wrapped text steps one line by the ascent plus
+    // the cel height of the table's first character (an empty one), so that
+    // cel is made tall enough to give this pitch.
+    double linePitch = 0;
 };
 
 struct FontFiles {

@@ -82,7 +82,7 @@ void symbol(cairo_t* cr, int index, double s) {
         outline(cr, 2.5 * u);
         steam(cr, 30 * u, 22 * u, 12 * u);
         break;
-    case 6: // trading equipment: two arrows
+    case 6:  // trading equipment: two arrows
     case 14: // equipment bonus: a cog
         if (index == 6) {
             for (int side : {-1, 1}) {
@@ -371,6 +371,26 @@ void snapshot(Picture& p, int stage) {
     cairo_fill(cr);
 }
 
+// The name of each stage's district on a little wooden sign under its
+// pennant, so the map reads as places rather than numbers.
+const char* const kDistricts[8] = {"Fernbank",   "Pebble Ford",  "Mossy Row",  "Otter Quay",
+                                   "Sedge Hill", "Lantern Pier", "Brambleway", "Kingfisher Cove"};
+constexpr int kSignWidth = 104, kSignHeight = 22;
+
+void districtSign(Picture& p, int stage) {
+    cairo_t* cr = p.cr();
+    const Box board{1.5, 1.5, kSignWidth - 3.0, kSignHeight - 3.0};
+    roundedRect(cr, board, 5);
+    shaded(cr, palette::woodDark, board, kSmallOutline);
+    TextStyle label;
+    label.size = 12;
+    label.fill = palette::paper;
+    label.outlineWidth = 2.5;
+    label.outlineColour = palette::outline;
+    label.align = Align::Centre;
+    text(cr, kDistricts[stage % 8], kSignWidth / 2.0, 15.5, label);
+}
+
 } // namespace
 
 Recipe awardsRecipe() {
@@ -391,10 +411,12 @@ Recipe awardsRecipe() {
         tasks.push_back(picture(folder + "bonuses/cup_surv_relax_0", 112, 155, [](Picture& p) {
             trophy(p.cr(), {0, 8, 112, 147}, withAlpha(darker(palette::silver, 0.3), 0.6), "");
         }));
-        tasks.push_back(picture(folder + "bonuses/cup_survival", 112, 155,
-                                [](Picture& p) { trophy(p.cr(), {0, 8, 112, 147}, palette::gold, "S"); }));
-        tasks.push_back(picture(folder + "bonuses/cup_relax", 128, 128,
-                                [](Picture& p) { trophy(p.cr(), {14, 2, 100, 126}, palette::silver, "R"); }));
+        tasks.push_back(picture(folder + "bonuses/cup_survival", 112, 155, [](Picture& p) {
+            trophy(p.cr(), {0, 8, 112, 147}, palette::gold, "S");
+        }));
+        tasks.push_back(picture(folder + "bonuses/cup_relax", 128, 128, [](Picture& p) {
+            trophy(p.cr(), {14, 2, 100, 126}, palette::silver, "R");
+        }));
         tasks.push_back(picture(folder + "light_big", 256, 256, lightBig));
         tasks.push_back(picture(folder + "light_small", 64, 64, lightSmall));
         tasks.push_back(picture(folder + "tavy_award", int(kAwardWidth), int(kAwardHeight), heroine));
@@ -406,12 +428,15 @@ Recipe awardsRecipe() {
                                     [stage](Picture& p) { pennant(p, stage); }));
             tasks.push_back(picture(base + "_2", kSouvenirCel, kSouvenirHeight, furled));
             tasks.push_back(picture(base + "_photo", 56, 46, [stage](Picture& p) { snapshot(p, stage); }));
+            tasks.push_back(
+                picture(base + "_text1", kSignWidth, kSignHeight, [stage](Picture& p) { districtSign(p, stage); }));
         }
         const ButtonState states[3] = {ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed};
         for (int i = 0; i < 3; ++i) {
             const ButtonState state = states[i];
-            tasks.push_back(picture("images/button_medium_" + std::to_string(i), 160, 48,
-                                    [state](Picture& p) { button(p.cr(), {2, 2, 156, 44}, state); }));
+            tasks.push_back(picture("images/button_medium_" + std::to_string(i), 160, 48, [state](Picture& p) {
+                button(p.cr(), {2, 2, 156, 44}, state);
+            }));
         }
         return tasks;
     };

@@ -22,22 +22,30 @@ struct FontRecipe {
     Colour top, bottom;
     double outline;
     int shadow;
+    double linePitch = 0; // wrapped lines' pitch over the size; 0: tight
 };
 
 const Colour kGoldTop = art::lighter(palette::gold, 0.6), kGoldBottom = palette::gold;
+// The small gold font also labels the gold buttons: a near-white face fading
+// to pale gold inside a thick dark outline reads on a gold face and on wood.
+const Colour kLabelTop = palette::white, kLabelBottom = art::lighter(palette::gold, 0.7);
 const Colour kSilverTop = art::lighter(palette::silver, 0.6), kSilverBottom = art::darker(palette::silver, 0.2);
 
 // Plain fonts are white so that the game tints them; the number fonts carry
 // their own gold or silver and an outline that reads on any background.
 const FontRecipe kFonts[] = {
-    {"arial_11", false, 11, palette::white, palette::white, 0, 0},
-    {"arial_12", false, 12, palette::white, palette::white, 0, 0},
+    // The two text fonts of dialogs, panels and lists: 13 and 14 pixels with
+    // airy wrapped lines.
+    {"arial_11", false, 13, palette::white, palette::white, 0, 0, 1.3},
+    {"arial_12", false, 14, palette::white, palette::white, 0, 0, 1.3},
     {"arial_18", true, 18, palette::white, palette::white, 0, 0},
     {"arial_20", true, 20, palette::white, palette::white, 0, 0},
     {"arial_nums", true, 22, palette::white, palette::white, 2.0, 0},
-    {"arial_gold_nums_small", true, 16, kGoldTop, kGoldBottom, 1.5, 0},
+    {"arial_gold_nums_small", true, 16, kLabelTop, kLabelBottom, 2.5, 0},
     {"arial_silver_nums_small", true, 16, kSilverTop, kSilverBottom, 1.5, 0},
-    {"gold_num", true, 30, kGoldTop, kGoldBottom, 2.5, 0},
+    // The big gold numbers also write the goal names of the level intro and
+    // the result rows, which must fit their panels' columns.
+    {"gold_num", true, 22, kGoldTop, kGoldBottom, 2.0, 0},
     {"credits_black", true, 18, palette::outline, palette::outline, 0, 0},
     {"credits_white", true, 18, palette::white, palette::white, 0, 1},
 };
@@ -74,6 +82,7 @@ Recipe fontsRecipe() {
                                  style.fillBottom = f.bottom;
                                  style.outline = f.outline;
                                  style.shadowX = style.shadowY = f.shadow;
+                                 style.linePitch = f.linePitch;
                                  fonts::FontFiles files;
                                  if (!fonts::buildBitmapFont(style, chars, f.file, files))
                                      return false;

@@ -46,10 +46,10 @@ void buttonPanel(Picture& p) {
     }
 }
 
-// The survival total: a small paper strip with a wooden rim.
+// The survival total: a dark strip with a gold rim, for the light labels.
 void totalPanel(Picture& p) {
     cairo_t* cr = p.cr();
-    panel(cr, {2, 2, p.width() - 4.0, p.height() - 4.0}, true);
+    darkPanel(cr, {2, 2, p.width() - 4.0, p.height() - 4.0}, true);
 }
 
 // The closed sign hangs from two ropes.

@@ -155,6 +155,30 @@ void sconce(cairo_t* cr, double cx, double y) {
     shaded(cr, palette::iceVanilla, {cx - 8, y, 16, 10}, 1.5);
 }
 
+// The HUD's signboards hung under the ceiling in the wall's corners: the
+// left one holds the level name, the two timers (in the dark inset) and the
+// trophy; the right one the money and the smiles meter. The HUD text reads
+// on them rather than on the window glass.
+void hudBoards(cairo_t* cr, double w) {
+    const Box boards[] = {{4, -12, 156, 120}, {w - 226, -12, 224, 120}};
+    for (const Box& b : boards) {
+        roundedRect(cr, b, 12);
+        shaded(cr, palette::woodDark, b);
+        // Planks: two grain lines across the board.
+        for (double y : {b.y + 40, b.y + 80}) {
+            cairo_move_to(cr, b.x + 6, y);
+            cairo_line_to(cr, b.x + b.w - 6, y);
+        }
+        detail(cr, 1.5);
+    }
+    // Dark insets: the two timers on the left, the smiles meter's row on
+    // the right.
+    for (const Box& inset : {Box{12, 46, 100, 56}, Box{w - 214, 66, 206, 42}}) {
+        roundedRect(cr, inset, 8);
+        flat(cr, darker(palette::panel, 0.3), 1.5);
+    }
+}
+
 // The back wall: the stage's colour above a wooden wainscot, big windows
 // onto the street, a doorway, and an awning edge along the top. Design 2
 // adds striped paper, light curtains and lamps on the piers; design 3 a
@@ -230,6 +254,7 @@ void wall(Picture& p, const Room& r, int design) {
         setColour(cr, palette::gold);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
+        hudBoards(cr, w);
         return;
     }
     // The awning's scalloped edge along the ceiling.
@@ -243,6 +268,7 @@ void wall(Picture& p, const Room& r, int design) {
         cairo_close_path(cr);
         flat(cr, i % 2 ? (design == 2 ? stripe : palette::paper) : calm(r.awning), 2);
     }
+    hudBoards(cr, w);
 }
 
 // Where a board line starting at i x 50 on the wall runs at depth y.
