@@ -55,7 +55,7 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     // worker there and one at the first order table besides the heroine.
     std::string levels = game.ReadDataFile("data/properties/levels.xml");
     ASSERT_TRUE(ReplaceOnce(levels, "left=\"0000000000\"", "left=\"1100000000\""));
-    ASSERT_TRUE(ReplaceOnce(levels, "<StartPersonnel value=\"01\"/>", "<StartPersonnel value=\"01,11,21\"/>"));
+    ASSERT_TRUE(ReplaceOnce(levels, "<StartPersonnel value=\"01,21\"/>", "<StartPersonnel value=\"01,11,21\"/>"));
     game.WriteDataFile("data/properties/levels.xml", levels);
 
     TGame* scene = gametest::StartStoryLevel(game);
