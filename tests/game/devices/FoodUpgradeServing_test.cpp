@@ -100,8 +100,10 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     // Untopped, the counter has no order for it.
     EXPECT_EQ(counter.FindTableForOrder(0, {}, {}, false, false), nullptr);
 
-    // Picked up and set on the first topping station; its worker comes.
+    // Picked up and set on the first topping station; its worker comes. The
+    // dish is in the hand within a fifth of a second, ready for the next.
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, cooked));
+    EXPECT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 20)) << "the pick-up drags on";
     ClickOn(game, station);
     ASSERT_TRUE(game.RunUntil([&] { return station.heldItem == cooked; }, 300));
     ASSERT_TRUE(game.RunUntil([&] { return station.busy; }, 2000)) << "the station's worker starts";
