@@ -328,16 +328,8 @@ void HandObject::OnMouseDown() {
         const int tutorial = game->GetTutorialIndex();
         if (tutorial != 1 && tutorial != 2 && tutorial != 3 && tutorial != 5)
             return;
-    }
-    TakeOrSwap();
-    // A tutorial step waiting for this item counts the click only once the
-    // item is in the hand: a refused pick-up (the device still working, the
-    // hand still settling) leaves the step waiting.
-    if (game->IsTutorialActive() && game->heldItemId == id)
         tutorialClick = true;
-}
-
-void HandObject::TakeOrSwap() {
+    }
     TDevice* holder = FindHolder(id);
     if (!holder)
         return;

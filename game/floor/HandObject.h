@@ -107,9 +107,6 @@ private:
     void SetupSingleFood(int type);
     void SetupLayeredDish(int type);
     void TakeEffectEntry(int entry);
-    // A click on the item: into an empty hand, or swapped with the food in
-    // the hand where its holder allows.
-    void TakeOrSwap();
     // The holder of this item refused or accepted the carried food.
     void DropOnHolder(TDevice* holder);
 };

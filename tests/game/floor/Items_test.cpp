@@ -224,33 +224,6 @@ TEST(Items, ADishTakenFromOneStoveFliesToTheNextAndLandsOnTime) {
     EXPECT_TRUE(scene->flightMovers.empty()) << "the mover outlives its flight";
 }
 
-// Under the first tutorial a click on a dish counts for the step waiting
-// for it only when the dish goes into the hand: with another dish held
-// the stove's stays where it is, and so does the step.
-TEST(Items, ATutorialCountsAClickOnAnItemOnlyWhenItIsTaken) {
-    GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
-    ASSERT_NE(scene, nullptr);
-    ASSERT_TRUE(scene->IsTutorialActive());
-    auto* stove = dynamic_cast<Quill::Stove*>(scene->managerPos2->GetDevice(0));
-    ASSERT_NE(stove, nullptr);
-    const int id = scene->CreateHandObject('f', 0);
-    stove->PutItem(id);
-    Quill::HandObject* dish = scene->FindHandObject(id);
-    ASSERT_NE(dish, nullptr);
-
-    const int held = scene->CreateHandObject('f', 1);
-    scene->heldItemId = held;
-    dish->OnMouseDown();
-    EXPECT_EQ(scene->heldItemId, held);
-    EXPECT_FALSE(dish->tutorialClick) << "a refused pick-up moved the tutorial on";
-
-    scene->heldItemId = -1;
-    dish->OnMouseDown();
-    EXPECT_EQ(scene->heldItemId, id);
-    EXPECT_TRUE(dish->tutorialClick);
-}
-
 TEST(Items, AShortFlightLandsAtOnceAndASingleFoodLandsBesideTheItemPoint) {
     GameDriver game;
     TGame* scene = StartFloor(game);
