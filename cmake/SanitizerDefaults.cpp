@@ -16,3 +16,9 @@
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
+
+// The desktop's message bus library keeps a buffer it never frees when a
+// program that opened a real window ends; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

@@ -291,6 +291,12 @@ const char* KMiscTools::makeFilePath(const char* relative) {
 }
 
 uint32_t KMiscTools::getMilliseconds() {
+    // The start is read when the program starts, from the real clock. The
+    // virtual clock counts from its own zero instead, so that the times read
+    // under it (and the random draws that mix them in) do not depend on the
+    // real moment the process started.
+    if (plat::isVirtualClock())
+        return static_cast<uint32_t>(plat::counterNow() * 1000ull / plat::counterFrequency());
     if (g_clock.counterAvailable)
         return static_cast<uint32_t>((plat::counterNow() - g_clock.startCount) * 1000ull / g_clock.frequency);
     return plat::systemMilliseconds() - g_clock.startTime;

@@ -62,6 +62,19 @@ TEST(KMiscTools, PauseAdvancesTheVirtualClockInsteadOfSpinning) {
     plat::useVirtualClock(false);
 }
 
+// The engine's start was read from the real clock when the process began;
+// the virtual clock's times must not depend on it.
+TEST(KMiscTools, UnderTheVirtualClockTheMillisecondsAreTheVirtualClocks) {
+    plat::useVirtualClock(true);
+    const uint64_t before = plat::counterNow();
+    plat::setVirtualClock(7'000'000'000ull);
+    EXPECT_EQ(KMiscTools::getMilliseconds(), 7000u);
+    plat::advanceVirtualClock(1500);
+    EXPECT_EQ(KMiscTools::getMilliseconds(), 7001u);
+    plat::setVirtualClock(before);
+    plat::useVirtualClock(false);
+}
+
 TEST(KMiscTools, RealPauseWaitsAtLeastTheTime) {
     const uint32_t t0 = KMiscTools::getMilliseconds();
     KMiscTools::pause(20, false);

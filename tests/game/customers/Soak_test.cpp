@@ -1,9 +1,11 @@
-// A long survival run with every bonus owned, played by a script with the
+// Survival runs with every bonus owned, played by a script with the
 // pointer: it cooks and serves, presses every bonus when charged, sauces
 // and heats dishes, gives candies and throws food away. What the level
 // keeps alive (sample ids, customers and figures, items, particle effects,
 // flights, notes) must stay bounded, and the sample ids come back when the
-// level ends. Every tenth frame is drawn to keep the run short.
+// level ends. Every tenth frame is drawn to keep the run short. The regular
+// run plays five minutes; the thirty-minute run carries the ctest label
+// "long" (./test --long).
 #include "framework/sound/SoundManager.h"
 #include "game/customers/Article.h"
 #include "game/customers/Bonus_button.h"
@@ -46,9 +48,7 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-constexpr int kVirtualMinutes = 30;
-constexpr int kTicks = kVirtualMinutes * 60 * 100;
-constexpr int kSampleEvery = 1000;
+constexpr int kTicksPerMinute = 60 * 100;
 
 int SampleIdsInUse(GameDriver& game) {
     Quill::SoundManager* sounds = game.App()->GetSoundManager();
@@ -237,7 +237,11 @@ Census Count(GameDriver& game, TGame& scene) {
     return c;
 }
 
-TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
+// Plays that many virtual minutes of survival and checks what stayed alive
+// on thirty counts or more, taken at most every ten seconds.
+void PlaySurvival(int minutes) {
+    const int ticks = minutes * kTicksPerMinute;
+    const int sampleEvery = std::min(1000, ticks / 30);
     GameDriver game;
     int beforeLevel = -1;
     TGame* scene = gametest::StartStoryLevel(game, 1, [&] {
@@ -278,23 +282,23 @@ TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
     int nextCount = start;
     int served = 0;
     const int firstMoney = scene->money;
-    while (game.Tick() - start < kTicks && game.Running() && game.Top() == L"Game") {
+    while (game.Tick() - start < ticks && game.Running() && game.Top() == L"Game") {
         for (Client* client : scene->clients->clients)
             if (client && client->patience < 1000000)
                 client->patience = 1000000;
         player.Step();
         if (game.Tick() >= nextCount) {
             census.push_back(Count(game, *scene));
-            nextCount += kSampleEvery;
+            nextCount += sampleEvery;
             served = std::max(served, scene->money - firstMoney);
         }
     }
     game.DrawEvery(1);
-    ASSERT_GE(game.Tick() - start, kTicks) << "the session ran its time";
-    ASSERT_GE(census.size(), 20u);
+    ASSERT_GE(game.Tick() - start, ticks) << "the session ran its time";
+    ASSERT_GE(census.size(), 30u);
 
     // The script played: every kind of action happened.
-    EXPECT_GT(player.presses, kVirtualMinutes);
+    EXPECT_GT(player.presses, minutes);
     EXPECT_GT(player.candiesGiven, 0);
     EXPECT_GT(player.thrown, 0);
     EXPECT_GT(player.sauced, 0);
@@ -335,6 +339,14 @@ TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
     game.Ticks(50);
     EXPECT_EQ(SampleIdsInUse(game), beforeLevel);
+}
+
+TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
+    PlaySurvival(5);
+}
+
+TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
+    PlaySurvival(30);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The optimised game program as a player starts it, in a real window on a
+// This build's game program as a player starts it, in a real window on a
 // virtual X server: it reaches the main menu, draws it, and a termination
 // signal ends it cleanly with its log closed.
 #include "support/ChildProcess.h"
@@ -44,7 +44,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
 TEST(ReleaseWindow, ReachesTheMainMenuDrawsAndEndsCleanlyOnATerminationSignal) {
     if (access("/usr/bin/xvfb-run", X_OK) != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
-    const std::string program = QUILL_RELEASE_GAME;
+    const std::string program = QUILL_GAME_PROGRAM;
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
     testsupport::TempFolder folder;
     const std::string user = folder.file("user"), runtime = folder.file("runtime"), screen = folder.file("screen");
@@ -69,11 +69,17 @@ TEST(ReleaseWindow, ReachesTheMainMenuDrawsAndEndsCleanlyOnATerminationSignal) {
         std::chrono::seconds(30));
     const bool atMenu = started && WaitFor([&] { return FindLog(user).find("MainMenu:: AddedToManager() end") !=
                                                         std::string::npos; },
-                                           std::chrono::seconds(60));
+                                           std::chrono::seconds(180));
+    // How much of the screen is still black once the menu has had time to
+    // fade in (longer under the sanitizers).
+    long black = -1;
     if (atMenu)
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-    // How much of the screen is still black after two seconds of the menu.
-    const long black = testsupport::countOnXvfbScreen(screen, 0x000000);
+        WaitFor(
+            [&] {
+                black = testsupport::countOnXvfbScreen(screen, 0x000000);
+                return black >= 0 && black < 1024 * 768 / 2;
+            },
+            std::chrono::seconds(30));
     if (started)
         kill(game, SIGTERM);
     const bool ended = started && WaitFor([&] { return kill(game, 0) != 0; }, std::chrono::seconds(20));

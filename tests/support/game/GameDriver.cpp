@@ -44,6 +44,8 @@ namespace gametest {
 namespace {
 
 constexpr uint32_t kGameSeed = 4357;
+// The virtual clock's reading (in nanoseconds) when a run of the game starts.
+constexpr uint64_t kRunStart = 1'000'000'000ull;
 // A pass that runs no update is a draw or an input drain: a tick never
 // takes more than a few. Beyond this many the loop is stuck.
 constexpr int kMaxPassesPerTick = 50;
@@ -245,11 +247,11 @@ GameDriver::GameDriver(UserFiles userFiles) : mStartFolder(fs::current_path().st
     plat::softgpu::resetAdapter();
     plat::softgpu::memoryPresentTarget().reset();
     plat::useVirtualClock(true);
-    // Every run of the game in this process starts at the same moment: the
-    // game's random draws mix in the clock, so a run that began where the
-    // last one ended would draw other numbers.
-    static const uint64_t runStart = plat::counterNow();
-    plat::setVirtualClock(runStart);
+    // Every run of the game starts at the same moment, in this process and
+    // in any other: the game's random draws mix in the clock, so a run that
+    // began where the last one (or an earlier test) left it would draw other
+    // numbers.
+    plat::setVirtualClock(kRunStart);
 }
 
 GameDriver::~GameDriver() {

@@ -2,13 +2,14 @@
 
 // A player's steps through the main menu for the game tests: pressing its
 // buttons and answering its dialogs with real clicks, once the button has
-// come to rest and shows.
+// come to rest and shows, and only where a player's click would reach it.
 
 #include "framework/widgets/ButtonWidget.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TMyDialog.h"
+#include "support/game/ClickReach.h"
 #include "support/game/GameDriver.h"
 
 #include <filesystem>
@@ -24,7 +25,8 @@ template <class Screen> Screen* TopScreen(GameDriver& game) {
     return actors.empty() ? nullptr : dynamic_cast<Screen*>(actors.back().GetWidget());
 }
 
-// Clicks the middle of a button once it shows and has stopped moving.
+// Clicks the middle of a button once it shows and has stopped moving; fails
+// without clicking when the button is then disabled, hidden or covered.
 inline ::testing::AssertionResult ClickButton(GameDriver& game, const std::function<Quill::Widget*()>& find) {
     // Boards carry the menu's buttons in; a button counts as resting once
     // it has kept its place for a while.
@@ -44,7 +46,12 @@ inline ::testing::AssertionResult ClickButton(GameDriver& game, const std::funct
     if (!ready)
         return ::testing::AssertionFailure() << "the button never came to rest";
     Quill::Widget* button = find();
-    game.Click(button->x + button->width / 2, button->y + button->height / 2);
+    const Quill::WidgetPos at = button->GetAbsPos();
+    const int x = at.x + button->width / 2, y = at.y + button->height / 2;
+    ::testing::AssertionResult reaches = ClickReaches(game, button, x, y);
+    if (!reaches)
+        return reaches;
+    game.Click(x, y);
     game.Ticks(1);
     return ::testing::AssertionSuccess();
 }

@@ -6,9 +6,12 @@
 #include "game/devices/Stove.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
+#include "support/game/ClickReach.h"
 #include "support/game/GameDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace gametest {
 
@@ -20,12 +23,19 @@ inline int CentreY(const Quill::Object& o) {
 }
 
 // The pointer moves there, rests a tick, and clicks; the click is handled
-// on the next tick.
+// on the next tick. The click must reach the level itself: its screen, or
+// the tutorial window over it, which hands clicks on to the kitchen; one
+// that another screen or a control would take fails the test instead.
 inline void ClickAt(GameDriver& game, int x, int y) {
     game.MouseMove(x, y);
     game.Ticks(1);
-    game.Click(x, y);
-    game.Ticks(2);
+    const std::wstring top = game.Top();
+    if (top != L"Game" && top != L"Tutorial") {
+        ADD_FAILURE() << "a click on the level, but \"" << std::string(top.begin(), top.end()) << "\" is on top";
+        return;
+    }
+    if (ClickWidgetAt(game, TopScreenWidget(game), x, y))
+        game.Ticks(2);
 }
 inline void ClickOn(GameDriver& game, const Quill::Object& o) {
     ClickAt(game, CentreX(o), CentreY(o));

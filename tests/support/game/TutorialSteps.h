@@ -10,6 +10,7 @@
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/ClickReach.h"
 #include "support/game/GameDriver.h"
 
 #include <functional>
@@ -36,8 +37,8 @@ inline Quill::TGame_tutorial* NextTutorialWindow(GameDriver& game, TGame& scene,
 }
 
 // A click inside the window, away from its skip box and Ok button.
-inline void ClickTutorialWindow(GameDriver& game, const Quill::TGame_tutorial& window) {
-    game.Click(window.mStartX + 150, window.mStartY + 60);
+inline bool ClickTutorialWindow(GameDriver& game, const Quill::TGame_tutorial& window) {
+    return ClickWidgetAt(game, &window, window.mStartX + 150, window.mStartY + 60);
 }
 
 // The middle of a target's click rectangle (a stove by its picture).
@@ -72,11 +73,15 @@ inline std::vector<int> PlayFirstTutorial(GameDriver& game, TGame& scene, bool l
         const bool targetsKnown = game.RunUntil(
             [&] { return scene.tutorialWindow != window || window->mTargetsComputed; }, kWait);
         if (scene.tutorialWindow == window && targetsKnown) {
+            // The window on top takes the click and hands one on a target
+            // to the kitchen.
             if (window->EffectiveStep()->ok) {
-                ClickTutorialWindow(game, *window);
+                if (!ClickTutorialWindow(game, *window))
+                    break;
             } else if (!window->mTargets.empty()) {
                 const auto [x, y] = TutorialTargetPoint(*window->mTargets.front());
-                game.Click(x, y, index == kBranchStep && !leftClickAt13 ? kRight : kLeft);
+                if (!ClickWidgetAt(game, window, x, y, index == kBranchStep && !leftClickAt13 ? kRight : kLeft))
+                    break;
             }
         }
         if (!game.RunUntil([&] { return TutorialPushes(game) > pushes || !scene.tutorialRunning; }, kWait))
@@ -128,10 +133,12 @@ inline TutorialPlay PlayTutorial(GameDriver& game, TGame& scene,
         if (scene.tutorialWindow != window) {
             play.autoPressed.push_back(index);
         } else if (ok) {
-            game.Click(window->mStartX + 150, window->mStartY + 60);
+            if (!ClickTutorialWindow(game, *window))
+                break;
         } else {
             const auto [x, y] = TutorialTargetPoint(*window->mTargets.front());
-            game.Click(x, y);
+            if (!ClickWidgetAt(game, window, x, y))
+                break;
         }
         if (!game.RunUntil(
                 [&] { return TutorialPushes(game) > pushes || !scene.tutorialRunning; }, 4000))
