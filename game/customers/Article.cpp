@@ -1,7 +1,7 @@
 // The order tables: set-up, the work of a counter worker with its box and
 // lift, the bonus table's recharge, the pointer and the drawing.
-#include "game/customers/TBonuses_manager.h"
 #include "game/customers/Article.h"
+#include "game/customers/TBonuses_manager.h"
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
@@ -101,6 +101,17 @@ void Article::Setup(int index) {
 
 // ---------------------------------------------------------------------------
 // Work, lift and recharge
+
+void Article::SetHeroWorkTime() {
+    if (!settings)
+        return;
+    if (game && game->bonuses && game->bonuses->IsBonusActive(TBonuses_manager::kCoffee)) {
+        workTime = settings->heroFoodTakeTimeBonus;
+        return;
+    }
+    const int level = game && game->staff ? game->staff->level : 1;
+    workTime = SettingAt(settings->heroFoodTakeTimes, size_t(std::max(level - 1, 0)));
+}
 
 void Article::UpdateWork() {
     StepWork();
@@ -359,8 +370,9 @@ void Article::DrawStaffPreview(Graphics* g) {
     if (!held || !figure)
         return;
     const int t = held->personType;
-    g->DrawImageCel(figure, static_cast<int>(static_cast<float>(GetStaffPointX(t)) + x - static_cast<float>(held->GetAnchorX())),
-                    static_cast<int>(static_cast<float>(GetStaffPointY(t)) + y - static_cast<float>(held->GetAnchorY())), 0);
+    g->DrawImageCel(
+        figure, static_cast<int>(static_cast<float>(GetStaffPointX(t)) + x - static_cast<float>(held->GetAnchorX())),
+        static_cast<int>(static_cast<float>(GetStaffPointY(t)) + y - static_cast<float>(held->GetAnchorY())), 0);
 }
 
 // The box sits over the item point: its back behind the item, its front

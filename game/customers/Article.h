@@ -34,6 +34,9 @@ public:
     // ignoreLimit the number of counter workers does not count.
     bool IsTaken(bool ignoreLimit) const;
     void SetWorkTime(int ticks) { workTime = ticks; }
+    // The heroine works here: her own take time for the staff level, her
+    // bonus time while the coffee runs.
+    void SetHeroWorkTime();
 
     void Draw(Graphics* g) override;
     void OnMouseDown() override;

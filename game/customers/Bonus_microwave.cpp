@@ -25,6 +25,7 @@ void Bonus_microwave::Init() {
                 DevicePicture("data/game_bonuses/microwave/mcrwave2"),
                 DevicePicture("data/game_bonuses/microwave/mcrwave3")};
     drawLayer = 1;
+    itemScale = 0.75f;
     progressOffsetX = kIndicatorX;
     progressOffsetY = kIndicatorY;
     progress = 0;

@@ -4,6 +4,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Rand.h"
+#include "game/customers/Bonus_candies.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
 #include "game/devices/Device_manager.h"
@@ -14,6 +15,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TPointMover.h"
 #include "game/shell/TSoundPlayer.h"
@@ -85,7 +87,7 @@ float Client::FloorLineX(float px, float py, float floorLineY, float exitX, floa
 
 int Client::PatienceBarFill(int level, int patienceTicks, int length) {
     patienceTicks = std::max(patienceTicks, 1);
-    const int into = ((level % patienceTicks) + patienceTicks) % patienceTicks;
+    const int into = level % patienceTicks; // -1 before the wait: a full bar
     return static_cast<int>(static_cast<float>(patienceTicks - into) / static_cast<float>(patienceTicks) *
                             static_cast<float>(length));
 }
@@ -182,6 +184,8 @@ void Client::Setup(Clients_manager* owner) {
     }
     thinkHold = true;
     shownMood = kGood;
+    moodAnimator = TKeyframeAnimator();
+    moodAnimator.image = GetMoodPicture(true);
     coinEffect = -1;
     coinFlying = false;
     savedState = -1;
@@ -192,9 +196,12 @@ void Client::Setup(Clients_manager* owner) {
 void Client::LoadLooks() {
     const char* const moods[3] = {"up", "middle", "down"};
     for (int m = 0; m < 3; ++m) {
-        bubbleFaces[m] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "3");
-        bubbleBars[m] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "_1");
+        moodPictures[m][0] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "3");
+        moodPictures[m][1] = LoadPicture(std::string("data/clients/smile_") + moods[m] + "_1");
     }
+    freezeDelay = settings ? SettingAt(settings->mClientFreezeDelays, size_t(type)) : 0;
+    freezeTicks = 0;
+    animRunning = false;
     looks.clear();
     lookFolder.clear();
     if (!settings || !manager)
@@ -229,7 +236,9 @@ void Client::LoadLooks() {
             picture->SetRows(std::max(rows, 1));
             picture->SetCols(std::max(cols, 1));
         }
-        anim.delay = std::max(SettingAt(lists.delay, size_t(type)), 1);
+        // The middle pose is one cel without a delay: it plays on the
+        // frame its rest ends.
+        anim.delay = a == ClientAnim::middle ? -1 : SettingAt(lists.delay, size_t(type));
         const int freeze = SettingAt(lists.freezeFrame, size_t(type));
         anim.freezeFrame = freeze > 0 ? freeze : -1;
     }
@@ -568,7 +577,7 @@ void Client::LaunchMoodSmile() {
         return;
     auto* mover = new TPointMover();
     mover->SetSpeeds(0.02f, 1.0f, 20.0f);
-    mover->SetPath(static_cast<float>(bubbleX + 18), static_cast<float>(bubbleY + 31),
+    mover->SetPath(static_cast<float>(moodAnimator.baseX + 18), static_cast<float>(moodAnimator.baseY + 31),
                    static_cast<float>(settings->mSmileEffectX), static_cast<float>(settings->mSmileEffectY));
     mover->curveAxis = mood == kGood ? 1 : -1;
     game->particles->SetImage(LoadPicture(mood == kGood ? "data/ui/smile" : "data/ui/smile_down"));
@@ -660,15 +669,24 @@ void Client::UpdateF(float frameTime) {
     if (walking) {
         UpdatePath(frameTime);
         scale = DepthScale(y);
-    } else {
-        facing = 13;
     }
+    RestAfterTurn();
+}
+
+void Client::RestAfterTurn() {
+    if (!walking)
+        facing = kStanding;
+    if (facing != previousFacing)
+        animRunning = false;
+    previousFacing = facing;
 }
 
 // What the figure shows: the state's own animation (eating, joy, dance),
 // else a walk that carries the food or the tray once the order is served,
-// else standing, thinking or holding the tray.
-int Client::ChooseAnimation(bool* mirror) const {
+// else a standing pose: holding the tray once everything is served,
+// otherwise the mood's pose (thinking or standing when good, worried when
+// middle, angry when bad).
+int Client::AnimationFor(bool* mirror) const {
     *mirror = false;
     if (state == kEating && eatTicks > 0) {
         *mirror = tableSide == 2;
@@ -700,34 +718,80 @@ int Client::ChooseAnimation(bool* mirror) const {
         *mirror = facing == kLeft;
         return kWalks[carry][way];
     }
-    if (mainDishes.empty() && AreExtrasServed())
+    if (!ShowsMoodPose())
         return state == kWalkingOut || state == kToExit ? ClientAnim::walk_N : ClientAnim::stand_tray;
-    if (thinking && GetMood() == kGood)
-        return ClientAnim::stand_thinking;
-    return ClientAnim::stand;
+    switch (GetMood()) {
+    case kGood:
+        return thinking ? ClientAnim::stand_thinking : ClientAnim::stand;
+    case kMiddle:
+        // A standing play already under way ends before the worry shows.
+        return shownMood == kGood && animRunning ? ClientAnim::stand : ClientAnim::middle;
+    default:
+        return ClientAnim::fury;
+    }
 }
 
-// One frame of the animation. The thinking animation holds on its freeze
-// cel while the client still studies the menu; a play that reaches its last
-// cel ends the thinking (the order is chosen) and, in joy, the reaction.
-// A look without a picture counts as one cel, so a client whose pictures
-// are missing still orders and leaves.
+bool Client::ShowsMoodPose() const {
+    const bool ownAnimation = (state == kEating && eatTicks > 0) || state == kReacting || state == kDancing;
+    return !ownAnimation && !walking && !(mainDishes.empty() && AreExtrasServed());
+}
+
+// A standing customer whose mood has changed shows it in its bubble; it
+// grumbles once as it turns from good to worried and once more as it turns
+// from worried to angry.
+int Client::ChooseAnimation(bool* mirror) {
+    const int anim = AnimationFor(mirror);
+    if (!ShowsMoodPose())
+        return anim;
+    const int mood = GetMood();
+    if ((anim == ClientAnim::middle && shownMood == kGood) || (anim == ClientAnim::fury && shownMood == kMiddle))
+        PlayVoice(3);
+    if (mood != shownMood) {
+        shownMood = mood;
+        moodAnimator.image = GetMoodPicture(true);
+    }
+    return anim;
+}
+
+bool Client::IsRestingAnimation(int anim) {
+    return anim == ClientAnim::fury || anim == ClientAnim::stand || anim == ClientAnim::middle ||
+           anim == ClientAnim::stand_tray;
+}
+
+// One frame of the animation. The standing poses play once and rest for
+// the type's freeze delay between plays; the others play on. A cel lasts
+// until more than 5/3 of its delay in frames has passed (the delays count
+// ticks of 10 ms). The thinking animation holds on its freeze cel while
+// the client still studies the menu; a play that reaches its last cel ends
+// the thinking (the order is chosen) and, in joy, the reaction. A look
+// without a picture counts as one cel, so a client whose pictures are
+// missing still orders and leaves.
 void Client::StepAnimation() {
     bool mirror = false;
     const int anim = ChooseAnimation(&mirror);
+    if (!IsRestingAnimation(anim))
+        animRunning = true;
+    else if (!animRunning && ++freezeTicks > freezeDelay) {
+        freezeTicks = 0;
+        animRunning = true;
+    }
+    if (!animRunning)
+        return;
     const Anim* a = anim < static_cast<int>(looks.size()) ? &looks[size_t(anim)] : nullptr;
-    const QuillImage* picture = a ? a->picture.Get() : nullptr;
-    const int cels = picture ? std::max(picture->GetCols() * picture->GetRows(), 1) : 1;
-    if (++animTicks < (a ? a->delay : 1))
+    const float delay = static_cast<float>(a ? a->delay : 0);
+    if (static_cast<float>(++animTicks) <= 5.0f / 3.0f * delay)
         return;
     animTicks = 0;
     if (anim == ClientAnim::stand_thinking && thinkHold) {
         animFrame = std::min(animFrame + 1, std::max(a ? a->freezeFrame : 0, 0));
         return;
     }
+    const QuillImage* picture = a ? a->picture.Get() : nullptr;
+    const int cels = picture ? std::max(picture->GetCols() * picture->GetRows(), 1) : 1;
     if (++animFrame < cels)
         return;
     animFrame = 0;
+    animRunning = false;
     FinishThinking();
     if (state == kReacting)
         reactionDone = true;
@@ -741,7 +805,7 @@ void Client::RestartAnimation() {
 // The picture of the current animation and its cel, or null when there is
 // nothing to draw.
 QuillImage* Client::CurrentCel(Rect* source, bool* mirror) const {
-    const int anim = ChooseAnimation(mirror);
+    const int anim = AnimationFor(mirror);
     if (state == kGone || anim >= static_cast<int>(looks.size()))
         return nullptr;
     QuillImage* picture = looks[size_t(anim)].picture.Get();
@@ -763,44 +827,108 @@ Rect Client::BodyRect() const {
     return Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h);
 }
 
-void Client::Draw(Graphics* g) {
-    if (!g)
-        return;
-    Rect source;
-    bool mirror = false;
-    QuillImage* picture = CurrentCel(&source, &mirror);
-    if (!picture)
-        return;
-    const Rect body = BodyRect();
-    g->DrawImageMirror(picture, body, source, mirror);
-    if ((state == kAtOrder && atOrder) || state == kDancing || state == kReacting)
-        DrawBubble(g, body.height);
+Rect Client::FrameBox(int anim) const {
+    Rect box;
+    if (settings && anim >= 0 && anim < ClientAnim::Count)
+        box = SettingAt(settings->mClientAnims[size_t(anim)].rect, size_t(type));
+    return Rect(static_cast<int>(static_cast<float>(box.x) * scale),
+                static_cast<int>(static_cast<float>(box.y) * scale),
+                static_cast<int>(static_cast<float>(box.width) * scale),
+                static_cast<int>(static_cast<float>(box.height) * scale));
 }
 
-// The bubble over a waiting client: its mood's face beside the patience
-// bar, whose spent part shows the paper of the bubble.
-void Client::DrawBubble(Graphics* g, int bodyHeight) {
-    const int mood = GetMood();
-    const int m = mood == kGood ? 0 : mood == kMiddle ? 1 : 2;
-    QuillImage* bar = bubbleBars[m].Get();
-    QuillImage* face = bubbleFaces[m].Get();
-    if (!bar || !face)
+// While the upgrade buy window is open no customer shows at all.
+void Client::Draw(Graphics* g) {
+    if (!g || state == kGone)
         return;
-    const int top = static_cast<int>(y) - bodyHeight - bar->GetHeight() - 4;
-    const int left = static_cast<int>(x) - (face->GetWidth() + bar->GetWidth()) / 2;
-    g->DrawImage(face, left, top);
-    bubbleX = left;
-    bubbleY = top;
-    const int barX = left + face->GetWidth() - 12;
-    g->DrawImage(bar, barX, top);
-    constexpr int kBarX = 16, kBarY = 3, kBarW = 9, kBarH = 26;
-    const int spent = kBarH - PatienceBarFill();
-    if (spent > 0) {
-        const Color kept = g->GetColor();
-        g->SetColor(Color(247, 230, 196, 255));
-        g->FillRect(barX + kBarX, top + kBarY, kBarW, spent);
-        g->SetColor(kept);
+    bool mirror = false;
+    const int anim = ChooseAnimation(&mirror);
+    if (game && game->buyWindowOpen)
+        return;
+    g->PushState();
+    Rect source;
+    if (QuillImage* picture = CurrentCel(&source, &mirror))
+        g->DrawImageMirror(picture, BodyRect(), source, mirror);
+    // The frame box's bottom centre stands on the foot point.
+    const Rect box = FrameBox(anim);
+    DrawMood(g, x - static_cast<float>(box.width / 2 + box.x), y - static_cast<float>(box.height + box.y));
+    g->PopState();
+}
+
+ImageRef Client::GetMoodPicture(bool first) const {
+    const int mood = GetMood();
+    const int m = mood == kMiddle ? 1 : mood == kBad ? 2 : 0;
+    return moodPictures[m][first ? 0 : 1];
+}
+
+// The bubble stands at the first heart point from the frame box's corner;
+// its click zone goes with it.
+void Client::PlaceMoodBubble(int dx, int dy) {
+    const sPoint heart = settings ? SettingAt(settings->clientSmilePoints, 0) : sPoint{};
+    bool mirror = false;
+    const Rect box = FrameBox(AnimationFor(&mirror));
+    moodAnimator.baseX = box.x + heart.x + dx;
+    moodAnimator.baseY = box.y + heart.y + dy;
+}
+
+Rect Client::MoodZone() const {
+    return Rect(moodAnimator.baseX + 3, moodAnimator.baseY + 15, 58, 32);
+}
+
+// The bubble shows over a customer waiting, dancing, reacting or walking
+// out; the patience bar of the current heart shrinks in it as the heart's
+// patience runs out, in the mood's colour.
+void Client::DrawMood(Graphics* g, float ox, float oy) {
+    if (state == kAtDoor || state == kEating || state == kStrolling || state == kQueued || state == kOffScreen)
+        return;
+    if (heartCount <= 0)
+        return;
+    PlaceMoodBubble(static_cast<int>(ox), static_cast<int>(oy));
+    if (moodAnimator.running.empty())
+        moodAnimator.SetPreset6();
+    const bool shown = walking ? state == kWalkingOut : state != kStrolling && state != kToExit;
+    if (!shown)
+        return;
+    moodAnimator.Draw(g, -1, 0, 0);
+    QuillImage* bar = GetMoodPicture(false).Get();
+    if (bar && heartsLeft >= 0 && heartsLeft < heartCount) {
+        const int length = PatienceBarFill(waitingLevel, patience, manager ? manager->GetPatienceBarLength() : 26);
+        g->PushState();
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, manager ? manager->faceAlpha : 255));
+        g->DrawImage(bar, moodAnimator.baseX + 28, moodAnimator.baseY + 27, Rect(16, 3, length, 9));
+        g->PopState();
     }
+    DrawPoppingFace(g);
+}
+
+// A souring mood's face pops out of the bubble: it grows from 0.04 to 3.96
+// times its size as it fades.
+void Client::DrawPoppingFace(Graphics* g) {
+    QuillImage* face = faceImage.Get();
+    if (!faceShown || !face)
+        return;
+    const float grow = static_cast<float>(100 - faceTimer % 100) / 25.0f;
+    const float w = static_cast<float>(face->GetWidth()), h = static_cast<float>(face->GetHeight());
+    const float cx = static_cast<float>(moodAnimator.baseX) + 1.0f + w / 2.0f;
+    const float cy = static_cast<float>(moodAnimator.baseY) + 21.0f + h / 2.0f;
+    g->PushState();
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, static_cast<int>(static_cast<float>(faceTimer) / 100.0f * 255.0f)));
+    const int sw = static_cast<int>(w * grow), sh = static_cast<int>(h * grow);
+    g->DrawImageScaled(face,
+                       Rect(static_cast<int>(cx - w * grow / 2.0f), static_cast<int>(cy - h * grow / 2.0f), sw, sh),
+                       Rect(0, 0, face->GetWidth(), face->GetHeight()));
+    g->SetColorizeImages(false);
+    g->PopState();
+}
+
+void Client::TakeCandy() {
+    Bonus_candies* plate = game && game->bonuses ? game->bonuses->GetCandies() : nullptr;
+    if (!plate)
+        return;
+    plate->GiveCandy(this);
+    moodAnimator.image = GetMoodPicture(true);
 }
 
 // ---------------------------------------------------------------------------

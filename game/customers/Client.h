@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Rect.h"
 #include "game/floor/TBody.h"
+#include "game/shell/TKeyframeAnimator.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     };
     static constexpr float kScreenWidth = 800.0f;
     static constexpr int kDoorWaitLimit = 300;
+    // The facing of a customer that is not walking.
+    static constexpr int kStanding = 13;
 
     Client() = default;
     ~Client() override;
@@ -48,6 +51,14 @@ public:
     // Where the body is drawn now (empty when nothing is): what a click on
     // the customer hits.
     Rect BodyRect() const;
+    // The click zone of the mood bubble, where the bubble was last placed.
+    Rect MoodZone() const;
+    // The candies plate in the hand treats this customer: its waiting level
+    // drops and the bubble shows the mood it has now.
+    void TakeCandy();
+    // The clients manager's picture for the customer's mood: the bubble
+    // (first) or the patience bar.
+    ImageRef GetMoodPicture(bool first) const;
 
     bool IsInState(int number) const { return state == number; }
     int GetState() const { return state; }
@@ -101,7 +112,8 @@ public:
     // has landed.
     void LaunchCoin(int px, int py);
     void PayBill();
-    // Pixels of the patience bar still filled.
+    // Pixels of the patience bar still filled; a level below 0 counts as a
+    // heart just begun.
     int PatienceBarFill() const { return PatienceBarFill(waitingLevel, patience, 26); }
 
     // The rules behind the walk and the mood, for whoever needs them alone.
@@ -183,11 +195,20 @@ private:
     void SeatAtTable(Table& table);
     void LeaveTable(Table& table);
     void RestartAnimation();
-    // The look for the state, the walk and the order (a ClientAnim index);
-    // mirror is set for the walks west.
-    int ChooseAnimation(bool* mirror) const;
+    // The look for the state, the walk, the order and the mood (a
+    // ClientAnim index); mirror is set for the walks west and the eating at
+    // a table's left side. ChooseAnimation also takes a new mood into the
+    // bubble, the customer grumbling as it sours; AnimationFor only looks.
+    int ChooseAnimation(bool* mirror);
+    int AnimationFor(bool* mirror) const;
+    // Standing with something still to be served: the pose shows the mood.
+    bool ShowsMoodPose() const;
+    static bool IsRestingAnimation(int anim);
     QuillImage* CurrentCel(Rect* source, bool* mirror) const;
     void StepAnimation();
+    // After the move: a customer that stops or turns starts its animation
+    // with a rest.
+    void RestAfterTurn();
     Client_Article* GetOrderPosition() const;
     // The first extra of the order, dropped from both lists.
     void DropFirstExtra(Client_Article* order);
@@ -204,12 +225,21 @@ private:
         int freezeFrame = -1;
     };
     std::vector<Anim> looks;
-    // The mood bubbles (good, middle, bad): a face beside the patience bar.
-    ImageRef bubbleFaces[3], bubbleBars[3];
-    void DrawBubble(Graphics* g, int bodyHeight);
+    // Per mood (good, middle, bad): the bubble and the patience bar.
+    ImageRef moodPictures[3][2];
+    // The figure's frame box for an animation, at the customer's scale.
+    Rect FrameBox(int anim) const;
+    // The mood bubble over the figure whose frame box starts at (ox, oy):
+    // the bubble, the current heart's patience bar and the face popping out.
+    void DrawMood(Graphics* g, float ox, float oy);
+    void PlaceMoodBubble(int dx, int dy);
+    void DrawPoppingFace(Graphics* g);
     void StepFlyingSmiles(float frameTime);
-    int bubbleX = 0, bubbleY = 0;
+    // Holds the bubble picture and where the bubble stands.
+    TKeyframeAnimator moodAnimator;
+    bool animRunning = false;
     int freezeTicks = 0;
+    int freezeDelay = 0;
 };
 
 // The price of the carried item with that id: a single food by its maker's

@@ -66,6 +66,13 @@ void Client_Article::Setup(int position) {
     SetupMenuBook();
 }
 
+void Client_Article::OnMouseDown() {
+    if (!game || game->heldItemId == -1 || game->GetHandObjectKind(game->heldItemId) != 'c' || clientId == -1)
+        return;
+    if (Client* client = game->clients ? game->clients->GetClientById(clientId) : nullptr)
+        client->TakeCandy();
+}
+
 float Client_Article::SlotX(int slot) const {
     return static_cast<float>(SettingAt(slotPoints, size_t(std::max(slot, 0))).x);
 }

@@ -41,6 +41,8 @@ public:
     // One tick: look for food to fetch, serve an arrival.
     void Update();
     void OnStaffArrived(int staffIndex) override;
+    // With the candies plate in the hand the order's customer takes a candy.
+    void OnMouseDown() override;
     // Serves the arrived worker's item, or takes it back to its table.
     void Serve();
     // Sends a counter worker to the table to fetch its item for this order.
@@ -58,7 +60,6 @@ private:
     void ReleaseCarriedItem(Staff* member);
 
 public:
-
     // The worker on its way with an item for this order; null when none.
     Staff* carrier = nullptr;
     int arrivedStaffIndex = -1;

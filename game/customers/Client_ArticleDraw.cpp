@@ -168,7 +168,7 @@ void Client_Article::Draw(Graphics* g) {
         g->DrawImage(sign, static_cast<int>(x + float((ownWidth - sign->GetWidth()) / 2)), static_cast<int>(y));
     }
     const TGame* game = TInstances::Get()->game;
-    if (clientId == -1 || !game || game->upgradeMode || !game->clients || !bubbleAnim)
+    if (clientId == -1 || !game || game->buyWindowOpen || !game->clients || !bubbleAnim)
         return;
     const Client* client = game->clients->GetClientById(clientId);
     if (!client)

@@ -4,9 +4,12 @@
 #include "game/floor/Staff.h"
 
 #include "framework/graphics/Graphics.h"
+#include "game/customers/Article.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/FoodUpgrade.h"
+#include "game/devices/SingleFoodMaker.h"
 #include "game/devices/Stove.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
@@ -18,6 +21,7 @@
 #include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TSoundPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quill {
@@ -152,10 +156,11 @@ void Staff::WalkToDevice(TDevice* at) {
         const bool coffee = CoffeeRunning(game);
         const int level = StaffLevel(game);
         if (isHero)
-            body.speed = coffee ? static_cast<float>(settings->heroSpeedBonus) : SpeedAt(settings->heroSpeeds, level - 1);
+            body.speed =
+                coffee ? static_cast<float>(settings->heroSpeedBonus) : SpeedAt(settings->heroSpeeds, level - 1);
         else
-            body.speed = coffee ? static_cast<float>(settings->mStaffBonusSpeed)
-                                : SpeedAt(settings->mStaffSpeeds, level - 1);
+            body.speed =
+                coffee ? static_cast<float>(settings->mStaffBonusSpeed) : SpeedAt(settings->mStaffSpeeds, level - 1);
     }
     body.animFrame = body.animTicks = 0;
 }
@@ -187,12 +192,26 @@ void Hero::ArriveAtDevice() {
     if (!device)
         return;
     // Each device kind switches to the heroine's times.
-    if (device->GetKind() == kStove)
+    switch (device->GetKind()) {
+    case kStove:
         if (auto* stove = dynamic_cast<Stove*>(device))
             stove->SetHeroWorkTime();
-    if (device->GetKind() == kFoodUpgrade)
+        break;
+    case kSingleFoodMaker:
+        if (auto* maker = dynamic_cast<SingleFoodMaker*>(device))
+            maker->SetHeroWorkTime();
+        break;
+    case kFoodUpgrade:
         if (auto* station = dynamic_cast<FoodUpgrade*>(device))
             station->SetHeroWorkTime();
+        break;
+    case kOrderTable:
+        if (auto* table = dynamic_cast<Article*>(device))
+            table->SetHeroWorkTime();
+        break;
+    default:
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -333,10 +352,17 @@ void Staff::DrawCarriedItem(Graphics* g) {
         g->DrawImageCel(picture, static_cast<int>(px) - w / 2, static_cast<int>(py) - hgt / 2, 0);
         return;
     }
-    // Layered dishes ride on the order tables' carrying box, which comes
-    // with the order tables; until then the dish is drawn in the hands.
-    game->DrawCarriedStack(g, heldItem, static_cast<int>(px) - w / 2,
-                           static_cast<int>(py) - hgt / 2 + (settings ? settings->mFoodBoxDY : 0) / 4);
+    // A layered dish is carried closed in the order tables' box: the last
+    // cel of its front, the big box for dishes above type 3.
+    const Client_Article_Manager* counter = game->articles;
+    if (!counter)
+        return;
+    QuillImage* box = (item->itemType > 3 ? counter->bigBoxFront : counter->boxFront).Get();
+    if (!box)
+        return;
+    const int last = std::max(box->GetRows() * box->GetCols(), 1) - 1;
+    const int dx = settings ? settings->mFoodBoxDX : 0, dy = settings ? settings->mFoodBoxDY : 0;
+    g->DrawImageCel(box, static_cast<int>(px) - w / 2 + dx, static_cast<int>(py) - hgt / 2 + dy, last);
 }
 
 // ---------------------------------------------------------------------------

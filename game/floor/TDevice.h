@@ -128,6 +128,10 @@ public:
     std::vector<sPoint> itemPositions;
     std::vector<ImageRef> workPictures;
     bool carryDraw = false;
+    // Items lying here are drawn at this scale, their layers that much
+    // closer (the microwave shows its dish small behind the glass); 0 draws
+    // them at full size or at the animator's scale.
+    float itemScale = 0.0f;
     int itemPointX = 0, itemPointY = 0;
     bool flying = false;
     float flyFloor = 0.0f;

@@ -116,12 +116,16 @@ void TDevice::DrawItemStack(Graphics* g, HandObject* item, int dx, int dy, bool 
     g->PushState();
     int alpha = g->GetColor().alpha;
     float t = 1.0f;
-    const int layerStep = settings ? settings->mFoodLayerHeight : 0;
+    int layerStep = settings ? settings->mFoodLayerHeight : 0;
     if (animatedItem == item->id && animator) {
         if (!animator->running.empty())
             alpha = static_cast<int>(animator->running[TKeyframeAnimator::kAlpha].value);
         if (animator->running.size() > TKeyframeAnimator::kScaleX)
             t = animator->running[TKeyframeAnimator::kScaleX].value;
+    }
+    if (itemScale > 0.0f) {
+        t = itemScale;
+        layerStep = static_cast<int>(static_cast<float>(layerStep) * itemScale);
     }
     if (carryDraw && game)
         game->DrawCarriedItem(g, item->id);

@@ -11,6 +11,7 @@
 
 namespace Quill {
 class Box;
+class Client;
 class Client_Article_Manager;
 class Clients_manager;
 class Device_manager;
@@ -625,6 +626,7 @@ public:
     } upgradeHint;
 
 private:
+    void AddFlyingSmiles();
     void ReadLayoutSettings();
     void CreateBonuses();
     void CreateUpgradeDevice();
@@ -669,4 +671,7 @@ private:
     void RightClickEmptyHand(int x, int y);
     void DiscardItem(Quill::HandObject* item, Quill::TDevice* clicked);
     bool CandiesClick(Quill::TDevice* obj, int x, int y);
+    // A candy for each customer at its order or dancing there whose figure
+    // or mood bubble holds the point, but skip; true when one was given.
+    bool GiveCandiesAt(int x, int y, const Quill::Client* skip);
 };

@@ -6,12 +6,14 @@
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Box.h"
 #include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Device_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/SingleFoodMaker_Manager.h"
-#include "game/devices/Device_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/devices/TUpgrade.h"
 #include "game/floor/FloorStandIns.h"
@@ -155,27 +157,49 @@ void TGame::MouseDownLeft(int x, int y) {
     }
 }
 
-// With the candies plate in the hand a waiting customer gets a candy and
-// a click anywhere but on the plate or its zones sends the plate home;
-// true when the click is used up.
+// With the candies plate in the hand a click treats every customer under
+// it: the customer of a clicked order, and each one waiting or dancing in
+// its place whose figure or mood bubble holds the point, each once. A
+// click that treats nobody sends the plate home, unless it lands on the
+// plate or its zones.
 bool TGame::CandiesClick(TDevice* obj, int x, int y) {
     Bonus_candies* plate = bonuses ? bonuses->GetCandies() : nullptr;
     if (!plate)
         return false;
-    for (Object* figure : figureList) {
-        auto* client = dynamic_cast<Client*>(figure);
-        if (!client || !client->IsWaiting())
-            continue;
-        const Rect body = client->BodyRect();
-        if (x >= body.x && x < body.x + body.width && y >= body.y && y < body.y + body.height) {
-            plate->GiveCandy(client);
-            return true;
-        }
+    Client* atOrder = nullptr;
+    if (auto* order = dynamic_cast<Client_Article*>(obj)) {
+        atOrder = clients ? clients->GetClientById(order->clientId) : nullptr;
+        order->OnMouseDown();
     }
+    const bool treated = GiveCandiesAt(x, y, atOrder) || atOrder;
+    if (treated)
+        return true;
     if (obj == plate || dynamic_cast<TBonuses_manager::sZones*>(obj))
         return false;
     plate->ReturnPlate();
     return true;
+}
+
+bool TGame::GiveCandiesAt(int x, int y, const Client* skip) {
+    if (!clients)
+        return false;
+    const auto holds = [x, y](const Rect& r) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    bool any = false;
+    // The last candy sends the plate home: the customers after it get none.
+    for (Client* client : clients->clients) {
+        if (GetHandObjectKind(heldItemId) != 'c')
+            break;
+        if (client == skip || client->walking ||
+            !(client->IsInState(Client::kAtOrder) || client->IsInState(Client::kDancing)))
+            continue;
+        if (holds(client->BodyRect()) || holds(client->MoodZone())) {
+            client->TakeCandy();
+            any = true;
+        }
+    }
+    return any;
 }
 
 // The device a later action goes to, by what was clicked.

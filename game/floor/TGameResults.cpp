@@ -1,21 +1,23 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
+#include "game/customers/Client.h"
 #include "game/customers/Client_Article_Manager.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/floor/Staff.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/map/statistics/Statistic.h"
-#include "game/shell/Stage.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
+#include "game/shell/Stage.h"
 #include "game/shell/TResources.h"
 #include "game/shell/TSoundPlayer.h"
 
@@ -200,6 +202,16 @@ int TGame::GetTimeBonus() const {
     return 0;
 }
 
+// Smiles still on their way to the meter count when the level ends, while
+// the meter is below its limit (a customer's whole flight counts at once).
+void TGame::AddFlyingSmiles() {
+    if (!clients)
+        return;
+    for (const Client* client : clients->clients)
+        if (!client->flyingSmiles.empty() && smiles < smileLimit)
+            smiles += static_cast<int>(client->flyingSmiles.size());
+}
+
 void TGame::CompleteLevel() {
     if (stopped)
         return;
@@ -209,6 +221,7 @@ void TGame::CompleteLevel() {
     if (levels->IsStory()) {
         const Quill::sLevel& level = Level();
         score += level.levelScore;
+        AddFlyingSmiles();
         score += level.smileScore * smiles;
         if (HasGoldCup())
             score += level.goldScore;
@@ -270,8 +283,8 @@ void TGame::ShowLevelResult() {
     if (!stopped)
         return;
     // 'i' is the level's intro: the same screen opens before play starts.
-    if (resultState != 'i' && resultState != 'c' && resultState != 'l' && resultState != 'G' &&
-        resultState != 'S' && resultState != 'N' && resultState != 'U')
+    if (resultState != 'i' && resultState != 'c' && resultState != 'l' && resultState != 'G' && resultState != 'S' &&
+        resultState != 'N' && resultState != 'U')
         return;
     // The level's kept pictures go before the result screen comes.
     if (resultState == 'c') {

@@ -3,6 +3,8 @@
 // and the three ways of sending it home early.
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/customers/Clients_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using gametest::GameDriver;
 using Quill::Bonus_candies;
@@ -165,6 +169,96 @@ TEST(CandiesPlate, AClickOnAWaitingCustomersBodyGivesACandy) {
             plate->ReturnPlate();
         } else {
             ASSERT_TRUE(game.RunUntil([&] { return plate->plateHome; }, 300)) << "beside the body: home";
+        }
+    }
+}
+
+// One click with the plate treats every customer waiting or dancing at its
+// order under the point: by its figure, by its mood bubble or by its order.
+// A customer strolling under the point gets nothing; a click on nobody
+// sends the plate home.
+TEST(CandiesPlate, OneClickTreatsEveryWaitingOrDancingCustomerUnderIt) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = floortest::StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = GrantPlate(*scene);
+    ASSERT_NE(plate, nullptr);
+    std::vector<Quill::Client*> at;
+    for (int order = 0; order < 3; ++order) {
+        scene->entranceBusy = false;
+        Quill::Client* customer = scene->clients->SpawnClient();
+        ASSERT_NE(customer, nullptr);
+        customer->GoToOrder(order);
+        customer->x = customer->pathX.back();
+        customer->y = customer->pathY.back();
+        customer->pathX.clear();
+        customer->pathY.clear();
+        customer->walking = false;
+        customer->patience = 1000000;
+        at.push_back(customer);
+    }
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return std::all_of(at.begin(), at.end(), [](const Quill::Client* c) { return c->IsWaiting(); }); },
+        3000));
+    // The second dances, standing close beside the first; a stroller
+    // passes in front of the first.
+    scene->clients->SetMusicPlaying(true);
+    ASSERT_TRUE(at[1]->IsInState(Quill::Client::kDancing));
+    at[1]->x = at[0]->x + 20;
+    scene->entranceBusy = false;
+    Quill::Client* stroller = scene->clients->SpawnClient();
+    ASSERT_NE(stroller, nullptr);
+    stroller->x = at[0]->x;
+    stroller->y = at[0]->y + 1;
+    stroller->pathX.clear();
+    stroller->pathY.clear();
+    stroller->walking = false;
+    game.Frames(2);
+    const Quill::Rect first = at[0]->BodyRect(), second = at[1]->BodyRect(), zone = at[0]->MoodZone();
+    const Quill::Client_Article* order = scene->articles->GetOrder(2);
+    ASSERT_NE(order, nullptr);
+    ASSERT_GT(order->frameWidth, 0);
+
+    struct Case {
+        const char* what;
+        int x, y;
+        std::vector<bool> treated; // the three at their orders
+    };
+    const Case cases[] = {
+        {"the first's figure, clear of the second", first.x + 4, first.y + first.height / 2, {true, false, false}},
+        {"where the two figures overlap", second.x + 2, second.y + second.height / 2, {true, true, false}},
+        {"the first's mood bubble, left of the second's", zone.x + 5, zone.y + zone.height / 2, {true, false, false}},
+        {"the third's order",
+         int(order->x) + order->frameDx + order->frameWidth / 2,
+         int(order->y) + order->frameDy + order->frameHeight / 2,
+         {false, false, true}},
+        {"nobody", 790, 590, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty() && plate->plateHome; }, 1500));
+        floortest::RestPointer(*scene, 200, 210);
+        plate->OnMouseDown();
+        ASSERT_TRUE(Carried(*scene));
+        for (Quill::Client* customer : at)
+            customer->waitingLevel = 5000;
+        stroller->waitingLevel = 5000;
+        const int charges = plate->charges;
+        game.MouseMove(c.x, c.y);
+        game.Ticks(1);
+        game.Click(c.x, c.y);
+        game.Ticks(2);
+        for (size_t i = 0; i < at.size(); ++i)
+            EXPECT_EQ(at[i]->waitingLevel < 5000, c.treated[i]) << "customer " << i;
+        EXPECT_EQ(stroller->waitingLevel, 5000);
+        const int count = int(std::count(c.treated.begin(), c.treated.end(), true));
+        EXPECT_EQ(charges - plate->charges, count) << "one candy each";
+        if (count > 0) {
+            EXPECT_TRUE(Carried(*scene)) << "the plate stays in the hand";
+            plate->ReturnPlate();
+        } else {
+            EXPECT_FALSE(Carried(*scene)) << "the plate goes home";
         }
     }
 }

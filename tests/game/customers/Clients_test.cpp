@@ -52,7 +52,8 @@ TEST(ClientRules, MoodDepthFloorLineAndPatienceBar) {
     struct BarCase {
         int waiting, patience, fill;
     };
-    const BarCase bars[] = {{0, 300, 26}, {150, 300, 13}, {299, 300, 0}, {300, 300, 26}, {1, 300, 25}, {5, 0, 26}};
+    const BarCase bars[] = {{0, 300, 26}, {150, 300, 13}, {299, 300, 0}, {300, 300, 26},
+                            {1, 300, 25}, {5, 0, 26},     {-1, 300, 26}}; // -1: not waiting yet
     for (const BarCase& c : bars)
         EXPECT_EQ(Client::PatienceBarFill(c.waiting, c.patience, 26), c.fill) << c.waiting << " of " << c.patience;
 }
@@ -447,8 +448,7 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
         EXPECT_EQ(customer->GetMainDish(), 0);
     }
     EXPECT_NE(std::find(foods.begin(), foods.end(), customer->GetMainDish()), foods.end());
-    const Quill::Client_Article* order =
-        scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
+    const Quill::Client_Article* order = scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->mainDish, customer->GetMainDish());
     EXPECT_NE(order->stoveIndex, -1);
@@ -456,8 +456,10 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
     EXPECT_FALSE(order->wantsSauce);
 }
 
-// Each type standing at the counter with its bubble: a full bar over the
-// first five, three quarters spent over the last five (bad mood).
+// Each type standing at the counter with its bubble: the first five in a
+// good mood with a full bar, the last five worried (half the bar spent) or
+// angry (three quarters spent), in their poses; the faces that popped out
+// as their moods soured have faded.
 TEST(ClientPictures, EachTypeWithItsBubble) {
     GameDriver game;
     gametest::NoCustomers(game);
@@ -481,10 +483,10 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
         client->y = type < 5 ? 260.0f : 440.0f;
         client->scale = 1.0f;
         client->patience = 300;
-        client->waitingLevel = type < 5 ? 0 : 225;
+        client->waitingLevel = type < 5 ? 0 : type % 2 == 1 ? 150 : 225;
     }
     game.MouseMove(790, 590);
-    game.Ticks(60);
+    game.Ticks(120);
     EXPECT_TRUE(game.MatchesGolden("customers_types"));
 }
 

@@ -2,6 +2,7 @@
 // dish's layers on a device, its shadow, hover outline, sauce and hot
 // pictures, and the goal pictures put together from recipe digits. The
 // pictures are small test pictures of one colour each.
+#include "game/customers/Bonus_microwave.h"
 #include "game/floor/FloorStandIns.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/SceneSupport.h"
@@ -189,6 +190,41 @@ TEST(ItemDrawing, GoalPicturesStackTheDigitsLayersAndPlaceSingleFoods) {
     EXPECT_EQ(shot.At(579, 291), kSingle);
     EXPECT_NE(shot.At(580, 292), kSingle) << "half size";
     EXPECT_NE(shot.At(600, 300), kSingle);
+}
+
+// The microwave shows its dish at three quarters of its size, the layers
+// closer by the same factor (a step of 6 becomes 4).
+TEST(ItemDrawing, TheMicrowaveDrawsItsDishAtThreeQuartersWithCloserLayers) {
+    DrawingFloor floor;
+    ASSERT_TRUE(floor.Start());
+    auto* microwave =
+        dynamic_cast<Quill::Bonus_microwave*>(floor.scene->bonuses->Grant(Quill::TBonuses_manager::kMicrowave));
+    ASSERT_NE(microwave, nullptr);
+    Quill::HandObject* dish = floor.Dish(4);
+    const gametest::Screenshot shot = floor.Draw([&](Quill::Graphics* g) {
+        floor.canvas->DrawItem(g, dish->id, 300, 300, 0, true);
+        microwave->TDevice::DrawItem(g, dish->id, 500, 300, 0, true);
+    });
+    // The bottom layer's width in its row, and how far above it the meat
+    // and the top start, down the dish's middle.
+    const auto firstRow = [&](int x, uint32_t colour) {
+        for (int y = 270; y < 320; ++y)
+            if (shot.At(x, y) == colour)
+                return y;
+        return -1;
+    };
+    const auto width = [&](int from) {
+        const int row = firstRow(from + 8, kBottom) + 1;
+        int n = 0;
+        for (int x = from - 10; x < from + 30; ++x)
+            n += shot.At(x, row) == kBottom;
+        return n;
+    };
+    EXPECT_EQ(width(300), 20);
+    EXPECT_EQ(width(500), 15);
+    EXPECT_EQ(firstRow(310, kBottom) - firstRow(310, kMeat), 6);
+    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kMeat), 4);
+    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kTop), 8);
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // A won level's score and cup, a lost one's letter, and the width of the
 // smile meter's steps, on a story level started through the whole game.
 #include "game/customers/Box.h"
+#include "game/customers/Client.h"
+#include "game/customers/Clients_manager.h"
 #include "game/floor/FloorStandIns.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/settings/TXML_params.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
+#include "game/shell/TPointMover.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +31,8 @@ int Plays(const GameDriver& game, int effect) {
 }
 
 int SamplePlays(const GameDriver& game, int sample) {
-    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
-        return s.id == -1 && s.slot == sample;
-    }));
+    return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
+                             [&](const gametest::PlayedSound& s) { return s.id == -1 && s.slot == sample; }));
 }
 
 // Level 1's record, overwritten with round numbers for the sums below.
@@ -69,6 +71,45 @@ TEST(LevelResult, AWonStoryLevelScoresOnceAndTakesTheCupOfItsTime) {
     scene->TakeLevelResult();
     EXPECT_EQ(scene->resultState, 'G');
     EXPECT_EQ(Quill::Levels_Manager::Get()->resultLetter, 'G');
+}
+
+// Smiles still flying to the meter when the level is won are counted, a
+// customer's whole flight at once, while the meter is below its limit.
+TEST(LevelResult, SmilesStillFlyingCountWhileTheMeterIsBelowItsLimit) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    OverlayLevelOne(*scene);
+    struct Case {
+        int smiles, limit;
+        std::vector<int> flights; // smiles in flight, per customer
+        int expected;
+    };
+    const Case cases[] = {
+        {7, 20, {}, 7}, {7, 20, {2, 0, 3}, 12}, {7, 9, {2, 0, 3}, 9}, {7, 8, {2, 3}, 9}, {8, 8, {2}, 8},
+    };
+    std::vector<Quill::Client*>& list = scene->clients->clients;
+    const size_t before = list.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        for (int n : c.flights) {
+            auto* client = new Quill::Client();
+            for (int k = 0; k < n; ++k)
+                client->flyingSmiles.push_back({new Quill::TPointMover(), -1});
+            list.push_back(client);
+        }
+        scene->stopped = false;
+        scene->score = 0;
+        scene->smiles = c.smiles;
+        scene->smileLimit = c.limit;
+        scene->levelTime = 20000; // past both cups: no cup, no time bonus
+        scene->CompleteLevel();
+        EXPECT_EQ(scene->smiles, c.expected);
+        EXPECT_EQ(scene->score, 100 + 10 * c.expected);
+        for (size_t i = before; i < list.size(); ++i)
+            delete list[i];
+        list.resize(before);
+    }
 }
 
 TEST(LevelResult, CupLettersFollowTheLimitsWithOneSecondOfGrace) {
@@ -142,7 +183,7 @@ TEST(LevelResult, SmileStepIsTheWidthAroundTheSmileLevel) {
         {{10, 25, 45}, 3, 20}, // the last level repeats the last width
         {{10, 25, 45}, 4, 0},
         {{10, 25, 45}, -1, 0},
-        {{12}, 1, 12},         // one threshold: its own width
+        {{12}, 1, 12}, // one threshold: its own width
         {{}, 0, 0},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,10 @@
 // The workers of a running level: who starts where, the heroine cooking
 // an order at another stove, dispatch, picking a worker up and putting it
 // down, the animation cycle and the coffee boost.
+#include "game/customers/Article.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 using floortest::StartFloor;
 using gametest::GameDriver;
@@ -76,6 +81,44 @@ TEST(Staff_manager, TheHeroineStartsAtStoveOneWorkingOnHerOwnTimes) {
     EXPECT_NE(std::find(scene->objectList.begin(), scene->objectList.end(), &hero), scene->objectList.end());
 }
 
+// The heroine made at a device switches it to her own work times: an order
+// table to her take time, a single food maker to her making time.
+TEST(Staff_manager, TheHeroineMadeAtATableOrAMakerWorksItOnHerOwnTimes) {
+    GameDriver game;
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Staff_manager& manager = *scene->staff;
+    Quill::TXML_params& settings = *game.Registry().settings;
+    settings.mSingleMakerTimes[0] = 200;
+    settings.heroSingleMakerTimes[0] = 77;
+    Quill::sLevel& level = settings.levels[0];
+    level.managerCodesA[3] = level.managerCodesB[3] = 11100; // makers on the right
+    level.singleTypes = {0, 1, 2};
+    Quill::SingleFoodMaker_Manager makers;
+    makers.SetPosition(1);
+    makers.Init();
+    ASSERT_FALSE(makers.makers.empty());
+    Quill::SingleFoodMaker& maker = *makers.makers[0];
+    maker.SetStaffWorkTime();
+    ASSERT_GE(scene->articles->tables.size(), 1u);
+    Quill::Article& table = *scene->articles->tables[0];
+    const size_t step = size_t(manager.level - 1);
+
+    ClearFloor(*scene);
+    ASSERT_FALSE(manager.heroCreated);
+    ASSERT_EQ(table.workTime, settings.mFoodTakeTimes[step]);
+    ASSERT_NE(settings.mFoodTakeTimes[step], settings.heroFoodTakeTimes[step]);
+    Staff* hero = manager.AddStaff(&table, &scene->articles->staff);
+    ASSERT_TRUE(hero && hero->isHero);
+    EXPECT_EQ(table.workTime, settings.heroFoodTakeTimes[step]);
+
+    manager.RemoveStaffFromList(&table, &scene->articles->staff);
+    ASSERT_EQ(maker.progressLimit, 200);
+    hero = manager.AddStaff(&maker, &makers.staff);
+    ASSERT_TRUE(hero && hero->isHero);
+    EXPECT_EQ(maker.progressLimit, 77);
+}
+
 TEST(Staff_manager, PlacementCodesPlaceOnlyWhereAnEntryNamesADeviceInUse) {
     GameDriver game;
     TGame* scene = StartFloor(game);
@@ -87,13 +130,13 @@ TEST(Staff_manager, PlacementCodesPlaceOnlyWhereAnEntryNamesADeviceInUse) {
         std::vector<int> slots; // stove slot of each worker placed, the heroine first
     };
     const Case cases[] = {
-        {"0", 1, {}},                 // nobody, not even the heroine
-        {"01", 1, {0}},               // the heroine at stove 1
-        {"02,01", 2, {1, 0}},         // then a worker at stove 1
-        {"01,", 2, {0}},              // a trailing separator names no entry
-        {"03", 1, {}},                // stove 3 is not on the floor at level 1
-        {"00,31,0x", 3, {}},          // no position 0, no kind 3, no digit x
-        {"24", 1, {}},                // order table 4: the counter has three
+        {"0", 1, {}},         // nobody, not even the heroine
+        {"01", 1, {0}},       // the heroine at stove 1
+        {"02,01", 2, {1, 0}}, // then a worker at stove 1
+        {"01,", 2, {0}},      // a trailing separator names no entry
+        {"03", 1, {}},        // stove 3 is not on the floor at level 1
+        {"00,31,0x", 3, {}},  // no position 0, no kind 3, no digit x
+        {"24", 1, {}},        // order table 4: the counter has three
     };
     for (const Case& c : cases) {
         ClearFloor(*scene);
@@ -532,7 +575,7 @@ TEST(Staff, TheFourFiguresStandWalkAndGreetInOneStyle) {
         }
     scene->staff->level = 1;
     scene->resultState = 'p'; // held as a dialog holds it
-    scene->stopped = true; // the figures hold their frame
+    scene->stopped = true;    // the figures hold their frame
     gametest::EmptyStreet(*scene);
     scene->RefreshObjectList();
     game.Frames(2);
@@ -681,7 +724,7 @@ TEST(Staff, AnItemCarriedUpIsDrawnBehindTheBodyAndCarriedDownInFront) {
     hero.heldItem = scene->CreateHandObject('f', 101);
     hero.body.walking = true;
     scene->resultState = 'p'; // held as a dialog holds it
-    scene->stopped = true; // she holds her place and frame
+    scene->stopped = true;    // she holds her place and frame
     scene->RefreshObjectList();
 
     struct Case {
@@ -712,5 +755,60 @@ TEST(Staff, AnItemCarriedUpIsDrawnBehindTheBodyAndCarriedDownInFront) {
         EXPECT_EQ(shot.At(handX, handY), c.atHand) << c.what;
         EXPECT_EQ(shot.At(bodyRight + 4, handY), kItem) << c.what << ": the item is drawn";
         EXPECT_EQ(shot.At(handX, int(hero.y) + 2), kBody) << c.what << ": the body is drawn";
+    }
+}
+
+// A worker carries a layered dish closed in the order tables' box: the last
+// cel of the box front (the big box above type 3), its top-left corner at
+// the hand point less half the dish picture, moved by the box offset.
+TEST(Staff, ALayeredDishIsCarriedAsTheLastCelOfItsBoxAtTheHand) {
+    constexpr uint32_t kBody = 0xD02020, kOpen = 0x808080, kClosed = 0x20C040, kBigClosed = 0xE0C020;
+    // Boxes of 4 x 2 cels of 20 x 20: only the last cel has its own colour.
+    const auto box = [](uint32_t closed) {
+        return gametest::PicturePng(80, 40, [=](int x, int y) { return x >= 60 && y >= 20 ? closed : kOpen; });
+    };
+    GameDriver game;
+    game.WriteDataFile("data/hero/walk_food_r.png", gametest::SolidPng(480, 480, kBody));
+    game.WriteDataFile("data/articles/other_t.png", box(kClosed));
+    game.WriteDataFile("data/articles/special_t.png", box(kBigClosed));
+    for (const char* meat : {"4", "6"}) // types 3 and 5
+        game.WriteDataFile(std::string("data/foods/meat/foods_") + meat + ".png", gametest::SolidPng(20, 4, kOpen));
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Staff& hero = *Stoves(*scene).staff.front();
+    hero.x = 300;
+    hero.y = 200;
+    hero.depthOffset = 5000;
+    hero.body.walking = true;
+    hero.body.facing = Staff::kWalkDown;
+    scene->resultState = 'p';
+    scene->stopped = true;
+    const Quill::TXML_params& settings = *game.Registry().settings;
+
+    struct Case {
+        int type;
+        uint32_t closed;
+    };
+    for (const Case c : {Case{3, kClosed}, Case{5, kBigClosed}}) {
+        SCOPED_TRACE(c.type);
+        hero.heldItem = scene->CreateHandObject('f', c.type);
+        scene->RefreshObjectList();
+        const Quill::HandObject* dish = scene->FindHandObject(hero.heldItem);
+        ASSERT_TRUE(dish && !dish->pictures.empty() && dish->pictures.front().Get());
+        const Quill::QuillImage& food = *dish->pictures.front().Get();
+        const int state = hero.GetAnimState();
+        ASSERT_NE(hero.SelectAnimation(state), nullptr);
+        const Quill::sPoint h = hero.GetHandPoint(state);
+        const int left = int(float(hero.frameDx) + hero.x + float(h.x) * hero.scale) -
+                         food.GetWidth() / std::max(food.GetCols(), 1) / 2 + settings.mFoodBoxDX;
+        const int top = int(float(hero.frameDy) + hero.y + float(h.y) * hero.scale) -
+                        food.GetHeight() / std::max(food.GetRows(), 1) / 2 + settings.mFoodBoxDY;
+        game.Frames(2);
+        const gametest::Screenshot shot = game.TakeScreenshot();
+        EXPECT_EQ(shot.At(left, top), c.closed);
+        EXPECT_EQ(shot.At(left + 19, top + 19), c.closed);
+        EXPECT_NE(shot.At(left - 1, top + 10), c.closed);
+        EXPECT_NE(shot.At(left + 10, top - 1), c.closed);
+        EXPECT_NE(shot.At(left + 20, top + 10), c.closed);
     }
 }

@@ -308,13 +308,36 @@ void moodFace(Picture& p, Colour colour, Mood mood) {
     mouth(cr, c, c, c - 4, mood);
 }
 
-// The patience bar's frame with the bar full, 9 x 26 at (16, 3).
+// The mood bubble over a customer: a paper speech bubble over the head
+// (its body is the click zone, 58 x 32 at (3, 15)) with the mood's face on
+// the left and the trough of the patience bar, whose bar the game draws at
+// (28, 27), on the right.
+void moodBubble(Picture& p, Colour colour, Mood mood) {
+    cairo_t* cr = p.cr();
+    cairo_move_to(cr, 12, 45);
+    cairo_line_to(cr, 7, 56);
+    cairo_line_to(cr, 21, 45);
+    cairo_close_path(cr);
+    flat(cr, palette::paper);
+    roundedRect(cr, {3, 15, 58, 32}, 9);
+    flat(cr, palette::paper);
+    cairo_rectangle(cr, 11, 41, 9, 5); // the tail's seam under the outline
+    setColour(cr, palette::paper);
+    cairo_fill(cr);
+    ellipse(cr, 15, 31, 10, 10);
+    shaded(cr, colour, {5, 21, 20, 20});
+    eyes(cr, 15, 29, 8);
+    mouth(cr, 15, 31, 8, mood);
+    roundedRect(cr, {26.5, 25.5, 30, 13}, 4);
+    flat(cr, darker(palette::paper, 0.3), 1.5);
+}
+
+// The patience bar in full, 26 x 9 at (16, 3): the game shows its spent
+// part by drawing less of it.
 void barSet(Picture& p, Colour colour) {
     cairo_t* cr = p.cr();
-    roundedRect(cr, {14, 1, 13, 30}, 4);
-    flat(cr, palette::paper);
-    roundedRect(cr, {16, 3, 9, 26}, 3);
-    shaded(cr, colour, {16, 3, 9, 26}, 0);
+    roundedRect(cr, {16, 3, 26, 9}, 3);
+    shaded(cr, colour, {16, 3, 26, 9}, 0);
 }
 
 void coinStrip(Picture& p) {
@@ -437,9 +460,9 @@ std::vector<Task> customersTasks() {
                 {"smile_down", palette::moodBad, Mood::Anger}};
     for (const auto& set : sets) {
         const std::string base = std::string("clients/") + set.name;
-        tasks.push_back(pictureTask(base + "3", 32, 32, [set](Picture& p) { moodFace(p, set.colour, set.mood); }));
-        tasks.push_back(pictureTask(base + "_1", 40, 32, [set](Picture& p) { barSet(p, set.colour); }));
-        tasks.push_back(pictureTask(base + "4", 32, 32, [set](Picture& p) { moodFace(p, set.colour, set.mood); }));
+        tasks.push_back(pictureTask(base + "3", 64, 60, [set](Picture& p) { moodBubble(p, set.colour, set.mood); }));
+        tasks.push_back(pictureTask(base + "_1", 48, 16, [set](Picture& p) { barSet(p, set.colour); }));
+        tasks.push_back(pictureTask(base + "4", 64, 60, [set](Picture& p) { moodBubble(p, set.colour, set.mood); }));
     }
     tasks.push_back(pictureTask("chars/shadow", 48, 16, [](Picture& p) { floorShadow(p.cr(), 24, 8, 22, 7); }));
     tasks.push_back(pictureTask("ui/coin", 120, 96, coinStrip));
