@@ -83,8 +83,10 @@ bool QuillAppBase::Init() {
     // A running copy has been asked to come forward; this one leaves without
     // a window and without touching the log.
     const std::string key = WideToNarrow(m_title) + "-" + kInstanceKeySuffix;
-    if (KMiscTools::isAlreadyRunning(key.c_str()))
+    if (KMiscTools::isAlreadyRunning(key.c_str())) {
+        m_foundRunningCopy = true;
         return false;
+    }
 
     // Data paths are relative to the program's folder.
     const std::string folder = m_programFolder.empty() ? KMiscTools::makeFilePath("") : m_programFolder;

@@ -51,6 +51,8 @@ public:
 
     virtual void HandleEvent(KEvent* event);
     virtual bool Init();
+    // Init found another copy running and asked it to come forward.
+    bool FoundRunningCopy() const { return m_foundRunningCopy; }
     virtual void Run();
     virtual void OpenLog();
     virtual void PostInit() {}
@@ -234,6 +236,7 @@ protected:
     // Where the program's data folder lives; empty means the folder of the
     // executable. Tests point it at a folder of fixtures.
     std::string m_programFolder;
+    bool m_foundRunningCopy = false;
 
     std::wstring m_companyName, m_title, m_version;
     int m_width = 800, m_height = 600, m_colorDepth = 32;

@@ -592,6 +592,16 @@ void Accounts::DrawCentred(Graphics* g, const wchar_t* textId, int cx, int cy) {
     g->WriteString(String(textId), cx, cy, -1, 0);
 }
 
+// With the list full, the place of the New button says why it is missing.
+void Accounts::DrawPlayerLimit(Graphics* g, int y1) {
+    if (!FONT_ARIAL_12)
+        return;
+    g->SetFont(FONT_ARIAL_12);
+    const Rect place(mWindowX + mAddButton.x + mMedium0.x, mWindowY + mAddButton.y + mMedium0.y + y1, mMedium0.wid,
+                     mMedium0.hei);
+    g->WriteWordWrapped(place, String(L"IDS_ACCOUNT_TEXT_FULL"), -1, 0);
+}
+
 void Accounts::Draw(Graphics* g) {
     mDimmer->Draw(g);
     if (!mHideProfilesWindow)
@@ -613,6 +623,8 @@ void Accounts::Draw(Graphics* g) {
         g->SetFont(FONT_ARIAL_20);
         DrawCentred(g, L"IDS_ACCOUNT_TITLE_PROFILES", mWindowX + mTitle.x, mWindowY + mTitle.y + y1);
     }
+    if (!mHideProfilesWindow && mMode == 'm' && !mCreateAllowed)
+        DrawPlayerLimit(g, y1);
     if (mMode == 'a' || mMode == 'd') {
         const TKeyframeAnimator& window = mMode == 'a' ? *mNewPlayerWindow : *mDeleteWindow;
         window.Draw(g, -1, 0, 0);

@@ -95,6 +95,7 @@ private:
     void RestoreComponentImages(DialogButton* a, DialogButton* b, DialogButton* c = nullptr);
     void EmptyEdit();
     void DrawCentred(Graphics* g, const wchar_t* textId, int cx, int cy);
+    void DrawPlayerLimit(Graphics* g, int y1);
 
     DialogButton* mCreateButton = nullptr;
     DialogButton* mDeleteButton = nullptr;

@@ -23,6 +23,7 @@
 #include "game/shell/TitleScreen.h"
 #include "platform/system/MessageBox.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace Quill {
@@ -205,6 +206,9 @@ int GameMain(GameApp* app) {
     try {
         if (app->Init())
             app->Run();
+        else if (app->FoundRunningCopy())
+            // Its log belongs to the running copy, so the only word is here.
+            std::fputs("Quillmarsh is already running; its window was raised\n", stderr);
         status = app->GetExitStatus();
     } catch (const std::exception& error) {
         // Only start-up can throw: no private user folder for the log and

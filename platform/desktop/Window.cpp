@@ -3,6 +3,8 @@
 #include "platform/desktop/Display.h"
 #include "platform/desktop/Icon.h"
 #include "platform/desktop/Input.h"
+#include "platform/desktop/NativeWatch.h"
+#include "platform/desktop/WindowPresent.h"
 
 #include <SDL.h>
 
@@ -41,6 +43,13 @@ std::map<std::wstring, WindowClass> g_classes;
 std::set<WindowHandle> g_windows;
 WindowHandle g_foreground = nullptr;
 WindowHandle g_focus = nullptr;
+// Which Alt keys are down: the right one is AltGr on most layouts, which
+// types characters (€, ó, @) rather than making system keys.
+bool g_leftAlt = false, g_rightAlt = false;
+
+bool altGrOnly() {
+    return g_rightAlt && !g_leftAlt;
+}
 
 std::mutex g_queueLock;
 std::condition_variable g_queueSignal;
@@ -73,9 +82,18 @@ void applyGeometry(WindowRecord& w) {
         DisplayMode mode;
         if (changedDisplayMode(mode)) {
             SDL_DisplayMode wanted{0, mode.width, mode.height, mode.frequency, nullptr};
-            SDL_DisplayMode closest{};
-            if (SDL_GetClosestDisplayMode(0, &wanted, &closest))
-                SDL_SetWindowDisplayMode(w.sdl, &closest);
+            SDL_DisplayMode screen{};
+            if (SDL_GetClosestDisplayMode(0, &wanted, &screen))
+                SDL_SetWindowDisplayMode(w.sdl, &screen);
+            else
+                SDL_GetDesktopDisplayMode(0, &screen);
+            // The window covers the screen the display will really have:
+            // one that cannot take the game's size (a virtual screen, a
+            // display with no such mode) would otherwise show the picture in
+            // its top-left corner. Frames of another size are scaled to it.
+            SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+            SDL_SetWindowPosition(w.sdl, 0, 0);
+            SDL_SetWindowSize(w.sdl, std::max(screen.w, 1), std::max(screen.h, 1));
             SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN);
         } else {
             // Placed over the whole desktop first: without a window manager
@@ -128,6 +146,32 @@ WindowHandle fromSdl(uint32_t id) {
         if (w->sdl && SDL_GetWindowID(w->sdl) == id)
             return w;
     return nullptr;
+}
+
+// Pointer positions on a full-screen window whose surface is not its
+// client size (see pictureRect) are given in client pixels, as the scaled
+// picture shows them.
+void toClientPixels(WindowHandle w, int& x, int& y) {
+    if (!w || !w->sdl || !isFullScreenWindow(w))
+        return;
+    // The surface the frames are drawn on is the picture's true size; the
+    // window's own size may lag behind a full-screen switch made without a
+    // window manager.
+    // (An OpenGL window draws through its context and is never scaled.)
+    const bool drawnBySurface = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_OPENGL) == 0;
+    SDL_Surface* surface = drawnBySurface && !nativewatch::gone(w->sdl) ? SDL_GetWindowSurface(w->sdl) : nullptr;
+    if (!surface)
+        return;
+    int cw = 0, ch = 0;
+    clientSize(w, cw, ch);
+    const int sw = surface->w, sh = surface->h;
+    if ((sw == cw && sh == ch) || sw <= 0 || sh <= 0 || cw <= 0 || ch <= 0)
+        return;
+    const PictureRect r = pictureRect(isFullScreenWindow(w), cw, ch, sw, sh);
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    x = int(int64_t(x - r.x) * cw / r.width);
+    y = int(int64_t(y - r.y) * ch / r.height);
 }
 
 bool takeMessage(Message& out, WindowHandle only, bool remove) {
@@ -233,16 +277,41 @@ bool keyFromSdl(const SDL_Keysym& key, InputEvent& ev) {
     return false;
 }
 
-// Decodes UTF-8 text into code points, one input event each.
+// The code point at p of UTF-8 text and its length in bytes; length 1
+// with code point 0 for a byte that starts no valid sequence (a stray
+// continuation byte, a cut or overlong sequence, a surrogate), so that a
+// broken sequence is skipped instead of read as some control character.
+char32_t decodeUtf8(const unsigned char* p, int& length) {
+    const unsigned char lead = p[0];
+    const int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? (lead < 0xF0 ? 2 : -1) : lead >= 0xC2 ? 1 : 0;
+    length = 1;
+    if (lead < 0x80)
+        return lead;
+    if (extra <= 0)
+        return 0;
+    char32_t c = lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    length = 1 + extra;
+    return c;
+}
+
+// Text the keyboard produced (a composed accent, a letter of another
+// alphabet), one character event per code point.
 void injectText(WindowHandle window, const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
-        char32_t c = *p;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p)
-            c = (c << 6) | (*p & 0x3F);
+        int length = 1;
+        const char32_t c = decodeUtf8(p, length);
+        p += length;
+        if (c == 0)
+            continue;
         InputEvent ev;
         ev.kind = InputEvent::Text;
         ev.window = window;
@@ -264,11 +333,15 @@ void translateSdlEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
         injectText(fromSdl(e.text.windowID), e.text.text);
         return;
+    case SDL_SYSWMEVENT:
+        nativewatch::noteSystemEvent(e.syswm.msg);
+        return;
     case SDL_MOUSEMOTION:
         ev.kind = InputEvent::MouseMove;
         ev.window = fromSdl(e.motion.windowID);
         ev.x = e.motion.x;
         ev.y = e.motion.y;
+        toClientPixels(ev.window, ev.x, ev.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -284,6 +357,7 @@ void translateSdlEvent(const SDL_Event& e) {
         ev.clicks = e.button.clicks;
         ev.x = e.button.x;
         ev.y = e.button.y;
+        toClientPixels(ev.window, ev.x, ev.y);
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -381,6 +455,7 @@ WindowHandle createWindow(const CreateParams& params) {
         // A window that the driver refuses still exists as a record, as it
         // does without any video driver.
         if (w->sdl) {
+            nativewatch::watch(w->sdl);
             applyGeometry(*w);
             setIcon(w->sdl, w->windowClass.iconPath);
         }
@@ -407,8 +482,11 @@ bool destroyWindow(WindowHandle window) {
             std::remove_if(g_queue.begin(), g_queue.end(), [window](const Message& m) { return m.window == window; }),
             g_queue.end());
     }
-    if (window->sdl)
+    if (window->sdl) {
+        nativewatch::forget(window->sdl);
         SDL_DestroyWindow(window->sdl);
+        nativewatch::settle();
+    }
     delete window;
     return true;
 }
@@ -557,7 +635,7 @@ void reapplyWindowGeometry() {
 }
 
 void* nativeWindow(WindowHandle window) {
-    return isWindow(window) ? window->sdl : nullptr;
+    return isWindow(window) && !nativewatch::gone(window->sdl) ? window->sdl : nullptr;
 }
 
 void postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -640,7 +718,9 @@ void injectInput(const InputEvent& ev) {
     case InputEvent::KeyDown:
     case InputEvent::KeyUp: {
         const bool down = ev.kind == InputEvent::KeyDown;
-        const bool altHeld = isVirtualKeyDown(vk::Menu) || (down && ev.virtualKey == vk::Menu);
+        if (ev.virtualKey == vk::Menu)
+            (ev.extended ? g_rightAlt : g_leftAlt) = down;
+        const bool altHeld = (isVirtualKeyDown(vk::Menu) || (down && ev.virtualKey == vk::Menu)) && !altGrOnly();
         // Alt combinations and F10 are system keys: the menu key, not text.
         const bool system = altHeld || ev.virtualKey == vk::F10;
         const uint32_t message =
@@ -665,7 +745,8 @@ void injectInput(const InputEvent& ev) {
     }
     case InputEvent::Text:
         if (isWindow(target))
-            postMessage(target, isVirtualKeyDown(vk::Menu) ? msg::SysChar : msg::Char, uintptr_t(ev.character), 1);
+            postMessage(target, isVirtualKeyDown(vk::Menu) && !altGrOnly() ? msg::SysChar : msg::Char,
+                        uintptr_t(ev.character), 1);
         return;
     case InputEvent::MouseMove:
         setCursorClientPosition(ev.x, ev.y);
@@ -710,6 +791,21 @@ void pumpSystemEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         translateSdlEvent(e);
+    // A system window taken away under the program closes its window, so
+    // the program ends as when the player closes it.
+    SDL_Window* lost[4];
+    const int count = nativewatch::takeLost(lost, 4);
+    for (int i = 0; i < count; ++i) {
+        for (WindowHandle w : g_windows) {
+            if (w->sdl != lost[i])
+                continue;
+            InputEvent close;
+            close.kind = InputEvent::CloseRequest;
+            close.window = w;
+            injectInput(close);
+            break;
+        }
+    }
 }
 
 void resetDesktop() {
@@ -721,6 +817,7 @@ void resetDesktop() {
     g_classes.clear();
     g_foreground = nullptr;
     g_focus = nullptr;
+    g_leftAlt = g_rightAlt = false;
     std::lock_guard<std::mutex> guard(g_queueLock);
     g_queue.clear();
 }

@@ -19,32 +19,18 @@ bool realDisplay() {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
-// The largest rectangle of the frame's shape centred in the window, and the
-// one or two bars beside it.
-struct Fit {
-    SDL_Rect picture{};
-    SDL_Rect bars[2]{};
-};
-
-Fit fitFrame(int frameW, int frameH, int windowW, int windowH) {
-    Fit fit;
-    if (int64_t(windowW) * frameH > int64_t(windowH) * frameW) { // wider than the frame: bars left and right
-        const int w = int(int64_t(windowH) * frameW / frameH);
-        const int left = (windowW - w) / 2;
-        fit.picture = {left, 0, w, windowH};
-        fit.bars[0] = {0, 0, left, windowH};
-        fit.bars[1] = {left + w, 0, windowW - left - w, windowH};
-    } else { // taller: bars above and below
-        const int h = int(int64_t(windowW) * frameH / frameW);
-        const int top = (windowH - h) / 2;
-        fit.picture = {0, top, windowW, h};
-        fit.bars[0] = {0, 0, windowW, top};
-        fit.bars[1] = {0, top + h, windowW, windowH - top - h};
-    }
-    return fit;
-}
-
 } // namespace
+
+PictureRect pictureRect(bool fullScreen, int frameWidth, int frameHeight, int surfaceWidth, int surfaceHeight) {
+    if (fullScreen || frameWidth <= 0 || frameHeight <= 0)
+        return {0, 0, surfaceWidth, surfaceHeight};
+    if (int64_t(surfaceWidth) * frameHeight > int64_t(surfaceHeight) * frameWidth) { // bars left and right
+        const int w = int(int64_t(surfaceHeight) * frameWidth / frameHeight);
+        return {(surfaceWidth - w) / 2, 0, w, surfaceHeight};
+    }
+    const int h = int(int64_t(surfaceWidth) * frameHeight / frameWidth); // bars above and below
+    return {0, (surfaceHeight - h) / 2, surfaceWidth, h};
+}
 
 void WindowPresentTarget::presentFrame(const softgpu::Frame& frame) {
     auto* sdlWindow =
@@ -72,13 +58,14 @@ void WindowPresentTarget::presentFrame(const softgpu::Frame& frame) {
     if (target->w == frame.width && target->h == frame.height) {
         SDL_BlitSurface(source, nullptr, target, nullptr);
     } else {
-        // A window of another size (full screen on a desktop whose mode did
-        // not change) shows the whole frame in its own shape.
-        Fit fit = fitFrame(frame.width, frame.height, target->w, target->h);
-        for (const SDL_Rect& bar : fit.bars)
-            if (bar.w > 0 && bar.h > 0)
-                SDL_FillRect(target, &bar, SDL_MapRGB(target->format, 0, 0, 0));
-        SDL_BlitScaled(source, nullptr, target, &fit.picture);
+        // A window of another size: full screen on a display that could not
+        // take the frame's size, or a window the window manager resized.
+        const bool fullScreen = isFullScreenWindow(static_cast<WindowHandle>(frame.window));
+        const PictureRect r = pictureRect(fullScreen, frame.width, frame.height, target->w, target->h);
+        SDL_Rect picture{r.x, r.y, r.width, r.height};
+        if (picture.w != target->w || picture.h != target->h)
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_BlitScaled(source, nullptr, target, &picture);
     }
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(sdlWindow);

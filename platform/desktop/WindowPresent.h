@@ -18,6 +18,15 @@ private:
     int windowFrames_ = 0;
 };
 
+// Where a frame shows on a window's surface of another size: a full-screen
+// window is the whole screen and is filled, as a display switched to the
+// frame's size would fill it; another window shows the whole frame in its
+// own shape, centred, with black bars beside it.
+struct PictureRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+PictureRect pictureRect(bool fullScreen, int frameWidth, int frameHeight, int surfaceWidth, int surfaceHeight);
+
 // Makes the software device present into windows when a real display is
 // in use; otherwise it keeps its in-memory target. Answers whether frames
 // now reach windows.

@@ -20,7 +20,8 @@ namespace testsupport {
 namespace {
 
 // Runs a helper with its own pipes as input and output; -1 on failure.
-pid_t spawnHelper(const std::string& name, const std::vector<std::string>& args, int input, int output) {
+pid_t spawnHelper(const std::string& name, const std::vector<std::string>& args, int input, int output,
+                  int errors = -1) {
     const std::string program = std::string(QUILL_TEST_BIN) + "/" + name;
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
@@ -34,6 +35,8 @@ pid_t spawnHelper(const std::string& name, const std::vector<std::string>& args,
         posix_spawn_file_actions_adddup2(&actions, input, 0);
     if (output >= 0)
         posix_spawn_file_actions_adddup2(&actions, output, 1);
+    if (errors >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errors, 2);
     pid_t pid = -1;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
@@ -57,6 +60,20 @@ ChildResult waitFor(pid_t pid) {
 
 ChildResult runHelper(const std::string& name, const std::vector<std::string>& args) {
     return waitFor(spawnHelper(name, args, -1, -1));
+}
+
+ChildResult runHelper(const std::string& name, const std::vector<std::string>& args, std::string* errors) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return ChildResult{};
+    const pid_t pid = spawnHelper(name, args, -1, -1, pipeEnds[1]);
+    close(pipeEnds[1]);
+    char chunk[256];
+    ssize_t n = 0;
+    while ((n = read(pipeEnds[0], chunk, sizeof(chunk))) > 0)
+        errors->append(chunk, size_t(n));
+    close(pipeEnds[0]);
+    return waitFor(pid);
 }
 
 RunningHelper::RunningHelper(const std::string& name, const std::vector<std::string>& args) {

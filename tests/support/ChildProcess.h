@@ -12,6 +12,8 @@ struct ChildResult {
     int signal = 0;
 };
 ChildResult runHelper(const std::string& name, const std::vector<std::string>& args);
+// The same, with what the program wrote to its standard error.
+ChildResult runHelper(const std::string& name, const std::vector<std::string>& args, std::string* errors);
 
 // A helper program started beside the test with its input and output on
 // pipes, for tests that talk to several children at once. The destructor

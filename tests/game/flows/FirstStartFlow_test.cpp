@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 using namespace flows;
@@ -276,6 +279,35 @@ TEST(FirstStartFlow, ANewPlayerGoesFromTheLogosToTheSecondLevelsTutorial) {
     const FlowRun again = FirstStart();
     EXPECT_EQ(again.trace, run.trace);
     EXPECT_EQ(again.files, run.files);
+}
+
+// The window closed (by its close button, or taken away by the desktop)
+// in the middle of the first level ends the game through its shutdown: the
+// log closed, the player and the settings written.
+TEST(FirstStartFlow, ClosingTheWindowMidLevelEndsTheGameAndSavesThePlayer) {
+    GameDriver game;
+    ASSERT_TRUE(BootToMainMenu(game));
+    ASSERT_TRUE(NameThePlayer(game));
+    ASSERT_TRUE(WatchComics(game));
+    Map* map = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] { return (map = MapOnStack(game)) != nullptr; }, 3000));
+    ASSERT_TRUE(PlayMapTutorial(game, *map));
+    ASSERT_TRUE(RunTo(game, L"Game", 3000));
+    ASSERT_TRUE(IntroWithTutorial(game));
+    game.Ticks(100);
+    const std::vector<std::wstring> stack = game.Stack();
+    ASSERT_NE(std::find(stack.begin(), stack.end(), L"Game"), stack.end()) << "the level is in play";
+    std::remove(game.UserFilePath("settings_reg.xml").c_str());
+
+    game.CloseWindow();
+    ASSERT_TRUE(game.RunUntilExit(300));
+    EXPECT_EQ(game.ExitStatus(), 0);
+    EXPECT_NE(game.Log().find("End log"), std::string::npos);
+    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<String id=\"Last_User\">MIRA</String>"), std::string::npos)
+        << game.ReadUserFile("settings_reg.xml");
+    const std::string player = game.ReadUserFile("1.xml");
+    EXPECT_NE(player.find("<Integer id=\"MAP_Tutor_enabled\" value=\"1\"/>"), std::string::npos) << player;
+    EXPECT_NE(player.find("<Integer id=\"StatisticTutor\" value=\"1\"/>"), std::string::npos) << player;
 }
 
 } // namespace

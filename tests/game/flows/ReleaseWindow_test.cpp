@@ -1,6 +1,8 @@
 // This build's game program as a player starts it, in a real window on a
 // virtual X server: it reaches the main menu, draws it, and a termination
-// signal ends it cleanly with its log closed.
+// signal, the window manager's close or the window taken away under it ends
+// it cleanly with its log closed and the player saved.
+#include "TestPaths.h"
 #include "support/ChildProcess.h"
 #include "support/XvfbScreen.h"
 
@@ -22,13 +24,26 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The log the game keeps in its user folder under the given base.
-std::string FindLog(const std::string& base) {
+// A file the game keeps in its user folder under the given base.
+std::string FindUserFile(const std::string& base, const std::string& name) {
     std::error_code ec;
     for (const auto& entry : fs::recursive_directory_iterator(base, ec))
-        if (entry.path().filename() == "log.txt")
+        if (entry.path().filename() == name)
             return testsupport::readFile(entry.path().string());
     return {};
+}
+
+void RemoveUserFile(const std::string& base, const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(base, ec))
+        if (entry.path().filename() == name) {
+            fs::remove(entry.path(), ec);
+            return;
+        }
+}
+
+std::string FindLog(const std::string& base) {
+    return FindUserFile(base, "log.txt");
 }
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -97,6 +112,83 @@ TEST(ReleaseWindow, ReachesTheMainMenuDrawsAndEndsCleanlyOnATerminationSignal) {
     EXPECT_TRUE(ended) << "the game did not end on the signal";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << testsupport::readFile(output);
     EXPECT_NE(log.find("End log"), std::string::npos) << log;
+}
+
+// Runs the game under a virtual X server to its main menu, then has
+// x11_window_tool do the action to its window and waits for the game's end.
+struct WindowActionRun {
+    bool skipped = false, atMenu = false, ended = false;
+    int status = -1;
+    std::string log, output, settings, player;
+};
+
+WindowActionRun RunToMenuThen(const std::string& action) {
+    WindowActionRun r;
+    testsupport::TempFolder folder;
+    const std::string user = folder.file("user"), runtime = folder.file("runtime");
+    for (const std::string& made : {user, runtime})
+        if (mkdir(made.c_str(), 0700) != 0)
+            return r;
+    const std::string pidFile = folder.file("pid"), go = folder.file("go"), output = folder.file("output");
+    const std::string tool = std::string(QUILL_TEST_BIN) + "/x11_window_tool";
+    // The shell starts the game, waits for the word to act, acts on the
+    // game's window from inside the same display and hands on the game's
+    // exit status.
+    const std::string command = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + user +
+                                " XDG_RUNTIME_DIR=" + runtime +
+                                " xvfb-run -a -s '-screen 0 1024x768x24' sh -c '\"$0\" & echo $! > " + pidFile +
+                                "; while [ ! -e " + go + " ]; do sleep 0.1; done; \"$1\" " + action + " $!; wait $!' " +
+                                QUILL_GAME_PROGRAM + " " + tool + " > " + output + " 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    if (!run)
+        return r;
+    pid_t game = 0;
+    const bool started = WaitFor(
+        [&] {
+            game = pid_t(std::atoi(testsupport::readFile(pidFile).c_str()));
+            return game > 0;
+        },
+        std::chrono::seconds(30));
+    r.atMenu =
+        started && WaitFor([&] { return FindLog(user).find("MainMenu:: AddedToManager() end") != std::string::npos; },
+                           std::chrono::seconds(60));
+    if (r.atMenu)
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    // Whatever start-up wrote goes: what is found at the end the shutdown wrote.
+    RemoveUserFile(user, "settings_reg.xml");
+    testsupport::writeFile(go, "go");
+    r.ended = started && WaitFor([&] { return kill(game, 0) != 0; }, std::chrono::seconds(30));
+    if (started && !r.ended)
+        kill(game, SIGKILL);
+    r.status = pclose(run);
+    r.log = FindLog(user);
+    r.output = testsupport::readFile(output);
+    r.settings = FindUserFile(user, "settings_reg.xml");
+    r.player = FindUserFile(user, "1.xml");
+    r.skipped = !r.atMenu && r.log.empty() && r.output.find("xvfb-run: error") != std::string::npos;
+    return r;
+}
+
+// The window manager's close button and the window destroyed by another
+// client both end the game through its shutdown: no X error, the log
+// closed, the settings and the player written.
+TEST(ReleaseWindow, AClosedOrDestroyedWindowEndsTheGameThroughItsShutdown) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    for (const char* action : {"close", "destroy"}) {
+        SCOPED_TRACE(action);
+        const WindowActionRun r = RunToMenuThen(action);
+        if (r.skipped)
+            GTEST_SKIP() << "no X display could be started: " << r.output;
+        ASSERT_TRUE(r.atMenu) << r.log << r.output;
+        EXPECT_NE(r.output.find(std::string(action) + " done"), std::string::npos) << r.output;
+        EXPECT_TRUE(r.ended) << "the game did not end";
+        EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status << "\n" << r.output;
+        EXPECT_EQ(r.output.find("X Error"), std::string::npos) << r.output;
+        EXPECT_NE(r.log.find("End log"), std::string::npos) << r.log;
+        EXPECT_NE(r.settings.find("<String id=\"Last_User\">Player</String>"), std::string::npos) << r.settings;
+        EXPECT_NE(r.player.find("MUSIC_VOLUME"), std::string::npos) << r.player;
+    }
 }
 
 } // namespace

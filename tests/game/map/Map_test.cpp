@@ -607,6 +607,24 @@ TEST(WorldMap, ClimbingToAPanelsPlaceRunsTheWholeCeremony) {
     EXPECT_NE(game.Find(StageRecord::Finish, L"MainMenu"), nullptr) << "survival is open";
 }
 
+// The award's window opens where the pointer has rested since before the
+// ceremony, over Back: Back still takes the first click, pointer unmoved.
+TEST(WorldMap, TheAwardsWindowOverBackLetsBackTakeTheClick) {
+    GameDriver game;
+    Map* map = OpenClimbingMap(game, 5000, 8); // from 13th
+    ASSERT_NE(map, nullptr);
+    const Quill::Rect& r = map->mPageButtonRects[2];
+    const int x = map->mPageButtonPos[2].x + r.x + r.width / 2, y = map->mPageButtonPos[2].y + r.y + r.height / 2;
+    game.MouseMove(x, y);
+    ASSERT_TRUE(game.RunUntil([&] { return map->mCeremonyStep >= 10; }, 3000));
+    game.Ticks(20);
+    ASSERT_TRUE(map->mInfoWanted) << "the award's window is up";
+    ASSERT_EQ(map->mPageButton->label, L"Back");
+    ASSERT_EQ(map->mPageButton->x + map->mPageButton->width / 2, x);
+    game.Click(x, y);
+    EXPECT_TRUE(game.RunUntil([&] { return map->mRoomState != 2; }, 300)) << "Back took no click";
+}
+
 // Two panels passed in one climb are both won; the rest of the ceremony is
 // about the later one.
 TEST(WorldMap, TwoPanelsPassedInOneClimbAreBothWon) {

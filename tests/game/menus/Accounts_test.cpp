@@ -160,6 +160,35 @@ TEST(Accounts, SixPlayersOfferNoCreateUntilOneIsDeleted) {
     EXPECT_EQ(accounts->GetList()->GetLineCount(), 5);
 }
 
+// Players made one by one as a player makes them; at six the place of New
+// says why there is no New.
+TEST(Accounts, AtSixPlayersTheScreenSaysWhyThereIsNoNew) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    for (const wchar_t* name : {L"Ann", L"Bob", L"Cid", L"Dee", L"Eve"}) {
+        Accounts* accounts = OpenAccounts(game);
+        ASSERT_NE(accounts, nullptr);
+        ASSERT_TRUE(Press(game, accounts, Accounts::kCreateId));
+        game.Ticks(20);
+        game.Type(name);
+        game.Key(kReturn);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200)) << name;
+    }
+    Accounts* accounts = OpenAccounts(game);
+    ASSERT_NE(accounts, nullptr);
+    game.Ticks(60);
+    ASSERT_EQ(accounts->GetList()->GetLineCount(), 6);
+    const Quill::Widget* create = accounts->GetButton(Accounts::kCreateId);
+    EXPECT_FALSE(create->visible);
+    // The words stand where the button would: light text on the window.
+    const gametest::Screenshot shot = game.TakeScreenshot();
+    int lit = 0;
+    for (int y = create->y; y < create->y + create->height; ++y)
+        for (int x = create->x; x < create->x + create->width; ++x)
+            lit += (shot.At(x, y) & 0xff) > 0xd0 && ((shot.At(x, y) >> 16) & 0xff) > 0xd0;
+    EXPECT_GT(lit, 40) << "no message in place of New";
+}
+
 TEST(Accounts, DeletingTheLastPlayerAsksForANewOne) {
     GameDriver game;
     ASSERT_TRUE(gametest::StartToMainMenu(game));

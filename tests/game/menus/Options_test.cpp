@@ -13,11 +13,13 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TSoundPlayer.h"
+#include "platform/desktop/Display.h"
 #include "support/game/GameFixtures.h"
 #include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -247,6 +249,81 @@ TEST(Options, TheFullScreenBoxClosesTheScreenToBeBuiltAgain) {
     game.Ticks(5);
     EXPECT_EQ(again->GetBox(Options::kFullScreenId)->checked, !game.App()->IsWindowed())
         << "the new screen shows the real mode";
+}
+
+// Clicks a box of the options screen and waits for the screen built anew
+// for the display it made.
+Options* ClickBoxAndRebuild(GameDriver& game, int id) {
+    Options* options = gametest::TopScreen<Options>(game);
+    if (!options)
+        return nullptr;
+    const int pushes = int(std::count_if(game.Records().begin(), game.Records().end(), [](const StageRecord& r) {
+        return r.kind == StageRecord::Push && r.name == L"Options";
+    }));
+    Quill::Checkbox* box = options->GetBox(id);
+    game.Click(box->x + 10, box->y + 8);
+    if (!game.RunUntil([&] { return game.Find(StageRecord::Push, L"Options", pushes) != nullptr; }, 40))
+        return nullptr;
+    game.Ticks(80);
+    return gametest::TopScreen<Options>(game);
+}
+
+// The main menu as the screen shows it, once the options have closed.
+gametest::Screenshot MenuPicture(GameDriver& game) {
+    game.Key(24);
+    game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200);
+    game.Ticks(60);
+    return game.TakeScreenshot();
+}
+
+bool CornersDrawn(const gametest::Screenshot& shot) {
+    const int w = shot.width - 1, h = shot.height - 1;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w, 0}, std::pair{0, h}, std::pair{w, h}})
+        if (shot.At(x, y) == 0)
+            return false;
+    return true;
+}
+
+// On a wide desktop every mode the boxes offer fills the screen: the
+// window, full screen with widescreen (the 4:3 picture between side
+// frames) and full screen without (the display in the game's own size).
+// The boxes show the mode in use, and the choice is kept in the settings.
+TEST(Options, EveryFullScreenAndWidescreenChoiceFillsTheScreen) {
+    GameDriver game;
+    plat::desktop::setTestDesktopSize(1280, 720);
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    ASSERT_TRUE(game.App()->IsWindowed());
+    game.Ticks(60);
+    gametest::Screenshot shot = game.TakeScreenshot();
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_TRUE(CornersDrawn(shot)) << "window";
+    ASSERT_NE(OpenOptions(game), nullptr);
+
+    Options* options = ClickBoxAndRebuild(game, Options::kFullScreenId);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->GetBox(Options::kFullScreenId)->checked);
+    EXPECT_TRUE(options->GetBox(Options::kWideScreenId)->checked);
+    EXPECT_FALSE(options->GetBox(Options::kWideScreenId)->GetOffsetDraw());
+    shot = MenuPicture(game);
+    EXPECT_EQ(shot.width, 1280);
+    EXPECT_EQ(shot.height, 720);
+    EXPECT_TRUE(CornersDrawn(shot)) << "full screen, widescreen";
+
+    ASSERT_NE(OpenOptions(game), nullptr);
+    options = ClickBoxAndRebuild(game, Options::kWideScreenId);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->GetBox(Options::kFullScreenId)->checked);
+    EXPECT_FALSE(options->GetBox(Options::kWideScreenId)->checked);
+    shot = MenuPicture(game);
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+    EXPECT_TRUE(CornersDrawn(shot)) << "full screen, no widescreen";
+
+    ASSERT_TRUE(gametest::QuitFromMainMenu(game));
+    ASSERT_TRUE(game.RunUntilExit(300));
+    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<Boolean id=\"isWideScreen\">false</Boolean>"),
+              std::string::npos)
+        << game.ReadUserFile("settings_reg.xml");
 }
 
 // A mode switched behind the screen's back (Alt+Enter) is followed: the box

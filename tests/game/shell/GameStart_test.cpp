@@ -70,7 +70,7 @@ private:
     int mFd;
 };
 
-TEST(GameStart, ASecondCopyRaisesTheFirstAndLeavesWithoutReadingItsFiles) {
+TEST(GameStart, ASecondCopyRaisesTheFirstSaysSoAndLeavesItsFilesAlone) {
     GameDriver game;
     // Copies of their own, not links to the build's files that other tests read.
     for (const char* file : {"data/properties/settings.xml", "data/properties/resources.xml"})
@@ -83,10 +83,16 @@ TEST(GameStart, ASecondCopyRaisesTheFirstAndLeavesWithoutReadingItsFiles) {
     OpenWatch watch;
     watch.Add(game.ProgramFolder() + "/data/properties/settings.xml");
     watch.Add(game.ProgramFolder() + "/data/properties/resources.xml");
-    const testsupport::ChildResult second = testsupport::runHelper("game_second_copy", {game.ProgramFolder()});
+    const std::string logBefore = game.Log();
+    ASSERT_NE(logBefore.find("Start log"), std::string::npos);
+    std::string errors;
+    const testsupport::ChildResult second = testsupport::runHelper("game_second_copy", {game.ProgramFolder()}, &errors);
     EXPECT_EQ(second.signal, 0);
     EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(errors, "Quillmarsh is already running; its window was raised\n");
     EXPECT_EQ(watch.Events(), 0);
+    // The running copy's log is neither cut nor written to by the second.
+    EXPECT_EQ(game.Log(), logBefore);
     game.ReadDataFile("data/properties/resources.xml");
     EXPECT_GT(watch.Events(), 0); // the watch does see a reader
 

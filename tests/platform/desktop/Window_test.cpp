@@ -294,6 +294,74 @@ TEST_F(DesktopTest, SdlEventsArriveAsMessages) {
     EXPECT_EQ(seen[4].message, desk::msg::Close);
 }
 
+// What the keyboard's input method hands over as text (a dead key and its
+// letter composed, AltGr letters, other alphabets) arrives as one character
+// message per code point; bytes that are no UTF-8 arrive as nothing.
+TEST_F(DesktopTest, TypedTextArrivesAsCharactersWhateverTheLayout) {
+    void* native = desk::nativeWindow(window);
+    if (!native)
+        GTEST_SKIP() << "no video driver";
+    struct TextCase {
+        const char* utf8;
+        std::vector<uintptr_t> characters;
+    };
+    const TextCase cases[] = {
+        {"\xC3\x9F", {0xDF}},                 // ß
+        {"\xC3\x89", {0xC9}},                 // É
+        {"\xC3\xA9", {0xE9}},                 // é, composed from a dead accent
+        {"\xC4\x9F\xC4\xB1", {0x11F, 0x131}}, // ğı
+        {"\xE2\x82\xAC", {0x20AC}},           // €
+        {"\xF0\x9F\x8D\x94", {0x1F354}},      // a picture character
+        {"\xDF", {}},                         // a Latin-1 byte, no UTF-8
+        {"a\x80\xC3", {'a'}},                 // a stray and a cut sequence
+        {"\xC0\xAF\xED\xA0\x80z", {'z'}},     // overlong, surrogate
+    };
+    const uint32_t id = SDL_GetWindowID(static_cast<SDL_Window*>(native));
+    for (const TextCase& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = id;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", c.utf8);
+        SDL_PushEvent(&e);
+        std::vector<uintptr_t> got;
+        for (const desk::Message& m : pump()) {
+            EXPECT_EQ(m.message, desk::msg::Char) << c.utf8;
+            got.push_back(m.wParam);
+        }
+        EXPECT_EQ(got, c.characters) << c.utf8;
+    }
+}
+
+// The right Alt is AltGr: what it types is text; the left Alt makes the
+// system's menu characters.
+TEST_F(DesktopTest, AltGrTypesCharactersWhileTheLeftAltMakesSystemKeys) {
+    desk::setForegroundWindow(window);
+    const auto typeWith = [&](bool rightAlt) {
+        desk::InputEvent alt;
+        alt.kind = desk::InputEvent::KeyDown;
+        alt.virtualKey = desk::vk::Menu;
+        alt.scanCode = 0x38;
+        alt.extended = rightAlt;
+        desk::injectInput(alt);
+        desk::InputEvent text;
+        text.kind = desk::InputEvent::Text;
+        text.character = U'\u20AC';
+        desk::injectInput(text);
+        alt.kind = desk::InputEvent::KeyUp;
+        desk::injectInput(alt);
+        return pump();
+    };
+    const std::vector<desk::Message> altGr = typeWith(true);
+    ASSERT_EQ(altGr.size(), 3u);
+    EXPECT_EQ(altGr[0].message, desk::msg::KeyDown);
+    EXPECT_EQ(altGr[1].message, desk::msg::Char);
+    EXPECT_EQ(altGr[1].wParam, 0x20ACu);
+    const std::vector<desk::Message> leftAlt = typeWith(false);
+    ASSERT_EQ(leftAlt.size(), 3u);
+    EXPECT_EQ(leftAlt[0].message, desk::msg::SysKeyDown);
+    EXPECT_EQ(leftAlt[1].message, desk::msg::SysChar);
+}
+
 } // namespace
 
 TEST_F(DesktopTest, AnInterruptAsksEveryWindowToClose) {
