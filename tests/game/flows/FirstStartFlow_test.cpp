@@ -124,17 +124,14 @@ Map* MapOnStack(GameDriver& game) {
     const int before = Count(game, StageRecord::Push, L"Tutorial");
     const auto stepUp = [&](int nth) {
         return game.RunUntil(
-            [&] {
-                return game.Find(StageRecord::Push, L"Tutorial", before + nth) && game.Top() == L"Tutorial";
-            },
+            [&] { return game.Find(StageRecord::Push, L"Tutorial", before + nth) && game.Top() == L"Tutorial"; },
             int(intro->mTutorialDelay) + 300);
     };
     if (!stepUp(0))
         return ::testing::AssertionFailure() << "no intro tutorial";
     game.Ticks(60);
     auto* step = gametest::TopScreen<Quill::TMyDialog>(game);
-    game.Click(step->mYesButton->x + step->mYesButton->width / 2,
-               step->mYesButton->y + step->mYesButton->height / 2);
+    game.Click(step->mYesButton->x + step->mYesButton->width / 2, step->mYesButton->y + step->mYesButton->height / 2);
     if (!stepUp(1))
         return ::testing::AssertionFailure() << "no second intro tutorial step";
     const Quill::Statistic::sZone zone = intro->mZones.front();
@@ -157,8 +154,8 @@ Map* MapOnStack(GameDriver& game) {
     gametest::Robot robot(game);
     const int silver = scene.silverTime > 0 ? scene.silverTime : 30000;
     if (auto played = robot.PlayFloor(scene, silver + 3000); !played)
-        return ::testing::AssertionFailure() << played.message() << " (picture: "
-                                             << robot.SaveFailureShot("first_start_level_1") << ")";
+        return ::testing::AssertionFailure()
+               << played.message() << " (picture: " << robot.SaveFailureShot("first_start_level_1") << ")";
     if (!RunTo(game, L"Statistic", 3000))
         return ::testing::AssertionFailure() << "no result screen";
     game.Ticks(100);
@@ -242,8 +239,8 @@ FlowRun FirstStart() {
     }
 
     EXPECT_TRUE(PushedInOrder(game, {L"MainMenu", L"AccountsStart", L"GameManager", L"Comics", L"Map", L"Tutorial",
-                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial",
-                                     L"Statistic", L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
+                                     L"LoadThread", L"Game", L"Statistic", L"Tutorial", L"Tutorial", L"Statistic",
+                                     L"Map", L"LoadThread", L"Game", L"Statistic", L"Tutorial"}));
     run.trace = Trace(game);
     run.files = UserFiles(game);
     return run;

@@ -38,8 +38,8 @@
 #include "support/game/TutorialSteps.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <sstream>
+#include <typeinfo>
 
 namespace gametest {
 
@@ -78,8 +78,8 @@ Quill::Stove_manager* Stoves(TGame& scene) {
 }
 
 Quill::Staff* Heroine(TGame& scene) {
-    for (Quill::Device_manager* manager : {static_cast<Quill::Device_manager*>(scene.articles), scene.managerPos0,
-                                           scene.managerPos1, scene.managerPos2})
+    for (Quill::Device_manager* manager :
+         {static_cast<Quill::Device_manager*>(scene.articles), scene.managerPos0, scene.managerPos1, scene.managerPos2})
         if (manager)
             for (Quill::Staff* member : manager->staff)
                 if (member && member->isHero)
@@ -113,8 +113,8 @@ std::string Robot::WhyNotClickable(Quill::Widget* widget) const {
     // order decides what the pointer meets there.
     const Quill::WidgetPos at = widget->GetAbsPos();
     int lx = 0, ly = 0;
-    Quill::Widget* hit = game.App()->GetWidgetManager()->GetWidgetAt(at.x + widget->width / 2,
-                                                                    at.y + widget->height / 2, &lx, &ly);
+    Quill::Widget* hit =
+        game.App()->GetWidgetManager()->GetWidgetAt(at.x + widget->width / 2, at.y + widget->height / 2, &lx, &ly);
     if (hit != widget)
         return "something else lies over it";
     return "";
@@ -168,9 +168,9 @@ std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int 
     Quill::TDevice* over = scene.FindObjectAt(x, y);
     // With a worker in the hand, a click on an item lying on a device goes
     // to the device.
-    if (auto* item = dynamic_cast<Quill::HandObject*>(over);
-        item && item->id != scene.heldItemId && scene.GetHandObjectKind(scene.heldItemId) == 'p' &&
-        Quill::HandObject::FindHolder(item->id) == &target)
+    if (auto* item = dynamic_cast<Quill::HandObject*>(over); item && item->id != scene.heldItemId &&
+                                                             scene.GetHandObjectKind(scene.heldItemId) == 'p' &&
+                                                             Quill::HandObject::FindHolder(item->id) == &target)
         return "";
     if (over != &target)
         return std::string("something else lies over it: ") + (over ? typeid(*over).name() : "nothing");
@@ -462,10 +462,11 @@ std::string Robot::FloorState(TGame& scene) const {
     std::ostringstream text;
     text << "floor: held " << scene.heldItemId << " kind " << scene.GetHandObjectKind(scene.heldItemId);
     if (const Quill::Staff* heroine = Heroine(scene))
-        text << "; heroine at " << (heroine->device ? heroine->device->GetKind() : -1) << " working " << heroine->working
-             << " walking " << heroine->IsWalking() << " waiting " << heroine->waiting << " pickable "
-             << heroine->pickable << " picked " << heroine->pickedUp;
-    text << "; counter workers " << scene.articles->staff.size();
+        text << "; heroine at " << (heroine->device ? heroine->device->GetKind() : -1) << " working "
+             << heroine->working << " walking " << heroine->IsWalking() << " waiting " << heroine->waiting
+             << " pickable " << heroine->pickable << " picked " << heroine->pickedUp;
+    text << "; pick-up animation layers " << scene.carryTargetX.size() << "; counter workers "
+         << scene.articles->staff.size();
     for (const Quill::Client_Article* order : scene.articles->orders)
         if (order->clientId != -1)
             text << "; order dish " << order->mainDish << " ups " << order->upgrades.size() << " extras "
@@ -473,8 +474,8 @@ std::string Robot::FloorState(TGame& scene) const {
                  << " carrier " << (order->carrier != nullptr);
     for (const Quill::Article* table : scene.articles->tables)
         if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
-            text << "; table item " << item->itemType << " hot " << item->hot << " sauced " << item->sauced
-                 << " ups " << item->AppliedUpgradeCount() << " served " << table->beingServed;
+            text << "; table item " << item->itemType << " hot " << item->hot << " sauced " << item->sauced << " ups "
+                 << item->AppliedUpgradeCount() << " served " << table->beingServed;
     if (scene.tutorialRunning)
         text << "; tutorial step " << scene.tutorialStep;
     return text.str();
@@ -522,8 +523,8 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
             break;
         }
         if (!chosen) {
-            failure = "tutorial step " + std::to_string(window.EffectiveIndex()) +
-                      ": no target of it can be clicked: " + why;
+            failure =
+                "tutorial step " + std::to_string(window.EffectiveIndex()) + ": no target of it can be clicked: " + why;
             return false;
         }
         game.MouseMove(x, y);
@@ -564,6 +565,15 @@ bool Robot::CarryHeld(TGame& scene) {
         return false;
     }
     if (held && held->itemKind == 'f') {
+        // A dish that clicks on free tables do not take is a fault of the
+        // floor, not something to wait out.
+        if (scene.heldItemId == lastDroppedItem && ++dropTries > 5) {
+            failure = "clicks on free order tables do not take the dish in the hand; " + FloorState(scene);
+            return false;
+        }
+        if (scene.heldItemId != lastDroppedItem)
+            dropTries = 0;
+        lastDroppedItem = scene.heldItemId;
         for (Quill::Article* table : scene.articles->tables)
             if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
                 return true;
@@ -600,8 +610,8 @@ bool Robot::MoveHeroine(TGame& scene) {
     if (!heroine || heroine->working || heroine->IsWalking() || heroine->waiting || !heroine->pickable)
         return false;
     Quill::Stove_manager* stoves = Stoves(scene);
-    const bool atCounter = std::find(scene.articles->staff.begin(), scene.articles->staff.end(), heroine) !=
-                           scene.articles->staff.end();
+    const bool atCounter =
+        std::find(scene.articles->staff.begin(), scene.articles->staff.end(), heroine) != scene.articles->staff.end();
     bool dishWaits = false;
     for (Quill::Client_Article* order : scene.articles->orders)
         if (WantsDish(*order) && scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,

@@ -110,6 +110,8 @@ private:
     std::string failure;
     // Where the worker in the hand is being taken.
     Quill::TDevice* staffDestination = nullptr;
+    // The dish the robot last tried to put down, and how often.
+    int lastDroppedItem = -1, dropTries = 0;
     // The tutorial step last answered and when, for the 10 s rule.
     int answeredWindowPushes = -1, answeredAt = 0;
 };
