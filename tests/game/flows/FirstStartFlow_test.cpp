@@ -163,6 +163,14 @@ Map* MapOnStack(GameDriver& game) {
     if (!RunTo(game, L"Statistic", 3000))
         return ::testing::AssertionFailure() << "no result screen";
     game.Ticks(100);
+    const std::string shot = robot.SaveFailureShot("first_start_level_1_result");
+    std::string goals;
+    for (size_t i = 0; scene.tasks && i < scene.tasks->Count(); ++i)
+        goals += std::string(1, scene.tasks->Kind(i)) + " " + std::to_string(scene.tasks->Current(i)) + "/" +
+                 std::to_string(scene.tasks->Target(i)) + "; ";
+    if (scene.resultState == 'l')
+        return ::testing::AssertionFailure()
+               << "level 1 ended unwon: goals " << goals << "time " << scene.levelTime << " (picture: " << shot << ")";
     game.Key(kKeyReturn); // hurries the rows
     game.Ticks(20);
     game.Key(kKeyReturn); // leaves

@@ -494,10 +494,13 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
         return false;
     }
     const Quill::sGameTutorialStep* step = window.EffectiveStep();
-    if (!window.mTargetsComputed || !window.GetAnimator() || !window.GetAnimator()->IsFinished() ||
+    // Bonus windows (a tip, a new bonus) point at nothing: they never
+    // compute targets and close like an Ok step.
+    const bool bonus = window.IsBonusWindow();
+    if ((!bonus && !window.mTargetsComputed) || !window.GetAnimator() || !window.GetAnimator()->IsFinished() ||
         !scene.carryTargetX.empty())
         return false;
-    if (!step || step->ok) {
+    if (bonus || !step || step->ok) {
         // Ok steps close with a click on the window's picture, away from
         // its skip box.
         game.Click(window.mStartX + 150, window.mStartY + 60);
@@ -542,7 +545,9 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
 // The floor
 
 bool Robot::Step(TGame& scene) {
-    if (scene.CountFlyingItems() > 0)
+    // A dish still rising into the hand cannot be put down yet: the player
+    // waits for it as for dishes in flight.
+    if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
     return CarryHeld(scene) || CollectTips(scene) || MoveHeroine(scene) || TakeDish(scene) || Cook(scene);
 }
@@ -568,7 +573,13 @@ bool Robot::CarryHeld(TGame& scene) {
         // A dish that clicks on free tables do not take is a fault of the
         // floor, not something to wait out.
         if (scene.heldItemId == lastDroppedItem && ++dropTries > 5) {
-            failure = "clicks on free order tables do not take the dish in the hand; " + FloorState(scene);
+            std::string tables;
+            for (const Quill::Article* table : scene.articles->tables)
+                tables += std::string("; order table busy ") + std::to_string(table->busy) + " worker " +
+                          std::to_string(table->worker != nullptr) + " item " + std::to_string(table->heldItem) +
+                          " hit " +
+                          (scene.FindObjectAt(CentreX(*table), CentreY(*table)) == table ? "itself" : "other");
+            failure = "clicks on free order tables do not take the dish in the hand; " + FloorState(scene) + tables;
             return false;
         }
         if (scene.heldItemId != lastDroppedItem)
