@@ -172,6 +172,9 @@ std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int 
                                                              scene.GetHandObjectKind(scene.heldItemId) == 'p' &&
                                                              Quill::HandObject::FindHolder(item->id) == &target)
         return "";
+    // A device's click zone passes its clicks to the device.
+    if (auto* zone = dynamic_cast<Quill::TDeviceZone*>(over); zone && zone->device == &target)
+        return "";
     if (over != &target)
         return std::string("something else lies over it: ") + (over ? typeid(*over).name() : "nothing");
     return "";
@@ -577,8 +580,10 @@ bool Robot::CarryHeld(TGame& scene) {
             for (const Quill::Article* table : scene.articles->tables)
                 tables += std::string("; order table busy ") + std::to_string(table->busy) + " worker " +
                           std::to_string(table->worker != nullptr) + " item " + std::to_string(table->heldItem) +
-                          " hit " +
-                          (scene.FindObjectAt(CentreX(*table), CentreY(*table)) == table ? "itself" : "other");
+                          " box " + std::to_string(int(table->x) + table->frameDx) + "," +
+                          std::to_string(int(table->y) + table->frameDy) + " " + std::to_string(table->frameWidth) +
+                          "x" + std::to_string(table->frameHeight) + " pickable " + std::to_string(table->pickable) +
+                          ": " + WhyNotOnFloor(scene, *table, CentreX(*table), CentreY(*table));
             failure = "clicks on free order tables do not take the dish in the hand; " + FloorState(scene) + tables;
             return false;
         }
