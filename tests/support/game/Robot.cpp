@@ -25,6 +25,7 @@
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
+#include "game/menus/CleanerAchievementWindow.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -446,6 +447,14 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         if (scene.tutorialWindow && game.Top() == L"Tutorial") {
             if (!AnswerTutorial(scene, *scene.tutorialWindow))
                 Wait(5);
+            continue;
+        }
+        // The closing-time verdict on the floor's cleanliness: read, then
+        // closed with Return (its Ok key).
+        if (TopScreen<Quill::CleanerAchievementWindow>(game)) {
+            Wait(60);
+            game.Key(kKeyReturn);
+            Wait(10);
             continue;
         }
         // While the level's tutorial runs, the player does what its windows
