@@ -53,17 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FuzzFolder folder;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    // A player file with a matching companion: never corrupt, and the store's
-    // own save of its values passes its own check.
+    // A player file with a matching companion: set aside (kept as ".bak")
+    // only when it does not parse; otherwise the store's own save of its
+    // values passes its own check.
     folder.Reset();
     folder.Write("1.xml", bytes);
     folder.Write("1.xml.crc", CompanionFor(bytes));
     {
         GamePlay::Profile store(folder.Folder());
         store.Load(folder.Path("1.xml"));
-        if (store.mUserCorrupted)
+        const bool setAside = store.mUserCorrupted;
+        if (setAside && !fs::exists(folder.user / "1.xml.bak"))
             __builtin_trap();
-        if (!store.Save(folder.Path("2.xml")) || !store.Load(folder.Path("2.xml")) || store.mUserCorrupted)
+        if (!setAside &&
+            (!store.Save(folder.Path("2.xml")) || !store.Load(folder.Path("2.xml")) || store.mUserCorrupted))
             __builtin_trap();
         store.CheckUserFile(L"Tavi", L"1");
     }

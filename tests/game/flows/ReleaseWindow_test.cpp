@@ -56,6 +56,25 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     return true;
 }
 
+// The game's process id once the shell has written it; 0 when it never does.
+pid_t WaitForPid(const std::string& pidFile) {
+    pid_t game = 0;
+    WaitFor(
+        [&] {
+            game = pid_t(std::atoi(testsupport::readFile(pidFile).c_str()));
+            return game > 0;
+        },
+        std::chrono::seconds(30));
+    return game;
+}
+
+// Whether the game's log says the main menu came up (slow under the
+// sanitizers).
+bool WaitForMenu(const std::string& user) {
+    return WaitFor([&] { return FindLog(user).find("MainMenu:: AddedToManager() end") != std::string::npos; },
+                   std::chrono::seconds(180));
+}
+
 TEST(ReleaseWindow, ReachesTheMainMenuDrawsAndEndsCleanlyOnATerminationSignal) {
     if (access("/usr/bin/xvfb-run", X_OK) != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -75,16 +94,9 @@ TEST(ReleaseWindow, ReachesTheMainMenuDrawsAndEndsCleanlyOnATerminationSignal) {
                                 output + " 2>&1";
     FILE* run = popen(command.c_str(), "r");
     ASSERT_NE(run, nullptr);
-    pid_t game = 0;
-    const bool started = WaitFor(
-        [&] {
-            game = pid_t(std::atoi(testsupport::readFile(pidFile).c_str()));
-            return game > 0;
-        },
-        std::chrono::seconds(30));
-    const bool atMenu = started && WaitFor([&] { return FindLog(user).find("MainMenu:: AddedToManager() end") !=
-                                                        std::string::npos; },
-                                           std::chrono::seconds(180));
+    const pid_t game = WaitForPid(pidFile);
+    const bool started = game > 0;
+    const bool atMenu = started && WaitForMenu(user);
     // How much of the screen is still black once the menu has had time to
     // fade in (longer under the sanitizers).
     long black = -1;
@@ -142,16 +154,9 @@ WindowActionRun RunToMenuThen(const std::string& action) {
     FILE* run = popen(command.c_str(), "r");
     if (!run)
         return r;
-    pid_t game = 0;
-    const bool started = WaitFor(
-        [&] {
-            game = pid_t(std::atoi(testsupport::readFile(pidFile).c_str()));
-            return game > 0;
-        },
-        std::chrono::seconds(30));
-    r.atMenu =
-        started && WaitFor([&] { return FindLog(user).find("MainMenu:: AddedToManager() end") != std::string::npos; },
-                           std::chrono::seconds(60));
+    const pid_t game = WaitForPid(pidFile);
+    const bool started = game > 0;
+    r.atMenu = started && WaitForMenu(user);
     if (r.atMenu)
         std::this_thread::sleep_for(std::chrono::seconds(2));
     // Whatever start-up wrote goes: what is found at the end the shutdown wrote.
