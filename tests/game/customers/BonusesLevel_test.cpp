@@ -269,6 +269,8 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     ASSERT_NE(scene->FindHandObject(hot), nullptr);
     EXPECT_TRUE(scene->FindHandObject(hot)->hot);
     EXPECT_TRUE(scene->FindHandObject(hot)->sauced);
+    // The heated dish takes its place at the door on the frame after.
+    game.Ticks(2);
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, hot));
     ClickOn(game, *scene->centerTable);
     ASSERT_TRUE(game.RunUntil([&] { return scene->centerTable->heldItem == hot; }, 300));

@@ -666,8 +666,10 @@ TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
         value = 99;
     Client_Article_Manager& counter = *scene->articles;
     Article& table = *counter.tables[1];
-    Staff* worker = CounterWorker(*scene, *counter.tables[0]);
-    scene->RefreshObjectList();
+    // The first level's own helper stands at the counter.
+    ASSERT_EQ(counter.staff.size(), 1u);
+    Staff* worker = counter.staff.front();
+    ASSERT_FALSE(worker->isHero);
 
     auto ordered = [&]() -> Client* {
         for (Client* c : scene->clients->clients)
