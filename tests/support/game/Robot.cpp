@@ -26,6 +26,7 @@
 #include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
 #include "game/menus/CleanerAchievementWindow.h"
+#include "game/menus/boxTutorial.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -449,6 +450,18 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
                 Wait(5);
             continue;
         }
+        // Closing time: the box's tutorial answered as it asks, then every
+        // leftover clicked into the box before its timer runs out.
+        if (Quill::boxTutorial* box = scene.closingBox.tutorialWindow; box && game.Top() == L"boxTutorial") {
+            if (!AnswerBoxTutorial(scene, *box))
+                Wait(5);
+            continue;
+        }
+        if (scene.clearingMode && game.Top() == L"Game" && !scene.stopped) {
+            if (!ClearLeftover(scene))
+                Wait(10);
+            continue;
+        }
         // The closing-time verdict on the floor's cleanliness: read, then
         // closed with Return (its Ok key).
         if (TopScreen<Quill::CleanerAchievementWindow>(game)) {
@@ -551,6 +564,71 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
     answeredWindowPushes = pushes;
     answeredAt = game.Tick();
     return true;
+}
+
+bool Robot::AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window) {
+    int pushes = 0;
+    while (game.Find(StageRecord::Push, L"boxTutorial", pushes))
+        ++pushes;
+    if (pushes == answeredBoxPushes) {
+        if (game.Tick() - answeredBoxAt > kTutorialAnswerTicks)
+            failure = "closing-time tutorial step " + std::to_string(window.mStep) +
+                      " did not move on within 10 s of its answer";
+        return false;
+    }
+    const Quill::sTutorialStep* step = window.CurrentStep();
+    if (!step || !window.mTargetsComputed || !window.GetAnimator() || !window.GetAnimator()->IsFinished())
+        return false;
+    if (step->hasOk) {
+        if (auto pressed = Press(window.mYesButton, "the closing-time tutorial's Ok", 300); !pressed) {
+            failure = pressed.message();
+            return false;
+        }
+    } else {
+        // The step points at a leftover: the click goes to it where it shows
+        // beside the window's picture.
+        const Quill::TDevice* chosen = nullptr;
+        int x = 0, y = 0;
+        for (const Quill::TDevice* target : window.mTargets) {
+            const int cx = CentreX(*target), cy = CentreY(*target);
+            if (!UnderDialogPicture(window, cx, cy)) {
+                chosen = target;
+                x = cx;
+                y = cy;
+                break;
+            }
+        }
+        if (!chosen) {
+            failure = "closing-time tutorial step " + std::to_string(window.mStep) +
+                      ": every leftover it points at lies under its window";
+            return false;
+        }
+        game.MouseMove(x, y);
+        game.Ticks(1);
+        game.Click(x, y);
+        game.Ticks(2);
+        game.Frames(1);
+    }
+    answeredBoxPushes = pushes;
+    answeredBoxAt = game.Tick();
+    return true;
+}
+
+// One leftover into the box: the dish in the hand first, then what lies on
+// the devices, each clicked where it shows.
+bool Robot::ClearLeftover(TGame& scene) {
+    if (scene.CountFlyingItems() > 0)
+        return false;
+    if (scene.GetHandObjectKind(scene.heldItemId) == 'f') {
+        game.Click(400, 300);
+        game.Ticks(2);
+        return true;
+    }
+    for (Quill::HandObject* item : scene.items)
+        if (item->itemKind == 'f' && item->id != scene.heldItemId && Quill::HandObject::FindHolder(item->id) &&
+            ClickObject(scene, *item))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@ namespace Quill {
 class Object;
 class TDevice;
 class TGame_tutorial;
+class boxTutorial;
 class Widget;
 } // namespace Quill
 
@@ -93,6 +94,8 @@ private:
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
+    bool AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window);
+    bool ClearLeftover(TGame& scene);
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
     bool ClickObject(TGame& scene, const Quill::Object& target);
     // A point where a click reaches the object: its centre or another part
@@ -114,6 +117,7 @@ private:
     int lastDroppedItem = -1, dropTries = 0;
     // The tutorial step last answered and when, for the 10 s rule.
     int answeredWindowPushes = -1, answeredAt = 0;
+    int answeredBoxPushes = -1, answeredBoxAt = 0;
 };
 
 } // namespace gametest
