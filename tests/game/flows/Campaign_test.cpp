@@ -68,6 +68,8 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrderFromAFreshProfile) {
         LevelOutcome outcome;
         const auto played = robot.PlayLevel(outcome);
         outcomes.push_back(outcome);
+        // The table so far, so a long run shows how far it got.
+        WriteTable(outcomes, "");
         if (!played) {
             note = "Stopped at level " + std::to_string(level) + ": " + outcome.Describe();
             break;

@@ -9,6 +9,7 @@
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/devices/FoodCenterTable.h"
+#include "game/devices/Inter_upg_Window.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
@@ -40,6 +41,8 @@
 #include "support/game/TutorialSteps.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <typeinfo>
 
@@ -54,6 +57,14 @@ constexpr int kTutorialAnswerTicks = 10 * kTicksPerSecond;
 
 std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
+}
+
+// QUILL_ROBOT_TRACE=1 prints each action the robot takes, for following a
+// level it cannot win.
+void Trace(const GameDriver& game, const std::string& what) {
+    static const bool on = std::getenv("QUILL_ROBOT_TRACE") != nullptr;
+    if (on)
+        std::fprintf(stderr, "robot %7d: %s\n", game.Tick(), what.c_str());
 }
 
 bool Inside(int x, int y, int left, int top, int width, int height) {
@@ -144,6 +155,7 @@ std::string Robot::WhyNotClickable(Quill::Widget* widget) const {
         return ::testing::AssertionFailure() << "cannot press " << what << ": " << why;
     const Quill::WidgetPos at = widget->GetAbsPos();
     const int left = at.x + widget->width / 2, top = at.y + widget->height / 2;
+    Trace(game, std::string("press ") + what);
     game.MouseMove(left, top);
     game.Ticks(1);
     game.Click(left, top);
@@ -188,6 +200,8 @@ bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) 
     const std::string why = WhyNotOnFloor(scene, target, x, y);
     if (!why.empty())
         return false;
+    Trace(game, std::string("click ") + typeid(target).name() + " at " + std::to_string(x) + "," + std::to_string(y) +
+                    " holding " + std::to_string(scene.heldItemId));
     game.Click(x, y);
     game.Ticks(2);
     game.Frames(1);
@@ -429,7 +443,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         },
         600);
     outcome.won = finished && finished->code == Quill::TGameWidget::kWon;
-    outcome.totalMoney = SavedInt(L"Money");
+    outcome.totalMoney = SavedInt(L"CurrentMoney");
     if (!outcome.won) {
         outcome.failure = "the level did not end won";
         return ::testing::AssertionFailure() << outcome.Describe();
@@ -452,6 +466,12 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         }
         // Closing time: the box's tutorial answered as it asks, then every
         // leftover clicked into the box before its timer runs out.
+        if (scene.interiorWindow && game.App()->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) ==
+                                        scene.interiorWindow) {
+            if (!ChooseInterior(*scene.interiorWindow))
+                return ::testing::AssertionFailure() << failure;
+            continue;
+        }
         if (Quill::boxTutorial* box = scene.closingBox.tutorialWindow; box && game.Top() == L"boxTutorial") {
             if (!AnswerBoxTutorial(scene, *box))
                 Wait(5);
@@ -528,6 +548,7 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
     if (bonus || !step || step->ok) {
         // Ok steps close with a click on the window's picture, away from
         // its skip box.
+        Trace(game, "tutorial step " + std::to_string(window.EffectiveIndex()) + ": Ok");
         game.Click(window.mStartX + 150, window.mStartY + 60);
         game.Ticks(2);
         game.Frames(1);
@@ -555,6 +576,7 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
                 "tutorial step " + std::to_string(window.EffectiveIndex()) + ": no target of it can be clicked: " + why;
             return false;
         }
+        Trace(game, "tutorial step " + std::to_string(window.EffectiveIndex()) + ": click " + typeid(*chosen).name());
         game.MouseMove(x, y);
         game.Ticks(1);
         game.Click(x, y);
@@ -563,6 +585,50 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
     }
     answeredWindowPushes = pushes;
     answeredAt = game.Tick();
+    return true;
+}
+
+// A stage's come level opens on the interior window: a part's tab, then
+// the first of its designs once it has faded in; the design is free and
+// its press lets play begin.
+bool Robot::ChooseInterior(Quill::Inter_upg_Window& window) {
+    Quill::ButtonWidget* tab = nullptr;
+    game.RunUntil(
+        [&] {
+            for (auto& candidate : window.partTabs)
+                if (candidate && WhyNotClickable(candidate.get()).empty())
+                    tab = candidate.get();
+            return tab != nullptr;
+        },
+        500);
+    if (!tab) {
+        failure = "the interior window offers no tab a player can press";
+        return false;
+    }
+    if (auto pressed = Press(tab, "an interior window's tab", 300); !pressed) {
+        failure = pressed.message();
+        return false;
+    }
+    Quill::TUpgradeBttn* design = nullptr;
+    game.RunUntil(
+        [&] {
+            for (auto& candidate : window.designButtons)
+                if (candidate && candidate->fadeDone && WhyNotClickable(candidate.get()).empty()) {
+                    design = candidate.get();
+                    return true;
+                }
+            return false;
+        },
+        500);
+    if (!design) {
+        failure = "the interior window's tab opens no design a player can press";
+        return false;
+    }
+    if (auto pressed = Press(design, "an interior design", 300); !pressed) {
+        failure = pressed.message();
+        return false;
+    }
+    game.Ticks(5);
     return true;
 }
 
@@ -639,7 +705,75 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryHeld(scene) || CollectTips(scene) || MoveHeroine(scene) || TakeDish(scene) || Cook(scene);
+    return CarryHeld(scene) || CollectTips(scene) || StaffCounter(scene) || MoveHeroine(scene) ||
+           ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
+}
+
+// Whether a customer at the counter still waits for this dish, one that no
+// order table already holds for it.
+bool Robot::Wanted(TGame& scene, int dish) const {
+    for (const Quill::Client_Article* order : scene.articles->orders)
+        if (WantsDish(*order) && order->mainDish == dish &&
+            !scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras, order->wantsHeated,
+                                               order->wantsSauce))
+            return true;
+    return false;
+}
+
+// Whether the dish on this order table is one a waiting customer takes.
+bool Robot::Awaited(TGame& scene, const Quill::Article& table) const {
+    for (const Quill::Client_Article* order : scene.articles->orders)
+        if (WantsDish(*order) && scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
+                                                                   order->wantsHeated, order->wantsSauce) == &table)
+            return true;
+    return false;
+}
+
+// A hired helper in the kitchen while nobody stands at the counter is
+// better used there: the heroine cooks, the helper hands the dishes over.
+bool Robot::StaffCounter(TGame& scene) {
+    if (scene.heldItemId != -1 || !scene.articles || !scene.articles->staff.empty())
+        return false;
+    std::vector<Quill::Staff*> helpers;
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
+        if (manager)
+            helpers.insert(helpers.end(), manager->staff.begin(), manager->staff.end());
+    for (Quill::Staff* helper : helpers) {
+        if (!helper || helper->isHero || helper->working || helper->IsWalking() || helper->waiting ||
+            !helper->pickable)
+            continue;
+        for (Quill::Article* table : scene.articles->tables) {
+            int x = 0, y = 0;
+            if (table->bonusMode || !table->pickable || scene.staff->IsStaffAtDevice(table) ||
+                !VisiblePoint(scene, *table, &x, &y))
+                continue;
+            if (!ClickObject(scene, *helper))
+                return false;
+            if (scene.GetHandObjectKind(scene.heldItemId) == 'p')
+                staffDestination = table;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A dish left on an order table after its customer went blocks the table:
+// when a waiting customer's dish has no table to go to, it is taken off.
+bool Robot::ClearOrderTable(TGame& scene) {
+    if (scene.heldItemId != -1 || !scene.carryTargetX.empty())
+        return false;
+    const bool tableFree = std::any_of(scene.articles->tables.begin(), scene.articles->tables.end(),
+                                       [](const Quill::Article* t) { return !t->bonusMode && t->heldItem == -1; });
+    if (tableFree)
+        return false;
+    for (Quill::Article* table : scene.articles->tables) {
+        const Quill::HandObject* item = scene.FindHandObject(table->heldItem);
+        if (!item || !item->pickable || table->working || table->beingServed || Awaited(scene, *table))
+            continue;
+        if (ClickObject(scene, *item) && scene.heldItemId == item->id)
+            return true;
+    }
+    return false;
 }
 
 // The dish in the hand goes to a free order table when a customer wants
@@ -677,9 +811,12 @@ bool Robot::CarryHeld(TGame& scene) {
         if (scene.heldItemId != lastDroppedItem)
             dropTries = 0;
         lastDroppedItem = scene.heldItemId;
-        for (Quill::Article* table : scene.articles->tables)
-            if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
-                return true;
+        // A dish nobody waits for any more is kept on the centre table or
+        // thrown away, never put where it would block an order table.
+        if (Wanted(scene, held->itemType))
+            for (Quill::Article* table : scene.articles->tables)
+                if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
+                    return true;
         if (scene.centerTable && scene.centerTable->heldItem == -1 && ClickObject(scene, *scene.centerTable))
             return true;
     }
@@ -814,18 +951,25 @@ bool Robot::Cook(TGame& scene) {
     for (int32_t slot : stoves->orderQueue)
         if (Quill::Stove* stove = stoves->GetStove(slot))
             cover(stove->foodType);
+    const auto start = [&](Quill::Stove& stove) {
+        if (!stove.pickable || stove.icons.empty() || int(stove.plateItems.size()) >= stoves->PlateCapacity())
+            return false;
+        const auto& icon = *stove.icons.front();
+        const int x = int(stove.x) + icon.offsetX + icon.hitX + icon.hitWidth / 2;
+        const int y = int(stove.y) + icon.offsetY + icon.hitY + icon.hitHeight / 2;
+        return ClickFloor(scene, stove, x, y);
+    };
     for (int dish : wanted)
-        for (Quill::Stove* stove : stoves->stoves) {
-            if (!stove || !stove->pickable || stove->foodType != dish || stove->icons.empty())
-                continue;
-            if (int(stove->plateItems.size()) >= stoves->PlateCapacity())
-                continue;
-            const auto& icon = *stove->icons.front();
-            const int x = int(stove->x) + icon.offsetX + icon.hitX + icon.hitWidth / 2;
-            const int y = int(stove->y) + icon.offsetY + icon.hitY + icon.hitHeight / 2;
-            if (ClickFloor(scene, *stove, x, y))
+        for (Quill::Stove* stove : stoves->stoves)
+            if (stove && stove->foodType == dish && start(*stove))
                 return true;
-        }
+    // With no wish left to cook for, each stove keeps one dish ready for
+    // the next customer, as a player cooks ahead between orders.
+    if (!stoves->orderQueue.empty())
+        return false;
+    for (Quill::Stove* stove : stoves->stoves)
+        if (stove && !stove->busy && !stove->worker && stove->plateItems.empty() && start(*stove))
+            return true;
     return false;
 }
 

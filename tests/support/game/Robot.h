@@ -24,8 +24,10 @@ class TGame;
 namespace Quill {
 class Object;
 class TDevice;
+class Article;
 class TGame_tutorial;
 class boxTutorial;
+class Inter_upg_Window;
 class Widget;
 } // namespace Quill
 
@@ -96,6 +98,7 @@ private:
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
     bool AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window);
     bool ClearLeftover(TGame& scene);
+    bool ChooseInterior(Quill::Inter_upg_Window& window);
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
     bool ClickObject(TGame& scene, const Quill::Object& target);
     // A point where a click reaches the object: its centre or another part
@@ -106,6 +109,10 @@ private:
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
     bool MoveHeroine(TGame& scene);
+    bool StaffCounter(TGame& scene);
+    bool ClearOrderTable(TGame& scene);
+    bool Wanted(TGame& scene, int dish) const;
+    bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     bool Cook(TGame& scene);
 
