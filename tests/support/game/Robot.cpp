@@ -9,6 +9,7 @@
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/devices/FoodCenterTable.h"
+#include "game/devices/FoodUpgrade.h"
 #include "game/devices/Inter_upg_Window.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/Stove.h"
@@ -709,15 +710,44 @@ bool Robot::Step(TGame& scene) {
            ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
 }
 
-// Whether a customer at the counter still waits for this dish, one that no
-// order table already holds for it.
-bool Robot::Wanted(TGame& scene, int dish) const {
-    for (const Quill::Client_Article* order : scene.articles->orders)
-        if (WantsDish(*order) && order->mainDish == dish &&
-            !scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras, order->wantsHeated,
-                                               order->wantsSauce))
-            return true;
-    return false;
+int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
+    int next = kNobodyWaits;
+    for (const Quill::Client_Article* order : scene.articles->orders) {
+        if (!WantsDish(*order) || order->mainDish != item.itemType ||
+            scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras, order->wantsHeated,
+                                              order->wantsSauce))
+            continue;
+        bool extra = false;
+        int missing = -1;
+        for (int u = 0; u < 3; ++u) {
+            const bool wants = std::find(order->upgrades.begin(), order->upgrades.end(), u) != order->upgrades.end();
+            extra = extra || (item.HasUpgrade(u) && !wants);
+            if (wants && !item.HasUpgrade(u) && missing == -1)
+                missing = u;
+        }
+        if (extra)
+            continue;
+        if (missing == -1)
+            return -1;
+        if (Station(scene, missing))
+            next = missing;
+    }
+    return next;
+}
+
+Quill::FoodUpgrade* Robot::Station(TGame& scene, int upgrade) const {
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
+        if (manager)
+            for (int32_t slot = 0; slot < Quill::Device_manager::kSlots; ++slot)
+                if (auto* station = dynamic_cast<Quill::FoodUpgrade*>(manager->GetDevice(slot));
+                    station && station->deviceIndex == upgrade && station->pickable)
+                    return station;
+    return nullptr;
+}
+
+bool Robot::StationFree(TGame& scene, int upgrade) const {
+    const Quill::FoodUpgrade* station = Station(scene, upgrade);
+    return station && station->heldItem == -1 && !station->busy;
 }
 
 // Whether the dish on this order table is one a waiting customer takes.
@@ -813,7 +843,16 @@ bool Robot::CarryHeld(TGame& scene) {
         lastDroppedItem = scene.heldItemId;
         // A dish nobody waits for any more is kept on the centre table or
         // thrown away, never put where it would block an order table.
-        if (Wanted(scene, held->itemType))
+        // A dish a customer waits for with a topping it lacks goes to that
+        // topping's station first.
+        const int next = NextStation(scene, *held);
+        if (next >= 0) {
+            Quill::FoodUpgrade* station = Station(scene, next);
+            if (StationFree(scene, next) && ClickObject(scene, *station))
+                return true;
+            return false; // the station is still busy: the dish waits in the hand
+        }
+        if (next == -1)
             for (Quill::Article* table : scene.articles->tables)
                 if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
                     return true;
@@ -890,16 +929,13 @@ bool Robot::TakeDish(TGame& scene) {
         return false;
     const bool tableFree = std::any_of(scene.articles->tables.begin(), scene.articles->tables.end(),
                                        [](const Quill::Article* t) { return !t->bonusMode && t->heldItem == -1; });
-    if (!tableFree)
-        return false;
-    std::vector<int> wanted;
-    for (Quill::Client_Article* order : scene.articles->orders)
-        if (WantsDish(*order) && !scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
-                                                                    order->wantsHeated, order->wantsSauce))
-            wanted.push_back(order->mainDish);
     std::vector<int> ready;
     if (scene.centerTable && scene.centerTable->heldItem != -1)
         ready.push_back(scene.centerTable->heldItem);
+    for (int u = 0; u < 3; ++u)
+        if (const Quill::FoodUpgrade* station = Station(scene, u);
+            station && !station->busy && station->IsAppliedToHeldItem())
+            ready.push_back(station->heldItem);
     if (Quill::Stove_manager* stoves = Stoves(scene))
         for (Quill::Stove* stove : stoves->stoves)
             if (stove && stove->pickable && !stove->plateItems.empty())
@@ -908,8 +944,10 @@ bool Robot::TakeDish(TGame& scene) {
         const Quill::HandObject* item = scene.FindHandObject(id);
         if (!item || !item->pickable)
             continue;
-        const auto want = std::find(wanted.begin(), wanted.end(), item->itemType);
-        if (want == wanted.end())
+        // Taken only when it can go on at once: to a free order table when
+        // it is done, or to the free station of the topping it lacks.
+        const int next = NextStation(scene, *item);
+        if (next == kNobodyWaits || (next == -1 && !tableFree) || (next >= 0 && !StationFree(scene, next)))
             continue;
         if (ClickObject(scene, *item) && scene.heldItemId == id)
             return true;

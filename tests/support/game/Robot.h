@@ -25,6 +25,8 @@ namespace Quill {
 class Object;
 class TDevice;
 class Article;
+class FoodUpgrade;
+class HandObject;
 class TGame_tutorial;
 class boxTutorial;
 class Inter_upg_Window;
@@ -111,7 +113,13 @@ private:
     bool MoveHeroine(TGame& scene);
     bool StaffCounter(TGame& scene);
     bool ClearOrderTable(TGame& scene);
-    bool Wanted(TGame& scene, int dish) const;
+    // What the dish lacks for a waiting customer who has none on an order
+    // table yet: -1 nothing, else the index of the topping station it goes
+    // to next; kNobodyWaits when no such customer takes it.
+    static constexpr int kNobodyWaits = -2;
+    int NextStation(TGame& scene, const Quill::HandObject& item) const;
+    Quill::FoodUpgrade* Station(TGame& scene, int upgrade) const;
+    bool StationFree(TGame& scene, int upgrade) const;
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     bool Cook(TGame& scene);
