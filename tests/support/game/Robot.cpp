@@ -19,6 +19,8 @@
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
+#include "game/floor/Staffs_UI_button.h"
+#include "game/floor/UI_folder_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
@@ -706,7 +708,7 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryHeld(scene) || CollectTips(scene) || StaffCounter(scene) || MoveHeroine(scene) ||
+    return CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) || MoveHeroine(scene) ||
            ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
 }
 
@@ -756,6 +758,23 @@ bool Robot::Awaited(TGame& scene, const Quill::Article& table) const {
         if (WantsDish(*order) && scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
                                                                    order->wantsHeated, order->wantsSauce) == &table)
             return true;
+    return false;
+}
+
+// A level that asks for more staff than the floor has gets a hire from the
+// bar's staff button as soon as the till pays for it.
+bool Robot::Hire(TGame& scene) {
+    if (scene.heldItemId != -1 || !scene.uiBar || !scene.tasks)
+        return false;
+    bool staffWanted = false;
+    for (size_t i = 0; i < scene.tasks->Count(); ++i)
+        staffWanted = staffWanted || (scene.tasks->Kind(i) == 'p' && scene.tasks->Current(i) < scene.tasks->Target(i));
+    if (!staffWanted)
+        return false;
+    for (auto* folder : scene.uiBar->folders)
+        if (auto* button = dynamic_cast<Quill::Staffs_UI_button*>(folder);
+            button && button->canAfford && !button->busy && !button->hirePending)
+            return ClickObject(scene, *button);
     return false;
 }
 

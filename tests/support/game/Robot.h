@@ -112,6 +112,7 @@ private:
     bool CollectTips(TGame& scene);
     bool MoveHeroine(TGame& scene);
     bool StaffCounter(TGame& scene);
+    bool Hire(TGame& scene);
     bool ClearOrderTable(TGame& scene);
     // What the dish lacks for a waiting customer who has none on an order
     // table yet: -1 nothing, else the index of the topping station it goes
