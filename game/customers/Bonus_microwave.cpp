@@ -68,9 +68,11 @@ void Bonus_microwave::OnMouseDown() {
         busy = true;
         animating = true;
         animEndFrame = -1;
+        // Only a dish that went in moves the tutorial on; a refused one
+        // (still charging, already hot) leaves the step waiting.
+        if (game->IsTutorialActive())
+            game->NextTutorialStep();
     }
-    if (game->IsTutorialActive())
-        game->NextTutorialStep();
 }
 
 void Bonus_microwave::TakeIn(HandObject* dish) {

@@ -321,6 +321,7 @@ public:
     // customers cross the front wall at the floor line.
     float exitX = 505.0f, exitY = 95.0f;
     float floorLineY = 133.0f;
+    // Customers that left served: the level's "serve customers" goal.
     int32_t servedClients = 0;
     bool badMoodLeft = false;
     std::vector<Quill::HandObject*> items;
@@ -609,8 +610,6 @@ public:
     // each resting on its star point once its animation has run.
     void InitSmilesMeter();
     std::vector<Quill::TKeyframeAnimator*> smileIconAnims, smileEdgeAnims;
-    // Customers served (raised when a served customer leaves).
-    int32_t clientsServed = 0;
     // Owned counters and targets of the cook and sell goals.
     std::deque<int32_t> ownedCounters, cookTargets, sellTargets;
     std::vector<int32_t> survivalMoneyList, survivalTimeList, relaxMoneyList, relaxTimeList;

@@ -38,6 +38,9 @@ void TGame::UpdateLevelClock() {
     if (tasks && tasks->AreAllTasksDone()) {
         if (!closedSign)
             closedSignMoving = true;
+        // Every goal is reached: the door is closed to new customers, and
+        // those strolling or queueing outside walk on.
+        goalsComplete = true;
         if (!IsTutorialActive())
             tables->CollectTips();
         closedSign = true;

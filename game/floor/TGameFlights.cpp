@@ -84,6 +84,9 @@ void TGame::SendHandObjectToDevice(TDevice* device) {
 
 // Movers are stepped in the order they were made; each pending flight of
 // an arrived mover is handed over by its own kind and leaves the lists.
+// Flights refer to their movers by index, so the movers are let go only
+// once no flight is pending: the list stays as long as the longest run of
+// overlapping flights instead of growing through the whole level.
 void TGame::AdvanceFlights(float step) {
     for (size_t j = 0; j < flightMovers.size(); ++j) {
         if (!flightMovers[j]->Step(step))
@@ -94,6 +97,11 @@ void TGame::AdvanceFlights(float step) {
             else
                 ++k;
         }
+    }
+    if (flightMoverIndex.empty()) {
+        for (TPointMover* mover : flightMovers)
+            delete mover;
+        flightMovers.clear();
     }
 }
 

@@ -136,7 +136,7 @@ void TGame::BuildStoryGoals() {
         return;
     sLevel& level = const_cast<sLevel&>(Level());
     AddTask({&money, '>', &level.moneyQuest, 'm', Narrow(StringOf(L"IDS_TASK_MONEY")), ""});
-    AddTask({&clientsServed, '>', &level.clientsQuest, 'c', Narrow(StringOf(L"IDS_TASK_CLIENTS_NUM")), ""});
+    AddTask({&servedClients, '>', &level.clientsQuest, 'c', Narrow(StringOf(L"IDS_TASK_CLIENTS_NUM")), ""});
     AddTask({&staffCount, '>', &level.staffQuest, 'p', Narrow(StringOf(L"IDS_TASK_PERSONNEL_NUM")), ""});
     AddTask({&smiles, '>', &level.smilesQuest, 'i', Narrow(StringOf(L"IDS_TASK_SMILES_NUM")), ""});
 

@@ -395,10 +395,11 @@ void TGame_tutorial::MouseDown(int x, int y, int clickCount) {
         }
     }
     TMyDialog::MouseDown(x, y, clickCount);
-    if (!SkipBoxHidden())
-        HandleSkipClick(x, y);
+    // Ticking the box closes the window at once, whatever the step waits
+    // for: the steps after it are skipped, so the tips end here.
+    const bool skipped = !SkipBoxHidden() && HandleSkipClick(x, y);
     const sGameTutorialStep* step = EffectiveStep();
-    if (step && step->ok) {
+    if (skipped || (step && step->ok)) {
         CloseDone();
         return;
     }
@@ -425,7 +426,7 @@ void TGame_tutorial::MouseUp(int x, int y, int clickCount) {
 
 // The toggle follows each click and is kept in the profile at once, so
 // that unticking the box really switches the tutorials back on.
-void TGame_tutorial::HandleSkipClick(int x, int y) {
+bool TGame_tutorial::HandleSkipClick(int x, int y) {
     const sGameTutorialSkip& skip = mLayout.skip;
     int ax = int(float(skip.x) + mGame->tutorWinX + float(skip.picX));
     int ay = int(float(skip.y) + mGame->tutorWinY + float(skip.picY));
@@ -439,11 +440,12 @@ void TGame_tutorial::HandleSkipClick(int x, int y) {
         }
     }
     if (x < ax || x >= ax + skip.picWid || y < ay || y >= ay + skip.picHei)
-        return;
+        return false;
     mGame->tutorialSkip = !mGame->tutorialSkip;
     GamePlay::Profile* profile = GamePlay::Profile::Get();
     profile->SetInt(L"SkipAll", mGame->tutorialSkip ? 1 : 0);
     profile->SaveUser();
+    return mGame->tutorialSkip;
 }
 
 // A target's click rectangle is its frame; a stove's is its picture.

@@ -56,8 +56,9 @@ public:
     TDevice* TargetAt(int x, int y) const;
     // Hands the stored click to the first target under it.
     void DeliverClick(int clickCount);
-    // A click on the skip box toggles the scene's skip flag.
-    void HandleSkipClick(int x, int y);
+    // A click on the skip box toggles the scene's skip flag; true when it
+    // ticked the box.
+    bool HandleSkipClick(int x, int y);
     // Whether a tutorial step has nothing to show: past the list, or
     // skipped (then the skip is recorded).
     bool IsSkipped();

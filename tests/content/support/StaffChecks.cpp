@@ -189,8 +189,9 @@ void checkStaff(Problems& problems) {
     for (const Element& e : elementsOf("data/properties/levels.xml"))
         if (e.name == "StartPersonnel") {
             const auto value = e.attributes.find("value");
-            if (value == e.attributes.end() || value->second != "01")
-                problems.push_back("data/properties/levels.xml: level 1 starts the heroine at stove 1 (\"01\")");
+            // The heroine comes first, at stove 1; the level may add helpers after her.
+            if (value == e.attributes.end() || value->second.substr(0, value->second.find(',')) != "01")
+                problems.push_back("data/properties/levels.xml: level 1 starts the heroine at stove 1 (\"01\" first)");
             break;
         }
     for (const char* path : {"data/chars/shadow.png", "data/staffs/coffee_icon.png"}) {

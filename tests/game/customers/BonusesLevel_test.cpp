@@ -2,6 +2,7 @@
 // pointer on the real floor: the coffee machine and the gramophone with
 // real customers, and a story level with every bonus, each device used
 // once, up to the closing box.
+#include "framework/sound/SoundManager.h"
 #include "game/customers/Bonus_button.h"
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Bonus_coffee.h"
@@ -12,7 +13,6 @@
 #include "game/customers/Client.h"
 #include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
-#include "framework/sound/SoundManager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/Stove.h"
@@ -152,9 +152,11 @@ TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQu
     for (const Client* client : waiting)
         EXPECT_EQ(client->state, Client::kDancing) << "customer " << client->id;
 
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !coffee->active; }, coffee->actionTime + 10));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !coffee->active; }, coffee->actionTime + 10));
     EXPECT_EQ(stove.progressLimit, plain) << "back to the plain times";
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !music->active; }, music->actionTime + 10));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !music->active; }, music->actionTime + 10));
     for (const Client* client : waiting)
         if (scene->clients->GetClientById(client->id) == client) {
             EXPECT_EQ(client->state, Client::kAtOrder) << "customer " << client->id;
@@ -166,7 +168,9 @@ TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQu
 // pointer, and the level closes with the box's countdown.
 TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game, -10, [] {
+    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
+        // The heroine alone in the kitchen, as the dishes' trip shows it.
+        game.Registry().settings->levels[0].startPersonnel = "01";
         for (int key = 1; key <= 19; ++key)
             Own(key);
         // None of them introduced yet.
@@ -253,7 +257,8 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     EXPECT_TRUE(scene->FindHandObject(dish)->sauced);
     // Only a cold dish goes into the microwave: it cools on the station.
     game.DrawEvery(5);
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !scene->FindHandObject(dish)->hot; }, 30000));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !scene->FindHandObject(dish)->hot; }, 30000));
     game.DrawEvery(1);
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, dish));
     ClickOn(game, *microwave);
@@ -264,15 +269,18 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     ASSERT_NE(scene->FindHandObject(hot), nullptr);
     EXPECT_TRUE(scene->FindHandObject(hot)->hot);
     EXPECT_TRUE(scene->FindHandObject(hot)->sauced);
+    // The heated dish takes its place at the door on the frame after.
+    game.Ticks(2);
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, hot));
     ClickOn(game, *scene->centerTable);
     ASSERT_TRUE(game.RunUntil([&] { return scene->centerTable->heldItem == hot; }, 300));
 
     // A candy for the waiting customer, the plate taken home again.
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !StandingAtOrder(*scene).empty(); }, 3000));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !StandingAtOrder(*scene).empty(); }, 3000));
     Client* customer = StandingAtOrder(*scene).front();
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return customer->IsWaiting() && customer->waitingLevel > 100; },
-                             2000));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return customer->IsWaiting() && customer->waitingLevel > 100; }, 2000));
     ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 3000));
     ClickOn(game, *candies);
     ASSERT_EQ(scene->GetHandObjectKind(scene->heldItemId), 'c');

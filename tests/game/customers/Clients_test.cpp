@@ -238,6 +238,39 @@ TEST(Clients, AppetiteRisesEveryTenthTickAndSendsTheCustomerToTheQueue) {
     EXPECT_FLOAT_EQ(client->pathY[0], scene->exitY);
 }
 
+// A level whose goals are all met from the start: the closed sign goes up,
+// and the customers strolling by walk on, hungry or not; none queues.
+TEST(Clients, UnderTheClosedSignNobodyJoinsTheQueue) {
+    GameDriver game;
+    std::string levels = game.ReadDataFile("data/properties/levels.xml");
+    const std::string quest = "<Quest moneyQuest=\"50\" smilesQuest=\"0\" clientsQuest=\"4\"";
+    const size_t at = levels.find(quest);
+    ASSERT_NE(at, std::string::npos);
+    levels.replace(at, quest.size(), "<Quest moneyQuest=\"0\" smilesQuest=\"0\" clientsQuest=\"0\"");
+    game.WriteDataFile("data/properties/levels.xml", levels);
+    TGame* scene = StartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return scene->closedSign; }, 100));
+    EXPECT_TRUE(scene->goalsComplete);
+    for (int32_t& value : game.Registry().settings->mClientHungryValues)
+        value = 99;
+    int strolled = 0;
+    const bool queued = game.RunUntil(
+        [&] {
+            for (const Client* c : scene->clients->clients) {
+                if (!c)
+                    continue;
+                strolled += c->state == Client::kStrolling;
+                if (c->state == Client::kQueued || c->state == Client::kAtDoor)
+                    return true;
+            }
+            return scene->clients->GetQueueLength() > 0;
+        },
+        1500);
+    EXPECT_FALSE(queued) << "a customer joined the queue under the closed sign";
+    EXPECT_GT(strolled, 0) << "no customer came by";
+}
+
 // Two customers reach the queue point with every order position taken.
 TEST(Clients, TheFirstWaitsAtTheDoorUntilTheFiveHundredAndFirstTickTheSecondLeavesAtOnce) {
     GameDriver game;

@@ -128,6 +128,31 @@ TEST(CounterBonuses, AClickOnTheSauceStationSaucesTheDishAndSetsItDownThere) {
     EXPECT_FALSE(scene->FindHandObject(fries)->sauced);
 }
 
+// Under a tutorial only a dish that goes in moves the step on: a hot dish
+// is refused and the step stays.
+TEST(CounterBonuses, TheMicrowaveMovesATutorialOnOnlyForADishItTakes) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->IsTutorialActive());
+    Bonus_microwave* microwave = GrantMicrowave(*scene);
+    ASSERT_NE(microwave, nullptr);
+    game.Ticks(2);
+    ASSERT_TRUE(microwave->charged);
+    HandObject* dish = ColdDishInHand(*scene, 1, false, false);
+    ASSERT_NE(dish, nullptr);
+    dish->hot = true;
+    const int step = scene->tutorialStep;
+    microwave->OnMouseDown();
+    EXPECT_FALSE(microwave->busy);
+    EXPECT_EQ(scene->tutorialStep, step) << "a refused dish moved the tutorial on";
+
+    dish->hot = false;
+    microwave->OnMouseDown();
+    EXPECT_TRUE(microwave->busy);
+    EXPECT_GT(scene->tutorialStep, step);
+}
+
 TEST(CounterBonuses, TheMicrowaveTurnsAColdDishIntoAHotOneOnThe201stTick) {
     GameDriver game;
     TGame* scene = StartFloor(game);

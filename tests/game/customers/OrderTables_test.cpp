@@ -2,11 +2,11 @@
 // at an order table (box, lift, hand-over to the worker), the bonus table's
 // recharge, which table is taken, the workers' walks through the counter,
 // the matching of items to orders and the serve or refusal at the order.
-#include "game/customers/TBonuses_manager.h"
 #include "game/customers/Article.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -31,10 +31,12 @@ using Quill::Staff;
 
 namespace {
 
-// A story level in play with its banner over and no customers coming.
+// A story level in play with its banner over and no customers coming, and
+// nobody at its counter: the first level's helper there is left out.
 TGame* StartFloor(GameDriver& game) {
     gametest::NoCustomers(game);
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene =
+        gametest::StartStoryLevel(game, -10, [&] { game.Registry().settings->levels[0].startPersonnel = "01"; });
     if (!scene)
         return nullptr;
     scene->bannerRunning = false;
@@ -57,8 +59,8 @@ Client_Article_Manager& RebuildCounter(TGame& scene, const std::vector<int>& bon
 }
 
 // A dish on the table, with its upgrades, heat and sauce.
-int DishOn(TGame& scene, Article& table, int type, std::vector<bool> upgrades = {false, false, false},
-           bool hot = false, bool sauced = false) {
+int DishOn(TGame& scene, Article& table, int type, std::vector<bool> upgrades = {false, false, false}, bool hot = false,
+           bool sauced = false) {
     const int id = scene.CreateHandObject('f', type);
     HandObject* item = scene.FindHandObject(id);
     item->upgrades = std::move(upgrades);
@@ -664,8 +666,10 @@ TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
         value = 99;
     Client_Article_Manager& counter = *scene->articles;
     Article& table = *counter.tables[1];
-    Staff* worker = CounterWorker(*scene, *counter.tables[0]);
-    scene->RefreshObjectList();
+    // The first level's own helper stands at the counter.
+    ASSERT_EQ(counter.staff.size(), 1u);
+    Staff* worker = counter.staff.front();
+    ASSERT_FALSE(worker->isHero);
 
     auto ordered = [&]() -> Client* {
         for (Client* c : scene->clients->clients)
@@ -758,7 +762,7 @@ TEST(OrderTable, TheBoxClosesInFrontOfTheDishAndRisesWithTheLift) {
     ASSERT_FLOAT_EQ(table.x, 226.0f);
     ASSERT_FLOAT_EQ(table.y, 308.0f);
     game.MouseMove(790, 590);
-    game.Ticks(120); // the screen's fade-in
+    game.Ticks(120);       // the screen's fade-in
     scene->stopped = true; // nothing moves but what the test sets
     scene->resultState = 'p';
     game.Frames(2);

@@ -2,7 +2,8 @@
 // the customer orders the dish with the first topping, the heroine cooks
 // it, sets it on the first topping station, the station's worker tops it,
 // the heroine takes it to the counter and the counter worker serves it;
-// the bill is the dish's price plus the topping's.
+// the bill is the dish's price plus the topping's, and the customer who
+// leaves served counts toward the level's goal.
 #include "game/customers/Article.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
@@ -15,6 +16,7 @@
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/settings/TXML_params.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
@@ -53,7 +55,7 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     // worker there and one at the first order table besides the heroine.
     std::string levels = game.ReadDataFile("data/properties/levels.xml");
     ASSERT_TRUE(ReplaceOnce(levels, "left=\"0000000000\"", "left=\"1100000000\""));
-    ASSERT_TRUE(ReplaceOnce(levels, "<StartPersonnel value=\"01\"/>", "<StartPersonnel value=\"01,11,21\"/>"));
+    ASSERT_TRUE(ReplaceOnce(levels, "<StartPersonnel value=\"01,21\"/>", "<StartPersonnel value=\"01,11,21\"/>"));
     game.WriteDataFile("data/properties/levels.xml", levels);
 
     TGame* scene = gametest::StartStoryLevel(game);
@@ -98,8 +100,10 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     // Untopped, the counter has no order for it.
     EXPECT_EQ(counter.FindTableForOrder(0, {}, {}, false, false), nullptr);
 
-    // Picked up and set on the first topping station; its worker comes.
+    // Picked up and set on the first topping station; its worker comes. The
+    // dish is in the hand within a fifth of a second, ready for the next.
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, cooked));
+    EXPECT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 20)) << "the pick-up drags on";
     ClickOn(game, station);
     ASSERT_TRUE(game.RunUntil([&] { return station.heldItem == cooked; }, 300));
     ASSERT_TRUE(game.RunUntil([&] { return station.busy; }, 2000)) << "the station's worker starts";
@@ -124,6 +128,20 @@ TEST(FoodUpgradeServing, TheToppedDishIsCookedToppedServedAndPaidWithItsTopping)
     EXPECT_EQ(customer->bill, price);
     ASSERT_TRUE(game.RunUntil([&] { return !customer->coinFlying; }, 1000));
     EXPECT_EQ(scene->money, money + price);
+
+    // Once the served customer has gone, the level's "serve customers" goal
+    // counts her.
+    const size_t served = [&] {
+        for (size_t i = 0; i < scene->tasks->Count(); ++i)
+            if (scene->tasks->Kind(i) == 'c')
+                return i;
+        return scene->tasks->Count();
+    }();
+    ASSERT_LT(served, scene->tasks->Count());
+    EXPECT_EQ(scene->tasks->Current(served), 0);
+    const int id = customer->id;
+    ASSERT_TRUE(game.RunUntil([&] { return scene->clients->GetClientById(id) == nullptr; }, 6000));
+    EXPECT_EQ(scene->tasks->Current(served), 1);
 }
 
 } // namespace

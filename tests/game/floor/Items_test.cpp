@@ -220,6 +220,8 @@ TEST(Items, ADishTakenFromOneStoveFliesToTheNextAndLandsOnTime) {
     EXPECT_EQ(counter->frames - sentAt, expected) << "landed on the frame the distance gives";
     EXPECT_EQ(CountSound(game, Quill::SFX_Burger_put, putBefore), 1);
     EXPECT_TRUE(scene->flightItemIds.empty());
+    game.Frames(1);
+    EXPECT_TRUE(scene->flightMovers.empty()) << "the mover outlives its flight";
 }
 
 TEST(Items, AShortFlightLandsAtOnceAndASingleFoodLandsBesideTheItemPoint) {

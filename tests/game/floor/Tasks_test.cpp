@@ -308,7 +308,7 @@ TEST(TaskList, CompletionsCelebrateAndTheLastGoalClosesWithThreeEffects) {
     EXPECT_FALSE(tasks.AreAllTasksDone());
 
     game.Ticks(100);
-    scene->clientsServed = 3;
+    scene->servedClients = 3;
     game.Ticks(1);
     EXPECT_TRUE(tasks.AreAllTasksDone());
     EXPECT_EQ(Plays(game, Quill::SFX_Task_compl), soundsBefore + 2);
@@ -376,7 +376,7 @@ TEST(TaskList, PaymentsReachingTheMoneyGoalCompleteItAndTheRestFollow) {
     EXPECT_EQ(Plays(game, Quill::SFX_Task_compl), soundsBefore + 1);
     EXPECT_EQ(BarEffects(*scene).size(), 1u);
     EXPECT_FALSE(scene->tasks->AreAllTasksDone());
-    scene->clientsServed = 2;
+    scene->servedClients = 2;
     game.Ticks(1);
     EXPECT_TRUE(scene->tasks->AreAllTasksDone());
 }

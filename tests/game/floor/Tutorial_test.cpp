@@ -86,9 +86,9 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
     EXPECT_FALSE(scene->tutorialRunning);
 }
 
-// The second tutorial's first step waits for a click on the stove, so the
-// box can be ticked and unticked while it shows.
-TEST(GameTutorial, TheSkipBoxFollowsItsTickAndSwitchesTheRestOff) {
+// The second tutorial's first step waits for a click on the stove; ticking
+// the skip box closes it all the same, and the rest of the tips are off.
+TEST(GameTutorial, TickingTheSkipBoxClosesTheWindowAndSwitchesTheRestOff) {
     GameDriver game;
     gametest::NoCustomers(game);
     TGame* scene = gametest::OpenStoryLevel(
@@ -97,23 +97,17 @@ TEST(GameTutorial, TheSkipBoxFollowsItsTickAndSwitchesTheRestOff) {
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->EffectiveStep()->ok);
-    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorWinArrived; }, 400));
+    ASSERT_TRUE(game.RunUntil([&] { return scene->tutorWinArrived && window->mTargetsComputed; }, 400));
     ClickSkipBox(game, *scene, *window);
     EXPECT_TRUE(scene->tutorialSkip);
     EXPECT_EQ(ProfileInt(L"SkipAll"), 1);
-    ClickSkipBox(game, *scene, *window);
-    EXPECT_FALSE(scene->tutorialSkip);
-    EXPECT_EQ(ProfileInt(L"SkipAll"), 0) << "unticking switches the tutorials back on";
-    ClickSkipBox(game, *scene, *window);
-    ASSERT_TRUE(scene->tutorialSkip);
-    EXPECT_EQ(game.Top(), L"Tutorial") << "the box does not end the step";
 
-    // The step done, the next one has nothing to show.
-    scene->NextTutorialStep();
-    ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 600));
+    ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 600)) << "the window stays up";
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 0)->code, 15);
     EXPECT_EQ(ProfileInt(L"Tutorial_Skip"), 1);
     EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 1)->code, -1);
+    EXPECT_EQ(game.Top(), L"Game");
 
     // Bonus windows still show.
     scene->ShowBonusTutorial(Quill::TBonuses_manager::kSauce);

@@ -12,7 +12,7 @@
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "support/game/MapSteps.h"
-#include "support/game/TutorialSteps.h"
+#include "support/game/Robot.h"
 
 #include <gtest/gtest.h>
 
@@ -151,19 +151,26 @@ Map* MapOnStack(GameDriver& game) {
     return ::testing::AssertionSuccess();
 }
 
-// The level's goals met at once and its win begun as the clean-up
-// verdict's end begins it (the customers still at the counter would hold
-// that verdict back until they were served); then the result screen is
-// hurried and left with Return, which ends the level won.
-::testing::AssertionResult ScriptedWin(GameDriver& game, TGame& scene) {
-    for (size_t i = 0; i < scene.tasks->Count(); ++i)
-        *scene.tasks->currents[i] = scene.tasks->Target(i);
-    if (!game.RunUntil([&] { return scene.closedSign; }, 100))
-        return ::testing::AssertionFailure() << "the closed sign does not go up once the goals are met";
-    scene.winWait = true;
+// The level played to its win by the robot player, its tutorial answered
+// on the way; then the result screen is hurried and left with Return,
+// which ends the level won.
+::testing::AssertionResult PlayToWin(GameDriver& game, TGame& scene) {
+    gametest::Robot robot(game);
+    const int silver = scene.silverTime > 0 ? scene.silverTime : 30000;
+    if (auto played = robot.PlayFloor(scene, silver + 3000); !played)
+        return ::testing::AssertionFailure()
+               << played.message() << " (picture: " << robot.SaveFailureShot("first_start_level_1") << ")";
     if (!RunTo(game, L"Statistic", 3000))
         return ::testing::AssertionFailure() << "no result screen";
     game.Ticks(100);
+    const std::string shot = robot.SaveFailureShot("first_start_level_1_result");
+    std::string goals;
+    for (size_t i = 0; scene.tasks && i < scene.tasks->Count(); ++i)
+        goals += std::string(1, scene.tasks->Kind(i)) + " " + std::to_string(scene.tasks->Current(i)) + "/" +
+                 std::to_string(scene.tasks->Target(i)) + "; ";
+    if (scene.resultState == 'l')
+        return ::testing::AssertionFailure()
+               << "level 1 ended unwon: goals " << goals << "time " << scene.levelTime << " (picture: " << shot << ")";
     game.Key(kKeyReturn); // hurries the rows
     game.Ticks(20);
     game.Key(kKeyReturn); // leaves
@@ -219,12 +226,9 @@ FlowRun FirstStart() {
     EXPECT_TRUE(IntroWithTutorial(game));
     EXPECT_EQ(SavedInt(L"StatisticTutor"), 1);
 
-    // The kitchen tutorial, every window answered as it asks.
-    const std::vector<int> steps = gametest::PlayFirstTutorial(game, *scene);
-    EXPECT_FALSE(scene->tutorialRunning) << "stopped after record " << (steps.empty() ? -1 : steps.back());
+    // The kitchen tutorial answered as it asks and the level won by play.
+    EXPECT_TRUE(PlayToWin(game, *scene));
     EXPECT_EQ(SavedInt(L"GAME_Tutor_enabled_1"), 1);
-
-    EXPECT_TRUE(ScriptedWin(game, *scene));
 
     const StageRecord* won = game.Find(StageRecord::Finish, L"Game");
     EXPECT_TRUE(won && won->code == Quill::TGameWidget::kWon);

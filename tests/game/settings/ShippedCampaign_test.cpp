@@ -210,7 +210,9 @@ std::vector<std::string> ShippedCampaign::Problems(int n, const sLevel& level) c
     // and one sell goal, only for what the level's devices make.
     int goals = 0;
     if (level.moneyQuest > 0) {
-        if (level.moneyQuest <= level.startMoney)
+        // Level 3's start money pays for the hire its tutorial asks for, so
+        // its goal counts from an empty till.
+        if (level.moneyQuest <= level.startMoney && n != 3)
             fail("money goal met at the start");
         ++goals;
     }
@@ -293,8 +295,10 @@ std::vector<std::string> ShippedCampaign::Problems(int n, const sLevel& level) c
             fail("the third stove is for sale from level 3");
         if ((n >= 5 && !kitchen.station[0]) || kitchen.Stations() > 1)
             fail("the first station");
-        if (n != 3 && staff != "01")
-            fail("the heroine works alone in stage 1");
+        // Level 1 gives her a helper at the counter, as its tutorial shows;
+        // level 3 has her hire one.
+        if (n != 3 && staff != (n == 1 ? "01,21" : "01"))
+            fail("the heroine works alone in stage 1 but for level 1's helper");
         if (level.smilesQuest || cook != "0" || sell != "0")
             fail("stage 1 has money, customer and staff goals only");
         if (n == 6 && level.staffQuest <= startStaff)
@@ -337,12 +341,19 @@ TEST_F(ShippedCampaign, EachStageOpensGentlyAndEndsHardest) {
     const auto ofStage = [&](int stage) {
         return std::vector<sLevel>(record->levels.begin() + 8 * (stage - 1), record->levels.begin() + 8 * stage);
     };
-    const auto money = [](const sLevel& l) { return l.moneyQuest - l.startMoney; };
+    // What level n asks the player to earn; level 3's start money goes on
+    // the hire its tutorial asks for.
+    const auto money = [&](int n) {
+        const sLevel& l = record->levels[size_t(n - 1)];
+        return n == 3 ? l.moneyQuest : l.moneyQuest - l.startMoney;
+    };
     for (int stage = 1; stage <= 8; ++stage) {
         const std::vector<sLevel> levels = ofStage(stage);
-        for (const sLevel& level : levels) {
-            EXPECT_LE(money(levels.front()), money(level)) << "stage " << stage;
-            EXPECT_GE(money(levels.back()), money(level)) << "stage " << stage;
+        const int first = 8 * (stage - 1) + 1, last = 8 * stage;
+        for (int n = first; n <= last; ++n) {
+            const sLevel& level = record->levels[size_t(n - 1)];
+            EXPECT_LE(money(first), money(n)) << "stage " << stage;
+            EXPECT_GE(money(last), money(n)) << "stage " << stage;
             if (level.clientsQuest > 0) {
                 EXPECT_LE(levels.front().clientsQuest, level.clientsQuest) << "stage " << stage;
             }

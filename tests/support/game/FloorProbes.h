@@ -117,9 +117,14 @@ inline ProbeKitchen* InstallKitchen(TGame& scene, int position, int kitchenType 
 }
 
 // A story level in play once the screen's fade-in is over, its banner
-// gone, the pointer parked in a corner.
+// gone, the pointer parked in a corner. The heroine starts alone at stove 1:
+// the floor's tests place their own staff and need the counter free of the
+// first level's helper.
 inline TGame* StartFloor(gametest::GameDriver& game) {
-    TGame* scene = gametest::StartStoryLevel(game);
+    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
+        for (auto& level : game.Registry().settings->levels)
+            level.startPersonnel = "01";
+    });
     if (!scene)
         return nullptr;
     game.MouseMove(10, 590);

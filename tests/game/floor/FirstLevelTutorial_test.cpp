@@ -1,0 +1,84 @@
+// The first level's kitchen tutorial played as a player sees it: each
+// window's arrow points from the window at the thing the step waits for,
+// that thing lies clear of the window, a click on it (or on the window of
+// an Ok step) moves the tutorial on within ten seconds of play, and what a
+// step says has happened by the time it says it.
+#include "game/customers/Client.h"
+#include "game/customers/Clients_manager.h"
+#include "game/floor/TGame.h"
+#include "game/map/tutorials/TGame_tutorial.h"
+#include "game/shell/TKeyframeAnimator.h"
+#include "support/game/SceneSupport.h"
+#include "support/game/TutorialSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using gametest::GameDriver;
+using Quill::TGame_tutorial;
+
+namespace {
+
+struct Box {
+    int x0, y0, x1, y1;
+    bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// The scene's sliding window under the step's text, as drawn.
+Box WindowBox(const TGame& scene) {
+    const int x = int(scene.tutorWinX), y = int(scene.tutorWinY);
+    return {x, y, x + 340, y + 300};
+}
+
+// A target's click rectangle, as the window hit-tests it.
+Box TargetBox(const Quill::TDevice& target) {
+    const auto [cx, cy] = gametest::TutorialTargetPoint(target);
+    const int halfW = cx - int(float(target.frameDx) + target.x), halfH = cy - int(float(target.frameDy) + target.y);
+    return {cx - halfW, cy - halfH, cx + halfW, cy + halfH};
+}
+
+void KeepShot(GameDriver& game, const std::string& name) {
+    if (const char* keep = std::getenv("QUILL_KEEP_SHOTS")) {
+        game.Frames(1);
+        GameDriver::SavePng(game.TakeScreenshot(), std::string(keep) + "/" + name + ".png");
+    }
+}
+
+TEST(FirstLevelTutorial, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->tutorialRunning);
+    const gametest::TutorialPlay play = gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        const int index = window.EffectiveIndex();
+        game.RunUntil(
+            [&] {
+                return scene->tutorialWindow != &window || (scene->tutorWinArrived && window.mTargetsComputed &&
+                                                            window.GetAnimator() && window.GetAnimator()->IsFinished());
+            },
+            1000);
+        KeepShot(game, "step" + std::to_string(index));
+        if (scene->tutorialWindow != &window || window.EffectiveStep()->ok)
+            return;
+        const Quill::sGameTutorialStep& step = *window.EffectiveStep();
+        const Quill::TDevice* aimed = nullptr;
+        for (const Quill::TDevice* target : window.mTargets)
+            if (!aimed && TargetBox(*target).Contains(step.arrowX, step.arrowY))
+                aimed = target;
+        if (window.mTargets.empty())
+            return;
+        const Box first = TargetBox(*window.mTargets.front());
+        ASSERT_NE(aimed, nullptr) << "step " << index << ": the arrow aims at " << step.arrowX << "," << step.arrowY
+                                  << ", at none of its targets; the first spans (" << first.x0 << "," << first.y0
+                                  << ")-(" << first.x1 << "," << first.y1 << ")";
+        EXPECT_FALSE(WindowBox(*scene).Overlaps(TargetBox(*aimed)))
+            << "step " << index << ": its target lies under the window";
+    });
+    EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
+    KeepShot(game, "end");
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#pragma once
+
+// The robot player: plays the game through the driver's pointer and keys
+// as a competent player does. It reads the screen stack and the running
+// level to decide what to do, as a player reads the screen, and never
+// writes game state. Before each click it checks what the player would
+// see: the thing is drawn, enabled and the first thing hit at that point
+// (no window or panel over it); a click it could not make that way is a
+// failure of the game, reported as such.
+//
+//     Robot robot(game);
+//     ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"MIRA"));
+//     LevelOutcome outcome;
+//     ASSERT_TRUE(robot.PlayLevel(outcome)) << outcome.Describe();
+
+#include "support/game/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class TGame;
+namespace Quill {
+class Object;
+class TDevice;
+class Article;
+class FoodUpgrade;
+class HandObject;
+class TGame_tutorial;
+class boxTutorial;
+class Inter_upg_Window;
+class Widget;
+} // namespace Quill
+
+namespace gametest {
+
+// What one level came to.
+struct LevelOutcome {
+    int level = 0;
+    bool won = false;
+    // 'G' gold, 'S' silver, 'N' none; '-' when not won.
+    char cup = '-';
+    int score = 0;
+    // Level time used and the level's limit for silver, in seconds.
+    int secondsUsed = 0, silverSeconds = 0, goldSeconds = 0;
+    // The cash taken in the level and the player's money afterwards.
+    int money = 0, totalMoney = 0;
+    // "Serve customers 4/4, Earn 50/50" and so on.
+    std::string goals;
+    std::string failure;
+    std::string Describe() const;
+};
+
+class Robot {
+public:
+    explicit Robot(GameDriver& game) : game(game) {}
+
+    // --- the checked pointer ---
+    // Why the widget cannot take a click at its centre now; empty when it
+    // can (shown, enabled, first hit there).
+    std::string WhyNotClickable(Quill::Widget* widget) const;
+    // A click at the widget's centre once it can take it (waits up to
+    // maxTicks for it to come to rest, show and free itself).
+    ::testing::AssertionResult Press(Quill::Widget* widget, const char* what, int maxTicks = 1000);
+    // Why a click on the floor at (x, y) would not reach the object.
+    std::string WhyNotOnFloor(TGame& scene, const Quill::Object& target, int x, int y) const;
+
+    // --- the way to the first level ---
+    // From the main menu: Play, the name typed, the opening comics read,
+    // the map's tutorial answered (it starts level 1 by its point).
+    ::testing::AssertionResult NewPlayerToFirstLevel(const std::wstring& name);
+    // The comics on top read to their end, a click per speech.
+    ::testing::AssertionResult ReadComics();
+    // The map on top: its Play button, once the map is calm.
+    ::testing::AssertionResult PlayFromMap();
+
+    // --- a level ---
+    // From the level screen's intro (its tutorial answered) through play to
+    // the result screen left and the map (or the next comics) on top. The
+    // outcome says how it went; failure when the level was not won.
+    ::testing::AssertionResult PlayLevel(LevelOutcome& outcome);
+    // The level screen's intro: its tutorial answered, closed with Return.
+    ::testing::AssertionResult CloseIntro(TGame& scene);
+    // Plays the running level until it ends or maxTicks pass.
+    ::testing::AssertionResult PlayFloor(TGame& scene, int maxTicks);
+
+    // What the floor shows, for a failure's message.
+    std::string FloorState(TGame& scene) const;
+    // The last failure's picture, saved as PNG under the build folder.
+    std::string SaveFailureShot(const std::string& name) const;
+
+    // Draw only every nth frame while the robot waits (every frame it acts
+    // on is drawn).
+    int drawEvery = 4;
+
+private:
+    // Floor policy: one action, true when one was taken.
+    bool Step(TGame& scene);
+    bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
+    bool AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window);
+    bool ClearLeftover(TGame& scene);
+    bool ChooseInterior(Quill::Inter_upg_Window& window);
+    bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
+    bool ClickObject(TGame& scene, const Quill::Object& target);
+    // A point where a click reaches the object: its centre or another part
+    // of it that shows; false when none does.
+    bool VisiblePoint(TGame& scene, const Quill::Object& target, int* x, int* y) const;
+    void Wait(int ticks);
+
+    bool CarryHeld(TGame& scene);
+    bool CollectTips(TGame& scene);
+    bool MoveHeroine(TGame& scene);
+    bool StaffCounter(TGame& scene);
+    bool Hire(TGame& scene);
+    bool ClearOrderTable(TGame& scene);
+    // What the dish lacks for a waiting customer who has none on an order
+    // table yet: -1 nothing, else the index of the topping station it goes
+    // to next; kNobodyWaits when no such customer takes it.
+    static constexpr int kNobodyWaits = -2;
+    int NextStation(TGame& scene, const Quill::HandObject& item) const;
+    Quill::FoodUpgrade* Station(TGame& scene, int upgrade) const;
+    bool StationFree(TGame& scene, int upgrade) const;
+    bool Awaited(TGame& scene, const Quill::Article& table) const;
+    bool TakeDish(TGame& scene);
+    bool Cook(TGame& scene);
+
+    GameDriver& game;
+    std::string failure;
+    // Where the worker in the hand is being taken.
+    Quill::TDevice* staffDestination = nullptr;
+    // The dish the robot last tried to put down, and how often.
+    int lastDroppedItem = -1, dropTries = 0;
+    // The tutorial step last answered and when, for the 10 s rule.
+    int answeredWindowPushes = -1, answeredAt = 0;
+    int answeredBoxPushes = -1, answeredBoxAt = 0;
+};
+
+} // namespace gametest
