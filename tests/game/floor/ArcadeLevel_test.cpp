@@ -48,9 +48,13 @@ TEST(ArcadeLevel, ASurvivalGameOpensWithItsStartStaffAndSmilesToSpare) {
     ASSERT_GT(wanted, 0) << "the shipped survival file names its start staff";
     EXPECT_EQ(KitchenStaff(*scene), wanted);
     EXPECT_EQ(scene->staffCount, wanted);
-    ASSERT_NE(scene->managerPos2, nullptr);
-    ASSERT_FALSE(scene->managerPos2->staff.empty());
-    EXPECT_TRUE(scene->managerPos2->staff.front()->isHero) << "the first placed is the heroine";
+    // The kitchen places are staffed in the order 0, 1, 2.
+    const Quill::Device_manager* first = nullptr;
+    for (const Quill::Device_manager* manager : {scene->managerPos0, scene->managerPos1, scene->managerPos2})
+        if (!first && manager && !manager->staff.empty())
+            first = manager;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->staff.front()->isHero) << "the first placed is the heroine";
     EXPECT_EQ(scene->survivalDifficulty, 0);
 
     // A customer who leaves unserved early on costs nothing yet; the game

@@ -5,16 +5,22 @@
 // menu's restart asks first, and a won game books the session and returns
 // to the map. The same play twice goes through the same screens and leaves
 // the same files (the customers walk at random: the ticks vary).
+#include "game/customers/Client.h"
 #include "game/customers/Client_Article_Manager.h"
-#include "game/flows/FlowSteps.h"
+#include "game/customers/Clients_manager.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/flows/FlowSteps.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/menus/PauseMenu.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/Robot.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +141,21 @@ void MeetTheGoal(TGame& scene) {
         *scene.tasks->currents[i] = scene.tasks->Target(i);
 }
 
+// The main menu with the player confirmed, who owns the two awards that
+// open the modes and has seen the map's and the result screen's tutorials
+// in the campaign; false when the menu did not come.
+bool ArcadePlayerAtMenu(GameDriver& game) {
+    if (!gametest::StartToMainMenu(game))
+        return false;
+    game.Ticks(1);
+    gametest::ConfirmPlayer();
+    Player().SetInt(L"Bonus_08", 1);
+    Player().SetInt(L"Bonus_16", 1);
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    Player().SetInt(L"StatisticTutor", 1);
+    return true;
+}
+
 struct ArcadeRun {
     std::wstring trace;
     std::map<std::string, std::string> files;
@@ -144,18 +165,10 @@ struct ArcadeRun {
 ArcadeRun PlayBothModes() {
     ArcadeRun run;
     GameDriver game;
-    if (!gametest::StartToMainMenu(game)) {
+    if (!ArcadePlayerAtMenu(game)) {
         ADD_FAILURE() << "no main menu";
         return run;
     }
-    game.Ticks(1);
-    gametest::ConfirmPlayer();
-    // The two awards that open the modes, owned; the map tutorial and the
-    // result screen's tutorial seen in the campaign.
-    Player().SetInt(L"Bonus_08", 1);
-    Player().SetInt(L"Bonus_16", 1);
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    Player().SetInt(L"StatisticTutor", 1);
     // The flow checks what the game keeps, not its pictures: a tenth of the
     // frames drawn.
     game.DrawEvery(10);
@@ -213,7 +226,7 @@ ArcadeRun PlayBothModes() {
     EXPECT_EQ(scene->smiles, 0);
     EXPECT_EQ(scene->servedClients, 0);
     EXPECT_EQ(Player().GetInt(L"S_Difficult_Level", -1), 0) << "a lost game starts survival over";
-    game.Key(kKeyReturn); // hurries the rows
+    game.Key(kKeyReturn);                                                            // hurries the rows
     EXPECT_TRUE(gametest::ClickButton(game, [&] { return result->mSecondButton; })); // the map
     Quill::Map* map = MapOnTop(game);
     if (!map) {
@@ -311,6 +324,64 @@ TEST(SurvivalRelaxFlow, BothModesFromTheMenuToTheirMapsAndBack) {
     const ArcadeRun again = PlayBothModes();
     EXPECT_EQ(again.trace, run.trace);
     EXPECT_EQ(again.files, run.files);
+}
+
+} // namespace
+
+namespace {
+
+// A survival game from its first extra ordered: a button pressed on a
+// maker, the extra made by the one who works the makers, then taken.
+TEST(SurvivalRelaxFlow, ASurvivalExtraOrderedAtItsMakerIsMadeAndTaken) {
+    ModeGuard mode;
+    GameDriver game;
+    ASSERT_TRUE(ArcadePlayerAtMenu(game));
+    TGame* scene = PlayStageOne(game, GameScreens::MainMenu::kSurvivalId);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->managerPos1, nullptr);
+    Quill::SingleFoodMaker* maker = nullptr;
+    for (int slot = 0; !maker && slot < 3; ++slot)
+        if (auto* found = dynamic_cast<Quill::SingleFoodMaker*>(scene->managerPos1->GetDevice(slot));
+            found && found->pickable && !found->buttons.empty())
+            maker = found;
+    ASSERT_NE(maker, nullptr) << "survival shows its makers";
+
+    const auto& button = *maker->buttons.front();
+    const int bx = int(button.x) + button.frameDx + button.frameWidth / 2;
+    const int by = int(button.y) + button.frameDy + button.frameHeight / 2;
+    const Quill::TDevice* hit = scene->FindObjectAt(bx, by);
+    const auto* zone = dynamic_cast<const Quill::TDeviceZone*>(hit);
+    ASSERT_TRUE(hit == maker || (zone && zone->device == maker)) << "the button is the first thing under the pointer";
+    ClickFloor(game, {bx, by});
+    ASSERT_TRUE(game.RunUntil([&] { return maker->slots.front() != -1; }, 3000)) << "nobody made the extra";
+    game.Ticks(10);
+
+    const int extra = maker->slots.front();
+    Quill::HandObject* item = scene->FindHandObject(extra);
+    ASSERT_NE(item, nullptr);
+    const std::pair<int, int> at = PointOn(*scene, *item);
+    ASSERT_NE(at.first, -1) << "the extra shows on its maker";
+    ClickFloor(game, at);
+    EXPECT_TRUE(game.RunUntil([&] { return scene->heldItemId == extra; }, 100)) << "the extra stays on its maker";
+}
+
+// Survival keeps its customers coming for the whole game, not only while
+// the first row of its table lasts.
+TEST(SurvivalRelaxFlow, SurvivalCustomersKeepComingAllGame) {
+    ModeGuard mode;
+    GameDriver game;
+    ASSERT_TRUE(ArcadePlayerAtMenu(game));
+    game.DrawEvery(10);
+    TGame* scene = PlayStageOne(game, GameScreens::MainMenu::kSurvivalId);
+    ASSERT_NE(scene, nullptr);
+    gametest::Robot robot(game);
+    robot.PlayFloor(*scene, 13000);
+    ASSERT_EQ(game.Registry().game, scene);
+    ASSERT_NE(scene->resultState, 'l') << robot.FloorState(*scene);
+    const int before = scene->clients->nextClientId;
+    robot.PlayFloor(*scene, 4000);
+    ASSERT_EQ(game.Registry().game, scene);
+    EXPECT_GE(scene->clients->nextClientId - before, 3) << "40 s without a new customer";
 }
 
 } // namespace

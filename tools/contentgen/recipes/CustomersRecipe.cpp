@@ -410,10 +410,15 @@ void tableTasks(std::vector<Task>& tasks) {
             rows.push_back(spawnRow(level, 4 + level / 3, std::max(5, 15 - level / 6)));
         return workbook(rows);
     }));
+    // A survival game holds on to the last time of its row once the row is
+    // through: a customer comes each time that many seconds have passed. A
+    // row of one customer at once and one a gap later keeps them coming a
+    // gap apart for the whole game; a longer row would leave the floor
+    // empty for as long as the row took.
     tasks.push_back(textTask("properties/clients_survival.xml", [] {
         std::vector<std::vector<std::string>> rows{{"Level", "Spawn times (s)"}};
         for (int level = 1; level <= 30; ++level)
-            rows.push_back(spawnRow(level, 12, std::max(4, 11 - level / 4)));
+            rows.push_back(spawnRow(level, 2, std::max(4, 11 - level / 4)));
         return workbook(rows);
     }));
     tasks.push_back(textTask("properties/clients_relax.xml", [] {
