@@ -346,4 +346,39 @@ TEST(ReleaseWindow, InFullScreenAClickLandsOnTheControlDrawnUnderThePointer) {
         << game.UserFile("settings_reg.xml");
 }
 
+// Closed by the window manager in the middle of the first level, reached
+// by a new player's clicks: the game ends through its shutdown, without an
+// X error, with the log closed and the player's values written.
+TEST(ReleaseWindow, AWindowClosedDuringALevelEndsTheGameThroughItsShutdown) {
+    if (access("/usr/bin/xvfb-run", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    XvfbGame game;
+    if (game.NoDisplay())
+        GTEST_SKIP() << "no X display could be started: " << game.Output();
+    ASSERT_TRUE(game.AtMenu()) << game.Log() << game.Output();
+
+    // Play, Yes to the offered name, Skip the opening comic: the map.
+    bool map = false;
+    for (int attempt = 0; attempt < 3 && !map; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(3)); // the menu fades in first
+        game.Click(660, 186);
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        game.Click(310, 379);
+        map = ClickUntilLogged(game, 710, 32, "Map constructor", 2);
+    }
+    ASSERT_TRUE(map) << game.Log();
+    // OK to the map's first hint, then Play: the first level.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    game.Click(376, 376);
+    ASSERT_TRUE(ClickUntilLogged(game, 680, 568, "loading a dir - data/stage_1")) << game.Log();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+
+    EXPECT_TRUE(game.CloseWindow()) << game.Output();
+    EXPECT_EQ(game.Output().find("X Error"), std::string::npos) << game.Output();
+    EXPECT_NE(game.Log().find("End log"), std::string::npos) << game.Log();
+    EXPECT_NE(game.UserFile("settings_reg.xml").find("<String id=\"Last_User\">Player</String>"), std::string::npos)
+        << game.UserFile("settings_reg.xml");
+    EXPECT_NE(game.UserFile("1.xml").find("MUSIC_VOLUME"), std::string::npos) << game.UserFile("1.xml");
+}
+
 } // namespace
