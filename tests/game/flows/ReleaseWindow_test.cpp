@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -315,18 +316,27 @@ bool ClickUntilLogged(const XvfbGame& game, int x, int y, const std::string& log
     return false;
 }
 
+// The game on its main menu in a real window, for tests that play it.
+class ReleaseWindowPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/xvfb-run", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+            GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+        game_ = std::make_unique<XvfbGame>();
+        if (game_->NoDisplay())
+            GTEST_SKIP() << "no X display could be started: " << game_->Output();
+        ASSERT_TRUE(game_->AtMenu()) << game_->Log() << game_->Output();
+    }
+
+    std::unique_ptr<XvfbGame> game_;
+};
+
 // In full screen on a 4:3 screen larger than the game, the picture and the
 // game's own pointer are scaled to the screen: a click lands on the control
 // drawn under the pointer. (The Widescreen box stands above the Credits
 // button; read unscaled, the click opened the credits.)
-TEST(ReleaseWindow, InFullScreenAClickLandsOnTheControlDrawnUnderThePointer) {
-    if (access("/usr/bin/xvfb-run", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    XvfbGame game;
-    if (game.NoDisplay())
-        GTEST_SKIP() << "no X display could be started: " << game.Output();
-    ASSERT_TRUE(game.AtMenu()) << game.Log() << game.Output();
-
+TEST_F(ReleaseWindowPlay, InFullScreenAClickLandsOnTheControlDrawnUnderThePointer) {
+    XvfbGame& game = *game_;
     // The window: Options on the main menu, then its Full screen box.
     bool full = false;
     for (int attempt = 0; attempt < 4 && !full; ++attempt) {
@@ -349,14 +359,8 @@ TEST(ReleaseWindow, InFullScreenAClickLandsOnTheControlDrawnUnderThePointer) {
 // Closed by the window manager in the middle of the first level, reached
 // by a new player's clicks: the game ends through its shutdown, without an
 // X error, with the log closed and the player's values written.
-TEST(ReleaseWindow, AWindowClosedDuringALevelEndsTheGameThroughItsShutdown) {
-    if (access("/usr/bin/xvfb-run", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    XvfbGame game;
-    if (game.NoDisplay())
-        GTEST_SKIP() << "no X display could be started: " << game.Output();
-    ASSERT_TRUE(game.AtMenu()) << game.Log() << game.Output();
-
+TEST_F(ReleaseWindowPlay, AWindowClosedDuringALevelEndsTheGameThroughItsShutdown) {
+    XvfbGame& game = *game_;
     // Play, Yes to the offered name, Skip the opening comic: the map.
     bool map = false;
     for (int attempt = 0; attempt < 3 && !map; ++attempt) {
