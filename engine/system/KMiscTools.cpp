@@ -64,7 +64,8 @@ struct ToolState {
     KWindow* cursorWindow = nullptr;
     int mouseOffsetX = 0;
     int mouseOffsetY = 0;
-    float mouseScale = 1.0f;
+    float mouseScaleX = 1.0f;
+    float mouseScaleY = 1.0f;
     bool cursorHidden = false;
     KGraphic* defaultCursor = nullptr;
     std::wstring windowClassName;
@@ -436,7 +437,7 @@ void KMiscTools::attachWindow(KWindow* window) {
     for (int key = 0; key <= 100; ++key)
         if (kKeyTable[key] >= 0)
             g_tools.reverseKeys[kKeyTable[key]] = key;
-    g_tools.mouseScale = 1.0f;
+    g_tools.mouseScaleX = g_tools.mouseScaleY = 1.0f;
     g_tools.mouseOffsetX = 0;
     g_tools.mouseOffsetY = 0;
     g_tools.cursorWindow = window;
@@ -469,11 +470,16 @@ void KMiscTools::drawDefaultCursor() {
 }
 
 bool KMiscTools::setMouseTransform(int offsetX, int offsetY, float scale) {
+    return setMouseTransform(offsetX, offsetY, scale, scale);
+}
+
+bool KMiscTools::setMouseTransform(int offsetX, int offsetY, float scaleX, float scaleY) {
     const bool changed = offsetX != g_tools.mouseOffsetX || offsetY != g_tools.mouseOffsetY ||
-                         scale != g_tools.mouseScale;
+                         scaleX != g_tools.mouseScaleX || scaleY != g_tools.mouseScaleY;
     g_tools.mouseOffsetX = offsetX;
     g_tools.mouseOffsetY = offsetY;
-    g_tools.mouseScale = scale;
+    g_tools.mouseScaleX = scaleX;
+    g_tools.mouseScaleY = scaleY;
     return changed;
 }
 
@@ -487,7 +493,7 @@ int toGame(bool xAxis, float half) {
         return 0;
     const float client = xAxis ? float(x) : float(y);
     const float offset = float(xAxis ? g_tools.mouseOffsetX : g_tools.mouseOffsetY);
-    return static_cast<int>((client + half - offset) * g_tools.mouseScale);
+    return static_cast<int>((client + half - offset) * (xAxis ? g_tools.mouseScaleX : g_tools.mouseScaleY));
 }
 
 } // namespace
@@ -501,10 +507,10 @@ int KMiscTools::getPointerX() { return toGame(true, 0.0f); }
 int KMiscTools::getPointerY() { return toGame(false, 0.0f); }
 
 void KMiscTools::setMousePosition(int x, int y) {
-    if (!g_tools.cursorWindow || g_tools.mouseScale == 0.0f)
+    if (!g_tools.cursorWindow || g_tools.mouseScaleX == 0.0f || g_tools.mouseScaleY == 0.0f)
         return;
-    const int cx = static_cast<int>(float(x) / g_tools.mouseScale + float(g_tools.mouseOffsetX));
-    const int cy = static_cast<int>(float(y) / g_tools.mouseScale + float(g_tools.mouseOffsetY));
+    const int cx = static_cast<int>(float(x) / g_tools.mouseScaleX + float(g_tools.mouseOffsetX));
+    const int cy = static_cast<int>(float(y) / g_tools.mouseScaleY + float(g_tools.mouseOffsetY));
     plat::desktop::warpCursor(cx, cy);
 }
 

@@ -57,6 +57,9 @@ public:
     // Clears the window of the mouse functions (the window is going away).
     static void detachWindow();
     static bool setMouseTransform(int offsetX, int offsetY, float scale);
+    // The same with a factor per axis: a full screen whose pointer roams
+    // the whole screen reads it in game pixels spread over that screen.
+    static bool setMouseTransform(int offsetX, int offsetY, float scaleX, float scaleY);
     static int getMouseX();
     static int getMouseY();
     static int getPointerX();

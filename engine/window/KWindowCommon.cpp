@@ -410,31 +410,30 @@ void KWindowCommon::processEvents() {
         dispatchOne(message);
 }
 
+// The window's client pixels are the back buffer's. When the pointer roams
+// the whole screen (no correction, or the game's own cursor over a picture
+// at least the game's height), the whole back buffer reads in game pixels
+// spread over it, so the spot under the pointer is the game spot drawn
+// there: one to one without a correction; with one, the application maps
+// x onto the picture between the side frames. Otherwise the pointer is
+// read on the picture itself.
 void KWindowCommon::updateFullScreenMouse(bool atCreation) {
     const bool wholeScreen = !correctionActive || (KMiscTools::isMouseCursorHidden() && actualHeight >= height);
     const float factor = float(height) / float(actualHeight);
-    if (atCreation) {
-        desk::ClipRect clip{0, 0, width - 1, height - 1};
-        if (!wholeScreen)
-            clip = {offsetX, offsetY, offsetX + actualWidth - 1, offsetY + actualHeight - 1};
-        desk::clipCursor(&clip);
-        if (!wholeScreen)
-            KMiscTools::setMouseTransform(offsetX, offsetY, factor);
-        return;
-    }
-    const int gameX = KMiscTools::getMouseX();
-    const int gameY = KMiscTools::getMouseY();
+    const int gameX = atCreation ? 0 : KMiscTools::getMouseX();
+    const int gameY = atCreation ? 0 : KMiscTools::getMouseY();
+    desk::ClipRect clip{0, 0, backBufferWidth - 1, backBufferHeight - 1};
     bool changed = false;
     if (wholeScreen) {
-        const desk::ClipRect clip{0, 0, width - 1, height - 1};
-        desk::clipCursor(&clip);
-        changed = KMiscTools::setMouseTransform(0, 0, 1.0f);
+        changed = KMiscTools::setMouseTransform(0, 0, float(width) / float(backBufferWidth),
+                                                float(height) / float(backBufferHeight));
     } else {
-        const desk::ClipRect clip{0, offsetY, 2 * offsetX + actualWidth - 1, offsetY + actualHeight - 1};
-        desk::clipCursor(&clip);
+        clip = atCreation ? desk::ClipRect{offsetX, offsetY, offsetX + actualWidth - 1, offsetY + actualHeight - 1}
+                          : desk::ClipRect{0, offsetY, 2 * offsetX + actualWidth - 1, offsetY + actualHeight - 1};
         changed = KMiscTools::setMouseTransform(offsetX, offsetY, factor);
     }
-    if (changed)
+    desk::clipCursor(&clip);
+    if (changed && !atCreation)
         KMiscTools::setMousePosition(gameX, gameY);
 }
 
@@ -471,7 +470,11 @@ void KWindowCommon::drawGraphicCursor() {
     setViewport(0, 0, backBufferWidth, backBufferHeight);
     setOverlayView(float(backBufferWidth), float(backBufferHeight));
     const float w = g->getWidth(), h = g->getHeight();
-    const float px = float(KMiscTools::getPointerX()), py = float(KMiscTools::getPointerY());
+    // Drawn over the whole back buffer, where the pointer's client pixel is
+    // (the mouse transform maps it to game pixels, which may be scaled).
+    int cx = 0, cy = 0;
+    desk::cursorClientPosition(cx, cy);
+    const float px = float(cx), py = float(cy);
     g->blitAlphaRect(0, 0, w, h, short(int(px - 1 - w / 2)), short(int(py - 1 - h / 2)), false, false);
     setViewport(offsetX, offsetY, actualWidth, actualHeight);
     setWorldView(0, 0, 0, 1, false);

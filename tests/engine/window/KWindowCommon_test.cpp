@@ -299,6 +299,38 @@ TEST_F(WindowTest, FullScreenFlipClipsAndMapsTheMouseToThePicture) {
     EXPECT_EQ(KMiscTools::getMouseX(), 400); // the pointer stays on the same game spot
 }
 
+// With the game's own cursor the pointer roams the whole screen: it is read
+// in game pixels spread over the screen (the application maps x onto the
+// picture), and the cursor image is drawn where the pointer really is.
+TEST_F(WindowTest, AHiddenCursorInFullScreenReadsTheWholeScreenInGamePixels) {
+    struct Case {
+        int desktopW, desktopH, clientX, clientY, gameX, gameY;
+    };
+    for (const Case& c : {Case{1024, 768, 558, 410, 436, 320}, Case{1920, 1080, 960, 540, 400, 300},
+                          Case{1920, 1080, 1919, 1079, 799, 599}}) {
+        SCOPED_TRACE(c.desktopW);
+        KMiscTools::hideMouseCursor();
+        TestWindow& w = make(false, true, c.desktopW, c.desktopH);
+        RecordingGraphic arrow(32, 32);
+        w.setCursorGraphic(0, &arrow);
+        w.setCursorIndex(0);
+        desk::setCursorClientPosition(c.clientX, c.clientY);
+        w.flipBackBuffer(false);
+        desk::ClipRect clip;
+        ASSERT_TRUE(desk::cursorClip(clip));
+        EXPECT_EQ(clip.right, c.desktopW - 1);
+        EXPECT_EQ(clip.bottom, c.desktopH - 1);
+        EXPECT_EQ(KMiscTools::getMouseX(), c.gameX);
+        EXPECT_EQ(KMiscTools::getMouseY(), c.gameY);
+        ASSERT_EQ(arrow.calls.size(), 1u);
+        EXPECT_EQ(arrow.calls[0],
+                  "alpha 0 0 32 32 at " + std::to_string(c.clientX - 17) + " " + std::to_string(c.clientY - 17));
+        w.setCursorGraphic(0, nullptr);
+        window.reset();
+        KMiscTools::showMouseCursor();
+    }
+}
+
 TEST_F(WindowTest, CursorImageIsDrawnCentredOnThePointerExceptIndexEleven) {
     TestWindow& w = make(true, false);
     RecordingGraphic arrow(32, 32), none(32, 32);

@@ -319,9 +319,23 @@ TEST(Options, EveryFullScreenAndWidescreenChoiceFillsTheScreen) {
     EXPECT_EQ(shot.height, 600);
     EXPECT_TRUE(CornersDrawn(shot)) << "full screen, no widescreen";
 
+    // Widescreen again, then back to the window.
+    ASSERT_NE(OpenOptions(game), nullptr);
+    options = ClickBoxAndRebuild(game, Options::kWideScreenId);
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->GetBox(Options::kWideScreenId)->checked);
+    options = ClickBoxAndRebuild(game, Options::kFullScreenId);
+
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->GetBox(Options::kFullScreenId)->checked);
+    shot = MenuPicture(game);
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+    EXPECT_TRUE(CornersDrawn(shot)) << "window";
+
     ASSERT_TRUE(gametest::QuitFromMainMenu(game));
     ASSERT_TRUE(game.RunUntilExit(300));
-    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<Boolean id=\"isWideScreen\">false</Boolean>"),
+    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<Boolean id=\"isWideScreen\">true</Boolean>"),
               std::string::npos)
         << game.ReadUserFile("settings_reg.xml");
 }

@@ -4,6 +4,7 @@
 #include "engine/image/KImage.h"
 #include "engine/system/KMiscTools.h"
 #include "engine/window/KWindow.h"
+#include "engine/window/KWindowCommon.h"
 #include "framework/util/MersenneTwister.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/Rand.h"
@@ -464,9 +465,18 @@ desk::InputEvent EventFor(Quill::GameApp* app, desk::InputEvent::Kind kind) {
 } // namespace
 
 void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
-    // The engine's own mapping puts the pointer where game pixel (x, y) is
-    // shown, windowed or full screen.
-    KMiscTools::setMousePosition(x, y);
+    // The pointer goes where a player sees game pixel (x, y): on the picture
+    // as the window shows it, scaled and between side frames in full screen.
+    // The game reads it back through its own mappings.
+    auto* window = App() ? dynamic_cast<KWindowCommon*>(App()->GetWindow()) : nullptr;
+    const int w = window ? window->getWidth() : 0, h = window ? window->getHeight() : 0;
+    if (w > 0 && h > 0) {
+        const int aw = window->getActualWidth(), ah = window->getActualHeight();
+        desk::setCursorClientPosition(window->getOffsetX() + (x * aw + aw / 2) / w,
+                                      window->getOffsetY() + (y * ah + ah / 2) / h);
+    } else {
+        KMiscTools::setMousePosition(x, y);
+    }
     desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
     desk::cursorClientPosition(event.x, event.y);
     event.button = button;
