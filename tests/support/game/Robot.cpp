@@ -598,9 +598,12 @@ bool Robot::ChooseInterior(Quill::Inter_upg_Window& window) {
     Quill::ButtonWidget* tab = nullptr;
     game.RunUntil(
         [&] {
-            for (auto& candidate : window.partTabs)
-                if (candidate && WhyNotClickable(candidate.get()).empty())
-                    tab = candidate.get();
+            // Only the parts still on offer: the window lays the others
+            // out hidden once it has opened.
+            for (size_t part = 0; part < window.partTabs.size(); ++part)
+                if (window.offeredButtons[part] && window.partTabs[part] &&
+                    WhyNotClickable(window.partTabs[part].get()).empty())
+                    tab = window.partTabs[part].get();
             return tab != nullptr;
         },
         500);
