@@ -2,6 +2,7 @@
 // pointer on the real floor: the coffee machine and the gramophone with
 // real customers, and a story level with every bonus, each device used
 // once, up to the closing box.
+#include "framework/sound/SoundManager.h"
 #include "game/customers/Bonus_button.h"
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Bonus_coffee.h"
@@ -12,7 +13,6 @@
 #include "game/customers/Client.h"
 #include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
-#include "framework/sound/SoundManager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/Stove.h"
@@ -152,9 +152,11 @@ TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQu
     for (const Client* client : waiting)
         EXPECT_EQ(client->state, Client::kDancing) << "customer " << client->id;
 
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !coffee->active; }, coffee->actionTime + 10));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !coffee->active; }, coffee->actionTime + 10));
     EXPECT_EQ(stove.progressLimit, plain) << "back to the plain times";
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !music->active; }, music->actionTime + 10));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !music->active; }, music->actionTime + 10));
     for (const Client* client : waiting)
         if (scene->clients->GetClientById(client->id) == client) {
             EXPECT_EQ(client->state, Client::kAtOrder) << "customer " << client->id;
@@ -219,7 +221,7 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     // The first bonus's window stands over the level; a click inside it
     // closes it.
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindow && game.Top() == L"Tutorial"; }, 600));
-    game.Click(scene->tutorialWindow->mStartX + 150, scene->tutorialWindow->mStartY + 60);
+    gametest::ClickLevelAt(game, scene->tutorialWindow->mStartX + 150, scene->tutorialWindow->mStartY + 60);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
 
     // The charged machines, pressed once each; the super button's first
@@ -253,7 +255,8 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     EXPECT_TRUE(scene->FindHandObject(dish)->sauced);
     // Only a cold dish goes into the microwave: it cools on the station.
     game.DrawEvery(5);
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !scene->FindHandObject(dish)->hot; }, 30000));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !scene->FindHandObject(dish)->hot; }, 30000));
     game.DrawEvery(1);
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, dish));
     ClickOn(game, *microwave);
@@ -269,10 +272,11 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     ASSERT_TRUE(game.RunUntil([&] { return scene->centerTable->heldItem == hot; }, 300));
 
     // A candy for the waiting customer, the plate taken home again.
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return !StandingAtOrder(*scene).empty(); }, 3000));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return !StandingAtOrder(*scene).empty(); }, 3000));
     Client* customer = StandingAtOrder(*scene).front();
-    ASSERT_TRUE(RunPatiently(game, *scene, [&] { return customer->IsWaiting() && customer->waitingLevel > 100; },
-                             2000));
+    ASSERT_TRUE(RunPatiently(
+        game, *scene, [&] { return customer->IsWaiting() && customer->waitingLevel > 100; }, 2000));
     ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 3000));
     ClickOn(game, *candies);
     ASSERT_EQ(scene->GetHandObjectKind(scene->heldItemId), 'c');

@@ -2,11 +2,11 @@
 // at an order table (box, lift, hand-over to the worker), the bonus table's
 // recharge, which table is taken, the workers' walks through the counter,
 // the matching of items to orders and the serve or refusal at the order.
-#include "game/customers/TBonuses_manager.h"
 #include "game/customers/Article.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
@@ -14,6 +14,7 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/settings/TXML_params.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ Client_Article_Manager& RebuildCounter(TGame& scene, const std::vector<int>& bon
 }
 
 // A dish on the table, with its upgrades, heat and sauce.
-int DishOn(TGame& scene, Article& table, int type, std::vector<bool> upgrades = {false, false, false},
-           bool hot = false, bool sauced = false) {
+int DishOn(TGame& scene, Article& table, int type, std::vector<bool> upgrades = {false, false, false}, bool hot = false,
+           bool sauced = false) {
     const int id = scene.CreateHandObject('f', type);
     HandObject* item = scene.FindHandObject(id);
     item->upgrades = std::move(upgrades);
@@ -628,12 +629,7 @@ std::string Workbook(const std::string& rows) {
            rows + "</Table></ss:Worksheet></Workbook>";
 }
 
-void ClickAt(GameDriver& game, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    game.Click(x, y);
-    game.Ticks(2);
-}
+using gametest::ClickAt;
 
 int CentreX(const Quill::Object& o) {
     return int(o.x) + o.frameDx + o.frameWidth / 2;
@@ -758,7 +754,7 @@ TEST(OrderTable, TheBoxClosesInFrontOfTheDishAndRisesWithTheLift) {
     ASSERT_FLOAT_EQ(table.x, 226.0f);
     ASSERT_FLOAT_EQ(table.y, 308.0f);
     game.MouseMove(790, 590);
-    game.Ticks(120); // the screen's fade-in
+    game.Ticks(120);       // the screen's fade-in
     scene->stopped = true; // nothing moves but what the test sets
     scene->resultState = 'p';
     game.Frames(2);

@@ -6,15 +6,16 @@
 // to the map. The same play twice goes through the same screens and leaves
 // the same files (the customers walk at random: the ticks vary).
 #include "game/customers/Client_Article_Manager.h"
-#include "game/flows/FlowSteps.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/flows/FlowSteps.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/menus/PauseMenu.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/PointerPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ bool Saved(const GameDriver& game, const std::string& key, int value) {
             game.MouseMove(cx + dx, cy + dy);
             game.Ticks(1);
             if (map.mPointHovered && map.mHoverLevel == stage) {
-                game.Click(cx + dx, cy + dy);
+                gametest::ClickScreenAt(game, cx + dx, cy + dy);
                 game.Ticks(1);
                 return ::testing::AssertionSuccess();
             }
@@ -64,7 +65,7 @@ bool CloseBonusWindows(GameDriver& game, TGame& scene) {
     while (game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, 60)) {
         game.Ticks(30);
         const Quill::TGame_tutorial& window = *scene.tutorialWindow;
-        game.Click(window.mStartX + 150, window.mStartY + 60);
+        gametest::ClickLevelAt(game, window.mStartX + 150, window.mStartY + 60);
         if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 400))
             return false;
     }
@@ -110,7 +111,7 @@ std::pair<int, int> PointOn(TGame& scene, const Quill::Object& object) {
 void ClickFloor(GameDriver& game, std::pair<int, int> at) {
     game.MouseMove(at.first, at.second);
     game.Ticks(2);
-    game.Click(at.first, at.second);
+    gametest::ClickLevelAt(game, at.first, at.second);
     game.Ticks(2);
 }
 
@@ -213,7 +214,7 @@ ArcadeRun PlayBothModes() {
     EXPECT_EQ(scene->smiles, 0);
     EXPECT_EQ(scene->servedClients, 0);
     EXPECT_EQ(Player().GetInt(L"S_Difficult_Level", -1), 0) << "a lost game starts survival over";
-    game.Key(kKeyReturn); // hurries the rows
+    game.Key(kKeyReturn);                                                            // hurries the rows
     EXPECT_TRUE(gametest::ClickButton(game, [&] { return result->mSecondButton; })); // the map
     Quill::Map* map = MapOnTop(game);
     if (!map) {
