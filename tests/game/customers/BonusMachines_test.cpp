@@ -7,6 +7,7 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TPointMover.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ TGame* StartFloor(GameDriver& game) {
 
 // The machine put on the floor as the bonus manager puts an owned one,
 // with short times so a test sees its whole cycle.
-template <class Machine>
-Machine* Place(TGame& scene, int action, int recovery) {
+template <class Machine> Machine* Place(TGame& scene, int action, int recovery) {
     auto* machine = new Machine();
     machine->Init();
     machine->introduced = true; // met before: no introduction, no blink
@@ -41,8 +41,8 @@ int Plays(const GameDriver& game, int effect) {
 }
 
 void Press(GameDriver& game, const Quill::TDevice& machine) {
-    game.Click(int(machine.x) + machine.frameDx + machine.frameWidth / 2,
-               int(machine.y) + machine.frameDy + machine.frameHeight / 2);
+    gametest::ClickLevelAt(game, int(machine.x) + machine.frameDx + machine.frameWidth / 2,
+                           int(machine.y) + machine.frameDy + machine.frameHeight / 2);
     game.Ticks(1);
 }
 

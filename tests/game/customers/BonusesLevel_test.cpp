@@ -223,7 +223,7 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     // The first bonus's window stands over the level; a click inside it
     // closes it.
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindow && game.Top() == L"Tutorial"; }, 600));
-    game.Click(scene->tutorialWindow->mStartX + 150, scene->tutorialWindow->mStartY + 60);
+    gametest::ClickLevelAt(game, scene->tutorialWindow->mStartX + 150, scene->tutorialWindow->mStartY + 60);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
 
     // The charged machines, pressed once each; the super button's first

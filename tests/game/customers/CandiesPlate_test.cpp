@@ -10,6 +10,7 @@
 #include "game/floor/TGame.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/GameDriver.h"
+#include "support/game/PointerPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(CandiesPlate, AClickOnHomeAZoneOrElsewhereOrAReleaseSendsThePlateBack) {
         {"click on the plate's home", [&] { plate->OnMouseDown(); }},
         {"release over the plate's home", [&] { plate->OnMouseUp(); }},
         {"click on a manager zone", [&] { zone.OnMouseDown(); }},
-        {"click on the bare floor", [&] { game.Click(20, 380); }},
+        {"click on the bare floor", [&] { gametest::ClickLevelAt(game, 20, 380); }},
     };
     Quill::Client customer;
     for (const auto& [name, send] : ways) {
@@ -160,7 +161,7 @@ TEST(CandiesPlate, AClickOnAWaitingCustomersBodyGivesACandy) {
         const int charges = plate->charges;
         game.MouseMove(c.x, c.y);
         game.Ticks(1);
-        game.Click(c.x, c.y);
+        gametest::ClickLevelAt(game, c.x, c.y);
         game.Ticks(2);
         EXPECT_EQ(plate->charges, c.candy ? charges - 1 : charges) << c.x;
         if (c.candy) {
@@ -247,7 +248,7 @@ TEST(CandiesPlate, OneClickTreatsEveryWaitingOrDancingCustomerUnderIt) {
         const int charges = plate->charges;
         game.MouseMove(c.x, c.y);
         game.Ticks(1);
-        game.Click(c.x, c.y);
+        gametest::ClickLevelAt(game, c.x, c.y);
         game.Ticks(2);
         for (size_t i = 0; i < at.size(); ++i)
             EXPECT_EQ(at[i]->waitingLevel < 5000, c.treated[i]) << "customer " << i;

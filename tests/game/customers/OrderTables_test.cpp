@@ -14,6 +14,7 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/settings/TXML_params.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -630,12 +631,7 @@ std::string Workbook(const std::string& rows) {
            rows + "</Table></ss:Worksheet></Workbook>";
 }
 
-void ClickAt(GameDriver& game, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    game.Click(x, y);
-    game.Ticks(2);
-}
+using gametest::ClickAt;
 
 int CentreX(const Quill::Object& o) {
     return int(o.x) + o.frameDx + o.frameWidth / 2;

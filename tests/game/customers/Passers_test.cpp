@@ -2,8 +2,8 @@
 // one car each way, the stages a type walks in, client looks before and
 // after the customers, the clown of the clown promotion and bad data.
 #include "game/customers/Bonus_clown.h"
-#include "game/customers/Clients_manager.h"
 #include "game/customers/Client.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/Passer.h"
 #include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
@@ -15,6 +15,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -301,7 +302,9 @@ TEST(Passers, TheClownWalksBetweenItsTwoPointsUntilStoppedOrRemoved) {
     EXPECT_FLOAT_EQ(walker->scale, 1.0f);
     EXPECT_TRUE(InDrawList(*scene, walker));
 
-    const auto target = [](int direction) { return direction == 1 ? std::vector<float>{300.0f} : std::vector<float>{657.0f}; };
+    const auto target = [](int direction) {
+        return direction == 1 ? std::vector<float>{300.0f} : std::vector<float>{657.0f};
+    };
     EXPECT_EQ(walker->pathX, target(walker->direction));
     EXPECT_EQ(walker->pathY, std::vector<float>{80.0f});
     int turns = 0;
@@ -410,7 +413,7 @@ TEST(Bonus_clown, ASignInvitesAWorkerWhoSendsTheClownWalking) {
     EXPECT_EQ(clown->signAlpha, 150);
     game.MouseMove(cx, cy);
     game.Frames(1);
-    game.Click(cx, cy);
+    gametest::ClickLevelAt(game, cx, cy);
     game.Frames(1);
     EXPECT_TRUE(clown->active);
     EXPECT_FALSE(clown->HasQueue()) << "the sign stays while he walks";
@@ -427,14 +430,14 @@ TEST(Bonus_clown, ASignInvitesAWorkerWhoSendsTheClownWalking) {
     // Picked up: no clown tips from this moment, the clown stands unseen.
     game.MouseMove(cx, cy);
     game.Frames(1);
-    game.Click(cx, cy);
+    gametest::ClickLevelAt(game, cx, cy);
     game.Frames(1);
     EXPECT_FALSE(scene->bonuses->IsBonusActive(TBonuses_manager::kClown));
     EXPECT_TRUE(posted->pickedUp);
     EXPECT_FALSE(walker->walkingOn);
     // Put back: the same clown walks on.
     game.Frames(2);
-    game.Click(cx, cy);
+    gametest::ClickLevelAt(game, cx, cy);
     ASSERT_TRUE(game.RunUntil([&] { return !posted->pickedUp; }, 600));
     EXPECT_EQ(street.FindClown(), walker);
     EXPECT_TRUE(walker->walkingOn);
@@ -442,7 +445,7 @@ TEST(Bonus_clown, ASignInvitesAWorkerWhoSendsTheClownWalking) {
 
     // Posted elsewhere: the clown leaves the street.
     game.Frames(2);
-    game.Click(cx, cy);
+    gametest::ClickLevelAt(game, cx, cy);
     game.Frames(1);
     ASSERT_TRUE(posted->pickedUp);
     scene->targetDevice = stove;

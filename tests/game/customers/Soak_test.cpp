@@ -9,12 +9,12 @@
 #include "framework/sound/SoundManager.h"
 #include "game/customers/Article.h"
 #include "game/customers/Bonus_button.h"
-#include "game/customers/ChargedBonus.h"
 #include "game/customers/Bonus_candies.h"
 #include "game/customers/Bonus_coffee.h"
 #include "game/customers/Bonus_microwave.h"
 #include "game/customers/Bonus_music.h"
 #include "game/customers/Bonus_sauce.h"
+#include "game/customers/ChargedBonus.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/Clients_manager.h"
@@ -37,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using gametest::GameDriver;
@@ -50,17 +52,27 @@ namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kTicksPerMinute = 60 * 100;
 
-int SampleIdsInUse(GameDriver& game) {
+// A sample id in use and what it holds.
+using SampleSet = std::set<std::pair<int, std::wstring>>;
+
+// The sample ids in use; with `silentOnly`, only those not playing.
+SampleSet SamplesInUse(GameDriver& game, bool silentOnly) {
     Quill::SoundManager* sounds = game.App()->GetSoundManager();
-    int used = 0;
+    SampleSet in;
     for (int id = 0; id < Quill::SoundManager::kSampleCount; ++id)
-        used += sounds->GetSampleSound(id) ? 1 : 0;
-    return used;
+        if (sounds->GetSampleSound(id) && !(silentOnly && sounds->IsSamplePlaying(id)))
+            in.emplace(id, sounds->GetSamplePath(id));
+    return in;
 }
 
-// What the level keeps alive at one moment.
+// What the level keeps alive at one moment. `silentSamples` are the ids
+// in use and not playing that the level did not hold at its start: an
+// effect or a voice line that has just played out is among them until the
+// sound manager's next update frees it; one still there at the next count
+// was never given back.
 struct Census {
-    int samples = 0, customers = 0, figures = 0, items = 0, particles = 0, flights = 0, notes = 0;
+    int customers = 0, figures = 0, items = 0, particles = 0, flights = 0, notes = 0;
+    SampleSet silentSamples;
 };
 
 int Particles(const Quill::TParticleManager* manager) {
@@ -106,8 +118,8 @@ private:
     bool PressCharged() {
         if (scene.heldItemId != -1)
             return false;
-        for (Quill::ChargedBonus* machine : {static_cast<Quill::ChargedBonus*>(coffee),
-                                              static_cast<Quill::ChargedBonus*>(music)})
+        for (Quill::ChargedBonus* machine :
+             {static_cast<Quill::ChargedBonus*>(coffee), static_cast<Quill::ChargedBonus*>(music)})
             if (machine->charged && !machine->active) {
                 ClickOn(*machine);
                 presses += machine->active ? 1 : 0;
@@ -156,7 +168,8 @@ private:
             sauced += scene.heldItemId == -1 ? 1 : 0;
             return true;
         }
-        if (!dish->hot && !microwave->busy && microwave->heldItem == -1 && microwave->charge >= microwave->recoveryTime) {
+        if (!dish->hot && !microwave->busy && microwave->heldItem == -1 &&
+            microwave->charge >= microwave->recoveryTime) {
             ClickOn(*microwave);
             heated += microwave->busy ? 1 : 0;
             return true;
@@ -222,9 +235,11 @@ private:
     int steps = 0, carried = 0;
 };
 
-Census Count(GameDriver& game, TGame& scene) {
+Census Count(GameDriver& game, TGame& scene, const SampleSet& levelSamples) {
     Census c;
-    c.samples = SampleIdsInUse(game);
+    for (const auto& sample : SamplesInUse(game, true))
+        if (!levelSamples.contains(sample))
+            c.silentSamples.insert(sample);
     for (const Client* client : scene.clients->clients)
         c.customers += client ? 1 : 0;
     c.figures = int(scene.figureList.size());
@@ -255,7 +270,7 @@ void PlaySurvival(int minutes) {
         // A stock of smiles: customers leaving unserved cost one each
         // instead of ending the session at once.
         game.Registry().settings->mSurvivalStartSmiles = 1000;
-        beforeLevel = SampleIdsInUse(game);
+        beforeLevel = int(SamplesInUse(game, false).size());
     });
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(Quill::Levels_Manager::Get()->IsSurvival());
@@ -274,8 +289,7 @@ void PlaySurvival(int minutes) {
     Player player(game, *scene);
     ASSERT_TRUE(player.Ready());
 
-    const int atStart = SampleIdsInUse(game);
-    const int voices = game.Registry().settings->mClientVoiceLimit;
+    const SampleSet levelSamples = SamplesInUse(game, false);
     game.DrawEvery(10);
     const int start = game.Tick();
     std::vector<Census> census;
@@ -288,7 +302,7 @@ void PlaySurvival(int minutes) {
                 client->patience = 1000000;
         player.Step();
         if (game.Tick() >= nextCount) {
-            census.push_back(Count(game, *scene));
+            census.push_back(Count(game, *scene, levelSamples));
             nextCount += sampleEvery;
             served = std::max(served, scene->money - firstMoney);
         }
@@ -306,12 +320,14 @@ void PlaySurvival(int minutes) {
     EXPECT_GT(player.tabled, 0);
     EXPECT_GT(served, 0) << "dishes were paid for";
 
-    // Sample ids: what the level loaded at its start, plus the customers'
-    // voice lines playing at once.
-    int mostSamples = 0;
-    for (const Census& c : census)
-        mostSamples = std::max(mostSamples, c.samples);
-    EXPECT_LE(mostSamples, atStart + voices);
+    // Sample ids: beside what the level loaded at its start, only effects
+    // and voice lines held while they play. How many play at once depends
+    // on the moment of the count; one that stays silent from one count to
+    // the next is lost.
+    for (size_t i = 1; i < census.size(); ++i)
+        for (const auto& [id, path] : census[i].silentSamples)
+            EXPECT_FALSE(census[i - 1].silentSamples.contains({id, path}))
+                << "sample id " << id << " kept silent, " << std::string(path.begin(), path.end());
 
     // Nothing grows: the second half never keeps more alive than the first.
     const size_t half = census.size() / 2;
@@ -338,7 +354,7 @@ void PlaySurvival(int minutes) {
     game.Stage().PopUntil(L"MainMenu", 0, -1);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
     game.Ticks(50);
-    EXPECT_EQ(SampleIdsInUse(game), beforeLevel);
+    EXPECT_EQ(int(SamplesInUse(game, false).size()), beforeLevel);
 }
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {

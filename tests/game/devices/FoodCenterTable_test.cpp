@@ -4,6 +4,7 @@
 #include "game/floor/HandObject.h"
 #include "game/shell/Profile.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST(FoodCenterTable, HoldsOneDishAndEachDishPutStepsTheTutorial) {
 
     // Nothing but a dish is taken.
     const int plate = floortest::Hold(*scene, 'c', 0);
-    game.Click(px, py);
+    gametest::ClickLevelAt(game, px, py);
     game.Ticks(60);
     EXPECT_EQ(table.heldItem, -1);
     EXPECT_EQ(scene->heldItemId, plate);
@@ -59,7 +60,7 @@ TEST(FoodCenterTable, HoldsOneDishAndEachDishPutStepsTheTutorial) {
     game.MouseMove(px + 2, py);
     game.Ticks(1);
     EXPECT_TRUE(table.highlighted);
-    game.Click(px, py);
+    gametest::ClickLevelAt(game, px, py);
     game.Ticks(1);
     EXPECT_EQ(scene->heldItemId, -1) << "the dish flies to the table";
     game.Ticks(60);

@@ -1,13 +1,14 @@
 // The food-upgrade stations of a running level: which dishes a station
 // takes, how long the work lasts and what the finished dish carries, and
 // which slots a level fills, offers or closes.
-#include "game/devices/FoodUpgrade.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/FoodUpgrade.h"
 #include "game/devices/FoodUpgrade_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +276,7 @@ TEST(FoodUpgrade, OnTheFloorADishSetOnAStationIsWorkedOnAndCarriesItsTopping) {
     scene->FindHandObject(dish)->drawLayer = -1;
     scene->heldItemId = dish;
     const int px = int(station.x) + station.frameWidth / 2, py = int(station.y) + station.frameHeight / 2;
-    game.Click(px, py);
+    gametest::ClickLevelAt(game, px, py);
     game.Ticks(60);
     ASSERT_EQ(station.heldItem, dish);
     EXPECT_FALSE(station.CanAccept());

@@ -14,6 +14,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ void PointAt(GameDriver& game, Quill::ButtonWidget& button) {
 
 void ClickOn(GameDriver& game, Quill::ButtonWidget& button) {
     PointAt(game, button);
-    game.Click(button.x + button.width / 2, button.y + button.height / 2);
+    gametest::ClickWidgetAt(game, &button, button.x + button.width / 2, button.y + button.height / 2);
     game.Frames(2);
 }
 

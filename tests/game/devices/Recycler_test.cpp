@@ -5,6 +5,7 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor)
     game.MouseMove(BinX(bin), BinY(bin));
     game.Ticks(1);
     EXPECT_EQ(bin.frame, 1) << "the lid opens under a carried item";
-    game.Click(BinX(bin), BinY(bin));
+    gametest::ClickLevelAt(game, BinX(bin), BinY(bin));
     game.Ticks(1);
     EXPECT_EQ(scene->heldItemId, -1);
     EXPECT_EQ(scene->money, 7);
@@ -54,7 +55,7 @@ TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor)
     // the bin's animation starts over.
     scene->money = fee - 1;
     floortest::Hold(*scene, 'd', 0);
-    game.Click(BinX(bin), BinY(bin));
+    gametest::ClickLevelAt(game, BinX(bin), BinY(bin));
     game.Ticks(1);
     EXPECT_EQ(scene->money, 0);
     EXPECT_EQ(Plays(game, Quill::SFX_Recycle), 2);
@@ -78,7 +79,7 @@ TEST(Recycler, AnEmptyHandOrTheCandiesPlateThrowsNothingAway) {
     for (const char kind : {'N', 'c'}) {
         const int held = kind == 'N' ? -1 : floortest::Hold(*scene, kind, 0);
         scene->heldItemId = held;
-        game.Click(BinX(bin), BinY(bin));
+        gametest::ClickLevelAt(game, BinX(bin), BinY(bin));
         game.Ticks(1);
         EXPECT_EQ(scene->heldItemId, held) << kind;
         EXPECT_EQ(scene->money, cash) << kind;

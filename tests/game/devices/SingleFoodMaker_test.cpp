@@ -1,12 +1,12 @@
 // The single food makers of a running level: which makers a level and mode
 // set up, the queue of ordered variants, the work at a maker and the item
 // it leaves, the super button's filling, and items given back.
-#include "game/devices/SingleFoodMaker.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/SingleFoodMaker.h"
 #include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
@@ -15,6 +15,7 @@
 #include "game/floor/Staff_manager.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -361,12 +362,7 @@ int CentreY(const Quill::TDevice& d) {
     return int(d.y) + d.frameDy + d.frameHeight / 2;
 }
 
-void ClickAt(GameDriver& game, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    game.Click(x, y);
-    game.Ticks(2);
-}
+using gametest::ClickAt;
 
 // A customer wanting the first ice cream: the player orders it at the
 // maker, a worker of the right place walks over and makes it, the player
@@ -463,7 +459,6 @@ TEST(SingleFoodMaker, AnOrderedIceCreamIsMadeCarriedServedEatenAndTipped) {
     EXPECT_EQ(scene->money - cash, settings.mTipValue);
 }
 
-
 // The makers' looks: the first at work with its worker, its gauge over the
 // slot being made and two ready items beside it; a queued order waits with
 // its numbered tick on the second maker's third button.
@@ -506,11 +501,9 @@ TEST(SingleFoodMaker, AWorkingMakerWithItemsGaugeAndAQueuedTick) {
     const int ty = int(ticked.y) + ticked.frameDy + ticked.frameHeight / 2;
     game.MouseMove(tx, ty);
     game.Ticks(1);
-    game.Click(tx, ty, 2);
+    gametest::ClickLevelAt(game, tx, ty, 2);
     game.Ticks(2);
     EXPECT_TRUE(makers->queueMakers.empty());
 }
 
 } // namespace
-
-

@@ -1,14 +1,15 @@
 // The stoves of a running level: which slots a level fills, how long a run
 // takes and where its portions stand, the queue of cooking orders and the
 // purchase of a missing stove.
-#include "game/devices/Stove.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,7 @@ TEST(Stove_manager, AnOrderIsQueuedOnceAndOnlyWhileThePlatesHaveRoom) {
     game.Ticks(1);
     game.DoubleClick(ix, iy);
     game.Ticks(3);
-    game.Click(ix, iy);
+    gametest::ClickLevelAt(game, ix, iy);
     game.Ticks(3);
     EXPECT_EQ(manager.orderQueue, std::vector<int32_t>{0});
     EXPECT_EQ(manager.staff.size(), 0u);
@@ -257,7 +258,7 @@ TEST(Stove_manager, AnOrderIsQueuedOnceAndOnlyWhileThePlatesHaveRoom) {
 
     // A right click on the stove cancels its own order only.
     manager.QueueOrder(1);
-    game.Click(int(stove.x) + 10, int(stove.y) + 20, 2);
+    gametest::ClickLevelAt(game, int(stove.x) + 10, int(stove.y) + 20, 2);
     game.Ticks(2);
     EXPECT_EQ(manager.orderQueue, std::vector<int32_t>{1});
     manager.CancelQueuedOrders(1);

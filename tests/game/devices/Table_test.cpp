@@ -7,9 +7,10 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
 #include "game/devices/Table.h"
-#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/devices/Tables_manager.h"
+#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/shell/ProfileKeys.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -262,7 +263,7 @@ TEST(Tables, AServedCustomerEatsAtATableAndItsTipIsClickedIntoTheCash) {
 
     const int cash = scene->money;
     const Quill::Tables_manager::sZones& zone = *scene->tables->zones[size_t(client->tableIndex)];
-    game.Click(int(zone.x) + zone.frameWidth / 2, int(zone.y) + zone.frameHeight / 2);
+    gametest::ClickLevelAt(game, int(zone.x) + zone.frameWidth / 2, int(zone.y) + zone.frameHeight / 2);
     ASSERT_TRUE(game.RunUntil([&] { return scene->money > cash; }, 1000));
     EXPECT_EQ(scene->money - cash, game.Registry().settings->mTipValue);
     EXPECT_FALSE(table.hasTip);

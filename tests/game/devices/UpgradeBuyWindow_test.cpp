@@ -7,6 +7,7 @@
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +147,7 @@ TEST(UpgradeBuyWindow, OkBuysTheStaffUpgradeWithCode16) {
     ASSERT_TRUE(window->okButton->visible);
     const Quill::Rect ok(window->okButton->x, window->okButton->y, window->okButton->width, window->okButton->height);
     scene->upgradeMode = true;
-    game.Click(ok.x + ok.width / 2, ok.y + ok.height / 2);
+    gametest::ClickWidgetAt(game, window->okButton, ok.x + ok.width / 2, ok.y + ok.height / 2);
     ASSERT_TRUE(game.RunUntil([&] { return EndCode(game) != -100; }, 300));
     EXPECT_EQ(EndCode(game), TUpgrade_buy_window::kBoughtCode);
     EXPECT_FALSE(scene->upgradeMode);
@@ -170,7 +171,7 @@ TEST(UpgradeModeDevice, NeverDrawnOrHitYetCalledOnEveryPress) {
         EXPECT_EQ(std::find(list->begin(), list->end(), &device), list->end());
     EXPECT_EQ(scene->FindObjectAt(int(device.x) + 5, int(device.y) + 5), nullptr);
     scene->upgradePreview = true;
-    game.Click(400, 120);
+    gametest::ClickLevelAt(game, 400, 120);
     game.Ticks(2);
     EXPECT_FALSE(scene->upgradePreview) << "the press on bare floor opened the upgrade mode";
 }

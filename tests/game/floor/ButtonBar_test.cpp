@@ -11,6 +11,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ void ClickButton(GameDriver& game, const Staffs_UI_button& button) {
     const int cx = int(button.x) + button.frameWidth / 2, cy = int(button.y) + button.frameHeight / 2;
     game.MouseMove(cx, cy);
     game.Ticks(1);
-    game.Click(cx, cy);
-    game.Ticks(1);
+    if (gametest::ClickLevelAt(game, cx, cy))
+        game.Ticks(1);
 }
 
 int Workers(const TGame& scene) {

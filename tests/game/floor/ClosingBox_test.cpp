@@ -6,8 +6,8 @@
 #include "game/customers/Box.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/floor/FloorStandIns.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_button.h"
 #include "game/menus/boxTutorial.h"
 #include "game/settings/TXML_params.h"
@@ -15,6 +15,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ struct ClosingLevel {
     // The same with a click: the dish in the hand flies into the box.
     void ClickLeftoverIntoTheBox() {
         game.MouseMove(400, 300);
-        game.Click(400, 300);
+        gametest::ClickLevelAt(game, 400, 300);
     }
     int BoxSound(int index) const { return SamplePlays(game, scene->box->soundIds[size_t(index)]); }
 };

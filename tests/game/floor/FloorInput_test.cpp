@@ -4,6 +4,7 @@
 #include "game/floor/FloorStandIns.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,11 @@ namespace {
 // An empty stretch of the level-one floor.
 constexpr int kFreeX = 330, kFreeY = 250;
 
-void ClickAt(GameDriver& game, int x, int y, int button = 1) {
+void PressAt(GameDriver& game, int x, int y, int button = 1) {
     game.MouseMove(x, y);
     game.Ticks(1);
-    game.Click(x, y, button);
-    game.Ticks(1);
+    if (gametest::ClickLevelAt(game, x, y, button))
+        game.Ticks(1);
 }
 
 struct LayerCase {
@@ -54,7 +55,7 @@ TEST(FloorInput, APressReachesTheTopmostPickableObjectUnderIt) {
         second->frameWidth = c.secondWidth;
         second->depthOffset = 1;
         scene->RefreshObjectList();
-        ClickAt(game, kFreeX, kFreeY);
+        PressAt(game, kFreeX, kFreeY);
         EXPECT_EQ(first->clicks, c.clicked == 0 ? 1 : 0) << c.what;
         EXPECT_EQ(second->clicks, c.clicked == 1 ? 1 : 0) << c.what;
     }
@@ -126,18 +127,18 @@ TEST(FloorInput, ARightClickCancelsThroughTheClickedDevicesOwnManager) {
     Probe* station = right->Add(kFreeX + 60, kFreeY - 10);
     scene->RefreshObjectList();
 
-    ClickAt(game, kFreeX, kFreeY, 2);
+    PressAt(game, kFreeX, kFreeY, 2);
     EXPECT_EQ(left->cancelled, (std::vector<int>{1}));
     EXPECT_TRUE(bottom->cancelled.empty()) << "not the manager at the stoves' usual place";
     EXPECT_EQ(stove->clicks, 0) << "a right click is no press";
     EXPECT_EQ(left->queueClears + bottom->queueClears + right->queueClears, 0);
 
-    ClickAt(game, kFreeX + 70, kFreeY, 2);
+    PressAt(game, kFreeX + 70, kFreeY, 2);
     EXPECT_TRUE(right->cancelled.empty()) << "a station keeps no orders to cancel";
     EXPECT_EQ(right->queueClears, 1) << "anything else empties every queue";
     EXPECT_EQ(station->clicks, 0);
 
-    ClickAt(game, kFreeX, kFreeY + 100, 2);
+    PressAt(game, kFreeX, kFreeY + 100, 2);
     EXPECT_EQ(left->queueClears, 2);
     EXPECT_EQ(bottom->queueClears, 2);
     EXPECT_EQ(right->queueClears, 2);
@@ -154,10 +155,10 @@ TEST(FloorInput, APressOnAStoveQueuesWhenBusyAndTargetsWhenFree) {
     Probe* busy = kitchen->Add(kFreeX - 10, kFreeY - 10);
     busy->busy = true;
     scene->RefreshObjectList();
-    ClickAt(game, kFreeX, kFreeY);
+    PressAt(game, kFreeX, kFreeY);
     EXPECT_EQ(kitchen->queued, (std::vector<int>{1}));
     EXPECT_EQ(busy->clicks, 0) << "a busy device hears no press";
-    ClickAt(game, kFreeX - 50, kFreeY);
+    PressAt(game, kFreeX - 50, kFreeY);
     EXPECT_EQ(scene->targetDevice, idle);
 }
 

@@ -7,6 +7,7 @@
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TPointMover.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST(Items, ADishTakenFromOneStoveFliesToTheNextAndLandsOnTime) {
     const size_t soundsBefore = game.Sounds().size();
     game.MouseMove(cx, cy);
     game.Ticks(1);
-    game.Click(cx, cy);
+    gametest::ClickLevelAt(game, cx, cy);
     game.Ticks(1);
     EXPECT_EQ(scene->heldItemId, id);
     EXPECT_FALSE(first->HoldsItem(id)) << "taken off its plate";

@@ -16,6 +16,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/FloorProbes.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST(Staff_manager, TheHeroineWalksToAnotherStoveCooksTheOrderAndIsReleased) {
     ASSERT_TRUE(second.IsOverIcon(ix, iy));
     game.MouseMove(ix, iy);
     game.Ticks(1);
-    game.Click(ix, iy);
+    gametest::ClickLevelAt(game, ix, iy);
     game.Ticks(2);
     EXPECT_TRUE(hero.working);
     EXPECT_EQ(hero.device, &second);
@@ -240,7 +241,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     ASSERT_NE(hx, -1) << "some of her shows above the stove";
     game.MouseMove(hx, hy);
     game.Ticks(2);
-    game.Click(hx, hy);
+    gametest::ClickLevelAt(game, hx, hy);
     game.Ticks(2);
     EXPECT_EQ(Plays(game, Quill::SFX_Staff_2_select), 1);
     EXPECT_TRUE(hero.pickedUp);
@@ -253,7 +254,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     // Put down at the other stove: the same kind of place keeps the worker.
     game.MouseMove(int(second.x) + 10, int(second.y) + 20);
     game.Ticks(2);
-    game.Click(int(second.x) + 10, int(second.y) + 20);
+    gametest::ClickLevelAt(game, int(second.x) + 10, int(second.y) + 20);
     ASSERT_TRUE(game.RunUntil([&] { return !hero.pickedUp; }, 600));
     EXPECT_EQ(stoves.staff.size(), 1u);
     EXPECT_EQ(stoves.staff.front(), &hero);
@@ -271,7 +272,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     ASSERT_NE(sx, -1);
     game.MouseMove(sx, sy);
     game.Ticks(2);
-    game.Click(sx, sy);
+    gametest::ClickLevelAt(game, sx, sy);
     game.Ticks(2);
     ASSERT_TRUE(hero.pickedUp);
     // A spot of bare floor between the customer tables.
@@ -283,7 +284,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     ASSERT_NE(bareX, -1);
     game.MouseMove(bareX, bareY);
     game.Ticks(2);
-    game.Click(bareX, bareY);
+    gametest::ClickLevelAt(game, bareX, bareY);
     ASSERT_TRUE(game.RunUntil([&] { return !hero.pickedUp; }, 600));
     EXPECT_EQ(hero.device, &second);
     EXPECT_EQ(scene->heldItemId, -1);

@@ -8,6 +8,7 @@
 #include "game/floor/UI_folder_manager.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,9 @@ public:
         texts.push_back({text, x, y, GetColor().alpha});
         return 0;
     }
-    void DrawString(const std::wstring& text, int x, int y) override { texts.push_back({text, x, y, GetColor().alpha}); }
+    void DrawString(const std::wstring& text, int x, int y) override {
+        texts.push_back({text, x, y, GetColor().alpha});
+    }
     void DrawImage(Quill::QuillImage* image, int x, int y) override { images.push_back({image, x, y}); }
     const Written* Find(const std::wstring& text) const {
         auto it = std::find_if(texts.begin(), texts.end(), [&](const Written& w) { return w.text == text; });
@@ -90,7 +93,7 @@ TEST(TaskBoard, BlinksAfterTenIdleSecondsForTenTurns) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->drawLayer, 101);
     scene->resultState = 'p'; // held as a dialog holds it
-    scene->stopped = true; // the board is driven here tick by tick
+    scene->stopped = true;    // the board is driven here tick by tick
     board->Setup();
     for (int i = 0; i < 999; ++i)
         board->Tick();
@@ -127,7 +130,7 @@ TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
     gametest::NoCustomers(game);
     TGame* scene = StartLevel(game);
     ASSERT_NE(scene, nullptr);
-    game.Click(83, 520);
+    gametest::ClickLevelAt(game, 83, 520);
     game.Ticks(1);
     ASSERT_NE(scene->widget->taskDialog, nullptr);
     Quill::Task_dialog* dialog = scene->widget->taskDialog;
@@ -154,19 +157,19 @@ TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
     EXPECT_TRUE(game.MatchesGolden("task_dialog"));
 
     const auto* ok = dialog->okButton;
-    game.Click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    gametest::ClickWidgetAt(game, ok, ok->x + ok->width / 2, ok->y + ok->height / 2);
     game.Ticks(2);
     EXPECT_EQ(scene->widget->taskDialog, nullptr);
     EXPECT_FALSE(scene->stopped);
 
     // Another screen over the level keeps it stopped when the dialog goes.
-    game.Click(83, 520);
+    gametest::ClickLevelAt(game, 83, 520);
     game.Ticks(1);
     ASSERT_NE(scene->widget->taskDialog, nullptr);
     game.Frames(300);
     scene->childStageAux = 1;
     ok = scene->widget->taskDialog->okButton;
-    game.Click(ok->x + ok->width / 2, ok->y + ok->height / 2);
+    gametest::ClickWidgetAt(game, ok, ok->x + ok->width / 2, ok->y + ok->height / 2);
     game.Ticks(2);
     EXPECT_EQ(scene->widget->taskDialog, nullptr);
     EXPECT_TRUE(scene->stopped);
@@ -174,7 +177,7 @@ TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
 
     // The pause menu answers an open dialog and keeps the level stopped.
     scene->stopped = false;
-    game.Click(83, 520);
+    gametest::ClickLevelAt(game, 83, 520);
     game.Ticks(1);
     ASSERT_NE(scene->widget->taskDialog, nullptr);
     scene->ShowPauseMenu(0);
@@ -210,8 +213,7 @@ TEST(TaskPanel, DialogRowsShowCurrentSlashTargetAndDoneRowsTheirCheck) {
     {
         Recorder g;
         scene->DrawTasksPanel(&g, 0, 0, 'T');
-        ASSERT_EQ(std::count_if(g.texts.begin(), g.texts.end(), [](const Written& w) { return w.text == L"400"; }),
-                  2);
+        ASSERT_EQ(std::count_if(g.texts.begin(), g.texts.end(), [](const Written& w) { return w.text == L"400"; }), 2);
         EXPECT_EQ(g.Find(L"400")->alpha, 130);
         ASSERT_EQ(g.images.size(), 2u);
         EXPECT_EQ(g.images[1].x, s.taskDialogCheckPoints[0].x);

@@ -15,6 +15,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TutorialSteps.h"
 
@@ -24,10 +25,10 @@
 #include <vector>
 
 using gametest::GameDriver;
+using gametest::NextTutorialWindow;
+using gametest::PlayTutorial;
 using gametest::StageRecord;
 using gametest::TutorialPlay;
-using gametest::PlayTutorial;
-using gametest::NextTutorialWindow;
 using gametest::TutorialPushes;
 using gametest::TutorialTargetPoint;
 using Quill::TGame_tutorial;
@@ -86,16 +87,16 @@ TEST(TutorialLevels, TheSecondTutorialSaucesTheFirstDishAndIsRecorded) {
             // not passed on: the step stays and the dish stays plain.
             ASSERT_TRUE(game.RunUntil([&] { return window.mTargetsComputed && !window.mTargets.empty(); }, 600));
             const auto [x, y] = TutorialTargetPoint(*window.mTargets.front());
-            game.Click(x, y, 2);
+            gametest::ClickLevelAt(game, x, y, 2);
             game.Ticks(20);
-            rightClickKept = scene->tutorialWindow == &window && scene->tutorialClickCount == 1 &&
-                             scene->heldItemId == carried;
+            rightClickKept =
+                scene->tutorialWindow == &window && scene->tutorialClickCount == 1 && scene->heldItemId == carried;
         }
         const Quill::HandObject* dish = scene->FindHandObject(carried);
         // While the stove cooks, a click on the window does not end the
         // step: the dish being ready does.
         if (window.EffectiveIndex() == 1) {
-            game.Click(window.mStartX + 150, window.mStartY + 60);
+            gametest::ClickLevelAt(game, window.mStartX + 150, window.mStartY + 60);
             game.Ticks(20);
             stayedWhileCooking = scene->tutorialWindow == &window;
         }
@@ -252,7 +253,7 @@ TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
         EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_4");
         ASSERT_TRUE(game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 400));
         ASSERT_TRUE(game.RunUntil([&] { return !gametest::Fading(game); }, 400));
-        game.Click(window->mStartX + 150, window->mStartY + 60);
+        gametest::ClickLevelAt(game, window->mStartX + 150, window->mStartY + 60);
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 400));
         EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial")->code, 15);
         game.Ticks(600);
@@ -301,9 +302,9 @@ TEST(TutorialLevels, WinningTheFirstLevelAwardsTheSauceForTheSecondLevelsLesson)
     EXPECT_EQ(map->mPlayerPlace, 19);
 
     // The ceremony ends in the award room: back to the map, then Play.
-    game.Click(map->mPageButton->x + 10, map->mPageButton->y + 10);
+    gametest::ClickWidgetAt(game, map->mPageButton, map->mPageButton->x + 10, map->mPageButton->y + 10);
     ASSERT_TRUE(game.RunUntil([&] { return map->mRoomState != 2 && !map->mRoomMoving && !map->mPageScrolling; }, 600));
-    game.Click(map->mPlayButton->x + 20, map->mPlayButton->y + 20);
+    gametest::ClickWidgetAt(game, map->mPlayButton, map->mPlayButton->x + 20, map->mPlayButton->y + 20);
     ASSERT_TRUE(game.RunUntil([&] { return game.Registry().game != nullptr && game.Top() != L"Map"; }, 3000));
     TGame* second = game.Registry().game;
     ASSERT_TRUE(gametest::StartPlay(game, *second));

@@ -2,6 +2,7 @@
 // steps of a tutorial level one after the other, the skip box, the pause
 // menu over a window, the introductions of a newly owned bonus, the first
 // tip and the hire hint.
+#include "framework/graphics/QuillImage.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/Stove.h"
@@ -10,12 +11,12 @@
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "game/menus/PauseMenu.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Profile.h"
-#include "framework/graphics/QuillImage.h"
 #include "game/shell/TKeyframeAnimator.h"
-#include "game/menus/PauseMenu.h"
 #include "support/game/MenuSteps.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TutorialSteps.h"
 
@@ -50,8 +51,8 @@ TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
 // The middle of the skip box's click area under the scene's window.
 void ClickSkipBox(GameDriver& game, const TGame& scene, const TGame_tutorial& window) {
     const Quill::sGameTutorialSkip& skip = window.mLayout.skip;
-    game.Click(int(float(skip.x) + scene.tutorWinX) + skip.picX + skip.picWid / 2,
-               int(float(skip.y) + scene.tutorWinY) + skip.picY + skip.picHei / 2);
+    gametest::ClickLevelAt(game, int(float(skip.x) + scene.tutorWinX) + skip.picX + skip.picWid / 2,
+                           int(float(skip.y) + scene.tutorWinY) + skip.picY + skip.picHei / 2);
     game.Ticks(2);
 }
 
@@ -204,8 +205,7 @@ TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
 TEST(GameTutorial, TheFirstTipOpensTheWindowOfItsTable) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 5,
-                                            [] { GamePlay::Profile::Get()->SetInt(L"Tips_tutorial", 0); });
+    TGame* scene = gametest::OpenStoryLevel(game, 5, [] { GamePlay::Profile::Get()->SetInt(L"Tips_tutorial", 0); });
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     ASSERT_GE(scene->tables->tables.size(), 3u);
     game.Registry().settings->mTipPercent = 0;

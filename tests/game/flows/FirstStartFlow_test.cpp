@@ -11,6 +11,7 @@
 #include "game/map/comics/Comics.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "support/game/ClickReach.h"
 #include "support/game/MapSteps.h"
 #include "support/game/Robot.h"
 
@@ -83,7 +84,7 @@ int Count(const GameDriver& game, StageRecord::Kind kind, const std::wstring& na
                 return true;
             auto* comics = gametest::TopScreen<Quill::Comics>(game);
             if (comics && comics->IsWaitingForClick())
-                game.Click(400, 300);
+                gametest::ClickScreenAt(game, 400, 300);
             return false;
         },
         30000);
@@ -103,17 +104,17 @@ Map* MapOnStack(GameDriver& game) {
     Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
     if (!tutorial)
         return ::testing::AssertionFailure() << "no map tutorial";
-    game.Click(tutorial->mYesButton->x + tutorial->mYesButton->width / 2,
-               tutorial->mYesButton->y + tutorial->mYesButton->height / 2);
+    gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + tutorial->mYesButton->width / 2,
+                            tutorial->mYesButton->y + tutorial->mYesButton->height / 2);
     for (int step = 1; step <= 2; ++step) {
         if (!WaitForMapTutorialStep(game, step))
             return ::testing::AssertionFailure() << "no map tutorial step " << step;
-        game.Click(400, 300);
+        gametest::ClickScreenAt(game, 400, 300);
     }
     if (!WaitForMapTutorialStep(game, 3))
         return ::testing::AssertionFailure() << "no last map tutorial step";
     const Map::sPoint& first = map.mMapPoints.front();
-    game.Click(int(first.mX) + map.PointPageOffset(0), int(first.mY));
+    gametest::ClickScreenAt(game, int(first.mX) + map.PointPageOffset(0), int(first.mY));
     if (!game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 300))
         return ::testing::AssertionFailure() << "the first level's point starts nothing";
     return ::testing::AssertionSuccess();
@@ -135,7 +136,8 @@ Map* MapOnStack(GameDriver& game) {
         return ::testing::AssertionFailure() << "no intro tutorial";
     game.Ticks(60);
     auto* step = gametest::TopScreen<Quill::TMyDialog>(game);
-    game.Click(step->mYesButton->x + step->mYesButton->width / 2, step->mYesButton->y + step->mYesButton->height / 2);
+    gametest::ClickWidgetAt(game, step->mYesButton, step->mYesButton->x + step->mYesButton->width / 2,
+                            step->mYesButton->y + step->mYesButton->height / 2);
     if (!stepUp(1))
         return ::testing::AssertionFailure() << "no second intro tutorial step";
     const Quill::Statistic::sZone zone = intro->mZones.front();

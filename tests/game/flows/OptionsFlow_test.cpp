@@ -1,11 +1,12 @@
 // Options changed in one run hold in the next: the volumes set on the
 // sliders, mute and the plain pointer, in the menu and in a level.
-#include "game/flows/FlowSteps.h"
 #include "framework/widgets/Checkbox.h"
 #include "framework/widgets/Slider.h"
+#include "game/flows/FlowSteps.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Options.h"
 #include "game/shell/GameApp.h"
+#include "support/game/ClickReach.h"
 #include "support/game/GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ void DragTo(GameDriver& game, const Quill::Slider* slider, double fraction) {
 }
 
 void ClickBox(GameDriver& game, const Quill::Checkbox* box) {
-    game.Click(box->x + 10, box->y + 8);
+    gametest::ClickWidgetAt(game, box, box->x + 10, box->y + 8);
     game.Ticks(2);
 }
 

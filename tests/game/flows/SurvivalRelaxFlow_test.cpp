@@ -20,6 +20,7 @@
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/Robot.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ bool Saved(const GameDriver& game, const std::string& key, int value) {
             game.MouseMove(cx + dx, cy + dy);
             game.Ticks(1);
             if (map.mPointHovered && map.mHoverLevel == stage) {
-                game.Click(cx + dx, cy + dy);
+                gametest::ClickScreenAt(game, cx + dx, cy + dy);
                 game.Ticks(1);
                 return ::testing::AssertionSuccess();
             }
@@ -70,7 +71,7 @@ bool CloseBonusWindows(GameDriver& game, TGame& scene) {
     while (game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, 60)) {
         game.Ticks(30);
         const Quill::TGame_tutorial& window = *scene.tutorialWindow;
-        game.Click(window.mStartX + 150, window.mStartY + 60);
+        gametest::ClickLevelAt(game, window.mStartX + 150, window.mStartY + 60);
         if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 400))
             return false;
     }
@@ -116,7 +117,7 @@ std::pair<int, int> PointOn(TGame& scene, const Quill::Object& object) {
 void ClickFloor(GameDriver& game, std::pair<int, int> at) {
     game.MouseMove(at.first, at.second);
     game.Ticks(2);
-    game.Click(at.first, at.second);
+    gametest::ClickLevelAt(game, at.first, at.second);
     game.Ticks(2);
 }
 

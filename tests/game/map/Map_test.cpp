@@ -158,7 +158,7 @@ TEST(WorldMap, AClickOnAPointStartsItsLevelWithItsRival) {
     game.MouseMove(x, y);
     game.Ticks(1);
     EXPECT_TRUE(map->mMapPoints[1].mLit);
-    game.Click(x, y);
+    gametest::ClickScreenAt(game, x, y);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 10));
     EXPECT_EQ(game.Find(StageRecord::Pop, L"Map")->code, 3);
     EXPECT_EQ(game.Stage().selectedLevel, 2);
@@ -209,7 +209,7 @@ TEST(WorldMap, PlayDuringTheCountUpWaitsForItsEnd) {
     map->mBrandCounting = true;
     map->mBrandTicks = 0;
     map->mBrandFreezeTime = 1000;
-    game.Click(map->mPlayButton->x + 10, map->mPlayButton->y + 10);
+    gametest::ClickWidgetAt(game, map->mPlayButton, map->mPlayButton->x + 10, map->mPlayButton->y + 10);
     const int clicked = game.Tick();
     int shown = 0; // read while the map lives: it goes once popped
     ASSERT_TRUE(game.RunUntil(
@@ -500,7 +500,7 @@ TEST(WorldMap, ThePageButtonSwitchesPages) {
     StartPlayer(game);
     Map* map = OpenMap(game);
     ASSERT_NE(map, nullptr);
-    game.Click(map->mPageButton->x + 32, map->mPageButton->y + 32);
+    gametest::ClickWidgetAt(game, map->mPageButton, map->mPageButton->x + 32, map->mPageButton->y + 32);
     game.Ticks(2);
     EXPECT_TRUE(map->mPageScrolling);
     EXPECT_FALSE(map->mPageButton->visible);
@@ -621,7 +621,7 @@ TEST(WorldMap, TheAwardsWindowOverBackLetsBackTakeTheClick) {
     ASSERT_TRUE(map->mInfoWanted) << "the award's window is up";
     ASSERT_EQ(map->mPageButton->label, L"Back");
     ASSERT_EQ(map->mPageButton->x + map->mPageButton->width / 2, x);
-    game.Click(x, y);
+    gametest::ClickWidgetAt(game, map->mPageButton, x, y);
     EXPECT_TRUE(game.RunUntil([&] { return map->mRoomState != 2; }, 300)) << "Back took no click";
 }
 
@@ -701,7 +701,7 @@ TEST(WorldMap, TheAwardRoomWaitsForTheCountUpAndIsLeftByBack) {
     ASSERT_FALSE(map->mAwardsButton->disabled);
     game.Ticks(90); // past the fade that holds the mouse, into the count-up
     ASSERT_TRUE(map->mBrandCounting);
-    game.Click(map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
+    gametest::ClickWidgetAt(game, map->mAwardsButton, map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
     game.Ticks(1);
     EXPECT_TRUE(map->mAwardsPending);
     EXPECT_EQ(map->mBrandCalcTime, 20);
@@ -733,7 +733,7 @@ TEST(WorldMap, TheAwardRoomWaitsForTheCountUpAndIsLeftByBack) {
     }
 
     const int from = game.Tick();
-    game.Click(map->mPageButton->x + 10, map->mPageButton->y + 10);
+    gametest::ClickWidgetAt(game, map->mPageButton, map->mPageButton->x + 10, map->mPageButton->y + 10);
     ASSERT_TRUE(game.RunUntil([&] { return map->mRoomState != 2 && !map->mRoomMoving && !map->mPageScrolling; }, 600));
     EXPECT_EQ(CountSounds(game, PlayedSound::Effect, Quill::SFX_Button_Click, from), 2);
     EXPECT_EQ(map->mRoomState, 0) << "stage 1 lies on the first page";
@@ -765,7 +765,7 @@ TEST(WorldMap, LooksInTheAwardRoom) {
     Map* map = OpenMap(game);
     ASSERT_NE(map, nullptr);
     game.Ticks(200);
-    game.Click(map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
+    gametest::ClickWidgetAt(game, map->mAwardsButton, map->mAwardsButton->x + 20, map->mAwardsButton->y + 20);
     ASSERT_TRUE(game.RunUntil([&] { return map->mRoomPhase == 2 && !map->mRoomMoving; }, 600));
     game.MouseMove(790, 590);
     game.Ticks(60);
@@ -835,25 +835,25 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
     game.Key(kKeyEscape);
     game.Ticks(5);
     EXPECT_EQ(game.Top(), L"Tutorial") << "Escape does not close it";
-    game.Click(tutorial->mStartX + 20, tutorial->mStartY + 20);
+    gametest::ClickScreenAt(game, tutorial->mStartX + 20, tutorial->mStartY + 20);
     game.Ticks(5);
     EXPECT_EQ(game.Top(), L"Tutorial") << "the first step waits for Ok";
-    game.Click(tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
+    gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
     ASSERT_NE(WaitForMapTutorialStep(game, 1), nullptr);
     EXPECT_EQ(FinishCode(game, 0), 15);
-    game.Click(400, 300);
+    gametest::ClickScreenAt(game, 400, 300);
     ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 2), nullptr);
     EXPECT_EQ(FinishCode(game, 1), 15);
-    game.Click(270, 290); // where the first step's box is
+    gametest::ClickScreenAt(game, 270, 290); // where the first step's box is
     ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 3), nullptr);
     EXPECT_EQ(FinishCode(game, 2), 15);
     EXPECT_EQ(Player().GetInt(L"SkipAll", 0), 0) << "the box's place does nothing after the first step";
 
-    game.Click(10, 10);
+    gametest::ClickScreenAt(game, 10, 10);
     game.Ticks(30);
     EXPECT_EQ(game.Top(), L"Tutorial") << "a click beside every point";
     const auto [x, y] = PointOnScreen(*map, 0);
-    game.Click(x, y);
+    gametest::ClickScreenAt(game, x, y);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 300));
     EXPECT_EQ(FinishCode(game, 3), -1);
     EXPECT_EQ(game.Find(StageRecord::Pop, L"Map")->code, Map::kLevelChosen);
@@ -871,11 +871,11 @@ TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {
         Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
         ASSERT_NE(tutorial, nullptr);
         for (int i = 0; i < ticks; ++i) {
-            game.Click(270, 290);
+            gametest::ClickScreenAt(game, 270, 290);
             game.Ticks(2);
         }
         EXPECT_EQ(tutorial->mSkipAll, ticks % 2);
-        game.Click(map->mMainMenuButton->x + 20, map->mMainMenuButton->y + 20);
+        gametest::ClickScreenAt(game, map->mMainMenuButton->x + 20, map->mMainMenuButton->y + 20);
         ASSERT_TRUE(RunTo(game, L"MainMenu"));
         EXPECT_EQ(SavedInt(L"SkipAll"), ticks == 1 ? 1 : -1) << ticks;
         EXPECT_EQ(Player().GetInt(L"MAP_Tutor_enabled", 0), 1) << "seen, once left through the main menu";

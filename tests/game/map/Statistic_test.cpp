@@ -73,7 +73,7 @@ int LineTick(const GameDriver& game, int line) {
 }
 
 void Press(GameDriver& game, const Quill::ButtonWidget* button) {
-    game.Click(button->x + button->width / 2, button->y + button->height / 2);
+    gametest::ClickWidgetAt(game, button, button->x + button->width / 2, button->y + button->height / 2);
 }
 
 // Level 1's record with round numbers: 2 points a second.
@@ -251,7 +251,7 @@ TEST(StatisticScreen, AfterAClickOneReturnClosesAndTheSecondButtonKeepsItsCode) 
     Statistic* result = WinAfter(game, *scene, 9101);
     ASSERT_NE(result, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return result->mSecondButton->visible; }, 300));
-    game.Click(790, 590);
+    gametest::ClickScreenAt(game, 790, 590);
     game.Ticks(2);
     EXPECT_TRUE(result->mSkipping);
     Press(game, result->mSecondButton);

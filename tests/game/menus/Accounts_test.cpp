@@ -240,7 +240,8 @@ TEST(Accounts, ATamperedFileNameDeletesNothingButTheEntry) {
     Quill::ListWidget* list = accounts->GetList();
     const int line = list->GetLineIdx(L"Bob");
     ASSERT_GE(line, 0);
-    game.Click(list->x + list->width / 2, list->y + line * list->GetItemHeight() + list->GetItemHeight() / 2);
+    gametest::ClickWidgetAt(game, list, list->x + list->width / 2,
+                            list->y + line * list->GetItemHeight() + list->GetItemHeight() / 2);
     game.Ticks(2);
     ASSERT_EQ(accounts->GetUserName(), L"Bob");
     ASSERT_TRUE(Press(game, accounts, Accounts::kDeleteId));

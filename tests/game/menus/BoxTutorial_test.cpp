@@ -67,7 +67,7 @@ struct BoxEvent {
     }
     void ClickAt(int x, int y) {
         game.MouseMove(x, y);
-        game.Click(x, y);
+        gametest::ClickScreenAt(game, x, y);
         game.Ticks(2);
     }
     // A click on the middle of an item where it is drawn.

@@ -1,5 +1,6 @@
 // The logo screen at the start of the game.
 #include "game/shell/GameApp.h"
+#include "support/game/ClickReach.h"
 #include "support/game/GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +139,8 @@ TEST_F(LogoTest, KeysAndClicksCannotSkipTheLogos) {
         game.Key(24);
         game.Key(7);
         game.Key(4);
-        game.Click(400, 300);
-        game.Click(10, 10, 2);
+        gametest::ClickScreenAt(game, 400, 300);
+        gametest::ClickScreenAt(game, 10, 10, 2);
     }
     ASSERT_TRUE(game.RunUntil([&] { return LogoEnd(game) >= 0; }, 2 * kLogoTicks));
     EXPECT_EQ(LogoEnd(game), 2 * kLogoTicks);

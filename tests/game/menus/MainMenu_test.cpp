@@ -286,7 +286,7 @@ TEST(MainMenu, TheWelcomeBoardOpensThePlayersScreen) {
     game.MouseMove(board.x + 100, board.y + 30);
     game.Frames(2);
     EXPECT_TRUE(menu->GetBoards()[1].mHighlighted);
-    game.Click(board.x + 100, board.y + 30);
+    gametest::ClickScreenAt(game, board.x + 100, board.y + 30);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Accounts"; }, 10));
     EXPECT_EQ(CountEffect(game, Quill::SFX_Button_Click, before), 1);
 }

@@ -136,13 +136,13 @@ TEST(Options, MuteFollowsTheSlidersAndGivesBackTheStoredVolumes) {
     DragTo(game, options->GetSlider(Options::kMusicId), 0.4);
     const int music = app->GetMusicVolume(), voice = app->GetVoiceVolume();
     const size_t before = game.Sounds().size();
-    game.Click(mute->x + 10, mute->y + 8);
+    gametest::ClickWidgetAt(game, mute, mute->x + 10, mute->y + 8);
     game.Ticks(2);
     EXPECT_EQ(app->GetMusicVolume() + app->GetLocalSoundVolume() + app->GetVoiceVolume(), 0);
     EXPECT_EQ(options->GetSlider(Options::kMusicId)->value, 0);
     EXPECT_GE(Clicks(game, before, PlayedSound::Effect), 1);
     EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("0"), std::string::npos);
-    game.Click(mute->x + 10, mute->y + 8);
+    gametest::ClickWidgetAt(game, mute, mute->x + 10, mute->y + 8);
     game.Ticks(2);
     EXPECT_EQ(app->GetMusicVolume(), music);
     EXPECT_EQ(app->GetLocalSoundVolume(), 0);
@@ -169,7 +169,7 @@ TEST(Options, MuteWithNothingStoredGivesTheStartingVolumes) {
     ASSERT_NE(options, nullptr);
     Quill::Checkbox* mute = options->GetBox(Options::kMuteId);
     ASSERT_TRUE(mute->checked) << "opened silent";
-    game.Click(mute->x + 10, mute->y + 8);
+    gametest::ClickWidgetAt(game, mute, mute->x + 10, mute->y + 8);
     game.Ticks(2);
     EXPECT_EQ(app->GetMusicVolume(), 25);
     EXPECT_EQ(app->GetLocalSoundVolume(), 50);
@@ -219,9 +219,9 @@ TEST(Options, StoredVolumesSurviveOpeningClosingAndMuting) {
     Options* options = OpenOptions(game);
     ASSERT_NE(options, nullptr);
     Quill::Checkbox* mute = options->GetBox(Options::kMuteId);
-    game.Click(mute->x + 10, mute->y + 8);
+    gametest::ClickWidgetAt(game, mute, mute->x + 10, mute->y + 8);
     game.Ticks(2);
-    game.Click(mute->x + 10, mute->y + 8);
+    gametest::ClickWidgetAt(game, mute, mute->x + 10, mute->y + 8);
     game.Ticks(2);
     EXPECT_EQ(game.App()->GetMusicVolume(), 29);
     EXPECT_EQ(game.App()->GetLocalSoundVolume(), 57);
@@ -239,7 +239,7 @@ TEST(Options, TheFullScreenBoxClosesTheScreenToBeBuiltAgain) {
     Options* options = OpenOptions(game);
     ASSERT_NE(options, nullptr);
     Quill::Checkbox* box = options->GetBox(Options::kFullScreenId);
-    game.Click(box->x + 10, box->y + 8);
+    gametest::ClickWidgetAt(game, box, box->x + 10, box->y + 8);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Options") != nullptr; }, 20));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Options")->code, Options::kRebuildCode);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Push, L"Options", 1) != nullptr; }, 20));
@@ -261,7 +261,7 @@ Options* ClickBoxAndRebuild(GameDriver& game, int id) {
         return r.kind == StageRecord::Push && r.name == L"Options";
     }));
     Quill::Checkbox* box = options->GetBox(id);
-    game.Click(box->x + 10, box->y + 8);
+    gametest::ClickWidgetAt(game, box, box->x + 10, box->y + 8);
     if (!game.RunUntil([&] { return game.Find(StageRecord::Push, L"Options", pushes) != nullptr; }, 40))
         return nullptr;
     game.Ticks(80);

@@ -123,7 +123,7 @@ TEST_F(DialogTest, YesAnswers15) {
     game.Frames(60);
     const int x = dialog->mYesButton->x + 80, y = dialog->mYesButton->y + 24;
     game.MouseMove(x, y);
-    game.Click(x, y);
+    gametest::ClickWidgetAt(game, dialog->mYesButton, x, y);
     ASSERT_TRUE(RunToAnswer());
     EXPECT_EQ(answers.codes, std::vector<int>{15});
     EXPECT_EQ(Clicks(), 1);

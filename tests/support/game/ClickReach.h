@@ -97,4 +97,11 @@ inline bool ClickWidgetAt(GameDriver& game, const Quill::Widget* target, int x, 
     return true;
 }
 
+// Clicks (x, y) on the screen on top of the stack, its background or one of
+// its controls, for the clicks a screen takes anywhere (to go on, to skip);
+// one that misses it fails the test and clicks nothing.
+inline bool ClickScreenAt(GameDriver& game, int x, int y, int button = 1) {
+    return ClickWidgetAt(game, TopScreenWidget(game), x, y, button);
+}
+
 } // namespace gametest

@@ -22,19 +22,25 @@ inline int CentreY(const Quill::Object& o) {
     return int(o.y) + o.frameDy + o.frameHeight / 2;
 }
 
-// The pointer moves there, rests a tick, and clicks; the click is handled
-// on the next tick. The click must reach the level itself: its screen, or
-// the tutorial window over it, which hands clicks on to the kitchen; one
-// that another screen or a control would take fails the test instead.
-inline void ClickAt(GameDriver& game, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
+// Clicks (x, y) with that button when the click reaches the level itself:
+// its screen, or the tutorial window over it, which hands clicks on to the
+// kitchen; one that another screen or a control would take fails the test
+// instead and clicks nothing.
+inline bool ClickLevelAt(GameDriver& game, int x, int y, int button = 1) {
     const std::wstring top = game.Top();
     if (top != L"Game" && top != L"Tutorial") {
         ADD_FAILURE() << "a click on the level, but \"" << std::string(top.begin(), top.end()) << "\" is on top";
-        return;
+        return false;
     }
-    if (ClickWidgetAt(game, TopScreenWidget(game), x, y))
+    return ClickScreenAt(game, x, y, button);
+}
+
+// The pointer moves there, rests a tick, and clicks the level; the click is
+// handled on the next tick.
+inline void ClickAt(GameDriver& game, int x, int y) {
+    game.MouseMove(x, y);
+    game.Ticks(1);
+    if (ClickLevelAt(game, x, y))
         game.Ticks(2);
 }
 inline void ClickOn(GameDriver& game, const Quill::Object& o) {

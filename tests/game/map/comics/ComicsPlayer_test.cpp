@@ -7,6 +7,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
+#include "support/game/ClickReach.h"
 
 #include <algorithm>
 #include <vector>
@@ -136,6 +137,8 @@ TEST_F(ComicsPlayer, TheEndHappensOnceWhateverAsksForItDuringTheClosingFade) {
     ASSERT_EQ(Pops(), 1);
     EXPECT_EQ(game.Find(StageRecord::Pop, L"Comics")->code, 0);
     // The stage's fade still shows the comics: Escape, a click and Skip again.
+    // The comics are off the stack by now, so the click is sent as it is:
+    // nothing is there to take it, and it must not end anything twice.
     game.Key(24);
     Frame();
     game.Click(400, 300);
@@ -161,7 +164,7 @@ TEST_F(ComicsPlayer, TheSkipButtonRidesTheUpperBarAndEndsTheComics) {
     Frame(200);
     EXPECT_EQ(comics->GetBarSlide(), bar);
     EXPECT_EQ(skip->y, 11);
-    game.Click(skip->x + 50, skip->y + 20);
+    gametest::ClickWidgetAt(game, skip, skip->x + 50, skip->y + 20);
     Frame(2);
     EXPECT_EQ(Pops(), 1);
     EXPECT_EQ(game.Find(StageRecord::Pop, L"Comics")->code, 0);

@@ -5,6 +5,7 @@
 #include "framework/graphics/QuillFont.h"
 #include "framework/util/StringUtil.h"
 #include "game/shell/BoundResources.h"
+#include "support/game/ClickReach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,7 +74,7 @@ TEST_F(ComicsText, AHurriedTextShowsWholeAndWaitsForASecondClick) {
         if (key)
             game.Key(key);
         else
-            game.Click(400, 300);
+            gametest::ClickScreenAt(game, 400, 300);
         Frame(2);
         EXPECT_TRUE(comics->CurrentScene()->texts[0].finished);
         EXPECT_FLOAT_EQ(comics->CurrentScene()->texts[0].speed, 100.0f);
@@ -82,7 +83,7 @@ TEST_F(ComicsText, AHurriedTextShowsWholeAndWaitsForASecondClick) {
         if (key)
             game.Key(key);
         else
-            game.Click(400, 300);
+            gametest::ClickScreenAt(game, 400, 300);
         Frame(2);
         EXPECT_TRUE(comics->CurrentScene()->texts.empty());
         game.Stage().Pop(0, 0);
@@ -121,12 +122,12 @@ TEST_F(ComicsText, ClosingATextRunsItsActionAndNumbersBeyondTheListNameNothing) 
                                        " end=\"1000\""));
     Frame(2);
     EXPECT_EQ(comics->GetCurrentText(), 0);
-    game.Click(400, 300);
+    gametest::ClickScreenAt(game, 400, 300);
     Frame(2);
     EXPECT_TRUE(comics->CurrentScene()->objects.empty());
     ASSERT_EQ(comics->CurrentScene()->texts.size(), 1u);
     EXPECT_EQ(comics->CurrentScene()->texts[0].text, L"Still here.");
-    game.Click(400, 300);
+    gametest::ClickScreenAt(game, 400, 300);
     Frame(2);
     EXPECT_TRUE(comics->CurrentScene()->texts.empty());
 }

@@ -59,7 +59,7 @@ TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
     EXPECT_EQ(comics->GetBarSlide(), 120) << "the bars are in";
 
     Quill::ButtonWidget* skip = comics->GetSkipButton();
-    game.Click(skip->x + skip->width / 2, skip->y + skip->height / 2);
+    gametest::ClickWidgetAt(game, skip, skip->x + skip->width / 2, skip->y + skip->height / 2);
     ASSERT_TRUE(RunTo(game, L"Map"));
     EXPECT_EQ(Count(game, StageRecord::Pop, L"Comics"), 1);
     EXPECT_EQ(game.Find(StageRecord::Pop, L"Comics")->code, 0);
