@@ -129,6 +129,8 @@ public:
     bool available() const { return display_ != nullptr; }
     // The DISPLAY value of this server.
     const std::string& name() const { return name_; }
+    // The server's own processor time, in seconds.
+    double cpuSeconds() const { return ProcessCpuSeconds(pid_); }
 
     // Whether a window of another client is mapped on the screen.
     bool windowShown() {
