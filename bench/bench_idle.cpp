@@ -6,7 +6,13 @@
 // against the wall time. The main loop should sleep out the rest of each
 // frame and presenting should cost little (goal: at most 10% of one core on
 // both).
+//
+// Beside it the built game itself, started on a virtual X server of the
+// benchmark's own and left on its main menu, people walking past in the
+// street: its processor time and the X server's over ten seconds (goal: at
+// most 5% of one core for the game).
 #include "GameRun.h"
+#include "XScreen.h"
 #include "framework/app/QuillAppBase.h"
 #include "platform/system/Process.h"
 
@@ -18,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -128,8 +135,49 @@ void BM_IdleRealXServer(benchmark::State& state) {
     }
 }
 
+// The game's main menu is up about ten seconds after the start (logos,
+// title screen, loading); the figures are taken after that.
+constexpr double kMainMenuAfterSeconds = 14.0;
+
+void BM_IdleGameMainMenu(benchmark::State& state) {
+    xscreen::Server server;
+    if (!server.available()) {
+        state.SkipWithError("no virtual X server (the xvfb package) to start the game on");
+        return;
+    }
+    for (auto _ : state) {
+        std::string home = "/tmp/quill-bench-idle-game-XXXXXX";
+        if (!mkdtemp(home.data())) {
+            state.SkipWithError("no temporary folder");
+            break;
+        }
+        const pid_t game = xscreen::Spawn({benchgame::GameFolder() + "/quillmarsh"},
+                                          {"DISPLAY=" + server.name(), "HOME=" + home, "XDG_DATA_HOME=" + home,
+                                           "XDG_RUNTIME_DIR=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        usleep(useconds_t(kMainMenuAfterSeconds * 1e6));
+        const auto start = xscreen::Clock::now();
+        const double gameStart = xscreen::ProcessCpuSeconds(game), serverStart = server.cpuSeconds();
+        usleep(useconds_t(kRunSeconds * 1e6));
+        const double wall = xscreen::SecondsSince(start);
+        const double gameCpu = xscreen::ProcessCpuSeconds(game) - gameStart;
+        const double serverCpu = server.cpuSeconds() - serverStart;
+        const bool running = game > 0 && waitpid(game, nullptr, WNOHANG) == 0;
+        xscreen::Stop(game);
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        if (!running) {
+            state.SkipWithError("the game did not run");
+            break;
+        }
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent_of_one_core"] = 100.0 * gameCpu / wall;
+        state.counters["x_server_percent_of_one_core"] = 100.0 * serverCpu / wall;
+    }
+}
+
 BENCHMARK(BM_IdleOffscreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleGameMainMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,21 +1,25 @@
-// Particles per frame as the game runs them: 2,000 live particles of one
-// emitter spread over an 800 x 600 Direct3D 9 window on the software device,
+// Particles per frame as the game runs them: live particles of one emitter
+// spread over an 800 x 600 Direct3D 9 window on the software device,
 // advanced by one fixed step, moved, drawn through the game's particle device
-// (one tinted quad blit each, added) and presented to memory. Beside it, in
-// the same program, the reference frame of bench_frame; the run ends with
-// the ratio of the two. The goal is the frame's time on the clock: the
-// device draws added light on worker threads, whose processor time shows
-// as process_cpu_us.
+// (one tinted quad blit each, added) and presented to memory. The arguments
+// are the particle count (500, 1,000, 2,000, 4,000) and the draw workers
+// (0: none, -1: as many as the device takes by default). Beside it, in the
+// same program, the reference frame of bench_frame; the run ends with the
+// ratio of 2,000 particles on the device's default workers to it. Goal, on
+// one core (taskset -c N): 2,000 particles under 1 ms a frame. The workers'
+// processor time shows as process_cpu_us.
 #include "ReferenceScene.h"
 
 #include "engine/window/KWindow.h"
 #include "game/shell/CGraphics_Engine.h"
 #include "platform/flare/FlareParticles.h"
+#include "platform/softgpu/core/Raster.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,15 +27,21 @@ namespace {
 
 using namespace refscene;
 
-// 2,000 a second living one second, capped at 2,000: a full screen of
+// count a second living one second, capped at count: a full screen of
 // glints of the sizes the game's effects use.
-const char* kEffect = R"(<Flare version="1"><Emitter id="1">
-  <Layer sprite="twinkle" blend="add" rate="2000" loop="1" life="1" cap="2000" area="rect" width="760" height="560"
+std::string Effect(int64_t count) {
+    const std::string n = std::to_string(count);
+    return R"(<Flare version="1"><Emitter id="1">
+  <Layer sprite="twinkle" blend="add" rate=")" +
+           n + R"(" loop="1" life="1" cap=")" + n + R"(" area="rect" width="760" height="560"
          speed="20..60" gravity="30" size="8..16" rotation="0..90" spin="-90..90" colors="ffd34a fff2b0"
          alphaCurve="0@0 1@0.2 0@1"/>
 </Emitter></Flare>)";
+}
 
 void BM_ParticleFrame(benchmark::State& state) {
+    const std::string effect = Effect(state.range(0));
+    plat::softgpu::useDrawWorkers(int(state.range(1)));
     plat::softgpu::resetAdapter();
     std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
     if (!window || !window->createGameWindow(kWidth, kHeight, 32, true, "particle benchmark")) {
@@ -43,7 +53,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     auto device = std::make_unique<FlareParticles::CGraphics_Engine>(window.get());
     auto* library = FlareParticles::CreateParticleLibrary(FlareParticles::kLibraryVersion, nullptr);
     library->Initialize(device.get());
-    auto* file = library->LoadFileFromMemory(kEffect, std::string(kEffect).size(), "bench.flare");
+    auto* file = library->LoadFileFromMemory(effect.c_str(), effect.size(), "bench.flare");
     file->Prepare();
     auto* instance = file->NewInstance(file->GetEmitter(1)->GetHandle());
 
@@ -87,15 +97,19 @@ void BM_ParticleFrame(benchmark::State& state) {
     FlareParticles::DestroyParticleLibrary(library);
     FlareParticles::SetLogHandler(nullptr);
     window.reset();
+    plat::softgpu::useDrawWorkers(-1);
 }
 
-BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleFrame)
+    ->ArgNames({"particles", "workers"})
+    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, -1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     peerratio::Reporter reporter;
-    reporter.compare("BM_ParticleFrame", "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_ParticleFrame/particles:2000/workers:-1", "BM_KGraphicFrame/renderer:3");
     return peerratio::run(argc, argv, reporter);
 }

@@ -1,3 +1,9 @@
+// Start-up as a player sees it: the built game started as a program of its
+// own on a virtual X server, watched from outside until its window shows
+// and until the first picture that is not all black shows (goal: at most
+// 0.5 s after the start, on the clock, with the window black for as short
+// a time as can be).
+//
 // Start-up to the main menu on the shipped data, without the logos and the
 // fades: the game's initialisation (window, string table, manifest, the
 // "Init" group, the screen stack) and then the start-up loading job (the
@@ -9,12 +15,15 @@
 #include "FileLog.h"
 #include "GameRun.h"
 #include "PeerRatio.h"
+#include "XScreen.h"
 #include "game/shell/GameApp.h"
 #include "platform/system/SingleInstance.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -36,6 +45,50 @@ bool StartUp(const std::string& folder) {
 }
 
 std::vector<std::string> g_pictures, g_settings;
+
+// Each start is a first one, in a user folder of its own.
+void BM_FirstPictureOnAnXServer(benchmark::State& state) {
+    xscreen::Server server;
+    if (!server.available()) {
+        state.SkipWithError("no virtual X server (the xvfb package) to start the game on");
+        return;
+    }
+    const std::string game = benchgame::GameFolder() + "/quillmarsh";
+    double windowSum = 0, pictureSum = 0;
+    for (auto _ : state) {
+        std::string home = "/tmp/quill-bench-first-XXXXXX";
+        if (!mkdtemp(home.data())) {
+            state.SkipWithError("no temporary folder");
+            break;
+        }
+        const auto start = xscreen::Clock::now();
+        const pid_t pid =
+            xscreen::Spawn({game}, {"DISPLAY=" + server.name(), "HOME=" + home, "XDG_DATA_HOME=" + home,
+                                    "XDG_RUNTIME_DIR=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        double window = -1, picture = -1;
+        while (pid > 0 && picture < 0 && xscreen::SecondsSince(start) < 20) {
+            if (window < 0 && server.windowShown())
+                window = xscreen::SecondsSince(start);
+            if (window >= 0 && server.pictureShown())
+                picture = xscreen::SecondsSince(start);
+            usleep(1000);
+        }
+        xscreen::Stop(pid);
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        if (picture < 0) {
+            state.SkipWithError("the game showed no picture within 20 s");
+            break;
+        }
+        state.SetIterationTime(picture);
+        windowSum += window;
+        pictureSum += picture;
+    }
+    const double starts = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["window_shown_s"] = windowSum / starts;
+    state.counters["black_window_s"] = (pictureSum - windowSum) / starts;
+}
+BENCHMARK(BM_FirstPictureOnAnXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The measured time is the benchmark thread's, where the start-up runs; the
 // processor time of the whole process (the sound thread among it) is shown

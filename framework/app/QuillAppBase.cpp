@@ -410,6 +410,7 @@ void QuillAppBase::SwitchScreenMode() {
 
 void QuillAppBase::SetCursor(int cursor) {
     if (cursor >= 0 && cursor < kCursorCount) {
+        m_frameRequested = m_frameRequested || cursor != m_cursor;
         m_cursor = cursor;
         if (m_window)
             m_window->setCursorIndex(cursor);

@@ -207,11 +207,15 @@ protected:
         bool lastWasUpdate = true;
         int state = 0;
         int inputEvents = 0; // records drained in the current input phase
+        int lastPresentedTime = 0;
     };
     void RunPass(LoopState& loop);
     void DecideUpdateOrDraw(LoopState& loop, int passStart, double step, bool vsyncTiming, int& slept);
     void CatchUpAndFraction(LoopState& loop, double step, float fractionStep, bool vsyncTiming);
     void CountUpdate(LoopState& loop, int passStart);
+    // Whether the frame just drawn looks different from the one on screen:
+    // a screen at rest is not presented again.
+    bool PresentWanted(const LoopState& loop, int now);
     void EndPass();
     void YieldToLoadingThread(int passStart, int slept);
     // The loop's waits sleep: an idle game must not hold a core busy.
@@ -294,6 +298,10 @@ protected:
 
     bool m_customCursors = true;
     int m_cursor = 0;
+    // Set by what changes the picture outside the widget tree (input, which
+    // moves the drawn pointer; a new pointer shape); cleared by a present.
+    bool m_frameRequested = true;
+    bool m_frameDrawn = false; // the last Draw drew a widget
     bool m_debugKeys = false;
     std::vector<Widget*> m_safeDeleteList;
     std::deque<KEvent> m_events;

@@ -83,6 +83,9 @@ void QuillAppBase::HandleEvent(KEvent* event) {
 bool QuillAppBase::ProcessEventQueue() {
     if (m_events.empty())
         return false;
+    // The pointer is drawn into the frame, and input may change what
+    // widgets show without marking them.
+    m_frameRequested = true;
     // Records queued while these are handled are taken too, up to the bound.
     for (int handled = 0; handled < kMaxEventsPerDrain && !m_events.empty(); ++handled) {
         KEvent event = m_events.front();

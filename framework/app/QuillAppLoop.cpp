@@ -32,6 +32,9 @@ constexpr int kSpeedCheckMinMs = 800;
 constexpr int kFastChecksForBrokenVSync = 3;
 constexpr unsigned kUpdatesBetweenImagePurges = 100;
 constexpr int kMaxLoadingYieldMs = 250;
+// A screen at rest is still presented this often: a window the desktop
+// uncovered or resized without telling shows the game again soon.
+constexpr int kRestingFrameMs = 250;
 
 // Adds the time since the last present to the lag, clamped to 0..200 ms.
 void AccumulateLag(double& lag, int& lastPresentTime, int now) {
@@ -182,7 +185,12 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
         GetClock();
         Draw(m_graphics);
         GetClock();
-        PresentFrame(loop.lastPresentTime, loop.lag);
+        // Paced by the display, the loop keeps time by its presents.
+        if (vsyncTiming || PresentWanted(loop, passStart)) {
+            PresentFrame(loop.lastPresentTime, loop.lag);
+            loop.lastPresentedTime = passStart;
+            m_frameRequested = false;
+        }
         loop.lastWasUpdate = false;
     } else {
         // Less than a millisecond short still sleeps one: spinning on the
@@ -195,6 +203,14 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
             slept = wait;
         }
     }
+}
+
+bool QuillAppBase::PresentWanted(const LoopState& loop, int now) {
+    // Out of the foreground the present is where the loop waits for the
+    // focus to come back.
+    if (m_frameDrawn || m_frameRequested || !m_window || !m_window->hasFocus())
+        return true;
+    return now - loop.lastPresentedTime >= kRestingFrameMs;
 }
 
 // Every 100 updates the loop checks how long they took: three checks in a
@@ -290,7 +306,8 @@ void QuillAppBase::Draw(Graphics* g) {
         m_window->setWorldView(0.0f, 0.0f, 0.0f, 1.0f, false);
     if (g)
         g->PrepareTarget();
-    if (!m_shutdown && m_widgetManager && g && m_widgetManager->DrawScreen(g))
+    m_frameDrawn = !m_shutdown && m_widgetManager && g && m_widgetManager->DrawScreen(g);
+    if (m_frameDrawn)
         DirtyFPSCounter().RegisterFrameTick(uint32_t(GetClock()));
 }
 

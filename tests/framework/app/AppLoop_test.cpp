@@ -1,5 +1,6 @@
 #include "engine/window/KWindow.h"
 #include "framework/app/QuillAppBase.h"
+#include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/AppTestSupport.h"
 
 #include <algorithm>
@@ -102,6 +103,60 @@ TEST_F(AppTest, ClockDrivenLoopUpdatesEveryTenMillisecondsAndClampsTheLag) {
     EXPECT_GE(caughtUp, 19);
     EXPECT_LE(caughtUp, 22);
     EXPECT_GE(a.GetClock(), 3500 - 1000 + 250 - 50); // the stall counted as at most 250 ms
+}
+
+// A screen whose picture changes at every update while `moving` is set, as
+// people walking past do.
+class MovingScreen : public Quill::Widget {
+public:
+    void Update() override {
+        Widget::Update();
+        if (moving)
+            MarkDirty();
+    }
+    void Draw(Quill::Graphics*) override {}
+    bool moving = false;
+};
+
+TEST_F(AppTest, AScreenAtRestIsPresentedAgainOnlyWhenItChangesOrThePlayerActs) {
+    WriteUserSettings("<Properties><Boolean id=\"WaitForVSync\">false</Boolean></Properties>");
+    auto& a = Start();
+    a.FinishLoadingFirst();
+    auto* screen = new MovingScreen();
+    a.GetWidgetManager()->AddWidget(screen);
+    std::vector<uint32_t> presents;
+    a.onPresent = [&](TestApp&) { presents.push_back(KMiscTools::getMilliseconds()); };
+    const uint32_t t0 = KMiscTools::getMilliseconds();
+    // Still for a second, moving for a second, still again with the player
+    // moving the pointer (drawn into the frame) for a second, then still.
+    a.onUpdate = [&](TestApp&) {
+        const uint32_t since = KMiscTools::getMilliseconds() - t0;
+        screen->moving = since >= 1000 && since < 2000;
+        if (since >= 3000 && since < 4000) {
+            plat::desktop::InputEvent move;
+            move.kind = plat::desktop::InputEvent::MouseMove;
+            move.window = a.GetWindow()->getWindowHandle();
+            move.x = int(since % 800);
+            move.y = 300;
+            plat::desktop::injectInput(move);
+        }
+    };
+    RunUntil(a, t0 + 5000);
+    auto presentsIn = [&](uint32_t from, uint32_t to) {
+        return std::count_if(presents.begin(), presents.end(),
+                             [&](uint32_t t) { return t >= t0 + from && t < t0 + to; });
+    };
+    for (uint32_t from : {200u, 2200u, 4200u}) {
+        // Every update is still drawn; the unchanged picture is shown again
+        // four times a second, for a desktop that lost it.
+        EXPECT_NEAR(a.CountBetween('D', t0 + from, t0 + from + 800), 80, 3) << from;
+        EXPECT_NEAR(presentsIn(from, from + 800), 3, 1) << from;
+    }
+    EXPECT_NEAR(presentsIn(1100, 1900), 80, 3);
+    EXPECT_NEAR(presentsIn(3100, 3900), 80, 3);
+    screen->moving = false;
+    a.GetWidgetManager()->RemoveWidget(screen);
+    delete screen;
 }
 
 TEST_F(AppTest, BeforeLoadingCompletesUpdatesInARowAreNotLimited) {
