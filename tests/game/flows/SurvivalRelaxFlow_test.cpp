@@ -382,7 +382,9 @@ TEST(SurvivalRelaxFlow, SurvivalCustomersKeepComingAllGame) {
     const int before = scene->clients->nextClientId;
     robot.PlayFloor(*scene, 4000);
     ASSERT_EQ(game.Registry().game, scene);
-    EXPECT_GE(scene->clients->nextClientId - before, 3) << "40 s without a new customer";
+    // A customer every 11 s, less while the queue is full: at least two in
+    // 40 s (the fault left the street empty for a minute and a half).
+    EXPECT_GE(scene->clients->nextClientId - before, 2) << "40 s with hardly a new customer";
 }
 
 } // namespace
