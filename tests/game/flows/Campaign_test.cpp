@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,13 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrderFromAFreshProfile) {
     }
     WriteTable(outcomes, note);
     EXPECT_TRUE(note.empty()) << note;
+    // The music faded between every screen and level, the heroine and the
+    // customers spoke all along: no volume refused, no sound asked after once
+    // it had played out.
+    std::istringstream log(game.Log());
+    for (std::string line; std::getline(log, line);)
+        for (const char* warning : {"Invalid music volume", "No sound instance"})
+            EXPECT_EQ(line.find(warning), std::string::npos) << line;
 }
 
 } // namespace
