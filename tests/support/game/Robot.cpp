@@ -799,11 +799,7 @@ bool Robot::StaffCounter(TGame& scene) {
             if (table->bonusMode || !table->pickable || scene.staff->IsStaffAtDevice(table) ||
                 !VisiblePoint(scene, *table, &x, &y))
                 continue;
-            if (!ClickObject(scene, *helper))
-                return false;
-            if (scene.GetHandObjectKind(scene.heldItemId) == 'p')
-                staffDestination = table;
-            return true;
+            return PickUpStaff(scene, *helper, *table);
         }
     }
     return false;
@@ -814,9 +810,7 @@ bool Robot::StaffCounter(TGame& scene) {
 bool Robot::ClearOrderTable(TGame& scene) {
     if (scene.heldItemId != -1 || !scene.carryTargetX.empty())
         return false;
-    const bool tableFree = std::any_of(scene.articles->tables.begin(), scene.articles->tables.end(),
-                                       [](const Quill::Article* t) { return !t->bonusMode && t->heldItem == -1; });
-    if (tableFree)
+    if (OrderTableFree(scene))
         return false;
     for (Quill::Article* table : scene.articles->tables) {
         const Quill::HandObject* item = scene.FindHandObject(table->heldItem);
@@ -936,21 +930,30 @@ bool Robot::MoveHeroine(TGame& scene) {
     int x = 0, y = 0;
     if (!destination || !VisiblePoint(scene, *destination, &x, &y))
         return false;
-    if (!ClickObject(scene, *heroine))
+    return PickUpStaff(scene, *heroine, *destination);
+}
+
+// A worker is taken into the hand; CarryHeld puts it down at `to` next.
+bool Robot::PickUpStaff(TGame& scene, Quill::Staff& member, Quill::TDevice& to) {
+    if (!ClickObject(scene, member))
         return false;
     if (scene.GetHandObjectKind(scene.heldItemId) == 'p')
-        staffDestination = destination;
+        staffDestination = &to;
     return true;
 }
 
-// A finished dish that a customer waits for is picked up from its plate
-// (or from the centre table).
+bool Robot::OrderTableFree(TGame& scene) const {
+    return std::any_of(scene.articles->tables.begin(), scene.articles->tables.end(),
+                       [](const Quill::Article* t) { return !t->bonusMode && t->heldItem == -1; });
+}
+
+// A finished dish that a customer waits for is picked up from its plate,
+// the centre table or the topping station that finished it.
 bool Robot::TakeDish(TGame& scene) {
     // A new pick-up waits for the hand's last one to settle.
     if (scene.heldItemId != -1 || !scene.carryTargetX.empty())
         return false;
-    const bool tableFree = std::any_of(scene.articles->tables.begin(), scene.articles->tables.end(),
-                                       [](const Quill::Article* t) { return !t->bonusMode && t->heldItem == -1; });
+    const bool tableFree = OrderTableFree(scene);
     std::vector<int> ready;
     if (scene.centerTable && scene.centerTable->heldItem != -1)
         ready.push_back(scene.centerTable->heldItem);

@@ -27,6 +27,7 @@ class TDevice;
 class Article;
 class FoodUpgrade;
 class HandObject;
+class Staff;
 class TGame_tutorial;
 class boxTutorial;
 class Inter_upg_Window;
@@ -113,6 +114,8 @@ private:
     bool MoveHeroine(TGame& scene);
     bool StaffCounter(TGame& scene);
     bool Hire(TGame& scene);
+    bool PickUpStaff(TGame& scene, Quill::Staff& member, Quill::TDevice& to);
+    bool OrderTableFree(TGame& scene) const;
     bool ClearOrderTable(TGame& scene);
     // What the dish lacks for a waiting customer who has none on an order
     // table yet: -1 nothing, else the index of the topping station it goes
