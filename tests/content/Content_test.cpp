@@ -5,6 +5,7 @@
 #include "sound/Loudness.h"
 #include "sound/SoundFile.h"
 
+#include "engine/image/KImage.h"
 #include "framework/graphics/FontManager.h"
 #include "framework/graphics/ImageFixtures.h"
 #include "framework/resources/ResourceManager.h"
@@ -99,6 +100,30 @@ TEST_F(ContentTest, AMissingOrTruncatedFileIsNamed) {
     const contentcheck::Problems problems = checkIn(copy.path());
     for (const Break& b : breaks)
         EXPECT_TRUE(names(problems, b.file)) << b.file << " broken, yet the checks said:\n" << joined(problems);
+}
+
+TEST_F(ContentTest, AFigureCutAtItsCelEdgeIsNamed) {
+    // A 2 x 2 grid of 8 x 8 cels: cel 0 clear of its edges, cel 1 touching
+    // its top, cel 2 its right side, cel 3 only a faint antialiased pixel
+    // on its left side.
+    constexpr int kSize = 16;
+    auto* pixels = new uint32_t[kSize * kSize]();
+    const auto put = [&](int x, int y, uint32_t alpha) { pixels[y * kSize + x] = alpha << 24 | 0x203040; };
+    for (int cel = 0; cel < 4; ++cel)
+        put((cel % 2) * 8 + 4, (cel / 2) * 8 + 4, 255); // the figure's middle
+    put(8 + 3, 0, 255);
+    put(7, 8 + 5, 200);
+    put(8, 8 + 2, 30);
+    KImage image;
+    image.setPixels(kSize, kSize, true, pixels);
+    testsupport::TempFolder folder;
+    const std::string file = folder.file("figure.png");
+    ASSERT_TRUE(image.encodeToFile(file.c_str(), KImage::detectFormat(file.c_str()), "test", "figure"));
+
+    contentcheck::Problems problems;
+    contentcheck::CheckCelEdges(problems, file, 2, 2);
+    EXPECT_EQ(problems, (contentcheck::Problems{file + ": cel 1 is cut at its top edge",
+                                                file + ": cel 2 is cut at its side edge"}));
 }
 
 TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {

@@ -990,6 +990,10 @@ void checkMenus(Problems& problems) {
                 if (file == e.attributes.end() ||
                     !fs::is_regular_file("data/mainmenu_passers/" + file->second + ".png"))
                     problems.push_back("data/properties/mainmenu.xml: " + e.name + " " + side + " names no picture");
+                else if (car == e.attributes.end() || car->second == "0")
+                    CheckCelEdges(problems, "data/mainmenu_passers/" + file->second + ".png",
+                                  std::atol(e.attributes.count("rows") ? e.attributes.at("rows").c_str() : "1"),
+                                  std::atol(e.attributes.count("cols") ? e.attributes.at("cols").c_str() : "1"));
             }
         } else if (e.section == "Settings/Buttons" && e.name == "Medium_1") {
             medium = std::atoi(e.attributes.count("pic_wid") ? e.attributes.at("pic_wid").c_str() : "0");

@@ -123,6 +123,10 @@ void checkUpgradeWindows(Problems& problems);
 // sides; the clown promotion's sign and glow.
 void checkPassers(Problems& problems);
 
+// Every cel of a figure's strip (rows x cols cels) keeps its drawing off its
+// top and side edges; one line per cut cel.
+void CheckCelEdges(Problems& problems, const std::string& file, long rows, long cols);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.

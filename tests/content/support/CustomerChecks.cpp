@@ -67,6 +67,7 @@ void CheckType(Problems& problems, const std::vector<Element>& elements, int typ
         for (const std::string& look : looks) {
             const std::string folder = "data/client_" + std::to_string(type) + "_" + look + "/";
             CheckStrip(problems, folder + Text(e, "img"), std::max(cols, 1), std::max(rows, 1), width, height);
+            CheckCelEdges(problems, folder + Text(e, "img") + ".png", std::max(rows, 1), std::max(cols, 1));
             if (e.attributes.count("img_hand"))
                 CheckStrip(problems, folder + Text(e, "img_hand"), std::max(Int(e, "col_hand"), 1),
                            std::max(Int(e, "row_hand"), 1), width, height);

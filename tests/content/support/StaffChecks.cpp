@@ -139,7 +139,10 @@ void CheckSection(Problems& problems, const Section& section, int type) {
             // The figure's rectangle must lie within a cel of its pictures.
             if (width / grid.cols < wid || height / grid.rows < hei)
                 problems.push_back(file + ": a cel is smaller than the Stand rectangle");
+            CheckCelEdges(problems, file, grid.rows, grid.cols);
         }
+        // The scooping at a treat counter: one row of 8.
+        CheckCelEdges(problems, folder + "ice_1.png", 1, 8);
         if (!fs::is_regular_file(folder + "b_stand_glow.png"))
             problems.push_back(folder + "b_stand_glow.png: missing");
     }

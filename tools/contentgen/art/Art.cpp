@@ -256,6 +256,22 @@ void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width,
     cairo_restore(cr);
 }
 
+void bentLimb(cairo_t* cr, Point from, Point joint, Point to, double width, Colour colour) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_line_to(cr, joint.x, joint.y);
+    cairo_line_to(cr, to.x, to.y);
+    cairo_set_line_width(cr, width + kOutline * 2);
+    setColour(cr, palette::outline);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, width);
+    setColour(cr, colour);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 namespace {
 
 // The outlined wooden board of a panel, with its trim; its corner radius.

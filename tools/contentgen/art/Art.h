@@ -28,6 +28,10 @@ struct Proportions {
     double shoulders() const { return height * 0.28; } // shoulder width
 };
 
+struct Point {
+    double x = 0, y = 0;
+};
+
 struct Box {
     double x = 0, y = 0, w = 0, h = 0;
     double cx() const { return x + w / 2; }
@@ -77,6 +81,9 @@ void mouth(cairo_t* cr, double cx, double cy, double headRadius, Mood mood);
 void face(cairo_t* cr, double cx, double cy, double radius, Colour skin, Mood mood);
 // A limb from (x1, y1) to (x2, y2): a rounded capsule of the given width.
 void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width, Colour colour);
+// A limb bent at a joint (a knee, an elbow): one capsule through the three
+// points with a round join, so no outline crosses the joint.
+void bentLimb(cairo_t* cr, Point from, Point joint, Point to, double width, Colour colour);
 
 // --- interface ---
 enum class ButtonState { Normal, Hover, Pressed };

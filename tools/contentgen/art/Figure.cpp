@@ -50,8 +50,13 @@ Pose walkPose(int frame) {
     static const double bob[8] = {0, 2.5, 1, -1, 0, 2.5, 1, -1};
     Pose p;
     const int f = ((frame % 8) + 8) % 8;
+    // Each foot leaves the floor while its leg swings forward: the right in
+    // frames 1-3, the left in frames 5-7.
+    static const double lift[8] = {0, 0.5, 1, 0.5, 0, 0, 0, 0};
     p.leftLeg = swing[f];
     p.rightLeg = -swing[f];
+    p.rightLift = lift[f];
+    p.leftLift = lift[(f + 4) % 8];
     p.leftArm = -swing[f] * 0.8;
     p.rightArm = swing[f] * 0.8;
     p.bob = bob[f];
@@ -131,7 +136,27 @@ void hair(cairo_t* cr, double cx, double cy, double r, const Look& look, bool ba
         return;
     }
     case HairStyle::Bald:
+        // A fringe left over the ears.
+        if (!back)
+            for (int side : {-1, 1}) {
+                ellipse(cr, cx + side * r * 0.93, cy - r * 0.12, r * 0.2, r * 0.3);
+                shaded(cr, look.hair, {cx - r * 1.15, cy - r * 0.45, r * 2.3, r * 0.65}, std::max(1.2, r * 0.08));
+            }
         return;
+    }
+}
+
+// Curls or puffs over the crown and down the back of the head, from the
+// angle `from` to `to` (radians, y down) round the head's centre.
+void curlCrown(cairo_t* cr, double cx, double cy, double r, const Look& look, double from, double to) {
+    const bool puffs = look.hairStyle == HairStyle::Puffs;
+    const double ring = puffs ? 1.1 : 0.98, size = puffs ? 0.42 : 0.36;
+    const int count = puffs ? 9 : 10;
+    const Box box{cx - r * 1.5, cy - r * 1.6, r * 3.0, r * 2.6};
+    for (int i = 0; i < count; ++i) {
+        const double a = from + (to - from) * i / (count - 1);
+        ellipse(cr, cx + std::cos(a) * r * ring, cy + std::sin(a) * r * ring - r * 0.05, r * size, r * size);
+        shaded(cr, look.hair, box);
     }
 }
 
@@ -161,58 +186,136 @@ void glasses(cairo_t* cr, double cx, double cy, double r) {
     outline(cr, std::max(1.5, r * 0.08));
 }
 
+// The hips' height line: over the legs standing, on the seat sitting.
+double hipLine(double feetY, double height, const Pose& pose) {
+    return (pose.seat > 0 ? feetY - pose.seat : feetY - Proportions{height}.legs()) + pose.bob;
+}
+
+double limbWidth(double height, const Look& look) {
+    return height * 0.075 * std::sqrt(look.width);
+}
+
+// Half the body's depth seen from the side: narrower than its width.
+double sideDepth(double height, const Look& look) {
+    return Proportions{height}.shoulders() / 2 * look.width * 0.68;
+}
+
 Point shoulderPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
     const Proportions p{height};
-    const double hipY = feetY - p.legs() + pose.bob;
+    const double hipY = hipLine(feetY, height, pose);
     const double shoulderY = hipY - p.torso();
+    const double limbW = limbWidth(height, look);
+    // In profile both shoulders sit over the middle of the body.
+    if (pose.view == View::Side)
+        return {cx - sideDepth(height, look) * 0.25, shoulderY + limbW * 0.6};
     const double halfWidth = p.shoulders() / 2 * look.width;
-    const double limbW = height * 0.075 * std::sqrt(look.width);
     return {cx + side * (halfWidth - limbW * 0.35), shoulderY + limbW * 0.6};
 }
 
-void hat(cairo_t* cr, double cx, double cy, double r, const Look& look) {
+// The headwear over a head of radius r centred at (cx, cy). A peak or a
+// bow sits at the front, so it is hidden from behind; in profile the front
+// is to the right.
+void hat(cairo_t* cr, double cx, double cy, double r, const Look& look, View view) {
+    const bool back = view == View::Back, side = view == View::Side;
     switch (look.hat) {
     case Hat::Cap:
         cairo_move_to(cr, cx - r * 0.95, cy - r * 0.45);
         cairo_curve_to(cr, cx - r * 0.95, cy - r * 1.35, cx + r * 0.95, cy - r * 1.35, cx + r * 0.95, cy - r * 0.45);
         cairo_close_path(cr);
         shaded(cr, look.shirt, {cx - r, cy - r * 1.3, r * 2, r});
+        if (back)
+            return;
         roundedRect(cr, {cx - r * 0.2, cy - r * 0.58, r * 1.5, r * 0.2}, r * 0.1);
         flat(cr, darker(look.shirt, 0.2));
         return;
-    case Hat::Chef:
-        roundedRect(cr, {cx - r * 0.75, cy - r * 1.75, r * 1.5, r * 1.2}, r * 0.5);
-        shaded(cr, palette::white, {cx - r * 0.75, cy - r * 1.75, r * 1.5, r * 1.2});
+    case Hat::Chef: {
+        // A short puffed toque: tall enough to read as a chef's hat, low
+        // enough to stay inside a worker's cel.
+        const Box puff{cx - r * 0.78, cy - r * 1.55, r * 1.56, r * 1.05};
+        roundedRect(cr, puff, r * 0.5);
+        shaded(cr, palette::white, puff);
         roundedRect(cr, {cx - r * 0.8, cy - r * 0.85, r * 1.6, r * 0.35}, r * 0.12);
         flat(cr, palette::white);
         return;
-    case Hat::Bow:
-        for (int side : {-1, 1}) {
-            ellipse(cr, cx + r * 0.45 + side * r * 0.25, cy - r * 0.85, r * 0.25, r * 0.17);
+    }
+    case Hat::Nurse: {
+        // A small folded cap on the crown, the red cross on its front.
+        cairo_move_to(cr, cx - r * 0.7, cy - r * 0.72);
+        cairo_line_to(cr, cx - r * 0.55, cy - r * 1.2);
+        cairo_curve_to(cr, cx - r * 0.2, cy - r * 1.32, cx + r * 0.2, cy - r * 1.32, cx + r * 0.55, cy - r * 1.2);
+        cairo_line_to(cr, cx + r * 0.7, cy - r * 0.72);
+        cairo_curve_to(cr, cx + r * 0.3, cy - r * 0.82, cx - r * 0.3, cy - r * 0.82, cx - r * 0.7, cy - r * 0.72);
+        cairo_close_path(cr);
+        shaded(cr, palette::white, {cx - r * 0.7, cy - r * 1.3, r * 1.4, r * 0.6});
+        if (back)
+            return;
+        const double crossX = side ? cx + r * 0.3 : cx, crossY = cy - r * 1.0, arm = r * 0.16;
+        cairo_rectangle(cr, crossX - arm * 0.4, crossY - arm, arm * 0.8, arm * 2);
+        cairo_rectangle(cr, crossX - arm, crossY - arm * 0.4, arm * 2, arm * 0.8);
+        setColour(cr, palette::tomato);
+        cairo_fill(cr);
+        return;
+    }
+    case Hat::HardHat: {
+        // A yellow dome with a ridge and a brim all round.
+        const Colour yellow = palette::cheese;
+        cairo_move_to(cr, cx - r * 0.92, cy - r * 0.55);
+        cairo_curve_to(cr, cx - r * 0.95, cy - r * 1.55, cx + r * 0.95, cy - r * 1.55, cx + r * 0.92, cy - r * 0.55);
+        cairo_close_path(cr);
+        shaded(cr, yellow, {cx - r, cy - r * 1.4, r * 2, r * 0.9});
+        cairo_move_to(cr, cx + (side ? r * 0.15 : 0), cy - r * 1.28);
+        cairo_line_to(cr, cx + (side ? r * 0.15 : 0), cy - r * 0.62);
+        detail(cr, std::max(1.0, r * 0.08));
+        const double brimLeft = side ? r * 1.0 : r * 1.15, brimRight = side ? r * 1.35 : r * 1.15;
+        roundedRect(cr, {cx - brimLeft, cy - r * 0.68, brimLeft + brimRight, r * 0.24}, r * 0.12);
+        flat(cr, darker(yellow, 0.12));
+        return;
+    }
+    case Hat::Bow: {
+        // Worn on the right of the head: from behind it shows on the left.
+        const double bx = cx + (back ? -r * 0.45 : r * 0.45);
+        for (int s : {-1, 1}) {
+            ellipse(cr, bx + s * r * 0.25, cy - r * 0.85, r * 0.25, r * 0.17);
             flat(cr, palette::tomato);
         }
-        ellipse(cr, cx + r * 0.45, cy - r * 0.85, r * 0.1, r * 0.1);
+        ellipse(cr, bx, cy - r * 0.85, r * 0.1, r * 0.1);
         flat(cr, darker(palette::tomato, 0.15));
         return;
+    }
     case Hat::None:
         return;
     }
 }
 
-// The head seen from behind: a skin ball under a hair cap, the ponytail
-// hanging down the middle.
+// The head seen from behind: a skin ball under the same hair the front
+// shows (a cap of it, the ponytail hanging down the middle, the curls or
+// puffs all over, a bald man's fringe round the back).
 void backHead(cairo_t* cr, double cx, double cy, double r, const Look& look) {
     ellipse(cr, cx, cy, r, r);
     shaded(cr, look.skin, {cx - r, cy - r, 2 * r, 2 * r});
-    if (look.hairStyle == HairStyle::Bald)
+    const Box hairBox{cx - r * 1.1, cy - r * 1.2, r * 2.2, r * 2.0};
+    if (look.hairStyle == HairStyle::Bald) {
+        cairo_move_to(cr, cx - r * 0.98, cy - r * 0.2);
+        cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.08, cx + r * 0.6, cy + r * 0.08, cx + r * 0.98, cy - r * 0.2);
+        cairo_curve_to(cr, cx + r * 0.9, cy + r * 0.62, cx - r * 0.9, cy + r * 0.62, cx - r * 0.98, cy - r * 0.2);
+        cairo_close_path(cr);
+        shaded(cr, look.hair, hairBox);
         return;
+    }
     const double reach = look.hairStyle == HairStyle::Short ? 0.45 : 0.75;
     cairo_move_to(cr, cx - r * 1.02, cy + r * reach);
     cairo_curve_to(cr, cx - r * 1.2, cy - r * 1.3, cx + r * 1.2, cy - r * 1.3, cx + r * 1.02, cy + r * reach);
-    cairo_curve_to(cr, cx + r * 0.5, cy + r * (reach + 0.12), cx - r * 0.5, cy + r * (reach + 0.12),
-                   cx - r * 1.02, cy + r * reach);
+    cairo_curve_to(cr, cx + r * 0.5, cy + r * (reach + 0.12), cx - r * 0.5, cy + r * (reach + 0.12), cx - r * 1.02,
+                   cy + r * reach);
     cairo_close_path(cr);
-    shaded(cr, look.hair, {cx - r * 1.1, cy - r * 1.2, r * 2.2, r * 2.0});
+    shaded(cr, look.hair, hairBox);
+    if (look.hairStyle == HairStyle::Curly || look.hairStyle == HairStyle::Puffs) {
+        curlCrown(cr, cx, cy, r, look, M_PI * 0.85, M_PI * 2.15);
+        for (int i = -1; i <= 1; ++i) {
+            ellipse(cr, cx + i * r * 0.45, cy + r * (0.15 + std::abs(i) * 0.1), r * 0.34, r * 0.32);
+            shaded(cr, look.hair, hairBox);
+        }
+    }
     if (look.hairStyle == HairStyle::Ponytail) {
         roundedRect(cr, {cx - r * 0.28, cy + r * 0.3, r * 0.56, r * 1.25}, r * 0.28);
         shaded(cr, look.hair, {cx - r * 0.3, cy + r * 0.3, r * 0.6, r * 1.3});
@@ -220,15 +323,20 @@ void backHead(cairo_t* cr, double cx, double cy, double r, const Look& look) {
 }
 
 // The head in profile, facing right: one eye and the nose toward the front,
-// the hair over the back half.
+// the same hair as the front view over the back half.
 void sideHead(cairo_t* cr, double cx, double cy, double r, const Look& look, Mood mood) {
-    if (look.hairStyle == HairStyle::Ponytail) {
+    const HairStyle style = look.hairStyle;
+    const bool curls = style == HairStyle::Curly || style == HairStyle::Puffs;
+    if (style == HairStyle::Ponytail) {
         cairo_move_to(cr, cx - r * 0.7, cy - r * 0.5);
-        cairo_curve_to(cr, cx - r * 1.9, cy - r * 0.6, cx - r * 1.8, cy + r * 0.7, cx - r * 1.3, cy + r * 1.0);
-        cairo_curve_to(cr, cx - r * 1.35, cy + r * 0.3, cx - r * 1.1, cy - r * 0.1, cx - r * 0.7, cy - r * 0.1);
+        cairo_curve_to(cr, cx - r * 1.65, cy - r * 0.6, cx - r * 1.6, cy + r * 0.7, cx - r * 1.2, cy + r * 1.0);
+        cairo_curve_to(cr, cx - r * 1.25, cy + r * 0.3, cx - r * 1.05, cy - r * 0.1, cx - r * 0.7, cy - r * 0.1);
         cairo_close_path(cr);
-        shaded(cr, look.hair, {cx - r * 1.9, cy - r * 0.7, r * 1.3, r * 1.8});
+        shaded(cr, look.hair, {cx - r * 1.7, cy - r * 0.7, r * 1.1, r * 1.8});
     }
+    // Curls behind the head, round its back down to the nape.
+    if (curls)
+        curlCrown(cr, cx - r * 0.1, cy, r, look, -M_PI * 0.45, -M_PI * 1.3);
     ellipse(cr, cx, cy, r * 0.95, r);
     shaded(cr, look.skin, {cx - r, cy - r, 2 * r, 2 * r});
     // The nose, a small bump past the cheek.
@@ -244,12 +352,43 @@ void sideHead(cairo_t* cr, double cx, double cy, double r, const Look& look, Moo
     cairo_curve_to(cr, cx + r * 0.55, cy + r * (mood == Mood::Joy ? 0.6 : 0.5), cx + r * 0.7, cy + r * 0.5,
                    cx + r * 0.75, cy + r * 0.4);
     detail(cr, std::max(1.0, r * 0.08));
-    if (look.hairStyle != HairStyle::Bald) {
+    if (look.glasses) {
+        ellipse(cr, ex + r * 0.05, ey, r * 0.28, r * 0.28);
+        outline(cr, std::max(1.5, r * 0.09));
+        cairo_move_to(cr, ex - r * 0.23, ey - r * 0.04);
+        cairo_line_to(cr, cx - r * 0.2, ey - r * 0.08);
+        outline(cr, std::max(1.2, r * 0.07));
+    }
+    if (look.moustache.a > 0) {
+        cairo_move_to(cr, cx + r * 0.95, cy + r * 0.28);
+        cairo_curve_to(cr, cx + r * 0.8, cy + r * 0.22, cx + r * 0.5, cy + r * 0.24, cx + r * 0.45, cy + r * 0.42);
+        cairo_curve_to(cr, cx + r * 0.65, cy + r * 0.4, cx + r * 0.85, cy + r * 0.44, cx + r * 0.95, cy + r * 0.36);
+        cairo_close_path(cr);
+        shaded(cr, look.moustache, {cx + r * 0.45, cy + r * 0.2, r * 0.5, r * 0.25}, std::max(1.2, r * 0.07));
+    }
+    if (style == HairStyle::Bald) {
+        // The fringe round the back of the head, over the ear.
+        cairo_move_to(cr, cx - r * 0.25, cy - r * 0.35);
+        cairo_curve_to(cr, cx - r * 0.7, cy - r * 0.5, cx - r * 1.05, cy - r * 0.2, cx - r * 0.9, cy + r * 0.45);
+        cairo_curve_to(cr, cx - r * 0.6, cy + r * 0.35, cx - r * 0.35, cy + r * 0.1, cx - r * 0.25, cy - r * 0.35);
+        cairo_close_path(cr);
+        shaded(cr, look.hair, {cx - r * 1.05, cy - r * 0.5, r * 0.8, r * 1.0});
+    } else {
+        // The hair over the crown and the back: cropped short, to the jaw
+        // for a bob or a ponytail, curls over the top.
+        const double nape = style == HairStyle::Short ? 0.25 : 0.6;
         cairo_move_to(cr, cx + r * 0.75, cy - r * 0.55);
-        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.35, cx - r * 1.3, cy - r * 1.2, cx - r * 0.98, cy + r * 0.55);
+        cairo_curve_to(cr, cx + r * 0.5, cy - r * 1.35, cx - r * 1.3, cy - r * 1.2, cx - r * 0.98, cy + r * nape);
         cairo_curve_to(cr, cx - r * 0.5, cy + r * 0.2, cx - r * 0.1, cy - r * 0.1, cx + r * 0.05, cy - r * 0.35);
         cairo_close_path(cr);
         shaded(cr, look.hair, {cx - r * 1.2, cy - r * 1.2, r * 2.2, r * 1.8});
+        if (curls) {
+            curlCrown(cr, cx - r * 0.05, cy, r, look, -M_PI * 0.3, -M_PI * 0.95);
+            if (style == HairStyle::Puffs) {
+                ellipse(cr, cx + r * 0.5, cy - r * 0.78, r * 0.3, r * 0.28);
+                shaded(cr, look.hair, {cx, cy - r * 1.1, r, r * 0.6});
+            }
+        }
     }
     ellipse(cr, cx - r * 0.1, cy + r * 0.05, r * 0.16, r * 0.2);
     flat(cr, darker(look.skin, 0.08), std::max(1.0, r * 0.06));
@@ -261,7 +400,7 @@ namespace {
 
 double headCentreY(double feetY, double height, const Pose& pose) {
     const Proportions p{height};
-    return feetY - p.legs() + pose.bob - p.torso() - p.head() / 2 * 0.85;
+    return hipLine(feetY, height, pose) - p.torso() - p.head() / 2 * 0.85;
 }
 
 } // namespace
@@ -270,23 +409,109 @@ double eyeLineY(double feetY, double height, const Pose& pose) {
     return headCentreY(feetY, height, pose) - Proportions{height}.head() / 2 * 0.05;
 }
 
+namespace {
+
+// A leg in profile from the hip to the shoe, the knee bending forward as
+// the foot is lifted; the shoe points ahead.
+void sideLeg(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
+    const Proportions p{height};
+    const double limbW = limbWidth(height, look);
+    const double swing = side < 0 ? pose.leftLeg : pose.rightLeg;
+    const double lift = side < 0 ? pose.leftLift : pose.rightLift;
+    const Colour trousers = side < 0 ? shadowTone(look.trousers) : look.trousers;
+    const Colour shoes = side < 0 ? shadowTone(look.shoes) : look.shoes;
+    const Point hip{cx - sideDepth(height, look) * 0.1 + (side < 0 ? -2 : 0), hipLine(feetY, height, pose) - 2};
+    Point foot{hip.x + swing * height * 0.11, feetY - height * 0.03 - lift * height * 0.05};
+    Point knee{(hip.x + foot.x) / 2 + lift * height * 0.06, (hip.y + foot.y) / 2 - lift * height * 0.01};
+    if (pose.seat > 0) {
+        // Thigh along the seat, shin hanging down; short legs dangle.
+        knee = {hip.x + height * 0.15, hip.y + 1};
+        foot = {knee.x + 1, std::min(feetY - height * 0.03, knee.y + p.legs() * 0.9)};
+    }
+    bentLimb(cr, hip, knee, {foot.x, foot.y - limbW * 0.3}, limbW, trousers);
+    ellipse(cr, foot.x + limbW * 0.35, foot.y, limbW * 0.85, limbW * 0.42);
+    shaded(cr, shoes, {foot.x - limbW * 0.5, foot.y - limbW * 0.4, limbW * 1.7, limbW * 0.8});
+}
+
+// An arm in profile; carrying, the elbow bends so the hands come forward
+// at the chest.
+void sideArm(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
+    const double limbW = limbWidth(height, look);
+    const Colour sleeve = side < 0 ? shadowTone(look.shirt) : look.shirt;
+    const Colour skin = side < 0 ? shadowTone(look.skin) : look.skin;
+    const Point shoulder = shoulderPosition(cx, feetY, height, look, pose, side);
+    const Point hand = handPosition(cx, feetY, height, look, pose, side);
+    const bool bent = pose.holdFront && !pose.armsUp && !(side > 0 && pose.wave > 0);
+    if (bent)
+        bentLimb(cr, shoulder, {shoulder.x + 1, shoulder.y + Proportions{height}.torso() * 0.55}, hand, limbW * 0.85,
+                 sleeve);
+    else
+        limb(cr, shoulder.x, shoulder.y, hand.x, hand.y, limbW * 0.85, sleeve);
+    ellipse(cr, hand.x, hand.y, limbW * 0.5, limbW * 0.5);
+    flat(cr, skin);
+}
+
+// The whole figure in profile, facing right: the far leg and arm first, in
+// shadow, behind the body; the near ones over it.
+void sideFigure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose) {
+    const Proportions p{height};
+    const double hipY = hipLine(feetY, height, pose);
+    const double shoulderY = hipY - p.torso();
+    const double depth = sideDepth(height, look);
+    const double limbW = limbWidth(height, look);
+    floorShadow(cr, cx, feetY - 1, depth * 1.9, height * 0.045);
+    sideLeg(cr, cx, feetY, height, look, pose, -1);
+    sideArm(cr, cx, feetY, height, look, pose, -1);
+    sideLeg(cr, cx, feetY, height, look, pose, 1);
+
+    const Box body{cx - depth, shoulderY - 2, depth * 2, hipY - shoulderY + limbW * 0.8};
+    roundedRect(cr, body, depth * 0.7);
+    shaded(cr, look.shirt, body);
+    if (look.apron.a > 0) {
+        // The apron covers the front of the body, hung from a neck strap.
+        const Box apron{cx - depth * 0.15, shoulderY + (hipY - shoulderY) * 0.28, depth * 1.25,
+                        (hipY - shoulderY) * 0.95};
+        cairo_move_to(cr, apron.x + apron.w * 0.35, apron.y + 1);
+        cairo_line_to(cr, cx + depth * 0.05, shoulderY - 1);
+        cairo_set_line_width(cr, std::max(1.5, limbW * 0.3));
+        setColour(cr, look.apron);
+        cairo_stroke(cr);
+        roundedRect(cr, apron, depth * 0.35);
+        shaded(cr, look.apron, apron);
+        cairo_move_to(cr, apron.x + apron.w * 0.4, apron.y + apron.h * 0.55);
+        cairo_line_to(cr, apron.x + apron.w * 0.85, apron.y + apron.h * 0.55);
+        detail(cr);
+    }
+    sideArm(cr, cx, feetY, height, look, pose, 1);
+
+    const double headR = p.head() / 2, headY = headCentreY(feetY, height, pose);
+    sideHead(cr, cx, headY, headR, look, pose.mood);
+    hat(cr, cx, headY, headR, look, View::Side);
+}
+
+} // namespace
+
 void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose) {
+    if (pose.view == View::Side) {
+        sideFigure(cr, cx, feetY, height, look, pose);
+        return;
+    }
     const Proportions p{height};
     const double headR = p.head() / 2;
-    const double hipY = feetY - p.legs() + pose.bob;
+    const double hipY = hipLine(feetY, height, pose);
     const double shoulderY = hipY - p.torso();
     const double headY = headCentreY(feetY, height, pose);
-    const bool sideView = pose.view == View::Side, backView = pose.view == View::Back;
-    const double halfWidth = p.shoulders() / 2 * look.width * (sideView ? 0.68 : 1.0);
-    const double limbW = height * 0.075 * std::sqrt(look.width);
+    const bool backView = pose.view == View::Back;
+    const double halfWidth = p.shoulders() / 2 * look.width;
+    const double limbW = limbWidth(height, look);
 
     floorShadow(cr, cx, feetY - 1, halfWidth * 1.3, height * 0.045);
 
     // Legs with shoes; a forward swing lifts the foot a little.
     for (int side : {-1, 1}) {
         const double swing = side < 0 ? pose.leftLeg : pose.rightLeg;
-        const double hx = cx + side * halfWidth * (pose.view == View::Side ? 0.15 : 0.42);
-        const double fx = hx + swing * height * (pose.view == View::Side ? 0.1 : 0.06);
+        const double hx = cx + side * halfWidth * 0.42;
+        const double fx = hx + swing * height * 0.06;
         const double fy = feetY - height * 0.03 - std::max(0.0, swing) * height * 0.025;
         limb(cr, hx, hipY - 2, fx, fy - limbW * 0.3, limbW, look.trousers);
         ellipse(cr, fx + side * limbW * 0.25, fy, limbW * 0.75, limbW * 0.42);
@@ -295,7 +520,7 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
 
     // Torso: a rounded body, apron over the shirt.
     const Box body{cx - halfWidth, shoulderY - 2, halfWidth * 2, hipY - shoulderY + limbW * 0.8};
-    if (!backView && !sideView)
+    if (!backView)
         hair(cr, cx, headY, headR, look, true);
     roundedRect(cr, body, halfWidth * 0.55);
     shaded(cr, look.shirt, body);
@@ -318,12 +543,9 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
         flat(cr, look.skin);
     }
 
-    if (backView || sideView) {
-        if (backView)
-            backHead(cr, cx, headY, headR, look);
-        else
-            sideHead(cr, cx, headY, headR, look, pose.mood);
-        hat(cr, cx, headY, headR, look);
+    if (backView) {
+        backHead(cr, cx, headY, headR, look);
+        hat(cr, cx, headY, headR, look, View::Back);
         return;
     }
     face(cr, cx, headY, headR, look.skin, pose.mood);
@@ -332,24 +554,38 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
     if (look.glasses)
         glasses(cr, cx, headY, headR);
     hair(cr, cx, headY, headR, look, false);
-    hat(cr, cx, headY, headR, look);
+    hat(cr, cx, headY, headR, look, View::Front);
 }
 
 Point handPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
     const Proportions p{height};
     const Point shoulder = shoulderPosition(cx, feetY, height, look, pose, side);
     const double swing = side < 0 ? pose.leftArm : pose.rightArm;
+    const double reach = p.torso() * 0.85;
+    if (pose.view == View::Side) {
+        // Forward is to the right; the far hand a little behind the near one.
+        const double back = side < 0 ? limbWidth(height, look) * 0.4 : 0;
+        if (pose.armsUp)
+            return {shoulder.x + height * 0.06 - back, shoulder.y - height * 0.13};
+        if (side > 0 && pose.wave > 0) {
+            const double a = pose.wave * M_PI * 0.85;
+            return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
+        }
+        if (pose.holdFront)
+            return {cx + sideDepth(height, look) + height * 0.05 - back, shoulder.y + p.torso() * 0.5};
+        const double a = swing * 0.55;
+        return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
+    }
     if (pose.armsUp)
         return {shoulder.x + side * height * 0.10, shoulder.y - height * 0.13};
     if (side > 0 && pose.wave > 0) {
         // From hanging down, the arm swings out and up around the shoulder.
         const double a = pose.wave * M_PI * 0.85;
-        const double reach = p.torso() * 0.85;
         return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
     }
     if (pose.holdFront)
         return {cx + side * height * 0.045, shoulder.y + p.torso() * 0.5};
-    const double limbW = height * 0.075 * std::sqrt(look.width);
+    const double limbW = limbWidth(height, look);
     return {shoulder.x + side * limbW * 0.5 + swing * height * 0.04, shoulder.y + p.torso() * 0.85};
 }
 

@@ -6,7 +6,9 @@ namespace art {
 
 // Puffs: a big crown of curls, over the forehead too.
 enum class HairStyle { Ponytail, Short, Bob, Bald, Curly, Puffs };
-enum class Hat { None, Cap, Chef, Bow };
+// Nurse: a small white folded cap with a red cross; HardHat: a builder's
+// helmet with a brim all round.
+enum class Hat { None, Cap, Chef, Bow, Nurse, HardHat };
 // Which way the person faces: toward the viewer, away, or to the right
 // (mirror the picture for the left).
 enum class View { Front, Back, Side };
@@ -32,6 +34,8 @@ struct Pose {
     double bob = 0;     // body raised (negative) or lowered, in px
     double leftLeg = 0; // swing of each leg, -1..1 (forward positive)
     double rightLeg = 0;
+    double leftLift = 0; // the foot raised as the leg swings through, 0..1
+    double rightLift = 0;
     double leftArm = 0; // swing of each arm, -1..1
     double rightArm = 0;
     bool armsUp = false;    // both hands raised (cheering, carrying a tray)
@@ -39,14 +43,15 @@ struct Pose {
     double wave = 0;        // the right arm raised, 0 down to 1 straight up (waving, pointing)
     Mood mood = Mood::Joy;
     View view = View::Front;
+    // Seated (side view only): the hips this far above the soles, the thighs
+    // forward on the seat; 0 standing.
+    double seat = 0;
 };
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-// A person facing the viewer with the feet centred at (cx, feetY), height
-// from the soles to the top of the head. Draws the floor shadow too.
+// A person with the feet centred at (cx, feetY), height from the soles to
+// the top of the head, facing as pose.view says. Draws the floor shadow too.
+// Seen from the side the person faces right: head and body in profile, the
+// near arm and leg over the body, the far ones behind it in shadow.
 void figure(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Pose& pose);
 // The height at which figure() draws the eyes of a front view (their centre
 // line); the eyes sit 0.36 head radii (height / 6) either side of cx. Blink

@@ -58,7 +58,7 @@ Customer customer(int type) {
                 dressed(palette::skinDeep, hex(0x3a2418), HS::Ponytail, Hat::None, hex(0x4fae9a), hex(0x5a6b9a), 0.92)};
     case 4: // big builder in a hard hat
         return {76, 108, 0.90,
-                dressed(palette::skinTan, hex(0x5a3a20), HS::Short, Hat::Cap, palette::juice, hex(0x3f5f8f), 1.4)};
+                dressed(palette::skinTan, hex(0x5a3a20), HS::Short, Hat::HardHat, palette::juice, hex(0x3f5f8f), 1.4)};
     case 5: // painter in a beret
         return {58, 100, 0.90,
                 dressed(palette::skin, hex(0x8a3a2a), HS::Curly, Hat::Bow, hex(0xf2f0e6), hex(0x7a5a9a), 1.0)};
@@ -76,7 +76,7 @@ Customer customer(int type) {
     }
     case 8: // nurse in a white cap
         return {58, 100, 0.90,
-                dressed(palette::skinDeep, hex(0x2a1a10), HS::Bob, Hat::Chef, hex(0xfafafa), hex(0xbfe3e8), 0.95)};
+                dressed(palette::skinDeep, hex(0x2a1a10), HS::Bob, Hat::Nurse, hex(0xfafafa), hex(0xbfe3e8), 0.95)};
     default: { // grandfather with a cane
         Customer c{62, 98, 0.84,
                    dressed(palette::skin, hex(0xe8e8e8), HS::Bald, Hat::None, hex(0x8a6a4a), hex(0x5a5a5a), 1.1)};
@@ -202,6 +202,16 @@ Pose withMood(Pose pose, Mood mood) {
     return pose;
 }
 
+// Sitting on a dining chair (its seat 23 px over the floor): the hips just
+// above it, the near arm raised by `reach` (as Pose::wave) toward the mouth.
+Pose seated(Pose pose, double reach) {
+    pose.view = View::Side;
+    pose.seat = 30;
+    pose.wave = reach;
+    pose.holdFront = true;
+    return pose;
+}
+
 Pose carrying(Pose pose) {
     pose.holdFront = true;
     pose.leftArm = pose.rightArm = 0;
@@ -269,30 +279,30 @@ void customerTasks(std::vector<Task>& tasks, int type) {
             return p;
         },
         Holding::Nothing));
+    // Dancing: stepping in place with both arms up, hopping on the beat.
     tasks.push_back(strip(
         type, "dance", 8, 2,
         [](int f) {
             Pose p = walkPose(f % 8);
-            p.wave = 0.5 + 0.5 * std::sin(f * kPi / 4.0);
+            p.armsUp = true;
             p.bob = -2.0 * std::fabs(std::sin(f * kPi / 4.0));
             return p;
         },
         Holding::Nothing));
-    // Eating: the body at the table, and its hand bringing the food up.
+    // Eating: seated in profile on the chair the game stands under the
+    // feet, facing the table to the right (mirrored on the right-hand
+    // chair), the near hand going from the table to the mouth; the food is
+    // the hand layer.
     tasks.push_back(strip(
-        type, "eating_1", 8, 1,
-        [](int f) {
-            Pose p = idlePose(f, 8);
-            p.wave = 0.3 + 0.3 * std::sin(f * kPi / 4.0);
-            return p;
-        },
+        type, "eating_1", 8, 1, [](int f) { return seated(idlePose(f, 8), 0.5 + 0.18 * std::sin(f * kPi / 4.0)); },
         Holding::Nothing));
     tasks.push_back(hand(type, "eating_1_hand", 8));
     // Between bites, and the last bite held up.
     tasks.push_back(strip(
-        type, "eating_2", 1, 1, [](int) { return idlePose(0, 8); }, Holding::Nothing));
+        type, "eating_2", 1, 1, [](int) { return seated(idlePose(0, 8), 0.3); }, Holding::Nothing));
     tasks.push_back(strip(
-        type, "eating_3", 1, 1, [](int) { return withMood(idlePose(0, 8), Mood::Calm); }, Holding::Nothing));
+        type, "eating_3", 1, 1, [](int) { return withMood(seated(idlePose(0, 8), 0.55), Mood::Calm); },
+        Holding::Nothing));
     tasks.push_back(hand(type, "eating_3_hand", 1));
 }
 

@@ -363,14 +363,13 @@ void coveredCounter(Picture& p, int kind) {
 // worktop, a scoop in the hand; the back arm steadies. Feet on the same
 // line as the walking strips. Cel 0 is the rest before and after the work
 // (the arm lowered); cels 1-7 are one scooping cycle that the game loops.
-void workCel(cairo_t* cr, double cx, double feetY, const Look& look, int frame) {
+void workCel(cairo_t* cr, double cx, double feetY, double height, const Look& look, int frame) {
     const double phase = (frame - 1) / 7.0 * 2 * kPi;
     Pose pose = idlePose(frame == 0 ? 0 : frame - 1, 7);
     pose.view = View::Side;
     pose.mood = Mood::Joy;
     pose.wave = frame == 0 ? 0.16 : 0.3 + 0.1 * std::sin(phase);
     pose.leftArm = frame == 0 ? 0 : 0.3 * std::sin(phase + kPi);
-    const double height = 90;
     figure(cr, cx, feetY, height, look, pose);
     const Point hand = handPosition(cx, feetY, height, look, pose, 1);
     const double angle = -0.3 + 0.4 * std::sin(phase);
@@ -395,7 +394,8 @@ Task workTask(const std::string& file, const Look& look, int celHeight) {
                     cairo_save(p.cr());
                     cairo_rectangle(p.cr(), f * 64, 0, 64, celHeight);
                     cairo_clip(p.cr());
-                    workCel(p.cr(), f * 64 + kWorkFeetX, celHeight - 4, look, f);
+                    // Ten pixels over the head keep a chef's hat inside the cel.
+                    workCel(p.cr(), f * 64 + kWorkFeetX, celHeight - 4, celHeight - 10.0, look, f);
                     cairo_restore(p.cr());
                 }
                 return p.save(out, file + ".png");

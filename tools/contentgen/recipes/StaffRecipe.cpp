@@ -26,7 +26,9 @@ using namespace art;
 
 constexpr double kPi = 3.14159265358979;
 constexpr int kCelWidth = 64;
-constexpr double kFigureHeight = 90;
+// Room above the head in a cel: a worker's chef hat and the heroine's hop
+// of joy stay inside it.
+constexpr double kHeadroom = 10;
 
 // How a picture moves: which way the figure faces, whether it walks, what
 // its hands do.
@@ -41,7 +43,8 @@ struct Sheet {
 };
 
 // One cel: the figure's feet at the bottom centre of the cel.
-void drawCel(cairo_t* cr, double cx, double feetY, const Look& look, const Sheet& sheet, int frame, int frames) {
+void drawCel(cairo_t* cr, double cx, double feetY, double height, const Look& look, const Sheet& sheet, int frame,
+             int frames) {
     const double phase = frames > 0 ? double(frame) / frames : 0;
     Pose pose;
     switch (sheet.motion) {
@@ -62,12 +65,13 @@ void drawCel(cairo_t* cr, double cx, double feetY, const Look& look, const Sheet
         break;
     }
     case Motion::Greet:
+        // The hand waves beside the head, inside the cel.
         pose = idlePose(frame, frames);
-        pose.wave = 0.65 + 0.25 * std::sin(phase * 4 * kPi);
+        pose.wave = 0.96 + 0.05 * std::sin(phase * 4 * kPi);
         break;
     case Motion::Joy:
         pose.armsUp = true;
-        pose.bob = -4 * std::fabs(std::sin(phase * 2 * kPi));
+        pose.bob = -3 * std::fabs(std::sin(phase * 2 * kPi));
         break;
     }
     pose.view = sheet.view;
@@ -77,7 +81,7 @@ void drawCel(cairo_t* cr, double cx, double feetY, const Look& look, const Sheet
         cairo_scale(cr, -1, 1);
         cairo_translate(cr, -cx, 0);
     }
-    figure(cr, cx, feetY, kFigureHeight, look, pose);
+    figure(cr, cx, feetY, height, look, pose);
     cairo_restore(cr);
 }
 
@@ -91,8 +95,8 @@ Task sheetTask(const std::string& folder, const Look& look, int celHeight, const
                     cairo_save(p.cr());
                     cairo_rectangle(p.cr(), col * kCelWidth, row * celHeight, kCelWidth, celHeight);
                     cairo_clip(p.cr());
-                    drawCel(p.cr(), col * kCelWidth + kCelWidth / 2.0, (row + 1) * celHeight - 4, look, sheet, f,
-                            frames);
+                    drawCel(p.cr(), col * kCelWidth + kCelWidth / 2.0, (row + 1) * celHeight - 4, celHeight - kHeadroom,
+                            look, sheet, f, frames);
                     cairo_restore(p.cr());
                 }
                 return p.save(out, file + ".png");
@@ -107,7 +111,8 @@ Task glowTask(const std::string& folder, const Look& look, int celHeight) {
                 Picture shape(8 * kCelWidth, celHeight);
                 const Sheet stand{"", 1, 8};
                 for (int f = 0; f < 8; ++f)
-                    drawCel(shape.cr(), f * kCelWidth + kCelWidth / 2.0, celHeight - 4, look, stand, f, 8);
+                    drawCel(shape.cr(), f * kCelWidth + kCelWidth / 2.0, celHeight - 4, celHeight - kHeadroom, look,
+                            stand, f, 8);
                 Picture p(8 * kCelWidth, celHeight);
                 cairo_t* cr = p.cr();
                 setColour(cr, withAlpha(palette::gold, 0.45));
