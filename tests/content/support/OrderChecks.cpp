@@ -92,6 +92,35 @@ void CheckClientArticles(Problems& problems, const std::vector<Element>& element
                                " points");
 }
 
+// A dish on an order table (its 44 px picture from the item point) leaves
+// the price in sight: the coin icon and the first digits of the value.
+void CheckPriceInSight(Problems& problems, const std::vector<Element>& elements) {
+    const Element *food = nullptr, *cost = nullptr;
+    for (const Element& e : elements)
+        if (EndsWith(e.section, "Settings/InGame/Articles")) {
+            if (e.name == "Food")
+                food = &e;
+            else if (e.name == "Foods_Cost")
+                cost = &e;
+        }
+    if (!food || !cost)
+        return;
+    long iconW = 0, iconH = 0;
+    PictureSize("data/articles/cost_ico.png", &iconW, &iconH);
+    constexpr double kDish = 44, kDigitsW = 20, kDigitsH = 16;
+    const auto overlap = [](double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {
+        return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const double dx = Decimal(*food, "c_x_" + Num(n)), dy = Decimal(*food, "c_y_" + Num(n));
+        const double ix = Decimal(*cost, "x_" + Num(n)), iy = Decimal(*cost, "y_" + Num(n));
+        const double vx = Decimal(*cost, "value_x_" + Num(n)), vy = Decimal(*cost, "value_y_" + Num(n));
+        if (overlap(dx, dy, kDish, kDish, ix, iy, double(iconW), double(iconH)) ||
+            overlap(dx, dy, kDish, kDish, vx, vy - kDigitsH / 2, kDigitsW, kDigitsH))
+            problems.push_back(kFile + ": Articles table " + Num(n) + ": a dish on the table covers its price");
+    }
+}
+
 // Four tables, then their four click zones (a zone's name also contains
 // "Article_", so the order matters), and the table's item, price and box.
 std::vector<double> CheckArticles(Problems& problems, const std::vector<Element>& elements) {
@@ -121,6 +150,7 @@ std::vector<double> CheckArticles(Problems& problems, const std::vector<Element>
         problems.push_back(kFile + ": Articles needs a TurnList of three points");
     if (!food || !cost || !box)
         problems.push_back(kFile + ": Articles needs Food, Foods_Cost and Food_box");
+    CheckPriceInSight(problems, elements);
     return turnY;
 }
 

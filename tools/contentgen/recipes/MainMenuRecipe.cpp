@@ -442,7 +442,10 @@ void walkerStrip(Picture& p, const Walker& w, bool left) {
         } else {
             cairo_translate(cr, f * kCelW, 0);
         }
-        figure(cr, kCelW / 2.0, 116, 104, look, walkPose(f));
+        // In profile, facing the way the strip walks.
+        art::Pose pose = walkPose(f);
+        pose.view = View::Side;
+        figure(cr, kCelW / 2.0, 116, 104, look, pose);
         cairo_restore(cr);
     }
 }
