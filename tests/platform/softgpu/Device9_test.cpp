@@ -447,8 +447,9 @@ TEST_F(SoftGpuDevice, TextureLocksKeepWhatWasWrittenInEveryFormat) {
                 const uint8_t* got = static_cast<uint8_t*>(lr.bits) + y * pitch + x * bpp;
                 const uint8_t* want = &written[y * pitch + x * bpp];
                 EXPECT_EQ(decodePixel(f, got), decodePixel(f, want)) << x << "," << y;
-                if (!unusedBits)
+                if (!unusedBits) {
                     EXPECT_EQ(std::memcmp(got, want, size_t(bpp)), 0) << x << "," << y;
+                }
             }
         tex->unlockRect(0);
 
