@@ -1,6 +1,6 @@
+#include "game/floor/HandObject.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
-#include "game/floor/HandObject.h"
 
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
@@ -274,8 +274,8 @@ TDevice* HandObject::FindHolder(int itemId) {
     if (scene->centerTable && scene->centerTable->HoldsItem(itemId))
         return scene->centerTable;
     if (scene->bonuses)
-        for (TDevice* counter : {static_cast<TDevice*>(scene->bonuses->GetSauce()),
-                                 static_cast<TDevice*>(scene->bonuses->GetMicrowave())})
+        for (TDevice* counter :
+             {static_cast<TDevice*>(scene->bonuses->GetSauce()), static_cast<TDevice*>(scene->bonuses->GetMicrowave())})
             if (counter && counter->HoldsItem(itemId))
                 return counter;
     for (Device_manager* manager : {scene->managerPos0, scene->managerPos2, scene->managerPos1})
@@ -328,8 +328,15 @@ void HandObject::OnMouseDown() {
         const int tutorial = game->GetTutorialIndex();
         if (tutorial != 1 && tutorial != 2 && tutorial != 3 && tutorial != 5)
             return;
-        tutorialClick = true;
     }
+    // A tutorial step waiting for this item counts the click only once it
+    // did something: the item went into the hand, or the staff member in the
+    // hand went to the item's device. A refused click (the device still
+    // working, the hand still settling) leaves the step waiting for the next.
+    const auto markIfDone = [this](bool done) {
+        if (done && game->IsTutorialActive())
+            tutorialClick = true;
+    };
     TDevice* holder = FindHolder(id);
     if (!holder)
         return;
@@ -357,15 +364,18 @@ void HandObject::OnMouseDown() {
             game->carryOriginY = static_cast<float>(game->PointerY());
             game->StartCarryAnimation(game->carryOriginX + game->foodRecX, game->carryOriginY + game->foodRecY, id);
         }
+        markIfDone(game->heldItemId == id);
         return;
     }
     if (handKind == 'c' || handKind == 'd')
         return;
     if (handKind == 'p') {
         holder->OnMouseDown();
+        markIfDone(game->GetHandObjectKind(game->heldItemId) != 'p');
         return;
     }
     DropOnHolder(holder);
+    markIfDone(game->heldItemId == id);
 }
 
 // Food in the hand over an item lying on a device: the order tables and

@@ -1,20 +1,20 @@
 // The scene's draw lists and its drawing.
 #include "framework/graphics/Graphics.h"
 #include "game/customers/Bonus_candies.h"
-#include "game/devices/FoodCenterTable.h"
-#include "game/devices/Recycler.h"
 #include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/FoodCenterTable.h"
 #include "game/devices/InterierTables_manager.h"
+#include "game/devices/Recycler.h"
 #include "game/devices/TInterier_Manager.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
@@ -135,6 +135,10 @@ void TGame::Draw(Graphics* g) {
         object->Draw(g);
     DrawHud(g);
     DrawManagers(g);
+    // The bar's messages lie over the kitchen drawn after the bar, and
+    // under any screen opened over the level.
+    if (uiBar)
+        uiBar->DrawMessages(g);
     DrawTutorialWindow(g);
     if (closedSign && closedImage.Get())
         g->DrawImageF(closedImage.Get(), closedX, closedY);
@@ -179,8 +183,6 @@ bool TGame::OverlayDrawsEffects() const {
 }
 
 void TGame::DrawOverlay(Graphics* g) {
-    if (uiBar)
-        uiBar->DrawMessages(g);
     if (stopped || goalsReached)
         return;
     g->PushState();

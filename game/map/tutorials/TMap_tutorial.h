@@ -28,6 +28,9 @@ public:
 
     // The check box of the first step, at a fixed place on the screen.
     static bool InCheckBox(int x, int y);
+    // Where the step's arrow points: the Play button and the newest level
+    // point where the map shows them now, else the step record's target.
+    void ArrowTarget(int* x, int* y) const;
 
     Map* mOwner = nullptr;
     bool mHover = false, mHandShown = false;
@@ -36,6 +39,9 @@ public:
     bool mNotFinished = true;
 
 private:
+    // The steps that point at the Play button and at the newest level point.
+    static constexpr int32_t kPlayStep = 1, kPointStep = 3;
+
     void DrawCheckBox(Graphics* g);
 };
 

@@ -135,6 +135,16 @@ void TTutorialWindow::DrawArrow(Graphics* g, const sTutorialStep& step) {
     DrawDirectionArrow(g, mArrowImage.Get(), arrow);
 }
 
+void TTutorialWindow::DrawArrowTo(Graphics* g, int targetX, int targetY) {
+    const sTutorialStep* current = CurrentStep();
+    if (!current)
+        return;
+    sTutorialStep step = *current;
+    step.arrowTargetX = targetX;
+    step.arrowTargetY = targetY;
+    DrawArrow(g, step);
+}
+
 // The step's text centred in its rectangle; a text taller than the
 // rectangle moves up and loses its trailing words.
 void TTutorialWindow::DrawStepText(Graphics* g, int yShift) {

@@ -68,6 +68,9 @@ protected:
     void DrawArrow(Graphics* g);
     // The arrow from the step's start point on the window to its target.
     void DrawArrow(Graphics* g, const sTutorialStep& step);
+    // The current step's arrow aimed at a point found on the screen now,
+    // for targets that the layout or the player's progress moves.
+    void DrawArrowTo(Graphics* g, int targetX, int targetY);
     // yShift moves the text up (negative) or down from its rectangle.
     void DrawStepText(Graphics* g, int yShift);
 

@@ -26,9 +26,25 @@ void statisticTutorial::Draw(Graphics* g) {
         return;
     TMyDialog::Draw(g);
     const sTutorialStep* step = CurrentStep();
-    if (step && step->showArrow)
-        DrawArrow(g);
+    if (step && step->showArrow) {
+        int x = 0, y = 0;
+        ArrowTarget(&x, &y);
+        DrawArrowTo(g, x, y);
+    }
     DrawStepText(g, 0);
+}
+
+// Only the intro's first zone answers the pointer during the tutorial: the
+// arrow meets that zone wherever the layout puts it.
+void statisticTutorial::ArrowTarget(int* x, int* y) const {
+    const sTutorialStep* step = CurrentStep();
+    *x = step ? step->arrowTargetX : 0;
+    *y = step ? step->arrowTargetY : 0;
+    if (mOwner && !mOwner->mZones.empty()) {
+        const Statistic::sZone& zone = mOwner->mZones.front();
+        *x = zone.mX + zone.mWid / 2;
+        *y = zone.mY + zone.mHei / 2;
+    }
 }
 
 // The pointer steps: the second ends inside the intro's first zone, the

@@ -21,6 +21,9 @@ public:
     void MouseMove(int x, int y) override;
     using TMyDialog::MouseDown;
     void MouseDown(int x, int y, int clickCount) override;
+    // Where the step's arrow points: the middle of the intro's first zone,
+    // else the step record's target.
+    void ArrowTarget(int* x, int* y) const;
 
     Statistic* mOwner = nullptr;
     int32_t mSkipAll = 0;

@@ -139,6 +139,12 @@ public:
 
     // Info window (MapInfoWindow.cpp).
     void HoverPoints(int x, int y);
+    // How many points answer the pointer: the reached story levels, the
+    // reached survival stages, every relax point.
+    int32_t HoverablePointCount() const;
+    // Where point i answers the pointer on the screen; false when it does
+    // not (not reached, or not drawn by the last pass).
+    bool PointHoverArea(int32_t i, Rect* area) const;
     void HoverComps(int x, int y);
     void UnlightPoints();
     void GlideInfoWindow(float dt);

@@ -76,38 +76,49 @@ static void PlaceInfoWindow(Map& map, int32_t targetX, int32_t targetY) {
     }
 }
 
+int32_t Map::HoverablePointCount() const {
+    Levels_Manager* levels = Levels_Manager::Get();
+    const int32_t count = levels->IsStory()      ? std::min(mCurrentLevel, int32_t(mMapPoints.size()))
+                          : levels->IsSurvival() ? levels->GetStageOfLevel(-1)
+                                                 : int32_t(mMapPoints.size());
+    return std::clamp(count, 0, int32_t(mMapPoints.size()));
+}
+
+bool Map::PointHoverArea(int32_t i, Rect* area) const {
+    const int32_t count = HoverablePointCount();
+    // A point the last drawing pass did not show cannot be hovered.
+    if (i < 0 || i >= count || mMapPoints[size_t(i)].mState < 0)
+        return false;
+    const sPoint& point = mMapPoints[size_t(i)];
+    int32_t look = kCompleteLook;
+    size_t rect = kCompleteRect;
+    if (i + 1 == count) {
+        look = kCurrentLook;
+        rect = kGoldRect;
+    } else if (point.mMedal == 1 || point.mMedal == 2) {
+        look = point.mMedal == 1 ? kSilverLook : kGoldLook;
+        rect = kGoldRect;
+    }
+    const QuillImage* image = mPointImages[size_t(look)].Get();
+    const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
+    const Rect& r = mPointRects[rect];
+    *area = Rect(int(float(PointPageOffset(i)) + point.mX - float(w / 2) + float(r.x)),
+                 int(point.mY - float(h / 2) + float(r.y) + float(int(mRoomSlideY))), r.width, r.height);
+    return true;
+}
+
 void Map::HoverPoints(int x, int y) {
     if (mBonusExpected)
         return;
     Levels_Manager* levels = Levels_Manager::Get();
     mInfoHideTimerOn = true;
-    int32_t count = levels->IsStory()      ? std::min(mCurrentLevel, int32_t(mMapPoints.size()))
-                    : levels->IsSurvival() ? levels->GetStageOfLevel(-1)
-                                           : int32_t(mMapPoints.size());
-    count = std::clamp(count, 0, int32_t(mMapPoints.size()));
+    const int32_t count = HoverablePointCount();
     mHoverLevel = count;
     mTutorPointHit = mPointHovered = false;
     int32_t hit = -1;
     for (int32_t i = 0; i < count; ++i) {
-        const sPoint& point = mMapPoints[size_t(i)];
-        // A point the last drawing pass did not show cannot be hovered.
-        if (point.mState < 0)
-            continue;
-        int32_t look = kCompleteLook;
-        size_t rect = kCompleteRect;
-        if (i + 1 == count) {
-            look = kCurrentLook;
-            rect = kGoldRect;
-        } else if (point.mMedal == 1 || point.mMedal == 2) {
-            look = point.mMedal == 1 ? kSilverLook : kGoldLook;
-            rect = kGoldRect;
-        }
-        const QuillImage* image = mPointImages[size_t(look)].Get();
-        const int w = image ? image->GetWidth() : 0, h = image ? image->GetHeight() : 0;
-        const Rect& r = mPointRects[rect];
-        const Rect area(int(float(PointPageOffset(i)) + point.mX - float(w / 2) + float(r.x)),
-                        int(point.mY - float(h / 2) + float(r.y) + float(int(mRoomSlideY))), r.width, r.height);
-        if (Inside(area, x, y))
+        Rect area;
+        if (PointHoverArea(i, &area) && Inside(area, x, y))
             hit = i;
     }
     if (hit >= 0) {

@@ -191,10 +191,10 @@ std::vector<std::string> familyKeys() {
         keys.push_back(format("IDS_MAP_RELAX_NAME_%d", i));
     }
     // The statistics tutorial's three steps and the intro's six information
-    // zones (the task zones show the tasks' own texts).
+    // zones, second to seventh (the task zones show the tasks' own texts).
     for (int i = 1; i <= 3; ++i)
         keys.push_back(format("IDS_STATISTIC_TUTOR_STEP_%d", i));
-    for (int i = 1; i <= 6; ++i)
+    for (int i = 2; i <= 7; ++i)
         keys.push_back(format("IDS_STAT_INTRO_ZONE_INFO_%d", i));
     return keys;
 }

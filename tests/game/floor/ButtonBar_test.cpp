@@ -92,6 +92,42 @@ TEST(ButtonBar, TheStaffButtonIsLockedOnLevelTwoEvenWithCash) {
     EXPECT_TRUE(game.RunUntil([&] { return !button->flashActive; }, 1000));
 }
 
+// A refusal's message belongs to the level: a screen opened over the level
+// while it shows (here the help pages, from the bar's own help button)
+// hides it like the rest of the level.
+TEST(ButtonBar, ARefusalsMessageStaysUnderAScreenOpenedOverTheLevel) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 2);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    auto* help = dynamic_cast<Quill::Help_UI_button*>(scene->uiBar->folders.back());
+    ASSERT_NE(help, nullptr);
+    // The help pages as they look once settled over the level.
+    const auto helpScreen = [&] {
+        const int hx = int(help->x) + help->frameWidth / 2, hy = int(help->y) + help->frameHeight / 2;
+        game.MouseMove(hx, hy);
+        game.Ticks(1);
+        EXPECT_TRUE(gametest::ClickLevelAt(game, hx, hy));
+        EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"Help"; }, 200));
+        game.Ticks(100);
+        game.Frames(1);
+        return game.TakeScreenshot();
+    };
+    const int kEscape = 24;
+    ClickButton(game, *button);
+    ASSERT_TRUE(game.RunUntil([&] { return button->messageAlpha == 255; }, 200));
+    const gametest::Screenshot during = helpScreen();
+    ASSERT_GT(button->messageAlpha, 0) << "the message has gone before the help came";
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game" && button->messageAlpha == 0; }, 1000));
+    const gametest::Screenshot after = helpScreen();
+    int differing = 0;
+    for (int y = button->messageY; y < button->messageY + 80; ++y)
+        for (int x = button->messageX; x < button->messageX + 200; ++x)
+            differing += during.At(x, y) != after.At(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "the message shows over the help screen";
+}
+
 // Level 4, begun by the heroine alone: the price is the second entry, a
 // purchase goes through at exactly that cash, and the worker comes when the
 // purchase has run. Clicks while it runs take nothing.

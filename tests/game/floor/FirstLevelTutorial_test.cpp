@@ -5,6 +5,7 @@
 // step says has happened by the time it says it.
 #include "game/customers/Client.h"
 #include "game/customers/Clients_manager.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/shell/TKeyframeAnimator.h"
@@ -79,6 +80,44 @@ TEST(FirstLevelTutorial, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
     });
     EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
     KeepShot(game, "end");
+}
+
+// A click on the dish a step asks to take moves the step on only when the
+// dish goes into the hand. Here the hand is still lifting the dish it put
+// on an order table (its lift made slow for the purpose) when the next step
+// asks for a dish from the stove: the click is refused and the step waits;
+// the click once the hand is free takes the dish and moves it on.
+TEST(FirstLevelTutorial, ATakeStepWaitsForTheDishToReachTheHand) {
+    GameDriver game;
+    std::string ingame = game.ReadDataFile("data/properties/settings_ingame.xml");
+    const std::string lift = "<Anim dtime=\"2\" speed=\"6\"/>";
+    const size_t at = ingame.find(lift);
+    ASSERT_NE(at, std::string::npos);
+    game.WriteDataFile("data/properties/settings_ingame.xml",
+                       ingame.replace(at, lift.size(), "<Anim dtime=\"120\" speed=\"6\"/>"));
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    constexpr int kTakeFromStove = 15;
+    gametest::PlayFirstTutorial(game, *scene, true, kTakeFromStove - 1);
+    TGame_tutorial* window = scene->tutorialWindow;
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->EffectiveIndex(), kTakeFromStove);
+    ASSERT_TRUE(game.RunUntil([&] { return window->mTargetsComputed && !window->mTargets.empty(); }, 3000));
+    ASSERT_FALSE(scene->carryTargetX.empty()) << "the hand is no longer lifting: nothing is refused";
+    const Quill::TDevice* dish = window->mTargets.front();
+    const int dishId = static_cast<const Quill::HandObject*>(dish)->id;
+    const auto [x, y] = gametest::TutorialTargetPoint(*dish);
+    const int pushes = gametest::TutorialPushes(game);
+    ASSERT_TRUE(gametest::ClickWidgetAt(game, window, x, y));
+    game.Ticks(200);
+    EXPECT_NE(scene->heldItemId, dishId) << "the hand took the dish while lifting another";
+    EXPECT_EQ(gametest::TutorialPushes(game), pushes) << "the step moved on without the dish in the hand";
+    EXPECT_EQ(scene->tutorialWindow, window);
+
+    ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty(); }, 6000));
+    ASSERT_TRUE(gametest::ClickWidgetAt(game, window, x, y));
+    ASSERT_TRUE(game.RunUntil([&] { return gametest::TutorialPushes(game) > pushes; }, 1000));
+    EXPECT_EQ(scene->heldItemId, dishId);
 }
 
 } // namespace

@@ -84,19 +84,40 @@ inline ::testing::AssertionResult MapToMainMenu(GameDriver& game) {
     return ::testing::AssertionSuccess();
 }
 
-// From the main menu: Play with the default player confirmed, the opening
-// comics skipped with Escape, the map (its tutorial counted as seen) and
-// back to the menu by its button.
+// From the main menu, as a new player: Play, the offered name kept with
+// Return, the opening comics skipped with Escape, the map, and back to the
+// menu by the map's Main menu button, which leaves the map's tutorial (and
+// counts it as seen) when it is up.
 inline ::testing::AssertionResult FirstPlayBackToMenu(GameDriver& game) {
-    gametest::ConfirmPlayer();
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    game.Key(kKeyReturn);
+    ::testing::AssertionResult pressed = gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId);
+    if (!pressed)
+        return pressed;
+    // Only a player who has not played yet is asked for a name.
+    if (RunTo(game, L"AccountsStart", 100)) {
+        game.Ticks(40);
+        game.Key(kKeyReturn);
+        if (!game.RunUntil([&] { return game.Find(StageRecord::Finish, L"AccountsStart") != nullptr; }, 300))
+            return ::testing::AssertionFailure() << "the offered name was not taken";
+    }
     if (!RunTo(game, L"Comics"))
         return ::testing::AssertionFailure() << "no opening comics";
     game.Key(kKeyEscape);
-    if (!MapOnTop(game))
+    if (!RunTo(game, L"Map", 3000))
         return ::testing::AssertionFailure() << "no map after the comics";
-    return MapToMainMenu(game);
+    Quill::Map* map = gametest::TopScreen<Quill::Map>(game);
+    if (!map)
+        return ::testing::AssertionFailure() << "no map on top";
+    // The tutorial comes over the map shortly after it; its first step
+    // passes a click on the map's Main menu button on to the map.
+    if (!game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 300))
+        return MapToMainMenu(game);
+    game.Ticks(40);
+    const Quill::WidgetPos at = map->mMainMenuButton->GetAbsPos();
+    if (!gametest::ClickScreenAt(game, at.x + map->mMainMenuButton->width / 2, at.y + map->mMainMenuButton->height / 2))
+        return ::testing::AssertionFailure() << "the map's tutorial takes no click";
+    if (!RunTo(game, L"MainMenu"))
+        return ::testing::AssertionFailure() << "no main menu after the map";
+    return ::testing::AssertionSuccess();
 }
 
 // The map's Play button, to the reached level in play (its intro closed,

@@ -861,6 +861,35 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
     EXPECT_EQ(game.Stage().selectedLevel, 1);
 }
 
+// The steps that point at something aim where it stands: a click at the
+// point the arrow meets does what the step asks, Play on the second step
+// and the newest level point on the last, each starting level 1.
+TEST(WorldMap, TheMapTutorialsArrowsMeetWhatTheyPointAt) {
+    for (const int step : {1, 3}) {
+        SCOPED_TRACE(step);
+        GameDriver game;
+        Map* map = OpenMapForTutorial(game);
+        ASSERT_NE(map, nullptr);
+        Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
+        for (int answered = 0; answered < step; ++answered) {
+            ASSERT_NE(tutorial, nullptr);
+            gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20,
+                                    tutorial->mYesButton->y + 15);
+            tutorial = WaitForMapTutorialStep(game, answered + 1);
+        }
+        ASSERT_NE(tutorial, nullptr);
+        int x = 0, y = 0;
+        tutorial->ArrowTarget(&x, &y);
+        const bool underWindow = x >= tutorial->mStartX && x < tutorial->mStartX + 310 && y >= tutorial->mStartY &&
+                                 y < tutorial->mStartY + 200;
+        EXPECT_FALSE(underWindow) << "the arrow points under its own window, at " << x << ", " << y;
+        gametest::ClickScreenAt(game, x, y);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 300))
+            << "a click where the arrow points, at " << x << ", " << y << ", starts no level";
+        EXPECT_EQ(game.Stage().selectedLevel, 1);
+    }
+}
+
 // The ticked box switches every tutorial off for good; ticked twice it is
 // as if untouched. The main-menu button leaves through the tutorial.
 TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {

@@ -5,6 +5,7 @@
 #include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/map/statistics/Statistic.h"
+#include "game/map/tutorials/statisticTutorial.h"
 #include "game/settings/sLevel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
@@ -172,8 +173,8 @@ TEST(StatisticScreen, IntroZonesFollowTheTasksAndTheFirstHoveredZoneWins) {
         scene->tasks->AddTask({&scene->money, '>', &target, 'm', "", ""});
     Statistic* intro = OpenStatistic(game, *scene, 'i');
     ASSERT_NE(intro, nullptr);
-    // The layout's five task zones stand last; a screen without tasks
-    // keeps none of them, three tasks keep three.
+    // The layout's first task zone stands first, its other four last; the
+    // zones of missing task lines go from the end: three tasks keep three.
     Statistic probe(nullptr);
     EXPECT_EQ(intro->mZones.size(), probe.mZones.size() + 3);
     ASSERT_TRUE(game.RunUntil([&] { return intro->mIntroOpened; }, 300));
@@ -343,9 +344,16 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     ASSERT_NE(step, nullptr);
     Press(game, step->mYesButton);
     ASSERT_TRUE(tutorialUp(1));
+    // The step asks for the pointer on the first goal: its arrow points at
+    // that line, and the pointer put where the arrow points moves it on.
+    auto* pointing = static_cast<Quill::statisticTutorial*>(ScreenWidget(game, L"Tutorial"));
+    ASSERT_NE(pointing, nullptr);
+    int x = 0, y = 0;
+    pointing->ArrowTarget(&x, &y);
     const Statistic::sZone zone = intro->mZones.front();
-    game.MouseMove(zone.mX + 2, zone.mY + 2);
-    ASSERT_TRUE(tutorialUp(2));
+    EXPECT_EQ(zone.mTask, 1) << "the first zone is not a goal's line";
+    game.MouseMove(x, y);
+    ASSERT_TRUE(tutorialUp(2)) << "the pointer where the arrow points, at " << x << ", " << y;
     game.MouseMove(5, 5);
     ASSERT_TRUE(game.RunUntil([&] { return !intro->mTutorialOpen; }, int(intro->mTutorialDelay) + 300));
     EXPECT_EQ(LastFinish(game, L"Tutorial")->code, -1) << "a step past the list ends the tutorial";
