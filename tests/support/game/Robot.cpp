@@ -10,6 +10,7 @@
 #include "game/customers/Client_Article_Manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
+#include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/Inter_upg_Window.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/Stove.h"
@@ -20,18 +21,18 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/Staffs_UI_button.h"
-#include "game/floor/UI_folder_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/floor/UI_folder_manager.h"
 #include "game/map/comics/Comics.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
 #include "game/menus/CleanerAchievementWindow.h"
-#include "game/menus/boxTutorial.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/boxTutorial.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
@@ -197,17 +198,20 @@ std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int 
     return "";
 }
 
+// The target is checked on the frame the robot decided on: once the game
+// has ticked, the thing may be gone (a dish eaten, a leftover cleared), as
+// it may under a player's pointer.
 bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    const std::string why = WhyNotOnFloor(scene, target, x, y);
-    if (!why.empty())
+    if (!WhyNotOnFloor(scene, target, x, y).empty())
         return false;
     Trace(game, std::string("click ") + typeid(target).name() + " at " + std::to_string(x) + "," + std::to_string(y) +
                     " holding " + std::to_string(scene.heldItemId));
+    game.DrawEvery(drawEvery);
+    game.MouseMove(x, y);
+    game.Ticks(1);
     game.Click(x, y);
     game.Ticks(2);
-    game.Frames(1);
+    DrawnFrame();
     return true;
 }
 
@@ -244,6 +248,10 @@ bool Robot::ClickObject(TGame& scene, const Quill::Object& target) {
 void Robot::Wait(int ticks) {
     game.DrawEvery(drawEvery);
     game.Ticks(ticks);
+    DrawnFrame();
+}
+
+void Robot::DrawnFrame() {
     game.DrawEvery(1);
     game.Frames(1);
 }
@@ -469,14 +477,14 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         }
         // Closing time: the box's tutorial answered as it asks, then every
         // leftover clicked into the box before its timer runs out.
-        if (scene.interiorWindow && game.App()->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) ==
-                                        scene.interiorWindow) {
+        if (scene.interiorWindow &&
+            game.App()->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) == scene.interiorWindow) {
             if (!ChooseInterior(*scene.interiorWindow))
                 return ::testing::AssertionFailure() << failure;
             continue;
         }
         if (Quill::boxTutorial* box = scene.closingBox.tutorialWindow; box && game.Top() == L"boxTutorial") {
-            if (!AnswerBoxTutorial(scene, *box))
+            if (!AnswerBoxTutorial(*box))
                 Wait(5);
             continue;
         }
@@ -494,8 +502,10 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
             continue;
         }
         // While the level's tutorial runs, the player does what its windows
-        // ask and nothing else.
-        if (game.Top() != L"Game" || scene.stopped || scene.bannerRunning || Fading(game) || scene.tutorialRunning ||
+        // ask and nothing else; a lesson waiting for a bonus the player does
+        // not own yet shows nothing and holds nobody back.
+        const bool lesson = scene.tutorialRunning && !scene.TutorialWindowHidden();
+        if (game.Top() != L"Game" || scene.stopped || scene.bannerRunning || Fading(game) || lesson ||
             scene.tutorialWindow) {
             Wait(10);
             continue;
@@ -516,10 +526,23 @@ std::string Robot::FloorState(TGame& scene) const {
     text << "; pick-up animation layers " << scene.carryTargetX.size() << "; counter workers "
          << scene.articles->staff.size();
     for (const Quill::Client_Article* order : scene.articles->orders)
-        if (order->clientId != -1)
-            text << "; order dish " << order->mainDish << " ups " << order->upgrades.size() << " extras "
-                 << order->extras.size() << " hot " << order->wantsHeated << " sauce " << order->wantsSauce
-                 << " carrier " << (order->carrier != nullptr);
+        if (order->clientId != -1) {
+            text << "; order dish " << order->mainDish << " ups";
+            for (int u : order->upgrades)
+                text << " " << u;
+            text << " extras " << order->extras.size() << " hot " << order->wantsHeated << " sauce "
+                 << order->wantsSauce << " carrier " << (order->carrier != nullptr);
+        }
+    for (int u = 0; u < 3; ++u)
+        if (const Quill::FoodUpgrade* station = Station(scene, u)) {
+            text << "; station " << u << " busy " << station->busy;
+            if (const Quill::HandObject* item = scene.FindHandObject(station->heldItem)) {
+                text << " holds " << item->itemType << " ups";
+                for (int k = 0; k < 3; ++k)
+                    if (item->HasUpgrade(k))
+                        text << " " << k;
+            }
+        }
     for (const Quill::Article* table : scene.articles->tables)
         if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
             text << "; table item " << item->itemType << " hot " << item->hot << " sauced " << item->sauced << " ups "
@@ -638,7 +661,7 @@ bool Robot::ChooseInterior(Quill::Inter_upg_Window& window) {
     return true;
 }
 
-bool Robot::AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window) {
+bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
     int pushes = 0;
     while (game.Find(StageRecord::Push, L"boxTutorial", pushes))
         ++pushes;
@@ -711,8 +734,8 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) || MoveHeroine(scene) ||
-           ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
+    return CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) || StaffStation(scene) ||
+           MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
@@ -765,18 +788,26 @@ bool Robot::Awaited(TGame& scene, const Quill::Article& table) const {
 }
 
 // A level that asks for more staff than the floor has gets a hire from the
-// bar's staff button as soon as the till pays for it.
+// bar's staff button once the till pays for it without spoiling the
+// level's money goal: a goal counts once reached, so the hire waits until
+// then unless what stays in the till still meets it.
 bool Robot::Hire(TGame& scene) {
     if (scene.heldItemId != -1 || !scene.uiBar || !scene.tasks)
         return false;
     bool staffWanted = false;
-    for (size_t i = 0; i < scene.tasks->Count(); ++i)
-        staffWanted = staffWanted || (scene.tasks->Kind(i) == 'p' && scene.tasks->Current(i) < scene.tasks->Target(i));
+    int moneyStillWanted = 0;
+    for (size_t i = 0; i < scene.tasks->Count(); ++i) {
+        const char kind = scene.tasks->Kind(i);
+        staffWanted = staffWanted || (kind == 'p' && scene.tasks->Current(i) < scene.tasks->Target(i));
+        if (kind == 'm' && !scene.tasks->IsDone(i))
+            moneyStillWanted = std::max(moneyStillWanted, scene.tasks->Target(i));
+    }
     if (!staffWanted)
         return false;
     for (auto* folder : scene.uiBar->folders)
         if (auto* button = dynamic_cast<Quill::Staffs_UI_button*>(folder);
-            button && button->canAfford && !button->busy && !button->hirePending)
+            button && button->canAfford && !button->busy && !button->hirePending &&
+            scene.money - button->GetPrice() >= moneyStillWanted)
             return ClickObject(scene, *button);
     return false;
 }
@@ -791,8 +822,7 @@ bool Robot::StaffCounter(TGame& scene) {
         if (manager)
             helpers.insert(helpers.end(), manager->staff.begin(), manager->staff.end());
     for (Quill::Staff* helper : helpers) {
-        if (!helper || helper->isHero || helper->working || helper->IsWalking() || helper->waiting ||
-            !helper->pickable)
+        if (!helper || helper->isHero || helper->working || helper->IsWalking() || helper->waiting || !helper->pickable)
             continue;
         for (Quill::Article* table : scene.articles->tables) {
             int x = 0, y = 0;
@@ -816,7 +846,8 @@ bool Robot::ClearOrderTable(TGame& scene) {
         const Quill::HandObject* item = scene.FindHandObject(table->heldItem);
         if (!item || !item->pickable || table->working || table->beingServed || Awaited(scene, *table))
             continue;
-        if (ClickObject(scene, *item) && scene.heldItemId == item->id)
+        const int id = item->id;
+        if (ClickObject(scene, *item) && scene.heldItemId == id)
             return true;
     }
     return false;
@@ -931,6 +962,26 @@ bool Robot::MoveHeroine(TGame& scene) {
     if (!destination || !VisiblePoint(scene, *destination, &x, &y))
         return false;
     return PickUpStaff(scene, *heroine, *destination);
+}
+
+// A topping station tops a dish only with a worker of its own: where a
+// dish lies on one with nobody there to top it, the heroine is taken over.
+bool Robot::StaffStation(TGame& scene) {
+    if (scene.heldItemId != -1)
+        return false;
+    Quill::Staff* heroine = Heroine(scene);
+    if (!heroine || heroine->working || heroine->IsWalking() || heroine->waiting || !heroine->pickable)
+        return false;
+    for (int u = 0; u < 3; ++u) {
+        Quill::FoodUpgrade* station = Station(scene, u);
+        if (!station || station->heldItem == -1 || station->busy || station->worker || station->IsAppliedToHeldItem() ||
+            (station->manager && !station->manager->staff.empty()))
+            continue;
+        int x = 0, y = 0;
+        if (VisiblePoint(scene, *station, &x, &y))
+            return PickUpStaff(scene, *heroine, *station);
+    }
+    return false;
 }
 
 // A worker is taken into the hand; CarryHeld puts it down at `to` next.

@@ -91,15 +91,16 @@ public:
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
-    // Draw only every nth frame while the robot waits (every frame it acts
-    // on is drawn).
-    int drawEvery = 4;
+    // Draw only every nth frame while the robot waits or clicks (every
+    // frame it decides on is drawn): the pictures between are never looked
+    // at, and drawing them is most of a level's cost.
+    int drawEvery = 100;
 
 private:
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
-    bool AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window);
+    bool AnswerBoxTutorial(Quill::boxTutorial& window);
     bool ClearLeftover(TGame& scene);
     bool ChooseInterior(Quill::Inter_upg_Window& window);
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
@@ -108,10 +109,13 @@ private:
     // of it that shows; false when none does.
     bool VisiblePoint(TGame& scene, const Quill::Object& target, int* x, int* y) const;
     void Wait(int ticks);
+    // One frame run and drawn, so that what the robot reads next shows.
+    void DrawnFrame();
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
     bool MoveHeroine(TGame& scene);
+    bool StaffStation(TGame& scene);
     bool StaffCounter(TGame& scene);
     bool Hire(TGame& scene);
     bool PickUpStaff(TGame& scene, Quill::Staff& member, Quill::TDevice& to);
