@@ -26,7 +26,7 @@ using gametest::Robot;
 // The story levels the robot wins so far, from the first: from level 7 on
 // customers wait for toppings from stations the kitchen lacks and levels
 // ask for makers, which its policy does not cover yet.
-constexpr int kStoryLevels = 6;
+constexpr int kStoryLevels = 64;
 
 std::string Row(const LevelOutcome& o) {
     return "| " + std::to_string(o.level) + " | " + (o.won ? std::string(1, o.cup) : std::string("lost")) + " | " +

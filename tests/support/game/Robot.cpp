@@ -211,7 +211,7 @@ bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) 
     game.Ticks(1);
     game.Click(x, y);
     game.Ticks(2);
-    DrawnFrame();
+    FrameStep();
     return true;
 }
 
@@ -248,15 +248,22 @@ bool Robot::ClickObject(TGame& scene, const Quill::Object& target) {
 void Robot::Wait(int ticks) {
     game.DrawEvery(drawEvery);
     game.Ticks(ticks);
-    DrawnFrame();
+    FrameStep();
 }
 
-void Robot::DrawnFrame() {
-    game.DrawEvery(1);
+// The floor's pickable things come up to date in the frame step after each
+// tick, drawn or not; a window over the floor lays its targets out as it
+// draws, so a frame with one up is drawn.
+void Robot::FrameStep() {
+    const TGame* scene = game.Registry().game;
+    const bool windowUp = game.Top() != L"Game" || (scene && scene->tutorialWindow);
+    game.DrawEvery(windowUp ? 1 : drawEvery);
     game.Frames(1);
+    game.DrawEvery(1);
 }
 
 std::string Robot::SaveFailureShot(const std::string& name) const {
+    game.Frames(1);
     const std::string path = std::string(QUILL_TEST_BIN) + "/" + name + ".png";
     return GameDriver::SavePng(game.TakeScreenshot(), path) ? path : std::string("(no picture saved)");
 }

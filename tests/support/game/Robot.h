@@ -109,8 +109,8 @@ private:
     // of it that shows; false when none does.
     bool VisiblePoint(TGame& scene, const Quill::Object& target, int* x, int* y) const;
     void Wait(int ticks);
-    // One frame run and drawn, so that what the robot reads next shows.
-    void DrawnFrame();
+    // One frame run, so that what the robot reads next is up to date.
+    void FrameStep();
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
