@@ -741,8 +741,9 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) || StaffStation(scene) ||
-           MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
+    return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) ||
+           StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) ||
+           UseMakers(scene) || Cook(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
@@ -829,7 +830,8 @@ bool Robot::StaffCounter(TGame& scene) {
         if (manager)
             helpers.insert(helpers.end(), manager->staff.begin(), manager->staff.end());
     for (Quill::Staff* helper : helpers) {
-        if (!helper || helper->isHero || helper->working || helper->IsWalking() || helper->waiting || !helper->pickable)
+        if (!helper || helper->isHero || helper->working || helper->IsWalking() || helper->waiting ||
+            !helper->pickable || LastCook(scene, *helper))
             continue;
         for (Quill::Article* table : scene.articles->tables) {
             int x = 0, y = 0;

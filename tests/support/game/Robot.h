@@ -32,6 +32,7 @@ class TGame_tutorial;
 class boxTutorial;
 class Inter_upg_Window;
 class Widget;
+class SingleFoodMaker;
 } // namespace Quill
 
 namespace gametest {
@@ -96,6 +97,16 @@ public:
     // at, and drawing them is most of a level's cost.
     int drawEvery = 100;
 
+    // --- survival and relax (RobotModes.cpp) ---
+    // From the main menu by the mode's button (a name typed when the game
+    // asks for one) to the mode's map, and a click on the stage's point
+    // there (1 first): the stage's game on screen.
+    ::testing::AssertionResult EnterModeStage(int menuButtonId, int stage);
+    // One survival or relax game from its start to its result screen,
+    // played for at most maxTicks; the outcome holds its result letter
+    // ('U' won, 'l' lost) as its cup. The result screen stays on top.
+    ::testing::AssertionResult PlayModeGame(LevelOutcome& outcome, int maxTicks);
+
 private:
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
@@ -131,6 +142,24 @@ private:
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     bool Cook(TGame& scene);
+
+    // Single-food makers (RobotMakers.cpp): an extra a customer waits for
+    // is ordered at its maker's button, taken once made and put on a free
+    // order table.
+    bool UseMakers(TGame& scene);
+    bool CarryExtra(TGame& scene);
+    bool TakeExtra(TGame& scene);
+    bool OrderExtra(TGame& scene);
+    // The extras waiting customers want that are not made, on their way or
+    // waiting on an order table yet.
+    std::vector<int> MissingExtras(TGame& scene) const;
+    std::vector<Quill::SingleFoodMaker*> Makers(TGame& scene) const;
+    // Whether the worker is the only one at the stoves: taken away, nobody
+    // would cook.
+    bool LastCook(TGame& scene, const Quill::Staff& member) const;
+    // With nobody at the makers and extras to make, the heroine goes there
+    // from an idle counter.
+    bool StaffMakers(TGame& scene);
 
     GameDriver& game;
     std::string failure;
