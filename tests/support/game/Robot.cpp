@@ -206,7 +206,7 @@ bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) 
         return false;
     Trace(game, std::string("click ") + typeid(target).name() + " at " + std::to_string(x) + "," + std::to_string(y) +
                     " holding " + std::to_string(scene.heldItemId));
-    game.DrawEvery(drawEvery);
+    game.DrawEvery(DrawRate());
     game.MouseMove(x, y);
     game.Ticks(1);
     game.Click(x, y);
@@ -246,18 +246,24 @@ bool Robot::ClickObject(TGame& scene, const Quill::Object& target) {
 // step that follows each tick: a wait ends with a drawn frame, so that the
 // robot reads what shows, as the game's own input handling does.
 void Robot::Wait(int ticks) {
-    game.DrawEvery(drawEvery);
+    game.DrawEvery(DrawRate());
     game.Ticks(ticks);
     FrameStep();
 }
 
 // The floor's pickable things come up to date in the frame step after each
-// tick, drawn or not; a window over the floor lays its targets out as it
-// draws, so a frame with one up is drawn.
-void Robot::FrameStep() {
+// tick, drawn or not. A window over the floor lays its targets out as it
+// draws, and the closing-time box runs its lid as it draws: with either up,
+// every frame is drawn.
+int Robot::DrawRate() const {
     const TGame* scene = game.Registry().game;
-    const bool windowUp = game.Top() != L"Game" || (scene && scene->tutorialWindow);
-    game.DrawEvery(windowUp ? 1 : drawEvery);
+    const bool windowUp =
+        game.Top() != L"Game" || (scene && (scene->tutorialWindow || scene->closedSign || scene->clearingMode));
+    return windowUp ? 1 : drawEvery;
+}
+
+void Robot::FrameStep() {
+    game.DrawEvery(DrawRate());
     game.Frames(1);
     game.DrawEvery(1);
 }
@@ -530,8 +536,8 @@ std::string Robot::FloorState(TGame& scene) const {
         text << "; heroine at " << (heroine->device ? heroine->device->GetKind() : -1) << " working "
              << heroine->working << " walking " << heroine->IsWalking() << " waiting " << heroine->waiting
              << " pickable " << heroine->pickable << " picked " << heroine->pickedUp;
-    text << "; pick-up animation layers " << scene.carryTargetX.size() << "; counter workers "
-         << scene.articles->staff.size();
+    text << "; flying " << scene.CountFlyingItems() << "; pick-up animation layers " << scene.carryTargetX.size()
+         << "; counter workers " << scene.articles->staff.size();
     for (const Quill::Client_Article* order : scene.articles->orders)
         if (order->clientId != -1) {
             text << "; order dish " << order->mainDish << " ups";
@@ -742,8 +748,8 @@ bool Robot::Step(TGame& scene) {
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
     return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) ||
-           StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) ||
-           UseMakers(scene) || Cook(scene);
+           StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) || UseMakers(scene) ||
+           Cook(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
@@ -815,8 +821,11 @@ bool Robot::Hire(TGame& scene) {
     for (auto* folder : scene.uiBar->folders)
         if (auto* button = dynamic_cast<Quill::Staffs_UI_button*>(folder);
             button && button->canAfford && !button->busy && !button->hirePending &&
-            scene.money - button->GetPrice() >= moneyStillWanted)
+            scene.money - button->GetPrice() >= moneyStillWanted) {
+            Trace(game, "hire: money " + std::to_string(scene.money) + " price " + std::to_string(button->GetPrice()) +
+                            " money still wanted " + std::to_string(moneyStillWanted));
             return ClickObject(scene, *button);
+        }
     return false;
 }
 
@@ -953,14 +962,22 @@ bool Robot::MoveHeroine(TGame& scene) {
                                                                    order->wantsHeated, order->wantsSauce))
             dishWaits = true;
     const bool otherCounterWorker = scene.articles->staff.size() > (atCounter ? 1u : 0u);
+    // Alone on the floor she cooks what is wanted first and hands the
+    // dishes over together, unless the order tables are full.
+    const bool cooking =
+        stoves && std::find(stoves->staff.begin(), stoves->staff.end(), heroine) != stoves->staff.end();
+    const bool cookingFirst = cooking && !UncookedWishes(scene).empty() && OrderTableFree(scene);
     Quill::TDevice* destination = nullptr;
-    if (!atCounter && dishWaits && !otherCounterWorker) {
+    if (!atCounter && dishWaits && !otherCounterWorker && !cookingFirst) {
         for (Quill::Article* table : scene.articles->tables)
             if (!table->bonusMode && table->pickable && !scene.staff->IsStaffAtDevice(table)) {
                 destination = table;
                 break;
             }
-    } else if (atCounter && !dishWaits && stoves && stoves->staff.empty()) {
+    } else if (!cooking && stoves && stoves->staff.empty() && !(atCounter && dishWaits) &&
+               (atCounter || !stoves->orderQueue.empty() || !UncookedWishes(scene).empty())) {
+        // Back to the stoves from the counter with nothing to hand over, or
+        // from a station or maker once cooking waits for her.
         for (Quill::Stove* stove : stoves->stoves)
             if (stove && stove->pickable) {
                 destination = stove;
@@ -1042,11 +1059,13 @@ bool Robot::TakeDish(TGame& scene) {
 
 // A stove starts a dish that a waiting customer wants and that is not
 // already made, cooking, queued or waiting on a table.
-bool Robot::Cook(TGame& scene) {
-    Quill::Stove_manager* stoves = Stoves(scene);
-    if (!stoves || scene.heldItemId != -1)
-        return false;
+// The main dishes waiting customers want that are not yet made, cooking,
+// queued or waiting on a table.
+std::vector<int> Robot::UncookedWishes(TGame& scene) const {
     std::vector<int> wanted;
+    Quill::Stove_manager* stoves = Stoves(scene);
+    if (!stoves)
+        return wanted;
     for (Quill::Client_Article* order : scene.articles->orders)
         if (WantsDish(*order))
             wanted.push_back(order->mainDish);
@@ -1074,6 +1093,14 @@ bool Robot::Cook(TGame& scene) {
     for (int32_t slot : stoves->orderQueue)
         if (Quill::Stove* stove = stoves->GetStove(slot))
             cover(stove->foodType);
+    return wanted;
+}
+
+bool Robot::Cook(TGame& scene) {
+    Quill::Stove_manager* stoves = Stoves(scene);
+    if (!stoves || scene.heldItemId != -1)
+        return false;
+    const std::vector<int> wanted = UncookedWishes(scene);
     const auto start = [&](Quill::Stove& stove) {
         if (!stove.pickable || stove.icons.empty() || int(stove.plateItems.size()) >= stoves->PlateCapacity())
             return false;
@@ -1087,8 +1114,9 @@ bool Robot::Cook(TGame& scene) {
             if (stove && stove->foodType == dish && start(*stove))
                 return true;
     // With no wish left to cook for, each stove keeps one dish ready for
-    // the next customer, as a player cooks ahead between orders.
-    if (!stoves->orderQueue.empty())
+    // the next customer, as a player cooks ahead between orders; never
+    // once the door is closed, when a dish made ahead is only a leftover.
+    if (!stoves->orderQueue.empty() || scene.closedSign)
         return false;
     for (Quill::Stove* stove : stoves->stoves)
         if (stove && !stove->busy && !stove->worker && stove->plateItems.empty() && start(*stove))

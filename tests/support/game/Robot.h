@@ -122,10 +122,12 @@ private:
     void Wait(int ticks);
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
+    int DrawRate() const;
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
     bool MoveHeroine(TGame& scene);
+    std::vector<int> UncookedWishes(TGame& scene) const;
     bool StaffStation(TGame& scene);
     bool StaffCounter(TGame& scene);
     bool Hire(TGame& scene);
