@@ -23,10 +23,11 @@ using gametest::GameDriver;
 using gametest::LevelOutcome;
 using gametest::Robot;
 
-// The story levels the robot wins so far, from the first: from level 7 on
-// customers wait for toppings from stations the kitchen lacks and levels
-// ask for makers, which its policy does not cover yet.
-constexpr int kStoryLevels = 6;
+// The story levels the robot wins so far, from the first: from level 11 on
+// it is too slow for the levels' times and cannot yet serve every order of
+// the makers, and levels ask for foods sold by name that its policy does
+// not cover.
+constexpr int kStoryLevels = 10;
 
 std::string Row(const LevelOutcome& o) {
     return "| " + std::to_string(o.level) + " | " + (o.won ? std::string(1, o.cup) : std::string("lost")) + " | " +

@@ -129,13 +129,17 @@ public:
     }
     // With drawEvery above 1 only every that many updates' frame is drawn
     // (long runs that look at the state, not the picture).
+    // A frame left undrawn is not shown either: the picture on screen stays
+    // the last one drawn, and the copy to the window is saved with the draw.
     void Draw(Quill::Graphics* g) override {
-        if (drawEvery <= 1 || ticks % drawEvery == 0)
+        drawn = drawEvery <= 1 || ticks % drawEvery == 0;
+        if (drawn)
             GameApp::Draw(g);
     }
     void PresentFrame(int& lastPresentTime, double& lag) override {
         ++presents;
-        GameApp::PresentFrame(lastPresentTime, lag);
+        if (drawn)
+            GameApp::PresentFrame(lastPresentTime, lag);
     }
     void LoadingThreadCompleted() override {
         mDriver.Record(StageRecord::HandOff, L"", 0);
@@ -163,6 +167,7 @@ public:
     int ticks = 0;
     int presents = 0;
     int drawEvery = 1;
+    bool drawn = true;
 
 protected:
     void StartupResourceLoaded(const std::wstring& group) override {

@@ -10,6 +10,7 @@
 #include "game/customers/Client_Article_Manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
+#include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/Inter_upg_Window.h"
 #include "game/devices/Recycler.h"
 #include "game/devices/Stove.h"
@@ -20,18 +21,18 @@
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/Staffs_UI_button.h"
-#include "game/floor/UI_folder_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/floor/UI_folder_manager.h"
 #include "game/map/comics/Comics.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
 #include "game/menus/CleanerAchievementWindow.h"
-#include "game/menus/boxTutorial.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/boxTutorial.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
@@ -197,17 +198,20 @@ std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int 
     return "";
 }
 
+// The target is checked on the frame the robot decided on: once the game
+// has ticked, the thing may be gone (a dish eaten, a leftover cleared), as
+// it may under a player's pointer.
 bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) {
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    const std::string why = WhyNotOnFloor(scene, target, x, y);
-    if (!why.empty())
+    if (!WhyNotOnFloor(scene, target, x, y).empty())
         return false;
     Trace(game, std::string("click ") + typeid(target).name() + " at " + std::to_string(x) + "," + std::to_string(y) +
                     " holding " + std::to_string(scene.heldItemId));
+    game.DrawEvery(DrawRate());
+    game.MouseMove(x, y);
+    game.Ticks(1);
     game.Click(x, y);
     game.Ticks(2);
-    game.Frames(1);
+    FrameStep();
     return true;
 }
 
@@ -242,13 +246,30 @@ bool Robot::ClickObject(TGame& scene, const Quill::Object& target) {
 // step that follows each tick: a wait ends with a drawn frame, so that the
 // robot reads what shows, as the game's own input handling does.
 void Robot::Wait(int ticks) {
-    game.DrawEvery(drawEvery);
+    game.DrawEvery(DrawRate());
     game.Ticks(ticks);
-    game.DrawEvery(1);
+    FrameStep();
+}
+
+// The floor's pickable things come up to date in the frame step after each
+// tick, drawn or not. A window over the floor lays its targets out as it
+// draws, and the closing-time box runs its lid as it draws: with either up,
+// every frame is drawn.
+int Robot::DrawRate() const {
+    const TGame* scene = game.Registry().game;
+    const bool windowUp =
+        game.Top() != L"Game" || (scene && (scene->tutorialWindow || scene->closedSign || scene->clearingMode));
+    return windowUp ? 1 : drawEvery;
+}
+
+void Robot::FrameStep() {
+    game.DrawEvery(DrawRate());
     game.Frames(1);
+    game.DrawEvery(1);
 }
 
 std::string Robot::SaveFailureShot(const std::string& name) const {
+    game.Frames(1);
     const std::string path = std::string(QUILL_TEST_BIN) + "/" + name + ".png";
     return GameDriver::SavePng(game.TakeScreenshot(), path) ? path : std::string("(no picture saved)");
 }
@@ -469,14 +490,14 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         }
         // Closing time: the box's tutorial answered as it asks, then every
         // leftover clicked into the box before its timer runs out.
-        if (scene.interiorWindow && game.App()->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) ==
-                                        scene.interiorWindow) {
+        if (scene.interiorWindow &&
+            game.App()->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) == scene.interiorWindow) {
             if (!ChooseInterior(*scene.interiorWindow))
                 return ::testing::AssertionFailure() << failure;
             continue;
         }
         if (Quill::boxTutorial* box = scene.closingBox.tutorialWindow; box && game.Top() == L"boxTutorial") {
-            if (!AnswerBoxTutorial(scene, *box))
+            if (!AnswerBoxTutorial(*box))
                 Wait(5);
             continue;
         }
@@ -494,8 +515,10 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
             continue;
         }
         // While the level's tutorial runs, the player does what its windows
-        // ask and nothing else.
-        if (game.Top() != L"Game" || scene.stopped || scene.bannerRunning || Fading(game) || scene.tutorialRunning ||
+        // ask and nothing else; a lesson waiting for a bonus the player does
+        // not own yet shows nothing and holds nobody back.
+        const bool lesson = scene.tutorialRunning && !scene.TutorialWindowHidden();
+        if (game.Top() != L"Game" || scene.stopped || scene.bannerRunning || Fading(game) || lesson ||
             scene.tutorialWindow) {
             Wait(10);
             continue;
@@ -513,13 +536,26 @@ std::string Robot::FloorState(TGame& scene) const {
         text << "; heroine at " << (heroine->device ? heroine->device->GetKind() : -1) << " working "
              << heroine->working << " walking " << heroine->IsWalking() << " waiting " << heroine->waiting
              << " pickable " << heroine->pickable << " picked " << heroine->pickedUp;
-    text << "; pick-up animation layers " << scene.carryTargetX.size() << "; counter workers "
-         << scene.articles->staff.size();
+    text << "; flying " << scene.CountFlyingItems() << "; pick-up animation layers " << scene.carryTargetX.size()
+         << "; counter workers " << scene.articles->staff.size();
     for (const Quill::Client_Article* order : scene.articles->orders)
-        if (order->clientId != -1)
-            text << "; order dish " << order->mainDish << " ups " << order->upgrades.size() << " extras "
-                 << order->extras.size() << " hot " << order->wantsHeated << " sauce " << order->wantsSauce
-                 << " carrier " << (order->carrier != nullptr);
+        if (order->clientId != -1) {
+            text << "; order dish " << order->mainDish << " ups";
+            for (int u : order->upgrades)
+                text << " " << u;
+            text << " extras " << order->extras.size() << " hot " << order->wantsHeated << " sauce "
+                 << order->wantsSauce << " carrier " << (order->carrier != nullptr);
+        }
+    for (int u = 0; u < 3; ++u)
+        if (const Quill::FoodUpgrade* station = Station(scene, u)) {
+            text << "; station " << u << " busy " << station->busy;
+            if (const Quill::HandObject* item = scene.FindHandObject(station->heldItem)) {
+                text << " holds " << item->itemType << " ups";
+                for (int k = 0; k < 3; ++k)
+                    if (item->HasUpgrade(k))
+                        text << " " << k;
+            }
+        }
     for (const Quill::Article* table : scene.articles->tables)
         if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
             text << "; table item " << item->itemType << " hot " << item->hot << " sauced " << item->sauced << " ups "
@@ -638,7 +674,7 @@ bool Robot::ChooseInterior(Quill::Inter_upg_Window& window) {
     return true;
 }
 
-bool Robot::AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window) {
+bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
     int pushes = 0;
     while (game.Find(StageRecord::Push, L"boxTutorial", pushes))
         ++pushes;
@@ -711,8 +747,9 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) || MoveHeroine(scene) ||
-           ClearOrderTable(scene) || TakeDish(scene) || Cook(scene);
+    return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) ||
+           StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) || UseMakers(scene) ||
+           Cook(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
@@ -765,19 +802,30 @@ bool Robot::Awaited(TGame& scene, const Quill::Article& table) const {
 }
 
 // A level that asks for more staff than the floor has gets a hire from the
-// bar's staff button as soon as the till pays for it.
+// bar's staff button once the till pays for it without spoiling the
+// level's money goal: a goal counts once reached, so the hire waits until
+// then unless what stays in the till still meets it.
 bool Robot::Hire(TGame& scene) {
     if (scene.heldItemId != -1 || !scene.uiBar || !scene.tasks)
         return false;
     bool staffWanted = false;
-    for (size_t i = 0; i < scene.tasks->Count(); ++i)
-        staffWanted = staffWanted || (scene.tasks->Kind(i) == 'p' && scene.tasks->Current(i) < scene.tasks->Target(i));
+    int moneyStillWanted = 0;
+    for (size_t i = 0; i < scene.tasks->Count(); ++i) {
+        const char kind = scene.tasks->Kind(i);
+        staffWanted = staffWanted || (kind == 'p' && scene.tasks->Current(i) < scene.tasks->Target(i));
+        if (kind == 'm' && !scene.tasks->IsDone(i))
+            moneyStillWanted = std::max(moneyStillWanted, scene.tasks->Target(i));
+    }
     if (!staffWanted)
         return false;
     for (auto* folder : scene.uiBar->folders)
         if (auto* button = dynamic_cast<Quill::Staffs_UI_button*>(folder);
-            button && button->canAfford && !button->busy && !button->hirePending)
+            button && button->canAfford && !button->busy && !button->hirePending &&
+            scene.money - button->GetPrice() >= moneyStillWanted) {
+            Trace(game, "hire: money " + std::to_string(scene.money) + " price " + std::to_string(button->GetPrice()) +
+                            " money still wanted " + std::to_string(moneyStillWanted));
             return ClickObject(scene, *button);
+        }
     return false;
 }
 
@@ -792,7 +840,7 @@ bool Robot::StaffCounter(TGame& scene) {
             helpers.insert(helpers.end(), manager->staff.begin(), manager->staff.end());
     for (Quill::Staff* helper : helpers) {
         if (!helper || helper->isHero || helper->working || helper->IsWalking() || helper->waiting ||
-            !helper->pickable)
+            !helper->pickable || LastCook(scene, *helper))
             continue;
         for (Quill::Article* table : scene.articles->tables) {
             int x = 0, y = 0;
@@ -816,7 +864,8 @@ bool Robot::ClearOrderTable(TGame& scene) {
         const Quill::HandObject* item = scene.FindHandObject(table->heldItem);
         if (!item || !item->pickable || table->working || table->beingServed || Awaited(scene, *table))
             continue;
-        if (ClickObject(scene, *item) && scene.heldItemId == item->id)
+        const int id = item->id;
+        if (ClickObject(scene, *item) && scene.heldItemId == id)
             return true;
     }
     return false;
@@ -913,14 +962,22 @@ bool Robot::MoveHeroine(TGame& scene) {
                                                                    order->wantsHeated, order->wantsSauce))
             dishWaits = true;
     const bool otherCounterWorker = scene.articles->staff.size() > (atCounter ? 1u : 0u);
+    // Alone on the floor she cooks what is wanted first and hands the
+    // dishes over together, unless the order tables are full.
+    const bool cooking =
+        stoves && std::find(stoves->staff.begin(), stoves->staff.end(), heroine) != stoves->staff.end();
+    const bool cookingFirst = cooking && !UncookedWishes(scene).empty() && OrderTableFree(scene);
     Quill::TDevice* destination = nullptr;
-    if (!atCounter && dishWaits && !otherCounterWorker) {
+    if (!atCounter && dishWaits && !otherCounterWorker && !cookingFirst) {
         for (Quill::Article* table : scene.articles->tables)
             if (!table->bonusMode && table->pickable && !scene.staff->IsStaffAtDevice(table)) {
                 destination = table;
                 break;
             }
-    } else if (atCounter && !dishWaits && stoves && stoves->staff.empty()) {
+    } else if (!cooking && stoves && stoves->staff.empty() && !(atCounter && dishWaits) &&
+               (atCounter || !stoves->orderQueue.empty() || !UncookedWishes(scene).empty())) {
+        // Back to the stoves from the counter with nothing to hand over, or
+        // from a station or maker once cooking waits for her.
         for (Quill::Stove* stove : stoves->stoves)
             if (stove && stove->pickable) {
                 destination = stove;
@@ -931,6 +988,26 @@ bool Robot::MoveHeroine(TGame& scene) {
     if (!destination || !VisiblePoint(scene, *destination, &x, &y))
         return false;
     return PickUpStaff(scene, *heroine, *destination);
+}
+
+// A topping station tops a dish only with a worker of its own: where a
+// dish lies on one with nobody there to top it, the heroine is taken over.
+bool Robot::StaffStation(TGame& scene) {
+    if (scene.heldItemId != -1)
+        return false;
+    Quill::Staff* heroine = Heroine(scene);
+    if (!heroine || heroine->working || heroine->IsWalking() || heroine->waiting || !heroine->pickable)
+        return false;
+    for (int u = 0; u < 3; ++u) {
+        Quill::FoodUpgrade* station = Station(scene, u);
+        if (!station || station->heldItem == -1 || station->busy || station->worker || station->IsAppliedToHeldItem() ||
+            (station->manager && !station->manager->staff.empty()))
+            continue;
+        int x = 0, y = 0;
+        if (VisiblePoint(scene, *station, &x, &y))
+            return PickUpStaff(scene, *heroine, *station);
+    }
+    return false;
 }
 
 // A worker is taken into the hand; CarryHeld puts it down at `to` next.
@@ -982,11 +1059,13 @@ bool Robot::TakeDish(TGame& scene) {
 
 // A stove starts a dish that a waiting customer wants and that is not
 // already made, cooking, queued or waiting on a table.
-bool Robot::Cook(TGame& scene) {
-    Quill::Stove_manager* stoves = Stoves(scene);
-    if (!stoves || scene.heldItemId != -1)
-        return false;
+// The main dishes waiting customers want that are not yet made, cooking,
+// queued or waiting on a table.
+std::vector<int> Robot::UncookedWishes(TGame& scene) const {
     std::vector<int> wanted;
+    Quill::Stove_manager* stoves = Stoves(scene);
+    if (!stoves)
+        return wanted;
     for (Quill::Client_Article* order : scene.articles->orders)
         if (WantsDish(*order))
             wanted.push_back(order->mainDish);
@@ -1014,6 +1093,14 @@ bool Robot::Cook(TGame& scene) {
     for (int32_t slot : stoves->orderQueue)
         if (Quill::Stove* stove = stoves->GetStove(slot))
             cover(stove->foodType);
+    return wanted;
+}
+
+bool Robot::Cook(TGame& scene) {
+    Quill::Stove_manager* stoves = Stoves(scene);
+    if (!stoves || scene.heldItemId != -1)
+        return false;
+    const std::vector<int> wanted = UncookedWishes(scene);
     const auto start = [&](Quill::Stove& stove) {
         if (!stove.pickable || stove.icons.empty() || int(stove.plateItems.size()) >= stoves->PlateCapacity())
             return false;
@@ -1027,8 +1114,9 @@ bool Robot::Cook(TGame& scene) {
             if (stove && stove->foodType == dish && start(*stove))
                 return true;
     // With no wish left to cook for, each stove keeps one dish ready for
-    // the next customer, as a player cooks ahead between orders.
-    if (!stoves->orderQueue.empty())
+    // the next customer, as a player cooks ahead between orders; never
+    // once the door is closed, when a dish made ahead is only a leftover.
+    if (!stoves->orderQueue.empty() || scene.closedSign)
         return false;
     for (Quill::Stove* stove : stoves->stoves)
         if (stove && !stove->busy && !stove->worker && stove->plateItems.empty() && start(*stove))

@@ -32,6 +32,7 @@ class TGame_tutorial;
 class boxTutorial;
 class Inter_upg_Window;
 class Widget;
+class SingleFoodMaker;
 } // namespace Quill
 
 namespace gametest {
@@ -91,15 +92,26 @@ public:
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
-    // Draw only every nth frame while the robot waits (every frame it acts
-    // on is drawn).
-    int drawEvery = 4;
+    // Draw only every nth frame while the robot waits or clicks (every
+    // frame it decides on is drawn): the pictures between are never looked
+    // at, and drawing them is most of a level's cost.
+    int drawEvery = 100;
+
+    // --- survival and relax (RobotModes.cpp) ---
+    // From the main menu by the mode's button (a name typed when the game
+    // asks for one) to the mode's map, and a click on the stage's point
+    // there (1 first): the stage's game on screen.
+    ::testing::AssertionResult EnterModeStage(int menuButtonId, int stage);
+    // One survival or relax game from its start to its result screen,
+    // played for at most maxTicks; the outcome holds its result letter
+    // ('U' won, 'l' lost) as its cup. The result screen stays on top.
+    ::testing::AssertionResult PlayModeGame(LevelOutcome& outcome, int maxTicks);
 
 private:
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
-    bool AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window);
+    bool AnswerBoxTutorial(Quill::boxTutorial& window);
     bool ClearLeftover(TGame& scene);
     bool ChooseInterior(Quill::Inter_upg_Window& window);
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
@@ -108,10 +120,15 @@ private:
     // of it that shows; false when none does.
     bool VisiblePoint(TGame& scene, const Quill::Object& target, int* x, int* y) const;
     void Wait(int ticks);
+    // One frame run, so that what the robot reads next is up to date.
+    void FrameStep();
+    int DrawRate() const;
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
     bool MoveHeroine(TGame& scene);
+    std::vector<int> UncookedWishes(TGame& scene) const;
+    bool StaffStation(TGame& scene);
     bool StaffCounter(TGame& scene);
     bool Hire(TGame& scene);
     bool PickUpStaff(TGame& scene, Quill::Staff& member, Quill::TDevice& to);
@@ -127,6 +144,24 @@ private:
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     bool Cook(TGame& scene);
+
+    // Single-food makers (RobotMakers.cpp): an extra a customer waits for
+    // is ordered at its maker's button, taken once made and put on a free
+    // order table.
+    bool UseMakers(TGame& scene);
+    bool CarryExtra(TGame& scene);
+    bool TakeExtra(TGame& scene);
+    bool OrderExtra(TGame& scene);
+    // The extras waiting customers want that are not made, on their way or
+    // waiting on an order table yet.
+    std::vector<int> MissingExtras(TGame& scene) const;
+    std::vector<Quill::SingleFoodMaker*> Makers(TGame& scene) const;
+    // Whether the worker is the only one at the stoves: taken away, nobody
+    // would cook.
+    bool LastCook(TGame& scene, const Quill::Staff& member) const;
+    // With nobody at the makers and extras to make, the heroine goes there
+    // from an idle counter.
+    bool StaffMakers(TGame& scene);
 
     GameDriver& game;
     std::string failure;

@@ -1,0 +1,180 @@
+// The robot at the single-food makers (drinks, desserts, sides): what a
+// waiting customer wants beside the main dish is ordered at its maker's
+// button, taken from the maker's slot once a worker has made it and put on
+// a free order table, from where the counter hands it over.
+#include "support/game/Robot.h"
+
+#include "game/customers/Article.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
+#include "game/devices/Stove_manager.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
+#include "game/floor/TGame.h"
+#include "support/game/PointerPlay.h"
+
+#include <algorithm>
+
+namespace gametest {
+
+namespace {
+
+constexpr int kFirstExtraType = 100;
+
+bool IsExtra(int itemType) {
+    return itemType >= kFirstExtraType;
+}
+
+// Takes one wish for that extra off the list; false when none was there.
+bool Cover(std::vector<int>& wanted, int type) {
+    const auto it = std::find(wanted.begin(), wanted.end(), type);
+    if (it == wanted.end())
+        return false;
+    wanted.erase(it);
+    return true;
+}
+
+} // namespace
+
+std::vector<Quill::SingleFoodMaker*> Robot::Makers(TGame& scene) const {
+    std::vector<Quill::SingleFoodMaker*> makers;
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
+        if (auto* owner = dynamic_cast<Quill::SingleFoodMaker_Manager*>(manager))
+            for (Quill::SingleFoodMaker* maker : owner->makers)
+                if (maker && maker->pickable)
+                    makers.push_back(maker);
+    return makers;
+}
+
+std::vector<int> Robot::MissingExtras(TGame& scene) const {
+    std::vector<int> wanted;
+    for (const Quill::Client_Article* order : scene.articles->orders)
+        if (order->clientId != -1 && !order->carrier)
+            wanted.insert(wanted.end(), order->extras.begin(), order->extras.end());
+    // What lies on an order table, in the hand, in a maker's slot, is being
+    // made or waits in a maker's queue covers one wish each.
+    for (const Quill::Article* table : scene.articles->tables)
+        if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
+            Cover(wanted, item->itemType);
+    if (const Quill::HandObject* held = scene.FindHandObject(scene.heldItemId))
+        Cover(wanted, held->itemType);
+    for (Quill::SingleFoodMaker* maker : Makers(scene)) {
+        for (int id : maker->slots)
+            if (const Quill::HandObject* item = scene.FindHandObject(id))
+                Cover(wanted, item->itemType);
+        if (maker->busy && maker->order >= 0)
+            Cover(wanted, kFirstExtraType + maker->order);
+        const Quill::SingleFoodMaker_Manager& owner = *maker->manager;
+        for (size_t p = 0; p < owner.queueMakers.size() && p < owner.queueVariants.size(); ++p)
+            if (owner.queueMakers[p] == maker->deviceIndex)
+                Cover(wanted, maker->ItemType(owner.queueVariants[p]));
+    }
+    return wanted;
+}
+
+bool Robot::UseMakers(TGame& scene) {
+    return TakeExtra(scene) || OrderExtra(scene) || StaffMakers(scene);
+}
+
+bool Robot::LastCook(TGame& scene, const Quill::Staff& member) const {
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
+        if (auto* stoves = dynamic_cast<Quill::Stove_manager*>(manager))
+            return stoves->staff.size() == 1 && stoves->staff.front() == &member;
+    return false;
+}
+
+bool Robot::StaffMakers(TGame& scene) {
+    if (scene.heldItemId != -1)
+        return false;
+    std::vector<Quill::SingleFoodMaker*> makers = Makers(scene);
+    if (makers.empty())
+        return false;
+    const Quill::SingleFoodMaker_Manager& owner = *makers.front()->manager;
+    if (!owner.staff.empty() || (MissingExtras(scene).empty() && owner.queueMakers.empty()))
+        return false;
+    Quill::Staff* heroine = nullptr;
+    for (Quill::Staff* member : scene.articles->staff)
+        if (member && member->isHero)
+            heroine = member;
+    if (!heroine || heroine->working || heroine->IsWalking() || heroine->waiting || !heroine->pickable)
+        return false;
+    // She stays while a dish waits on an order table for its customer.
+    for (const Quill::Client_Article* order : scene.articles->orders)
+        if (order->clientId != -1 && scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
+                                                                       order->wantsHeated, order->wantsSauce))
+            return false;
+    int x = 0, y = 0;
+    for (Quill::SingleFoodMaker* maker : makers)
+        if (VisiblePoint(scene, *maker, &x, &y))
+            return PickUpStaff(scene, *heroine, *maker);
+    return false;
+}
+
+// An extra in the hand that a customer waits for goes to a free order
+// table; any other is left to the dish rules (kept or thrown away).
+bool Robot::CarryExtra(TGame& scene) {
+    const Quill::HandObject* held = scene.FindHandObject(scene.heldItemId);
+    if (!held || held->itemKind != 'f' || !IsExtra(held->itemType))
+        return false;
+    bool awaited = false;
+    for (const Quill::Client_Article* order : scene.articles->orders)
+        awaited =
+            awaited || (order->clientId != -1 && !order->carrier &&
+                        std::find(order->extras.begin(), order->extras.end(), held->itemType) != order->extras.end());
+    if (!awaited)
+        return false;
+    for (Quill::Article* table : scene.articles->tables)
+        if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
+            return true;
+    return false; // every order table is taken: the extra waits in the hand
+}
+
+// A made extra that a customer waits for is taken from its slot when an
+// order table is free to put it on.
+bool Robot::TakeExtra(TGame& scene) {
+    if (scene.heldItemId != -1 || !scene.carryTargetX.empty() || !OrderTableFree(scene))
+        return false;
+    std::vector<int> wanted;
+    for (const Quill::Client_Article* order : scene.articles->orders)
+        if (order->clientId != -1 && !order->carrier)
+            wanted.insert(wanted.end(), order->extras.begin(), order->extras.end());
+    for (const Quill::Article* table : scene.articles->tables)
+        if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
+            Cover(wanted, item->itemType);
+    for (Quill::SingleFoodMaker* maker : Makers(scene))
+        for (int id : maker->slots) {
+            const Quill::HandObject* item = scene.FindHandObject(id);
+            if (!item || std::find(wanted.begin(), wanted.end(), item->itemType) == wanted.end())
+                continue;
+            if (ClickObject(scene, *item) && scene.heldItemId == id)
+                return true;
+            failure = "a made extra cannot be taken from its maker: " +
+                      (item->pickable ? WhyNotOnFloor(scene, *item, CentreX(*item), CentreY(*item))
+                                      : std::string("it does not take the pointer")) +
+                      "; " + FloorState(scene);
+            return false;
+        }
+    return false;
+}
+
+// A missing extra is ordered with a click on its button on the maker.
+bool Robot::OrderExtra(TGame& scene) {
+    if (scene.heldItemId != -1)
+        return false;
+    for (int type : MissingExtras(scene))
+        for (Quill::SingleFoodMaker* maker : Makers(scene)) {
+            const int variant = type - maker->ItemType(0);
+            if (variant < 0 || variant >= Quill::SingleFoodMaker::kVariants || maker->slots[size_t(variant)] != -1)
+                continue;
+            const auto& button = *maker->buttons[size_t(variant)];
+            const int x = int(button.x) + button.frameDx + button.frameWidth / 2;
+            const int y = int(button.y) + button.frameDy + button.frameHeight / 2;
+            if (ClickFloor(scene, *maker, x, y))
+                return true;
+        }
+    return false;
+}
+
+} // namespace gametest

@@ -1,0 +1,152 @@
+// The robot in survival and relax: from the main menu by the mode's button
+// to the mode's map, a stage's point clicked there, and one game played to
+// its result screen.
+#include "support/game/Robot.h"
+
+#include "game/floor/TGame.h"
+#include "game/floor/Tasks_manager.h"
+#include "game/map/tutorials/TMap_tutorial.h"
+#include "game/map/worldmap/Map.h"
+#include "game/menus/MainMenu.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "support/game/MenuSteps.h"
+#include "support/game/PointerPlay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace gametest {
+
+namespace {
+
+constexpr int kKeyReturn = 7;
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+void Trace(const GameDriver& game, const std::string& what) {
+    if (std::getenv("QUILL_ROBOT_TRACE"))
+        std::fprintf(stderr, "robot %7d: %s\n", game.Tick(), what.c_str());
+}
+
+} // namespace
+
+::testing::AssertionResult Robot::EnterModeStage(int menuButtonId, int stage) {
+    auto* menu = TopScreen<GameScreens::MainMenu>(game);
+    if (!menu)
+        return ::testing::AssertionFailure() << "no main menu on top";
+    if (auto pressed = Press(menu->GetButton(menuButtonId), "the mode's button"); !pressed)
+        return pressed;
+    if (!game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"AccountsStart"; }, 3000))
+        return ::testing::AssertionFailure() << "the mode's button leads to " << Narrow(game.Top());
+    if (game.Top() == L"AccountsStart") {
+        // A player who has not confirmed a name yet types one first.
+        game.Ticks(40);
+        game.Type(L"ROBOT");
+        game.Key(kKeyReturn);
+        if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 3000))
+            return ::testing::AssertionFailure() << "no mode map after the name (" << Narrow(game.Top()) << ")";
+    }
+    auto* map = TopScreen<Quill::Map>(game);
+    if (!map || !map->mSurvRelax)
+        return ::testing::AssertionFailure() << "the mode's map is not on top";
+    if (stage < 1 || size_t(stage) > map->mMapPoints.size())
+        return ::testing::AssertionFailure() << "the mode's map has no point for stage " << stage;
+    const size_t index = size_t(stage - 1);
+    const int cx = map->PointPageOffset(int(index)) + int(map->mMapPoints[index].mX);
+    const int cy = int(map->mMapPoints[index].mY);
+    // A player new to the mode's map meets its tutorial first: each window
+    // answered as it asks, Ok or the stage's point.
+    for (int answered = 0; answered < 10; ++answered) {
+        // The map is read only while it is on top: a point's click ends it.
+        const auto started = [&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; };
+        game.RunUntil(
+            [&] {
+                return started() || game.Top() == L"Tutorial" || (game.Top() == L"Map" && !map->mPlayButton->disabled);
+            },
+            3000);
+        game.Ticks(60); // a tutorial comes a moment after the map calms down
+        if (started() || (game.Top() != L"Map" && game.Top() != L"Tutorial"))
+            break;
+        auto* tutorial = game.Top() == L"Tutorial" ? TopScreen<Quill::TMap_tutorial>(game) : nullptr;
+        if (!tutorial)
+            break;
+        const int step = tutorial->mStep;
+        game.Ticks(40); // its pop-in
+        const Quill::sTutorialStep* record = tutorial->CurrentStep();
+        if (!record)
+            return ::testing::AssertionFailure() << "the mode map's tutorial step " << step << " has no record";
+        if (record->hasOk) {
+            if (auto pressed = Press(tutorial->mYesButton, "the map tutorial's Ok"); !pressed)
+                return pressed;
+        } else {
+            Trace(game, "map tutorial: the stage's point");
+            game.MouseMove(cx, cy);
+            game.Ticks(1);
+            game.Click(cx, cy);
+            game.Ticks(2);
+        }
+        if (!game.RunUntil(
+                [&] {
+                    auto* now = TopScreen<Quill::TMap_tutorial>(game);
+                    return !now || now != tutorial || now->mStep != step;
+                },
+                300))
+            return ::testing::AssertionFailure() << "the mode map's tutorial step " << step << " did not move on";
+        game.RunUntil([&] { return game.Top() != L"Tutorial" && game.Top() != L"Map"; }, 100);
+    }
+    if (game.Top() == L"Game" || game.Top() == L"Statistic")
+        return ::testing::AssertionSuccess();
+    // The map takes a point's click once it is calm; the pointer looks
+    // around the point's picture for the spot that lights it.
+    if (!game.RunUntil([&] { return !map->mPlayButton->disabled && game.Top() == L"Map"; }, 3000))
+        return ::testing::AssertionFailure() << "the mode's map never calms down (" << Narrow(game.Top()) << " on top)";
+    for (int dy = 0; dy <= 40; dy = dy > 0 ? -dy : 8 - dy)
+        for (int dx = 0; dx <= 40; dx = dx > 0 ? -dx : 8 - dx) {
+            game.MouseMove(cx + dx, cy + dy);
+            game.Ticks(1);
+            if (!map->mPointHovered || map->mHoverLevel != stage)
+                continue;
+            game.Click(cx + dx, cy + dy);
+            if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
+                return ::testing::AssertionFailure() << "stage " << stage << "'s point starts no game";
+            return ::testing::AssertionSuccess();
+        }
+    return ::testing::AssertionFailure() << "stage " << stage << "'s point never lights under the pointer ("
+                                         << Narrow(game.Top()) << " on top)";
+}
+
+::testing::AssertionResult Robot::PlayModeGame(LevelOutcome& outcome, int maxTicks) {
+    outcome = LevelOutcome{};
+    // The intro of an arcade game closes by itself.
+    if (!game.RunUntil([&] { return game.Registry().game && game.Top() == L"Game"; }, 3000))
+        return ::testing::AssertionFailure() << "no game screen (" << Narrow(game.Top()) << ")";
+    TGame& scene = *game.Registry().game;
+    outcome.level = scene.survivalDifficulty;
+    const auto played = PlayFloor(scene, maxTicks);
+    outcome.secondsUsed = scene.levelTime / 100;
+    outcome.money = scene.money;
+    outcome.totalMoney = scene.reachedMoney;
+    outcome.score = scene.smiles;
+    std::ostringstream goals;
+    for (size_t i = 0; scene.tasks && i < scene.tasks->Count(); ++i)
+        goals << (i ? ", " : "") << scene.tasks->Kind(i) << " " << scene.tasks->Current(i) << "/"
+              << scene.tasks->Target(i);
+    outcome.goals = goals.str();
+    if (!played) {
+        outcome.failure = played.message();
+        return ::testing::AssertionFailure() << outcome.Describe();
+    }
+    if (!game.RunUntil([&] { return game.Top() == L"Statistic"; }, 3000)) {
+        outcome.failure = "no result screen";
+        return ::testing::AssertionFailure() << outcome.Describe();
+    }
+    outcome.cup = scene.resultState;
+    outcome.won = outcome.cup == 'U';
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace gametest
