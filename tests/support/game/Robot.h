@@ -103,8 +103,14 @@ public:
     ::testing::AssertionResult EnterModeStage(int menuButtonId, int stage);
     // One survival or relax game from its start to its result screen,
     // played for at most maxTicks; the outcome holds its result letter
-    // ('U' won, 'l' lost) as its cup. The result screen stays on top.
+    // ('U' won, 'l' lost; '-' still running when maxTicks are over) as its
+    // cup. The result screen, or the running game, stays on top.
     ::testing::AssertionResult PlayModeGame(LevelOutcome& outcome, int maxTicks);
+    // From the result screen or the running game of survival or relax back
+    // to the main menu: the map's button (a lost or relax game), or the
+    // pause menu's Exit confirmed (a game still running), then the map's
+    // Main menu.
+    ::testing::AssertionResult LeaveModeGame();
 
 private:
     // Floor policy: one action, true when one was taken.
