@@ -117,6 +117,9 @@ private:
     bool Step(TGame& scene);
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
     bool AnswerBoxTutorial(TGame& scene, Quill::boxTutorial& window);
+    // The windows that introduce newly owned bonuses as an arcade game
+    // starts, each closed with a click in it (RobotModes.cpp).
+    bool CloseBonusWindows(TGame& scene);
     bool ClearLeftover(TGame& scene);
     bool ChooseInterior(Quill::Inter_upg_Window& window);
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
@@ -155,6 +158,7 @@ private:
     // The extras waiting customers want that are not made, on their way or
     // waiting on an order table yet.
     std::vector<int> MissingExtras(TGame& scene) const;
+    std::vector<int> UnservedExtras(TGame& scene) const;
     std::vector<Quill::SingleFoodMaker*> Makers(TGame& scene) const;
     // Whether the worker is the only one at the stoves: taken away, nobody
     // would cook.

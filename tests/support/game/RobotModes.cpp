@@ -3,9 +3,13 @@
 // its result screen.
 #include "support/game/Robot.h"
 
+#include "framework/app/QuillAppBase.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/devices/Inter_upg_Window.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/map/statistics/Statistic.h"
+#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
 #include "game/menus/MainMenu.h"
@@ -137,10 +141,11 @@ void Trace(const GameDriver& game, const std::string& what) {
         return ::testing::AssertionFailure() << "no game screen (" << Narrow(game.Top()) << ")";
     TGame& scene = *game.Registry().game;
     outcome.level = scene.survivalDifficulty;
-    auto played = PlayFloor(scene, maxTicks);
+    failure.clear();
+    auto played = CloseBonusWindows(scene) ? PlayFloor(scene, maxTicks) : ::testing::AssertionFailure() << failure;
     // A game still running when the time given to it is over is one the
     // player stops: not a failure of the game.
-    const bool unfinished = !played && game.Registry().game == &scene && !scene.stopped && game.Top() != L"Statistic";
+    const bool unfinished = !played && failure.empty() && game.Registry().game == &scene && !scene.stopped;
     if (unfinished)
         played = ::testing::AssertionSuccess();
     outcome.secondsUsed = scene.levelTime / 100;
@@ -203,6 +208,28 @@ void Trace(const GameDriver& game, const std::string& what) {
     if (!game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000))
         return ::testing::AssertionFailure() << "no main menu after the map (" << Narrow(game.Top()) << ")";
     return ::testing::AssertionSuccess();
+}
+
+bool Robot::CloseBonusWindows(TGame& scene) {
+    // A game that opens on the room's interior window takes a design first.
+    game.Ticks(30);
+    if (scene.interiorWindow &&
+        game.App()->GetWidgetManager()->GetDialog(Quill::Inter_upg_Window::kId) == scene.interiorWindow &&
+        !ChooseInterior(*scene.interiorWindow))
+        return false;
+    while (game.RunUntil([&] { return scene.tutorialWindow && game.Top() == L"Tutorial"; }, 60)) {
+        game.Ticks(30);
+        const Quill::TGame_tutorial& window = *scene.tutorialWindow;
+        Trace(game, "bonus window: Ok");
+        game.MouseMove(window.mStartX + 150, window.mStartY + 60);
+        game.Ticks(1);
+        game.Click(window.mStartX + 150, window.mStartY + 60);
+        if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 400)) {
+            failure = "a bonus window at the game's start stays open after a click in it";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace gametest
