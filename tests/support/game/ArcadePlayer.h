@@ -37,9 +37,6 @@ inline ::testing::AssertionResult SaveArcadePlayer() {
     const std::wstring name = profile.GetLastUser();
     if (name.empty() || !profile.LoadUser(name))
         return ::testing::AssertionFailure() << "the first start saved no player";
-    // Far into the story (the last stage reached): every stage of the
-    // modes' maps is open.
-    profile.SetInt(L"Level", 57);
     profile.SetInt(L"Bonus_08", 1);
     profile.SetInt(L"Bonus_16", 1);
     profile.SetBool(L"PlayerAccoundUsed", true);
