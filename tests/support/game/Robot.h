@@ -104,14 +104,23 @@ public:
     ::testing::AssertionResult EnterModeStage(int menuButtonId, int stage);
     // One survival or relax game from its start to its result screen,
     // played for at most maxTicks; the outcome holds its result letter
-    // ('U' won, 'l' lost) as its cup. The result screen stays on top.
+    // ('U' won, 'l' lost; '-' still running when maxTicks are over) as its
+    // cup. The result screen, or the running game, stays on top.
     ::testing::AssertionResult PlayModeGame(LevelOutcome& outcome, int maxTicks);
+    // From the result screen or the running game of survival or relax back
+    // to the main menu: the map's button (a lost or relax game), or the
+    // pause menu's Exit confirmed (a game still running), then the map's
+    // Main menu.
+    ::testing::AssertionResult LeaveModeGame();
 
 private:
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
     bool AnswerBoxTutorial(Quill::boxTutorial& window);
+    // The windows that introduce newly owned bonuses as an arcade game
+    // starts, each closed with a click in it (RobotModes.cpp).
+    bool CloseBonusWindows(TGame& scene);
     bool ClearLeftover(TGame& scene);
     bool ChooseInterior(Quill::Inter_upg_Window& window);
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
@@ -155,6 +164,7 @@ private:
     // The extras waiting customers want that are not made, on their way or
     // waiting on an order table yet.
     std::vector<int> MissingExtras(TGame& scene) const;
+    std::vector<int> UnservedExtras(TGame& scene) const;
     std::vector<Quill::SingleFoodMaker*> Makers(TGame& scene) const;
     // Whether the worker is the only one at the stoves: taken away, nobody
     // would cook.

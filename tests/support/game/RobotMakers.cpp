@@ -48,16 +48,23 @@ std::vector<Quill::SingleFoodMaker*> Robot::Makers(TGame& scene) const {
     return makers;
 }
 
-std::vector<int> Robot::MissingExtras(TGame& scene) const {
+// The extras the customers at the counter wait for, less those already on
+// an order table: what lies there covers one wish each.
+std::vector<int> Robot::UnservedExtras(TGame& scene) const {
     std::vector<int> wanted;
     for (const Quill::Client_Article* order : scene.articles->orders)
         if (order->clientId != -1 && !order->carrier)
             wanted.insert(wanted.end(), order->extras.begin(), order->extras.end());
-    // What lies on an order table, in the hand, in a maker's slot, is being
-    // made or waits in a maker's queue covers one wish each.
     for (const Quill::Article* table : scene.articles->tables)
         if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
             Cover(wanted, item->itemType);
+    return wanted;
+}
+
+std::vector<int> Robot::MissingExtras(TGame& scene) const {
+    // What is in the hand, in a maker's slot, being made or waiting in a
+    // maker's queue covers one wish each too.
+    std::vector<int> wanted = UnservedExtras(scene);
     if (const Quill::HandObject* held = scene.FindHandObject(scene.heldItemId))
         Cover(wanted, held->itemType);
     for (Quill::SingleFoodMaker* maker : Makers(scene)) {
@@ -136,13 +143,7 @@ bool Robot::CarryExtra(TGame& scene) {
 bool Robot::TakeExtra(TGame& scene) {
     if (scene.heldItemId != -1 || !scene.carryTargetX.empty() || !OrderTableFree(scene))
         return false;
-    std::vector<int> wanted;
-    for (const Quill::Client_Article* order : scene.articles->orders)
-        if (order->clientId != -1 && !order->carrier)
-            wanted.insert(wanted.end(), order->extras.begin(), order->extras.end());
-    for (const Quill::Article* table : scene.articles->tables)
-        if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
-            Cover(wanted, item->itemType);
+    const std::vector<int> wanted = UnservedExtras(scene);
     for (Quill::SingleFoodMaker* maker : Makers(scene))
         for (int id : maker->slots) {
             const Quill::HandObject* item = scene.FindHandObject(id);
