@@ -135,15 +135,19 @@ void Comics::LoadScript() {
     mScriptSound = script.sound;
 }
 
-// Samples the comics loaded go with it. A sample that finished playing has
-// been freed by the sound manager already, and its id may since hold
-// someone else's sound: only ids still holding our file are released.
+bool Comics::HoldsSample(int sampleId, const std::wstring& path) {
+    SoundManager* sounds = Sounds();
+    return sounds && sampleId != -1 && sounds->GetSampleSound(sampleId) && sounds->GetSamplePath(sampleId) == path;
+}
+
+// Samples the comics loaded go with it; only ids still holding our file
+// are released.
 void Comics::ReleaseSamples() {
     SoundManager* sounds = Sounds();
     if (!sounds)
         return;
     auto release = [sounds](const sSound& s) {
-        if (s.sampleId != -1 && sounds->GetSampleSound(s.sampleId) && sounds->GetSamplePath(s.sampleId) == s.path)
+        if (HoldsSample(s.sampleId, s.path))
             sounds->ReleaseSample(s.sampleId);
     };
     for (const sScene& scene : mScenes) {
@@ -331,16 +335,18 @@ void Comics::PerformEnd() {
 // ---------------------------------------------------------------------------
 // Sound
 
+// The action's sound, while the comics still holds it (played out, it is
+// gone).
 void Comics::PauseSound() {
     SoundManager* sounds = Sounds();
-    if (mCurrentSound == -1 || !sounds)
+    if (!sounds || !HoldsSample(mCurrentSound, mCurrentSoundPath))
         return;
     sounds->PauseSample(mCurrentSound);
 }
 
 void Comics::ResumeSound() {
     SoundManager* sounds = Sounds();
-    if (mCurrentSound == -1 || !sounds)
+    if (!sounds || !HoldsSample(mCurrentSound, mCurrentSoundPath))
         return;
     sounds->ResumeSample(mCurrentSound);
     // Actions play their sounds at a given volume, which a plain volume

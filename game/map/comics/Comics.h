@@ -224,6 +224,10 @@ private:
     void LoadSettings();
     void LoadScript();
     void ReleaseSamples();
+    // Whether the sample id still holds the comics' file: the sound manager
+    // lets a sample go once it has played out, and may give its id to
+    // another sound.
+    static bool HoldsSample(int sampleId, const std::wstring& path);
     void PerformEnd();
 
     // The scene change (Comics.cpp).
@@ -284,6 +288,7 @@ private:
     std::array<ImageRef, 4> mAvatars;
     ButtonWidget* mSkipButton = nullptr;
     int mCurrentSound = -1;
+    std::wstring mCurrentSoundPath; // the file mCurrentSound was loaded from
     int mCurrentText = -1;
     bool mWaitingForClick = false;
     int mBlinkAlpha = 0, mBlinkStep = 10;

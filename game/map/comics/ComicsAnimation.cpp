@@ -277,16 +277,20 @@ void Comics::RunActionCall(const sActionCall& call) {
         }
     };
     switch (call.operation) {
+    // A sound that has played out is no longer the comics' own: its id
+    // may hold another sound by now, which is neither played nor stopped.
     case kPlaySound:
-        if (sound == scene.sounds.end() || !sounds)
+        if (sound == scene.sounds.end() || !sounds || !HoldsSample(sound->sampleId, sound->path))
             return;
         sounds->PlaySample(sound->sampleId, app->GetVoiceVolume());
         mCurrentSound = sound->sampleId;
+        mCurrentSoundPath = sound->path;
         break;
     case kStopSound:
         if (sound == scene.sounds.end() || !sounds)
             return;
-        sounds->StopSample(sound->sampleId);
+        if (HoldsSample(sound->sampleId, sound->path))
+            sounds->StopSample(sound->sampleId);
         mCurrentSound = -1;
         break;
     case kRemoveObject:

@@ -8,6 +8,8 @@
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
 #include "support/game/ClickReach.h"
+#include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <algorithm>
 #include <vector>
@@ -209,6 +211,43 @@ TEST_F(ComicsPlayer, FocusLostPausesTheActionsSoundAndFocusBackResumesItAtTheMus
     Frame();
     EXPECT_TRUE(Sounds().IsSamplePlaying(sample));
     EXPECT_EQ(Sounds().GetCurrentSampleVolume(sample), 40);
+}
+
+// A sound that has played out is freed by the sound manager, and its id
+// may since hold another sound: a later stop, or the pause and resume of a
+// focus change, leaves that other sound alone and asks for nothing the
+// comics no longer holds.
+TEST_F(ComicsPlayer, AStopOrPauseAfterItsSoundPlayedOutTouchesNoOtherSound) {
+    game.WriteDataFile("data/comics/test/blip.wav", soundtest::makeWav(soundtest::tone(441, 1, 440, 8000), 1));
+    game.WriteDataFile("data/comics/test/hum.wav", soundtest::makeWav(soundtest::tone(44100 * 8, 1, 220, 8000), 1));
+    // Samples played are let go by the sound manager once the game has
+    // loaded: the comics comes after the main menu, as in the game.
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    Quill::Comics* comics = Play(Scene(1, R"(<Sound_1 id="3" path="data/comics/test/blip.wav"/>
+        <Action_1><PlaySnd_1 value1="3"/></Action_1>
+        <Action_2><StopSnd_1 value1="3"/></Action_2>
+        <Object_1 image="comics/test/box" onStart="1"/>
+        <Object_2 image="comics/test/coin" start="2" onStart="2"/>)",
+                                       " end=\"1000\""));
+    Frame();
+    const int blip = comics->GetCurrentSound();
+    ASSERT_NE(blip, -1);
+    ASSERT_TRUE(game.RunUntil([&] { return !Sounds().GetSampleSound(blip); }, 300)) << "the blip is never let go";
+    // Another part of the game loads a sound of its own: it takes the id.
+    const int hum = Sounds().AutoLoadSample(L"data/comics/test/hum.wav", 100);
+    ASSERT_EQ(hum, blip);
+    Sounds().PlaySample(hum);
+    const int humVolume = Sounds().GetCurrentSampleVolume(hum);
+    const size_t logBefore = game.Log().size();
+
+    game.LoseFocus();
+    Frame();
+    game.GainFocus();
+    Frame();
+    EXPECT_EQ(Sounds().GetCurrentSampleVolume(hum), humVolume) << "turned to the music volume by the comics";
+    ASSERT_TRUE(FrameUntil([&] { return comics->GetSceneTime() > 2.1f; }, 300));
+    EXPECT_TRUE(Sounds().IsSamplePlaying(hum)) << "stopped by the comics";
+    EXPECT_EQ(gametest::CountOf(game.Log().substr(logBefore), "No sound instance"), 0) << game.Log();
 }
 
 TEST(ComicsMusic, TheComicsTrackStartsOnceAndTheEndClicksAndFadesItOut) {

@@ -67,6 +67,35 @@ TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
     EXPECT_EQ(game.Registry().GetComics(), nullptr);
 }
 
+// Read to its end, a click on each text as the prompt asks, the opening
+// story stops only the sounds it still holds: a line that has played out
+// is not asked for again.
+TEST(ShippedComics, TheOpeningStoryReadToItsEndAsksForNoSoundItNoLongerHolds) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    gametest::ConfirmPlayer();
+    game.Key(kKeyReturn);
+    ASSERT_TRUE(RunTo(game, L"Comics"));
+    Quill::Comics* comics = game.Registry().GetComics();
+    ASSERT_NE(comics, nullptr);
+    int clicks = 0;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (game.Top() != L"Comics")
+                return true;
+            if (comics->IsWaitingForClick()) {
+                game.Click(400, 300);
+                ++clicks;
+            }
+            return false;
+        },
+        40000));
+    ASSERT_TRUE(RunTo(game, L"Map"));
+    EXPECT_GT(clicks, 3);
+    EXPECT_EQ(gametest::CountOf(game.Log(), "No sound instance"), 0) << game.Log();
+}
+
 TEST(ShippedComics, WinningTheLastLevelPlaysTheClosingStoryOnceThenTheMap) {
     GameDriver game;
     ASSERT_TRUE(gametest::StartToMainMenu(game));
