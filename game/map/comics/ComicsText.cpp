@@ -156,7 +156,8 @@ void Comics::DrawClickToContinue(Graphics* g) {
     if (!font)
         return;
     static const std::wstring kText = L"CLICK TO CONTINUE";
-    g->SetColor(Color(0, 0, 0, mBlinkAlpha));
+    // Light on the dark speech bar, so that it reads while it blinks.
+    g->SetColor(Color(247, 230, 196, mBlinkAlpha));
     g->SetFont(font);
     g->DrawString(kText, width / 2 - font->StringWidth(kText) / 2, height - font->GetHeight() - 2);
 }
