@@ -609,6 +609,11 @@ void Accounts::DrawPlayerLimit(Graphics* g, int y1) {
     g->WriteWordWrapped(place, String(L"IDS_ACCOUNT_TEXT_FULL"), -1, 0);
 }
 
+int Accounts::GetRowTop(int line) const {
+    const int y1 = int(Channel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
+    return mList.y + y1 + mWindowY - kRowLift + line * mListDeltaY;
+}
+
 void Accounts::Draw(Graphics* g) {
     mDimmer->Draw(g);
     if (!mHideProfilesWindow)
@@ -619,12 +624,11 @@ void Accounts::Draw(Graphics* g) {
     const int y1 = int(Channel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
     if (!mHideProfilesWindow && mMode == 'm') {
         const int rowX = mWindowX + mList.x - 21;
-        const int rowY = mList.y + y1 + mWindowY - kRowLift;
         for (int i = 0; i < mUserList->GetLineCount(); ++i)
             if (IMAGE_EDIT_BG)
-                g->DrawImage(IMAGE_EDIT_BG, rowX, rowY + i * mListDeltaY);
+                g->DrawImage(IMAGE_EDIT_BG, rowX, GetRowTop(i));
         if (mSelectionImage.Get() && mUserList->selectIdx >= 0)
-            g->DrawImage(mSelectionImage.Get(), rowX, rowY + mUserList->selectIdx * mListDeltaY);
+            g->DrawImage(mSelectionImage.Get(), rowX, GetRowTop(mUserList->selectIdx));
     }
     if (!mHideProfilesWindow && FONT_ARIAL_20) {
         g->SetFont(FONT_ARIAL_20);

@@ -15,10 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <string>
 
 namespace {
 
@@ -224,33 +222,19 @@ TEST(Accounts, ADoubleClickChoosesThatPlayerWithItsVolumes) {
     EXPECT_EQ(game.App()->GetMusicVolume(), 70);
 }
 
-// A number attribute of the first element of the players layout that has it.
-int LayoutValue(GameDriver& game, const std::string& element, const std::string& attribute) {
-    const std::string layout = game.ReadDataFile("data/properties/accounts.xml");
-    const size_t at = layout.find("<" + element + " ");
-    const size_t value = at == std::string::npos ? at : layout.find(" " + attribute + "=\"", at);
-    return value == std::string::npos ? -1 : std::atoi(layout.c_str() + value + attribute.size() + 3);
-}
-
-// Each name is written on a row picture (44 pixels high, one per 46 below
-// the list's place less 22): a click anywhere on a row, even just above
-// its lower edge, picks the player written on it.
+// Each name is written on a row picture 44 pixels high: a click anywhere
+// on a row, even just above its lower edge, picks the player written on it.
 TEST(Accounts, AClickNearARowsLowerEdgePicksThatRowsPlayer) {
     GameDriver game;
     ToMenuWith(game, {{L"Ann", 40}, {L"Bob", 70}});
     Accounts* accounts = OpenAccounts(game);
     ASSERT_NE(accounts, nullptr);
     game.Ticks(60);
-    const int listY = LayoutValue(game, "List", "y"), windowY = LayoutValue(game, "Accounts", "theY");
-    const int pitch = LayoutValue(game, "List", "deltaY");
-    ASSERT_GT(listY, 0);
-    ASSERT_GT(pitch, 0);
     Quill::ListWidget* list = accounts->GetList();
     for (const wchar_t* name : {L"Ann", L"Bob"}) {
         const int line = list->GetLineIdx(name);
         ASSERT_GE(line, 0);
-        const int rowBottom = windowY + listY - 22 + line * pitch + 44;
-        gametest::ClickWidgetAt(game, list, list->x + list->width / 2, rowBottom - 3);
+        gametest::ClickWidgetAt(game, list, list->x + list->width / 2, accounts->GetRowTop(line) + 41);
         game.Ticks(2);
         EXPECT_EQ(accounts->GetUserName(), name);
     }
