@@ -35,8 +35,8 @@ namespace {
 constexpr size_t kLocationOfPosition[3] = {1, 3, 0};
 constexpr int32_t kNoMaker = 5;
 // A queued treat's number: its centre from the tick's corner, and the
-// screen's right edge it must stay inside.
-constexpr int kQueueNumberDx = 30, kQueueNumberDy = 30, kScreenRight = 800;
+// screen's right edge it keeps a margin inside.
+constexpr int kQueueNumberDx = 30, kQueueNumberDy = 30, kScreenRight = 800, kEdgeMargin = 6;
 constexpr int kTutorialOfMakers = 4;
 
 const sLevel* CurrentLevel() {
@@ -511,7 +511,8 @@ void SingleFoodMaker_Manager::Draw(Graphics* g) {
         // screen at the counters of the right-hand column.
         const std::wstring number = FormatWideString(L"%d", int(i + 1));
         const int half = FONT_ARIAL_NUMS ? FONT_ARIAL_NUMS->StringWidth(number) / 2 : 0;
-        g->WriteString(number, std::min(bx + kQueueNumberDx, kScreenRight - half), by + kQueueNumberDy, -1, 0);
+        g->WriteString(number, std::min(bx + kQueueNumberDx, kScreenRight - kEdgeMargin - half), by + kQueueNumberDy,
+                       -1, 0);
     }
     for (size_t k = 0; k < makers.size(); ++k)
         if (!makers[k]->offered && !makers[k]->pickable)
