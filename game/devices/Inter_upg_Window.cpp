@@ -47,17 +47,19 @@ constexpr int kDesignInset = 20, kDesignRightInset = 58;
 // The label under each arrow, and the design numbers on the buttons.
 constexpr int kLabelX = 64, kLabelY = 7, kWallsLabelY = 20, kNumberX = 20;
 
+// A tab's info panel and its two lines, placed from the tab's point so
+// that they move with it.
 struct Description {
-    int x, y;
+    int dx, dy;
     const wchar_t* first;
     int firstX, firstY;
     const wchar_t* second;
     int secondX, secondY;
 };
 constexpr Description kDescriptions[Inter_upg_Window::kTabs] = {
-    {128, 98, L"Increase", 237, 125, L"customer patience.", 237, 140},
-    {352, 24, L"Increase the", 460, 54, L"cost of burgers.", 460, 69},
-    {590, 114, L"Increase the amount", 699, 146, L"of customer tips.", 699, 161},
+    {128, 24, L"Increase", 237, 51, L"customer patience.", 237, 66},
+    {128, 24, L"Increase the", 236, 54, L"cost of burgers.", 236, 69},
+    {128, 24, L"Increase the amount", 237, 56, L"of customer tips.", 237, 71},
 };
 
 TGame* Scene() {
@@ -403,10 +405,11 @@ void Inter_upg_Window::DrawOverlay(Graphics* g) {
             if (!partTabs[size_t(k)]->visible)
                 continue;
             const Description& text = kDescriptions[k];
+            const int px = PointX(k), py = PointY(k);
             if (QuillImage* info = pictures[1].Get())
-                g->DrawImage(info, text.x, text.y);
-            g->WriteString(text.first, text.firstX, text.firstY, -1, 0);
-            g->WriteString(text.second, text.secondX, text.secondY, -1, 0);
+                g->DrawImage(info, px + text.dx, py + text.dy);
+            g->WriteString(text.first, px + text.firstX, py + text.firstY, -1, 0);
+            g->WriteString(text.second, px + text.secondX, py + text.secondY, -1, 0);
         }
     }
     g->SetColorizeImages(false);

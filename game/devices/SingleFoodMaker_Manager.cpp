@@ -3,6 +3,7 @@
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillFont.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/util/StringUtil.h"
@@ -33,6 +34,9 @@ namespace {
 // left, article, right): left, right, bottom.
 constexpr size_t kLocationOfPosition[3] = {1, 3, 0};
 constexpr int32_t kNoMaker = 5;
+// A queued treat's number: its centre from the tick's corner, and the
+// screen's right edge it keeps a margin inside.
+constexpr int kQueueNumberDx = 30, kQueueNumberDy = 30, kScreenRight = 800, kEdgeMargin = 6;
 constexpr int kTutorialOfMakers = 4;
 
 const sLevel* CurrentLevel() {
@@ -503,7 +507,12 @@ void SingleFoodMaker_Manager::Draw(Graphics* g) {
             g->DrawImage(tick, bx, by);
         g->SetFont(FONT_ARIAL_NUMS);
         g->SetColor(Color(255, 255, 255, 255));
-        g->WriteString(FormatWideString(L"%d", int(i + 1)), bx + 30, by + 30, -1, 0);
+        // The number sits at the tick's lower right, drawn back inside the
+        // screen at the counters of the right-hand column.
+        const std::wstring number = FormatWideString(L"%d", int(i + 1));
+        const int half = FONT_ARIAL_NUMS ? FONT_ARIAL_NUMS->StringWidth(number) / 2 : 0;
+        g->WriteString(number, std::min(bx + kQueueNumberDx, kScreenRight - kEdgeMargin - half), by + kQueueNumberDy,
+                       -1, 0);
     }
     for (size_t k = 0; k < makers.size(); ++k)
         if (!makers[k]->offered && !makers[k]->pickable)

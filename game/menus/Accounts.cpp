@@ -39,6 +39,9 @@ constexpr wchar_t kDefaultPlayer[] = L"Player";
 constexpr int kCreateLimit = 6;
 constexpr int kCursorPressed = 4;
 constexpr int kDimStep = 15, kDimMaximum = 100;
+// The player rows lie this far above the list's place; the list draws its
+// lines this far inside its border.
+constexpr int kRowLift = 22, kListInset = 4;
 
 TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;
@@ -139,7 +142,8 @@ DialogButton* Accounts::MakeButton(int id, const wchar_t* labelId) {
 }
 
 void Accounts::CreateControls() {
-    mUserList = new ListWidget(kListId, FONT_ARIAL_11, this);
+    // Names read at a glance in the larger bold font.
+    mUserList = new ListWidget(kListId, FONT_ARIAL_18 ? FONT_ARIAL_18 : FONT_ARIAL_11, this);
     mUserList->justify = 1;
     mUserList->itemHeight = mListDeltaY;
     mUserList->drawOutline = true;
@@ -569,7 +573,10 @@ void Accounts::UpdateF(float fraction) {
         place(mOkButton, mDeleteOk, mDeleteWindow->baseY);
         place(mCancelButton, mDeleteCancel, mDeleteWindow->baseY);
     }
-    mUserList->Resize(mUserList->x, mList.y + y1 + mWindowY - 35, mUserList->width, mUserList->height);
+    // The list's lines lie on the row pictures drawn 22 pixels above the
+    // list's place, so each name sits in the middle of its row.
+    mUserList->Resize(mUserList->x, mList.y + y1 + mWindowY - kRowLift - kListInset, mUserList->width,
+                      mUserList->height);
 }
 
 void Accounts::Resize(int newX, int newY, int newWidth, int newHeight) {
@@ -602,6 +609,11 @@ void Accounts::DrawPlayerLimit(Graphics* g, int y1) {
     g->WriteWordWrapped(place, String(L"IDS_ACCOUNT_TEXT_FULL"), -1, 0);
 }
 
+int Accounts::GetRowTop(int line) const {
+    const int y1 = int(Channel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
+    return mList.y + y1 + mWindowY - kRowLift + line * mListDeltaY;
+}
+
 void Accounts::Draw(Graphics* g) {
     mDimmer->Draw(g);
     if (!mHideProfilesWindow)
@@ -612,12 +624,11 @@ void Accounts::Draw(Graphics* g) {
     const int y1 = int(Channel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
     if (!mHideProfilesWindow && mMode == 'm') {
         const int rowX = mWindowX + mList.x - 21;
-        const int rowY = mList.y + y1 + mWindowY - 22;
         for (int i = 0; i < mUserList->GetLineCount(); ++i)
             if (IMAGE_EDIT_BG)
-                g->DrawImage(IMAGE_EDIT_BG, rowX, rowY + i * mListDeltaY);
+                g->DrawImage(IMAGE_EDIT_BG, rowX, GetRowTop(i));
         if (mSelectionImage.Get() && mUserList->selectIdx >= 0)
-            g->DrawImage(mSelectionImage.Get(), rowX, rowY + mUserList->selectIdx * mListDeltaY);
+            g->DrawImage(mSelectionImage.Get(), rowX, GetRowTop(mUserList->selectIdx));
     }
     if (!mHideProfilesWindow && FONT_ARIAL_20) {
         g->SetFont(FONT_ARIAL_20);

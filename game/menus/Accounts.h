@@ -69,6 +69,8 @@ public:
     bool IsCreateAllowed() const { return mCreateAllowed; }
     EditWidget* GetEdit() const { return mNameEdit; }
     ListWidget* GetList() const { return mUserList; }
+    // The top of the row picture a listed player's name is written on.
+    int GetRowTop(int line) const;
     DialogButton* GetButton(int id) const;
 
 private:

@@ -36,6 +36,7 @@ constexpr int kNoLevel = -10;
 constexpr int kStageIgnored = -2;
 constexpr int kRebuildOptions = 9;
 constexpr int kHintStep = 8;
+constexpr int kHintGap = 8;
 // The boards each button rides on.
 constexpr size_t kNameBoard = 0, kExitBoard = 5, kOptionsBoard = 6, kSurvivalBoard = 7, kRelaxBoard = 8, kPlayBoard = 9;
 constexpr const wchar_t kButtonsFolder[] = L"data/mainmenu_bttns/";
@@ -440,17 +441,19 @@ void MainMenu::DrawOverlay(Quill::Graphics* g) {
         g->SetColor(Quill::Color::White);
         g->WriteString(GamePlay::Profile::Get()->GetUserName(), mNameCenterX, mNameCenterY, -1, 0);
     }
+    // A locked mode's hint hangs just under its button.
+    const auto below = [](const sButtonLayout& l) { return l.y + l.picY + l.picHei + kHintGap; };
     if (mSurvivalHover && !IsUnlocked(kSurvivalBonus))
-        DrawHint(g, mHintImage.Get(), 320, Quill::Rect(520, 330, 270, 54), L"IDS_MAIN_MENU_SURV_UNAVAILABLE");
+        DrawHint(g, mHintImage.Get(), below(mSurvival), L"IDS_MAIN_MENU_SURV_UNAVAILABLE");
     if (mRelaxHover && !IsUnlocked(kRelaxBonus))
-        DrawHint(g, mHintImage.Get(), 280, Quill::Rect(520, 290, 270, 54), L"IDS_MAIN_MENU_RELAX_UNAVAILABLE");
+        DrawHint(g, mHintImage.Get(), below(mRelax), L"IDS_MAIN_MENU_RELAX_UNAVAILABLE");
     g->PopState();
 }
 
 // Each drawn frame raises the hint's alpha by 8, so it fades in over 32
 // frames.
-void MainMenu::DrawHint(Quill::Graphics* g, Quill::QuillImage* frame, int frameY, const Quill::Rect& textRect,
-                        const wchar_t* textId) {
+void MainMenu::DrawHint(Quill::Graphics* g, Quill::QuillImage* frame, int frameY, const wchar_t* textId) {
+    const Quill::Rect textRect(520, frameY + 10, 270, 54);
     mHintAlpha += kHintStep;
     g->SetColorizeImages(true);
     g->SetColor(Quill::Color(255, 255, 255, mHintAlpha > 255 ? 255 : mHintAlpha));

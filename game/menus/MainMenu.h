@@ -142,8 +142,7 @@ private:
     void PlaceButtonsOnBoards();
     void ApplyPlayerVolumes();
     void CheckCorruptedProfile();
-    void DrawHint(Quill::Graphics* g, Quill::QuillImage* frame, int frameY, const Quill::Rect& textRect,
-                  const wchar_t* textId);
+    void DrawHint(Quill::Graphics* g, Quill::QuillImage* frame, int frameY, const wchar_t* textId);
     Quill::ButtonWidget* MakeButton(int id, const std::wstring& normal, const std::wstring& active,
                                     const sButtonLayout& layout, bool wholePicture);
     void SetButtonPictures(Quill::ButtonWidget* button, const std::wstring& normal, const std::wstring& active);

@@ -21,6 +21,8 @@ constexpr size_t kWobbleBoard = 4;
 constexpr float kWobbleSpeed = 0.02f;
 constexpr int kWobblePoints = 100;
 constexpr int kCursorArrow = 0, kCursorHand = 1;
+// The plate of food rests on the counter left of the heroine.
+constexpr float kFoodsX = 150, kFoodsY = 334;
 
 Quill::ImageRef Picture(const std::wstring& path) {
     Quill::QuillAppBase* app = Quill::GetApp();
@@ -45,7 +47,7 @@ void MainMenu::CreateBoards() {
         {L"bg_welcome", 800, -700, {{566, 13}}, 3},
         {L"title_1", -329, -380, {{81, 55}, {36, -5}, {51, 15}}, 5},
         {L"title_2", -400, -400, {{35, 19}}, 5},
-        {L"foods", 16, 245, {}, 0.80001f},
+        {L"foods", kFoodsX, kFoodsY, {}, 0.80001f},
         {L"bg_buttons", 500, -200, {{500, 500}}, 8},
         {L"bg_buttons", 500, -300, {{500, 500}}, 8},
         {L"bg_buttons", 500, -400, {{500, 500}}, 8},
@@ -68,10 +70,10 @@ void MainMenu::CreateBoards() {
         if (i == kWobbleBoard) {
             // The plate of food trembles around its rest position.
             for (int n = 0; n < kWobblePoints; ++n) {
-                board.mPathX.push_back(float(11 + Quill::Rand(10)));
-                board.mPathY.push_back(float(240 + Quill::Rand(10)));
-                board.mPathX.push_back(16);
-                board.mPathY.push_back(245);
+                board.mPathX.push_back(kFoodsX - 5 + float(Quill::Rand(10)));
+                board.mPathY.push_back(kFoodsY - 5 + float(Quill::Rand(10)));
+                board.mPathX.push_back(kFoodsX);
+                board.mPathY.push_back(kFoodsY);
             }
         }
         mBoards.push_back(std::move(board));

@@ -167,6 +167,8 @@ public:
     static constexpr int kSkipButtonId = 0;
     // The Skip button's top once the upper bar is in; it rides the bar.
     static constexpr int kSkipTop = 11;
+    // The upper bar's height: room for the Skip button and the bar's rim.
+    static constexpr int kUpperBarHeight = 68;
     static constexpr int kDefaultTextAreaPercent = 20;
 
     explicit Comics(int number);

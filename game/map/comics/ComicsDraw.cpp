@@ -90,6 +90,9 @@ void Comics::DrawElements(Graphics* g, const std::vector<sObject>& elements) {
 }
 
 // The bars slide in one pixel a frame, and back out once the comics is over.
+// The lower bar holds the speech; the upper one only the Skip button, so it
+// shows just the lower part of the bar picture and leaves the rest of the
+// scene in view.
 void Comics::DrawBars(Graphics* g) {
     QuillImage* bar = mBarImage.Get();
     const int barWidth = bar ? bar->GetWidth() : 0, barHeight = bar ? bar->GetHeight() : 0;
@@ -97,7 +100,9 @@ void Comics::DrawBars(Graphics* g) {
         mBarSlide += mFinished ? -1 : 1;
     else if (mFinished)
         --mBarSlide;
-    g->DrawImage(bar, 0, mBarSlide - barHeight);
+    const int upper = std::min(kUpperBarHeight, barHeight);
+    if (bar)
+        g->DrawImage(bar, 0, mBarSlide - barHeight, Rect(0, barHeight - upper, barWidth, upper));
     g->DrawImage(bar, width - barWidth, height + 1 - mBarSlide);
     if (mSkipButton)
         mSkipButton->Resize(mSkipButton->x, kSkipTop + mBarSlide - barHeight, mSkipButton->width, mSkipButton->height);

@@ -18,6 +18,8 @@ constexpr int kAvatarLeft = 4, kAvatarBottomGap = 10;
 constexpr float kHurried = 100.0f;
 constexpr int kAutoClickTicks = 300;
 constexpr int kBlinkTop = 255;
+// The prompt's faintest alpha, and its gap above the bar's gold rim.
+constexpr int kPromptFloor = 110, kPromptBottomGap = 10;
 
 bool IsBreak(wchar_t c) {
     return c == L' ' || c == L',' || c == L'.' || c == L'!' || c == L'?';
@@ -156,9 +158,16 @@ void Comics::DrawClickToContinue(Graphics* g) {
     if (!font)
         return;
     static const std::wstring kText = L"CLICK TO CONTINUE";
-    g->SetColor(Color(0, 0, 0, mBlinkAlpha));
+    // Paper colour on the dark speech bar; the blink fades it down to a
+    // floor rather than out, so the prompt reads at every moment.
+    const int alpha = kPromptFloor + std::clamp(mBlinkAlpha, 0, kBlinkTop) * (255 - kPromptFloor) / kBlinkTop;
+    g->PushState();
+    GraphicsStateGuard restore(*g);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(247, 230, 196, alpha));
     g->SetFont(font);
-    g->DrawString(kText, width / 2 - font->StringWidth(kText) / 2, height - font->GetHeight() - 2);
+    g->DrawString(kText, width / 2 - font->StringWidth(kText) / 2, height - font->GetHeight() - kPromptBottomGap);
+    g->SetColorizeImages(false);
 }
 
 } // namespace Quill

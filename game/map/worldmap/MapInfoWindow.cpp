@@ -241,6 +241,9 @@ void Map::DrawInfoContents(Graphics* g) {
             const std::wstring text =
                 String(FormatWideString(L"IDS_BONUS_%d", mInfoIndex + 1 + (mInfoBonusNotWon ? 100 : 0)));
             const Rect& r = mWindPicRect;
+            // An award's name and story get the larger text font: the
+            // window holds nothing else.
+            g->SetFont(FONT_ARIAL_12);
             const int h = g->GetWordWrappedHeight(text, r.width, -1, 0);
             g->WriteWordWrapped(Rect(x0 + r.x, y0 + r.y + (r.height - h) / 2, r.width, r.height), text, -1, 0);
         }

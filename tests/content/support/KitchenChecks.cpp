@@ -162,6 +162,34 @@ void CheckStoveTypes(Problems& problems) {
     }
 }
 
+// The topping stations and treat counters stand whole on the screen and
+// clear of the button panel in the bottom left corner, so that the player
+// sees and reaches every one of them.
+void CheckStationsClearOfPanel(Problems& problems) {
+    const std::string file = "data/properties/settings_ingame.xml";
+    const std::vector<Element> elements = elementsOf(file);
+    const Element* panel = nullptr;
+    for (const Element& e : elements)
+        if (e.name == "UI" && Has(e, "wid"))
+            panel = &e;
+    if (!panel) {
+        problems.push_back(file + ": no UI panel");
+        return;
+    }
+    const double px = Decimal(*panel, "x"), py = Decimal(*panel, "y");
+    const double pw = Decimal(*panel, "wid"), ph = Decimal(*panel, "hei");
+    for (const Element& e : elements) {
+        const bool station = e.name.rfind("FoodsUpgrade_", 0) == 0 || e.name.rfind("SimpleFoodMaker_", 0) == 0;
+        if (!station || e.name.find("Zone") != std::string::npos || !Has(e, "pic_wid"))
+            continue;
+        const double x = Decimal(e, "x"), y = Decimal(e, "y"), w = Decimal(e, "pic_wid"), h = Decimal(e, "pic_hei");
+        if (x < 0 || y < 0 || x + w > 800 || y + h > 600)
+            problems.push_back(file + ": " + e.name + " leaves the screen");
+        if (x < px + pw && px < x + w && y < py + ph && py < y + h)
+            problems.push_back(file + ": " + e.name + " lies under the button panel");
+    }
+}
+
 } // namespace
 
 double Decimal(const Element& e, const std::string& attribute) {
@@ -175,6 +203,7 @@ void checkKitchen(Problems& problems) {
     CheckWorkTimes(problems, "data/properties/settings_ingame.xml", "Settings/InGame/Hero");
     CheckWorkTimes(problems, "data/properties/upgrades.xml", "Settings/Upgrades");
     CheckStoveTypes(problems);
+    CheckStationsClearOfPanel(problems);
 }
 
 } // namespace contentcheck

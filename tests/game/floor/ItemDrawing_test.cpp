@@ -21,7 +21,7 @@ using gametest::GameDriver;
 namespace {
 
 // Layers 20 x 4 of their own colours; the layer step of the shipped
-// settings (6) leaves two rows between them.
+// settings (8) leaves four rows between them.
 constexpr uint32_t kBottom = 0xF0F0F0, kMeat = 0x90C030, kTop = 0x3050F0;
 constexpr uint32_t kUpgrade[3] = {0xF0A000, 0x00F0F0, 0xA000A0};
 constexpr uint32_t kShadow = 0x404040, kHot = 0xFF00FF, kDrop = 0xFFFF00, kSingle = 0x00C0C0;
@@ -86,7 +86,7 @@ TEST(ItemDrawing, ADishStacksItsLayersOneStepApartWithItsShadowAndOverlays) {
     DrawingFloor floor;
     ASSERT_TRUE(floor.Start());
     const int step = floor.scene->settings->mFoodLayerHeight;
-    ASSERT_EQ(step, 6);
+    ASSERT_EQ(step, 8);
 
     Quill::HandObject* plain = floor.Dish(3);
     Quill::HandObject* noShadow = floor.Dish(4);
@@ -193,7 +193,7 @@ TEST(ItemDrawing, GoalPicturesStackTheDigitsLayersAndPlaceSingleFoods) {
 }
 
 // The microwave shows its dish at three quarters of its size, the layers
-// closer by the same factor (a step of 6 becomes 4).
+// closer by the same factor (a step of 8 becomes 6).
 TEST(ItemDrawing, TheMicrowaveDrawsItsDishAtThreeQuartersWithCloserLayers) {
     DrawingFloor floor;
     ASSERT_TRUE(floor.Start());
@@ -222,9 +222,9 @@ TEST(ItemDrawing, TheMicrowaveDrawsItsDishAtThreeQuartersWithCloserLayers) {
     };
     EXPECT_EQ(width(300), 20);
     EXPECT_EQ(width(500), 15);
-    EXPECT_EQ(firstRow(310, kBottom) - firstRow(310, kMeat), 6);
-    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kMeat), 4);
-    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kTop), 8);
+    EXPECT_EQ(firstRow(310, kBottom) - firstRow(310, kMeat), 8);
+    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kMeat), 6);
+    EXPECT_EQ(firstRow(510, kBottom) - firstRow(510, kTop), 12);
 }
 
 } // namespace

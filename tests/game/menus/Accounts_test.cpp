@@ -222,6 +222,24 @@ TEST(Accounts, ADoubleClickChoosesThatPlayerWithItsVolumes) {
     EXPECT_EQ(game.App()->GetMusicVolume(), 70);
 }
 
+// Each name is written on a row picture 44 pixels high: a click anywhere
+// on a row, even just above its lower edge, picks the player written on it.
+TEST(Accounts, AClickNearARowsLowerEdgePicksThatRowsPlayer) {
+    GameDriver game;
+    ToMenuWith(game, {{L"Ann", 40}, {L"Bob", 70}});
+    Accounts* accounts = OpenAccounts(game);
+    ASSERT_NE(accounts, nullptr);
+    game.Ticks(60);
+    Quill::ListWidget* list = accounts->GetList();
+    for (const wchar_t* name : {L"Ann", L"Bob"}) {
+        const int line = list->GetLineIdx(name);
+        ASSERT_GE(line, 0);
+        gametest::ClickWidgetAt(game, list, list->x + list->width / 2, accounts->GetRowTop(line) + 41);
+        game.Ticks(2);
+        EXPECT_EQ(accounts->GetUserName(), name);
+    }
+}
+
 // The users list names a file "../x": deleting that player removes only the
 // list entry; nothing outside the profile folder is touched.
 TEST(Accounts, ATamperedFileNameDeletesNothingButTheEntry) {

@@ -143,15 +143,22 @@ void floorShadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
 void steam(cairo_t* cr, double cx, double bottom, double height) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, std::max(1.5, height * 0.09));
-    setColour(cr, withAlpha(palette::white, 0.8));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double width = std::max(1.8, height * 0.11);
     for (int i = -1; i <= 1; ++i) {
         const double x = cx + i * height * 0.35;
         cairo_move_to(cr, x, bottom);
         for (int s = 1; s <= 8; ++s) {
             const double t = s / 8.0;
-            cairo_line_to(cr, x + std::sin(t * 2 * M_PI + i) * height * 0.10, bottom - t * height);
+            cairo_line_to(cr, x + std::sin(t * 2 * M_PI + i) * height * 0.12, bottom - t * height);
         }
+        // A faint warm rim under the white keeps the wisps readable on
+        // cream walls and paper as well as on dark wood.
+        setColour(cr, withAlpha(palette::outline, 0.35));
+        cairo_set_line_width(cr, width + 1.6);
+        cairo_stroke_preserve(cr);
+        setColour(cr, withAlpha(palette::white, 0.92));
+        cairo_set_line_width(cr, width);
         cairo_stroke(cr);
     }
     cairo_restore(cr);

@@ -13,6 +13,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
+// The layer step the game stacks the dish pictures with, in pixels of a
+// dish 36 px wide (settings_ingame.xml, Food_dY). Each layer is at most
+// kLayer thick, so a clear gap shows between any two neighbours.
+constexpr double kStep = 8, kLayer = 6, kRefWidth = 36;
+
 double lineFor(double w) {
     return w < 40 ? kSmallOutline : kOutline;
 }
@@ -21,41 +26,58 @@ Colour bunOf(int dish) {
     return dish == 2 ? lighter(palette::bun, 0.12) : dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
 }
 
+// How far the filling of a dish rises above one plain patty: the
+// cheeseburger's slab and the double burger's second patty push every
+// layer above them up by this much (in reference pixels).
+double fillingRise(int dish) {
+    return dish == 2 ? 3 : dish == 3 ? 6 : 0;
+}
+
 void patty(cairo_t* cr, double cx, double top, double w, double h) {
     const Box b{cx - w / 2, top, w, h};
     roundedRect(cr, b, h * 0.45);
     shaded(cr, palette::patty, b, lineFor(w));
     // Grill marks.
     for (int i = -1; i <= 1; ++i) {
-        cairo_move_to(cr, cx + i * w * 0.22 - w * 0.05, top + h * 0.3);
-        cairo_line_to(cr, cx + i * w * 0.22 + w * 0.05, top + h * 0.7);
+        cairo_move_to(cr, cx + i * w * 0.22 - w * 0.04, top + h * 0.3);
+        cairo_line_to(cr, cx + i * w * 0.22 + w * 0.04, top + h * 0.7);
         detail(cr, 1.0);
     }
 }
 
-void cheeseSlice(cairo_t* cr, double cx, double top, double w, double h) {
-    cairo_move_to(cr, cx - w / 2, top);
-    cairo_line_to(cr, cx + w / 2, top);
-    cairo_line_to(cr, cx + w / 2, top + h);
-    cairo_line_to(cr, cx + w * 0.2, top + h);
-    cairo_line_to(cr, cx + w * 0.1, top + h * 1.9);
-    cairo_line_to(cr, cx, top + h);
-    cairo_line_to(cr, cx - w / 2, top + h);
+// A thick slab of melted cheese whose front runs down in three drips.
+void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double drip) {
+    const double l = cx - w / 2, r = cx + w / 2, b = top + h;
+    cairo_move_to(cr, l, top + h * 0.3);
+    cairo_curve_to(cr, l, top, l, top, l + h * 0.4, top);
+    cairo_line_to(cr, r - h * 0.4, top);
+    cairo_curve_to(cr, r, top, r, top, r, top + h * 0.3);
+    cairo_line_to(cr, r, b);
+    // Three drips of different lengths, rounded at their ends.
+    const double drips[3][2] = {{0.72, 0.7}, {0.45, 1.0}, {0.2, 0.55}};
+    for (const auto& d : drips) {
+        const double x = l + w * d[0], half = w * 0.055, end = b + drip * d[1];
+        cairo_line_to(cr, x + half, b);
+        cairo_line_to(cr, x + half, end - half);
+        cairo_arc(cr, x, end - half, half, 0, kPi);
+        cairo_line_to(cr, x - half, b);
+    }
+    cairo_line_to(cr, l, b);
     cairo_close_path(cr);
-    shaded(cr, palette::cheese, {cx - w / 2, top, w, h * 1.9}, lineFor(w));
+    shaded(cr, palette::cheese, {l, top, w, h + drip}, lineFor(w));
 }
 
 // The top bun: a dome with sesame seeds; a hot one is toasted darker and
 // shines.
-void topBun(cairo_t* cr, int dish, double cx, double base, double w, bool hot) {
-    const double h = w * 0.42;
+void topBun(cairo_t* cr, int dish, double cx, double base, double w, double h, bool hot) {
     const Box dome{cx - w / 2, base - h, w, h};
-    cairo_move_to(cr, dome.x, base);
-    cairo_curve_to(cr, dome.x - w * 0.02, base - h * 1.3, dome.x + w * 1.02, base - h * 1.3, dome.x + w, base);
+    cairo_move_to(cr, dome.x + h * 0.2, base);
+    cairo_curve_to(cr, dome.x - w * 0.04, base, dome.x - w * 0.02, base - h * 1.3, cx, base - h * 1.3);
+    cairo_curve_to(cr, dome.x + w * 1.02, base - h * 1.3, dome.x + w * 1.04, base, dome.x + w - h * 0.2, base);
     cairo_close_path(cr);
     shaded(cr, hot ? darker(bunOf(dish), 0.1) : bunOf(dish), dome, lineFor(w));
     for (int i = 0; i < 5; ++i) {
-        const double sx = cx + (i - 2) * w * 0.15, sy = base - h * (0.55 + 0.15 * (i % 2));
+        const double sx = cx + (i - 2) * w * 0.15, sy = base - h * (0.6 + 0.15 * (i % 2));
         ellipse(cr, sx, sy, w * 0.035, w * 0.02);
         flat(cr, hex(0xfff3d6), 0);
     }
@@ -63,70 +85,106 @@ void topBun(cairo_t* cr, int dish, double cx, double base, double w, bool hot) {
         shine(cr, {cx - w * 0.3, base - h * 0.9, w * 0.22, h * 0.35});
 }
 
+void lettuce(cairo_t* cr, double cx, double bottom, double w, double h) {
+    // A frill wider than the bun, its lower edge in round scallops.
+    const Box b{cx - w * 0.56, bottom - h, w * 1.12, h};
+    const int n = 6;
+    cairo_move_to(cr, b.x, b.y + h * 0.35);
+    cairo_curve_to(cr, b.x, b.y, b.x + h * 0.3, b.y, b.x + h * 0.6, b.y);
+    cairo_line_to(cr, b.x + b.w - h * 0.6, b.y);
+    cairo_curve_to(cr, b.x + b.w - h * 0.3, b.y, b.x + b.w, b.y, b.x + b.w, b.y + h * 0.35);
+    for (int i = n; i > 0; --i) {
+        const double x0 = b.x + b.w * i / n, x1 = b.x + b.w * (i - 1) / n;
+        cairo_curve_to(cr, x0, bottom + h * 0.15, x1, bottom + h * 0.15, x1, b.y + h * 0.45);
+    }
+    cairo_close_path(cr);
+    shaded(cr, palette::lettuce, b, lineFor(w));
+    // Veins.
+    for (int i = 1; i < n; ++i) {
+        cairo_move_to(cr, b.x + b.w * (i - 0.5) / n, b.y + h * 0.3);
+        cairo_line_to(cr, b.x + b.w * (i - 0.5) / n, bottom - h * 0.1);
+        detail(cr, 0.8);
+    }
+}
+
+void tomatoSlices(cairo_t* cr, double cx, double bottom, double w, double h) {
+    for (int i : {-1, 1, 0}) {
+        const double sx = cx + i * w * 0.3, rx = w * 0.19;
+        const Box b{sx - rx, bottom - h, 2 * rx, h};
+        roundedRect(cr, b, h * 0.45);
+        shaded(cr, palette::tomato, b, lineFor(w));
+        // The pale seed chambers of a cut slice.
+        for (int s : {-1, 1}) {
+            ellipse(cr, sx + s * rx * 0.42, bottom - h * 0.5, rx * 0.22, h * 0.2);
+            flat(cr, lighter(palette::tomato, 0.45), 0);
+        }
+    }
+}
+
+void onionRings(cairo_t* cr, double cx, double bottom, double w, double h) {
+    for (int i : {-1, 1, 0}) {
+        const double ox = cx + i * w * 0.3;
+        ellipse(cr, ox, bottom - h / 2, w * 0.19, h / 2);
+        ellipse(cr, ox, bottom - h / 2, w * 0.09, h * 0.2);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        shaded(cr, hex(0xe9d3f0), {ox - w * 0.19, bottom - h, w * 0.38, h}, lineFor(w));
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+}
+
 } // namespace
 
 void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, double w) {
-    const double ow = lineFor(w);
+    const double k = w / kRefWidth, ow = lineFor(w);
+    // Every layer above the heel rests with its foot 1 px over the base, so
+    // lifted by one step it floats a 2 px gap over the layer below; layers
+    // over the filling also clear what the filling adds.
+    const double foot = base - k, above = foot - fillingRise(dish) * k;
     switch (layer) {
     case DishLayer::Bottom: {
-        const Box b{cx - w * 0.46, base - w * 0.22, w * 0.92, w * 0.22};
-        roundedRect(cr, b, w * 0.09);
+        const Box b{cx - w * 0.47, base - (kStep - 1) * k, w * 0.94, (kStep - 1) * k};
+        cairo_move_to(cr, b.x, b.y);
+        cairo_line_to(cr, b.x + b.w, b.y);
+        cairo_curve_to(cr, b.x + b.w, b.y + b.h, b.x + b.w, b.y + b.h, b.x + b.w - b.h, b.y + b.h);
+        cairo_line_to(cr, b.x + b.h, b.y + b.h);
+        cairo_curve_to(cr, b.x, b.y + b.h, b.x, b.y + b.h, b.x, b.y);
+        cairo_close_path(cr);
         shaded(cr, bunOf(dish), b, ow);
         break;
     }
     case DishLayer::Meat:
-        // Stacked on the heel: its lower edge just above the heel's top.
         if (dish == 3) {
-            patty(cr, cx, base - w * 0.36, w, w * 0.13);
-            patty(cr, cx, base - w * 0.22, w * 0.96, w * 0.13);
+            patty(cr, cx, foot - 5 * k, w * 1.02, 5 * k);
+            patty(cr, cx, foot - 11 * k, w * 0.98, 5 * k);
         } else {
-            patty(cr, cx, base - w * 0.3, w, w * 0.2);
+            patty(cr, cx, foot - kLayer * k, w * 1.04, kLayer * k);
         }
         if (dish == 2)
-            cheeseSlice(cr, cx, base - w * 0.32, w * 0.96, w * 0.07);
+            cheeseSlab(cr, cx, foot - (kLayer + 3) * k, w * 1.1, 4 * k, 5 * k);
         break;
-    case DishLayer::Topping1: {
-        // Lettuce: a wavy frill wider than the patty.
-        const Box b{cx - w * 0.54, base - w * 0.27, w * 1.08, w * 0.16};
-        cairo_move_to(cr, b.x, b.y + b.h * 0.5);
-        for (int i = 0; i <= 6; ++i)
-            cairo_line_to(cr, b.x + b.w * i / 6.0, b.y + (i % 2 ? b.h : b.h * 0.2));
-        cairo_line_to(cr, b.x + b.w, b.y);
-        cairo_close_path(cr);
-        shaded(cr, palette::lettuce, b, ow);
+    case DishLayer::Topping1:
+        lettuce(cr, cx, above, w, kLayer * k);
         break;
-    }
     case DishLayer::Topping2:
-        // Tomato: two round slices side by side.
-        for (double side : {-1.0, 1.0}) {
-            const double sx = cx + side * w * 0.22;
-            ellipse(cr, sx, base - w * 0.21, w * 0.24, w * 0.08);
-            shaded(cr, palette::tomato, {sx - w * 0.24, base - w * 0.29, w * 0.48, w * 0.16}, ow);
-        }
+        tomatoSlices(cr, cx, above, w, (kLayer - 0.5) * k);
         break;
     case DishLayer::Topping3:
-        // Cheese; the cheeseburger has its slice already and takes onion
-        // rings.
-        if (dish == 2) {
-            for (double side : {-1.0, 0.0, 1.0}) {
-                ellipse(cr, cx + side * w * 0.3, base - w * 0.2, w * 0.16, w * 0.05);
-                cairo_set_line_width(cr, w * 0.04);
-                setColour(cr, hex(0xc9a0d8));
-                cairo_stroke_preserve(cr);
-                outline(cr, 1.0);
-            }
-        } else {
-            cheeseSlice(cr, cx, base - w * 0.25, w, w * 0.07);
-        }
+        // A second slab of cheese; the cheeseburger has its slab already
+        // and takes onion rings.
+        if (dish == 2)
+            onionRings(cr, cx, above, w, kLayer * k);
+        else
+            cheeseSlab(cr, cx, above - 4 * k, w * 1.08, 4 * k, 2 * k);
         break;
     case DishLayer::Top:
     case DishLayer::TopHot:
-        topBun(cr, dish, cx, base - w * 0.11, w, layer == DishLayer::TopHot);
+        topBun(cr, dish, cx, above, w, 13 * k, layer == DishLayer::TopHot);
         break;
     }
 }
 
-void dishStack(cairo_t* cr, int dish, double cx, double base, double w, double step) {
+void dishStack(cairo_t* cr, int dish, double cx, double base, double w) {
+    const double step = kStep * w / kRefWidth;
     dishLayer(cr, DishLayer::Bottom, dish, cx, base, w);
     dishLayer(cr, DishLayer::Meat, dish, cx, base - step, w);
     dishLayer(cr, DishLayer::Top, dish, cx, base - 2 * step, w);

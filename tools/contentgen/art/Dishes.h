@@ -11,8 +11,9 @@ namespace art {
 // with no offset, so the game lifts each one by its layer step.
 enum class DishLayer { Bottom, Meat, Top, TopHot, Topping1, Topping2, Topping3 };
 void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, double w);
-// The whole dish stacked with the given layer step (icons, signs).
-void dishStack(cairo_t* cr, int dish, double cx, double base, double w, double step);
+// The whole dish stacked as the game stacks it, scaled to the width
+// (icons, signs).
+void dishStack(cairo_t* cr, int dish, double cx, double base, double w);
 
 // The single foods of the makers: kind 0 ice cream, 1 cake, 2 juice,
 // 3 fries, 4 tea, 5 cocktail, 6 lollipop, 7 candyfloss; variant 0 small,

@@ -66,6 +66,18 @@ void symbol(cairo_t* cr, int index, double s) {
     case 3: // the clown
         ellipse(cr, c, c, 16 * u, 16 * u);
         shaded(cr, palette::white, {c - 16 * u, c - 16 * u, 32 * u, 32 * u});
+        for (int side : {-1, 1}) {
+            // Puffs of bright hair and the painted eyes.
+            ellipse(cr, c + side * 17 * u, c - 8 * u, 7 * u, 8 * u);
+            shaded(cr, side < 0 ? palette::juice : palette::icePink, {c - 24 * u, c - 16 * u, 48 * u, 16 * u});
+            ellipse(cr, c + side * 6 * u, c - 5 * u, 2.5 * u, 3 * u);
+            flat(cr, palette::outline, 0);
+        }
+        cairo_move_to(cr, c - 9 * u, c + 7 * u);
+        cairo_curve_to(cr, c - 4 * u, c + 13 * u, c + 4 * u, c + 13 * u, c + 9 * u, c + 7 * u);
+        setColour(cr, palette::tomato);
+        cairo_set_line_width(cr, 3 * u);
+        cairo_stroke(cr);
         ellipse(cr, c, c + 2 * u, 5 * u, 5 * u);
         shaded(cr, palette::tomato, {c - 5 * u, c - 3 * u, 10 * u, 10 * u});
         break;
@@ -82,27 +94,11 @@ void symbol(cairo_t* cr, int index, double s) {
         outline(cr, 2.5 * u);
         steam(cr, 30 * u, 22 * u, 12 * u);
         break;
-    case 6:  // trading equipment: two arrows
-    case 14: // equipment bonus: a cog
-        if (index == 6) {
-            for (int side : {-1, 1}) {
-                const double y = c + side * 8 * u, tip = c + side * 18 * u, back = c - side * 14 * u;
-                cairo_move_to(cr, back, y - 3 * u);
-                cairo_line_to(cr, c + side * 6 * u, y - 3 * u);
-                cairo_line_to(cr, c + side * 6 * u, y - 8 * u);
-                cairo_line_to(cr, tip, y);
-                cairo_line_to(cr, c + side * 6 * u, y + 8 * u);
-                cairo_line_to(cr, c + side * 6 * u, y + 3 * u);
-                cairo_line_to(cr, back, y + 3 * u);
-                cairo_close_path(cr);
-                shaded(cr, side > 0 ? palette::cheese : palette::lettuce, {c - 18 * u, y - 8 * u, 36 * u, 16 * u});
-            }
-        } else {
-            star(cr, c, c, 18 * u, 13 * u);
-            shaded(cr, palette::metal, {c - 18 * u, c - 18 * u, 36 * u, 36 * u});
-            ellipse(cr, c, c, 5 * u, 5 * u);
-            flat(cr, palette::panel, 1.5);
-        }
+    case 14: // toolbox: a cog
+        star(cr, c, c, 18 * u, 13 * u);
+        shaded(cr, palette::metal, {c - 18 * u, c - 18 * u, 36 * u, 36 * u});
+        ellipse(cr, c, c, 5 * u, 5 * u);
+        flat(cr, palette::panel, 1.5);
         break;
     case 7: // survival: the stopwatch
         ellipse(cr, c, c + 3 * u, 16 * u, 16 * u);
@@ -115,16 +111,6 @@ void symbol(cairo_t* cr, int index, double s) {
         break;
     case 8: // the gramophone's note
         textAt(cr, "\xE2\x99\xAB", c, 46 * u, 34 * u, palette::iceBlue);
-        break;
-    case 9: // recharge: the lightning bolt
-        cairo_move_to(cr, 36 * u, 10 * u);
-        cairo_line_to(cr, 20 * u, 36 * u);
-        cairo_line_to(cr, 31 * u, 36 * u);
-        cairo_line_to(cr, 26 * u, 54 * u);
-        cairo_line_to(cr, 44 * u, 26 * u);
-        cairo_line_to(cr, 33 * u, 26 * u);
-        cairo_close_path(cr);
-        shaded(cr, palette::cheese, {20 * u, 10 * u, 24 * u, 44 * u});
         break;
     case 10:
     case 11: { // a new cook: her face under the uniform's cap
@@ -170,6 +156,16 @@ void symbol(cairo_t* cr, int index, double s) {
             shaded(cr, palette::woodDark, {x * u, 32 * u, 5 * u, 20 * u});
         }
         break;
+    case 19: // relax star: a green star on a leaf-green ground
+    case 20: // survival star: a blue star with the stopwatch's hand
+        star(cr, c, c + 2 * u, 20 * u, 9 * u);
+        shaded(cr, index == 19 ? palette::lettuce : palette::iceBlue, {c - 20 * u, c - 18 * u, 40 * u, 40 * u});
+        if (index == 20) {
+            cairo_move_to(cr, c, c + 2 * u);
+            cairo_line_to(cr, c + 5 * u, c - 4 * u);
+            outline(cr, 2 * u);
+        }
+        break;
     default: // the super menu card
         roundedRect(cr, {18 * u, 12 * u, 28 * u, 40 * u}, 3 * u);
         shaded(cr, palette::paper, {18 * u, 12 * u, 28 * u, 40 * u});
@@ -181,6 +177,13 @@ void symbol(cairo_t* cr, int index, double s) {
         break;
     }
 }
+
+// The symbol of each panel, by the award the room names it (the string
+// table's bonus names in panel order): ketchup, candy jar, microwave,
+// coffee, bigger and grand tables, gramophone, top chef hat, clown, super
+// button, super table, super menu, the two helpers, relax mode and star,
+// survival mode and star, toolbox.
+constexpr int kSymbolOfPanel[kPanels] = {0, 12, 4, 5, 1, 2, 8, 16, 3, 13, 17, 18, 10, 11, 15, 19, 7, 20, 14};
 
 // A round gold medal plaque carrying the panel's symbol; grey and flat when
 // not won yet.
@@ -197,7 +200,7 @@ void bonusPanel(Picture& p, int index, bool won) {
            s > 100 ? kOutline * 1.5 : kSmallOutline);
     cairo_save(cr);
     cairo_translate(cr, s * 0.125, s * 0.125);
-    symbol(cr, index, s * 0.75);
+    symbol(cr, kSymbolOfPanel[index], s * 0.75);
     cairo_restore(cr);
     if (!won) {
         // The shadow look: the symbol greyed over.

@@ -20,23 +20,34 @@ using namespace art;
 
 constexpr double kPi = 3.14159265358979;
 
-// What sets one stage's furniture apart: its wood and its cloth.
+// What sets one stage's furniture apart: its wood, its cloth and the
+// shape of its table tops.
 struct Furniture {
     Colour wood, cloth, cushion, flower;
+    bool square = false;
 };
 
 const Furniture kFurniture[8] = {
     {palette::woodWarm, palette::tomato, palette::tomato, palette::icePink},
-    {palette::woodDark, palette::apronGreen, palette::apronGreen, palette::cheese},
+    {palette::woodDark, palette::apronGreen, palette::apronGreen, palette::cheese, true},
     {palette::woodWarm, palette::uniformBlue, palette::uniformBlue, palette::tomato},
-    {palette::woodDark, palette::cheese, palette::juice, palette::iceBlue},
+    {palette::woodDark, palette::cheese, palette::juice, palette::iceBlue, true},
     {hex(0xc98a55), palette::uniformViolet, palette::uniformViolet, palette::iceVanilla},
-    {palette::woodDark, hex(0x4f9a9a), hex(0x4f9a9a), palette::tomato},
+    {palette::woodDark, hex(0x4f9a9a), hex(0x4f9a9a), palette::tomato, true},
     {palette::woodWarm, palette::tomato, palette::juice, palette::icePink},
-    {hex(0xa4683c), palette::gold, palette::gold, palette::uniformViolet},
+    {hex(0xa4683c), palette::gold, palette::gold, palette::uniformViolet, true},
 };
 
-// A round table seen from the front and a little above, 64 x 50, its foot
+// A table top centred at (cx, cy): an ellipse, or for a square table a
+// rounded rectangle of the same extent.
+void tableTop(cairo_t* cr, bool square, double cx, double cy, double rx, double ry) {
+    if (square)
+        roundedRect(cr, {cx - rx, cy - ry, 2 * rx, 2 * ry}, ry * 0.6);
+    else
+        ellipse(cr, cx, cy, rx, ry);
+}
+
+// A round or square table seen from the front and a little above, 64 x 50, its foot
 // on the bottom edge. Design 1 is bare wood, 2 wears a checked cloth, 3 a
 // white cloth with a gold hem.
 void table(Picture& p, const Furniture& f, int design) {
@@ -50,14 +61,14 @@ void table(Picture& p, const Furniture& f, int design) {
     shaded(cr, darker(f.wood, 0.1), {cx - 4, 16, 8, 30});
     // The top: its edge, then its face.
     const Colour top = design == 3 ? palette::white : f.wood;
-    ellipse(cr, cx, 16, 30, 10);
+    tableTop(cr, f.square, cx, 16, 30, 10);
     shaded(cr, darker(top, design == 3 ? 0.08 : 0.2), {2, 6, 60, 20});
-    ellipse(cr, cx, 13, 30, 9);
+    tableTop(cr, f.square, cx, 13, 30, 9);
     shaded(cr, top, {2, 4, 60, 18});
     if (design == 2) {
         // Checks of the cloth on the table's face.
         cairo_save(cr);
-        ellipse(cr, cx, 13, 28.5, 7.8);
+        tableTop(cr, f.square, cx, 13, 28.5, 7.8);
         cairo_clip(cr);
         setColour(cr, withAlpha(f.cloth, 0.75));
         for (int i = 0; i < 8; ++i) {
@@ -66,7 +77,7 @@ void table(Picture& p, const Furniture& f, int design) {
         }
         cairo_fill(cr);
         cairo_restore(cr);
-        ellipse(cr, cx, 13, 30, 9);
+        tableTop(cr, f.square, cx, 13, 30, 9);
         outline(cr);
     }
     if (design == 3) {

@@ -47,7 +47,7 @@ void dishIcon(Picture& p, int dish) {
     cairo_set_line_width(cr, 2.5);
     setColour(cr, palette::gold);
     cairo_stroke(cr);
-    dishStack(cr, dish, c, c + 16, 38, 7);
+    dishStack(cr, dish, c, c + 15, 34);
 }
 
 void tick(Picture& p) {

@@ -109,8 +109,93 @@ void windowGlass(Picture& p) {
     cairo_fill(cr);
 }
 
+// The cat dozing on the counter, head at (96, 428) where the menu blinks its
+// eyes (Eye_3 of mainmenu.xml): a tabby loaf with its tail curled round the
+// front paws. The eyes themselves are the blinking strip.
+void counterCat(cairo_t* cr) {
+    const Colour fur = hex(0xc98a4b), stripe = darker(fur, 0.3), pink = hex(0xf2a7a0);
+    const double hx = 96, hy = 428, r = 21;
+    // Tail round the front, drawn first so the body overlaps its root.
+    cairo_move_to(cr, 150, 452);
+    cairo_curve_to(cr, 176, 446, 172, 470, 140, 466);
+    cairo_line_to(cr, 96, 466);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 13);
+    setColour(cr, palette::outline);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 8);
+    setColour(cr, fur);
+    cairo_stroke(cr);
+    // The loaf of a body.
+    const Box body{80, 422, 84, 44};
+    roundedRect(cr, body, 22);
+    shaded(cr, fur, body);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, 120 + i * 13, 426);
+        cairo_curve_to(cr, 116 + i * 13, 436, 122 + i * 13, 444, 118 + i * 13, 452);
+        setColour(cr, stripe);
+        cairo_set_line_width(cr, 3.5);
+        cairo_stroke(cr);
+    }
+    // Ears, with pink insides.
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, hx + side * r * 0.95, hy - r * 0.25);
+        cairo_line_to(cr, hx + side * r * 0.8, hy - r * 1.35);
+        cairo_line_to(cr, hx + side * r * 0.15, hy - r * 0.85);
+        cairo_close_path(cr);
+        shaded(cr, fur, {hx - r, hy - r * 1.4, 2 * r, r});
+        cairo_move_to(cr, hx + side * r * 0.75, hy - r * 0.45);
+        cairo_line_to(cr, hx + side * r * 0.72, hy - r * 1.05);
+        cairo_line_to(cr, hx + side * r * 0.35, hy - r * 0.8);
+        cairo_close_path(cr);
+        flat(cr, pink, 0);
+    }
+    // Head, forehead stripes, pale muzzle, nose, mouth and whiskers.
+    ellipse(cr, hx, hy, r * 1.08, r);
+    shaded(cr, fur, {hx - r, hy - r, 2 * r, 2 * r});
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, hx + i * 6, hy - r + 2);
+        cairo_line_to(cr, hx + i * 5, hy - r + 9);
+        setColour(cr, stripe);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    ellipse(cr, hx, hy + 9, 11, 7);
+    flat(cr, hex(0xf7e6c4), 0);
+    cairo_move_to(cr, hx - 3.5, hy + 5);
+    cairo_line_to(cr, hx + 3.5, hy + 5);
+    cairo_line_to(cr, hx, hy + 9);
+    cairo_close_path(cr);
+    flat(cr, pink, 1.2);
+    cairo_move_to(cr, hx - 5, hy + 12);
+    cairo_curve_to(cr, hx - 3, hy + 14, hx - 0.5, hy + 13, hx, hy + 9);
+    cairo_curve_to(cr, hx + 0.5, hy + 13, hx + 3, hy + 14, hx + 5, hy + 12);
+    outline(cr, 1.5);
+    for (int side : {-1, 1})
+        for (int k : {-1, 1}) {
+            cairo_move_to(cr, hx + side * 9, hy + 9 + k * 1.5);
+            cairo_line_to(cr, hx + side * 27, hy + 7 + k * 5);
+            detail(cr, 1.2);
+        }
+    // Blush under where the eyes blink.
+    for (int side : {-1, 1}) {
+        ellipse(cr, hx + side * 13, hy + 6, 4, 2.5);
+        flat(cr, withAlpha(pink, 0.7), 0);
+    }
+}
+
+// The heroine behind the counter, waving to the player: the counter top
+// hides her from the waist down.
+void counterTavi(cairo_t* cr) {
+    Pose pose;
+    pose.wave = 0.75;
+    pose.mood = Mood::Joy;
+    figure(cr, 430, 510, 186, taviLook(), pose);
+}
+
 // The restaurant's wall around the window (the street shows through it),
-// the curtains, the counter in front and a cat dozing on it.
+// the curtains, the heroine and the counter in front and a cat dozing on
+// it.
 void cover(Picture& p) {
     cairo_t* cr = p.cr();
     cairo_rectangle(cr, 0, 0, 800, 600);
@@ -152,6 +237,7 @@ void cover(Picture& p) {
         cairo_close_path(cr);
         flat(cr, calm(i % 2 ? palette::paper : palette::apronGreen));
     }
+    counterTavi(cr);
     // The counter.
     const Box counter{-4, 470, 808, 134};
     cairo_rectangle(cr, counter.x, counter.y, counter.w, counter.h);
@@ -164,17 +250,7 @@ void cover(Picture& p) {
     const Box top{-4, 458, 808, 20};
     roundedRect(cr, top, 6);
     shaded(cr, palette::woodDark, top);
-    ellipse(cr, 118, 444, 34, 18);
-    flat(cr, hex(0x6b6f7a));
-    ellipse(cr, 96, 428, 20, 17);
-    flat(cr, hex(0x6b6f7a));
-    cairo_move_to(cr, 80, 420);
-    cairo_line_to(cr, 82, 402);
-    cairo_line_to(cr, 94, 414);
-    cairo_move_to(cr, 100, 414);
-    cairo_line_to(cr, 112, 402);
-    cairo_line_to(cr, 113, 420);
-    flat(cr, hex(0x6b6f7a), 2);
+    counterCat(cr);
 }
 
 // A window of the menus: a wooden frame around a dark inset, on which the
@@ -209,9 +285,27 @@ void buttonsBoard(Picture& p) {
         cairo_line_to(cr, b.w - 4, b.y + i * b.h / 4);
         detail(cr, 1.5);
     }
-    // The little sun face whose eyes blink (an eye strip draws them).
-    ellipse(cr, 145, 80, 16, 14);
-    shaded(cr, palette::cheese, {129, 66, 32, 28}, 2);
+    // A little sun painted on the plank between the buttons, whose eyes
+    // blink (an eye strip draws them): rays, cheeks and a smile make it a
+    // picture, not a button.
+    const double sx = 145, sy = 80;
+    for (int i = 0; i < 10; ++i) {
+        const double a = i * M_PI / 5 + M_PI / 10;
+        cairo_move_to(cr, sx + 15 * std::cos(a - 0.2), sy + 15 * std::sin(a - 0.2));
+        cairo_line_to(cr, sx + 24 * std::cos(a), sy + 24 * std::sin(a));
+        cairo_line_to(cr, sx + 15 * std::cos(a + 0.2), sy + 15 * std::sin(a + 0.2));
+        cairo_close_path(cr);
+        flat(cr, withAlpha(palette::juice, 0.85), 1.2);
+    }
+    ellipse(cr, sx, sy, 16, 15);
+    shaded(cr, palette::cheese, {sx - 16, sy - 15, 32, 30}, 2);
+    for (int side : {-1, 1}) {
+        ellipse(cr, sx + side * 10, sy + 5, 3.5, 2.2);
+        flat(cr, withAlpha(palette::tomato, 0.5), 0);
+    }
+    cairo_move_to(cr, sx - 6, sy + 6);
+    cairo_curve_to(cr, sx - 3, sy + 11, sx + 3, sy + 11, sx + 6, sy + 6);
+    outline(cr, 1.8);
 }
 
 void welcome(Picture& p, bool lit) {

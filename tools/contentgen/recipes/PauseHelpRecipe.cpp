@@ -459,6 +459,8 @@ void barStaffButton(Picture& p, StaffLook look) {
     flat(cr, palette::white, kSmallOutline * 0.6);
 }
 
+// The flash over the staff button when a hire is refused (no free place):
+// a red rim and a "no entry" sign where the plus badge stands.
 void barStaffFlash(Picture& p) {
     cairo_t* cr = p.cr();
     roundedRect(cr, {3, 3, p.width() - 6.0, p.height() - 6.0}, 9);
@@ -466,6 +468,16 @@ void barStaffFlash(Picture& p) {
     cairo_fill_preserve(cr);
     setColour(cr, palette::moodBad);
     cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    const double bx = 40, by = 14, br = 10;
+    ellipse(cr, bx, by, br, br);
+    shaded(cr, palette::white, {bx - br, by - br, 2 * br, 2 * br}, kSmallOutline);
+    ellipse(cr, bx, by, br - 3, br - 3);
+    setColour(cr, palette::moodBad);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, bx - 5, by + 5);
+    cairo_line_to(cr, bx + 5, by - 5);
     cairo_stroke(cr);
 }
 
