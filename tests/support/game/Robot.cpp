@@ -119,8 +119,18 @@ std::string LevelOutcome::Describe() const {
 // ---------------------------------------------------------------------------
 // The checked pointer
 
+// Whether the widget still hangs in the manager's tree: a window may close
+// and be deleted while the robot waits for its button, and only pointers
+// are compared here, never read through.
+static bool InWidgetTree(const Quill::WidgetContainer& container, const Quill::Widget* widget) {
+    for (const Quill::Widget* child : container.children)
+        if (child == widget || InWidgetTree(*child, widget))
+            return true;
+    return false;
+}
+
 std::string Robot::WhyNotClickable(Quill::Widget* widget) const {
-    if (!widget)
+    if (!widget || !InWidgetTree(*game.App()->GetWidgetManager(), widget))
         return "it is not there";
     if (!widget->visible)
         return "it is hidden";
@@ -688,8 +698,12 @@ bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
     if (!step || !window.mTargetsComputed || !window.GetAnimator() || !window.GetAnimator()->IsFinished())
         return false;
     if (step->hasOk) {
-        if (auto pressed = Press(window.mYesButton, "the closing-time tutorial's Ok", 300); !pressed) {
-            failure = pressed.message();
+        // The box closes its tutorial itself once the last leftover is gone:
+        // the window may be deleted while the robot waits for its Ok.
+        Quill::Widget* ok = window.mYesButton;
+        if (auto pressed = Press(ok, "the closing-time tutorial's Ok", 300); !pressed) {
+            if (InWidgetTree(*game.App()->GetWidgetManager(), ok))
+                failure = pressed.message();
             return false;
         }
     } else {
