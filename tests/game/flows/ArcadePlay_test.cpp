@@ -1,0 +1,107 @@
+// Relax and survival games played through the pointer by a player who has
+// earned both modes: the faults met in them, each shown by the play that
+// found it.
+#include "game/devices/Device_manager.h"
+#include "game/devices/Recycler.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/TGame.h"
+#include "game/menus/MainMenu.h"
+#include "game/shell/TInstances.h"
+#include "support/game/ArcadePlayer.h"
+#include "support/game/GameDriver.h"
+#include "support/game/MenuSteps.h"
+#include "support/game/PointerPlay.h"
+#include "support/game/Robot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using gametest::GameDriver;
+using gametest::LevelOutcome;
+using gametest::Robot;
+
+Quill::Stove_manager* Stoves(TGame& scene) {
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
+        if (auto* stoves = dynamic_cast<Quill::Stove_manager*>(manager))
+            return stoves;
+    return nullptr;
+}
+
+// The robot at the main menu with a player who owns both modes.
+class ArcadePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gametest::SaveArcadePlayer());
+        driver = std::make_unique<GameDriver>(GameDriver::UserFiles::Keep);
+        robot = std::make_unique<Robot>(*driver);
+        ASSERT_TRUE(driver->Start());
+        ASSERT_TRUE(driver->RunUntil([&] { return driver->Top() == L"MainMenu"; }, 3000));
+    }
+
+    // Relax's first stage entered from the menu and played by the robot for
+    // a while; the game stays running.
+    TGame* RelaxUnderway(int ticks) {
+        if (auto entered = robot->EnterModeStage(GameScreens::MainMenu::kRelaxId, 1); !entered) {
+            ADD_FAILURE() << entered.message();
+            return nullptr;
+        }
+        LevelOutcome outcome;
+        if (auto played = robot->PlayModeGame(outcome, ticks); !played) {
+            ADD_FAILURE() << played.message();
+            return nullptr;
+        }
+        TGame* scene = driver->Registry().game;
+        if (!scene || driver->Top() != L"Game")
+            ADD_FAILURE() << "the relax game is not running";
+        return driver->Top() == L"Game" ? scene : nullptr;
+    }
+
+    std::unique_ptr<GameDriver> driver;
+    std::unique_ptr<Robot> robot;
+};
+
+// A dish thrown into the bin is deleted on the scene's next tick; the
+// floor's list of things under the pointer must let go of it at once, or a
+// click before the list is next rebuilt (the clean-up verdict lets a held
+// worker go with one) reads the freed dish.
+TEST_F(ArcadePlay, ADishThrownAwayLeavesTheFloorsPointerListWithItsDeletion) {
+    TGame* scene = RelaxUnderway(1000);
+    ASSERT_NE(scene, nullptr);
+    GameDriver& game = *driver;
+    Quill::Stove_manager* stoves = Stoves(*scene);
+    ASSERT_NE(stoves, nullptr);
+    // A dish on a stove's plate: one the robot made ahead, or one cooked now.
+    const auto plated = [&]() -> int {
+        for (const Quill::Stove* stove : stoves->stoves)
+            if (stove && stove->pickable && !stove->plateItems.empty())
+                return stove->plateItems.front();
+        return -1;
+    };
+    if (plated() == -1) {
+        for (const Quill::Stove* stove : stoves->stoves)
+            if (stove && stove->pickable && gametest::ClickStoveIcon(game, *stove))
+                break;
+        ASSERT_TRUE(game.RunUntil([&] { return plated() != -1; }, 3000)) << "no dish was cooked";
+    }
+    const int dish = plated();
+    ASSERT_NO_FATAL_FAILURE(gametest::PickUp(game, *scene, dish));
+    const Quill::Object* thrown = scene->FindHandObject(dish);
+    const Quill::Recycler& bin = *scene->recycler;
+    game.MouseMove(gametest::CentreX(bin), gametest::CentreY(bin));
+    game.Ticks(1);
+    ASSERT_TRUE(gametest::ClickLevelAt(game, gametest::CentreX(bin), gametest::CentreY(bin)));
+    // Checked after every pass of the game's loop: the tick that deletes the
+    // dish runs apart from the frame that rebuilds the list.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->FindHandObject(dish) == nullptr; }, 300)) << "the bin kept the dish";
+    const auto& list = scene->objectList;
+    EXPECT_EQ(std::find(list.begin(), list.end(), thrown), list.end())
+        << "the deleted dish is still in the floor's pointer list";
+}
+
+} // namespace
