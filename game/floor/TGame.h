@@ -152,6 +152,8 @@ public:
     // entries of the relax record come with those managers.
     void SaveSurvivalSession();
     void SaveRelaxSession();
+    // The order tables the relax record keeps a worker for, one per worker.
+    std::vector<Quill::TDevice*> StaffedOrderTables() const;
     bool relaxPurchasesRefunded = false;
 
     // The record of the level being played (see LevelRecord in TGame.cpp).

@@ -117,6 +117,10 @@ void TGame::DeleteItem(int id) {
     if (particles && item->effectKey != -1)
         particles->StopEffect(item->effectKey);
     items.erase(found);
+    // The pointer list is rebuilt only at the end of the next frame update,
+    // which a stopped level skips: a click before then (the clean-up
+    // verdict lets a held worker go with one) must not meet the freed item.
+    std::erase(objectList, item);
     delete item;
 }
 

@@ -1,5 +1,6 @@
 // Cash, smiles and the level's records in the player's profile.
 #include "framework/app/QuillAppBase.h"
+#include "game/customers/Article.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/Clients_manager.h"
@@ -149,14 +150,42 @@ void TGame::SaveRelaxSession() {
     profile->SetInt(kRelaxTotalCoins, reachedMoney);
     // Which order tables had a worker: the next relax level puts them back.
     if (articles) {
-        const std::vector<Staff*>& workers = *articles->GetStaffList(0);
+        const std::vector<TDevice*> tables = StaffedOrderTables();
         for (int n = 1; TDevice* table = articles->GetDevice(n - 1); ++n) {
-            const bool staffed = std::any_of(workers.begin(), workers.end(),
-                                             [table](const Staff* member) { return member->device == table; });
+            const bool staffed = std::find(tables.begin(), tables.end(), table) != tables.end();
             profile->SetInt(kRelaxArticlePersonnelsPrefix + std::to_wstring(n), staffed ? 1 : 0);
         }
     }
     profile->SetInt(kRelaxClown, bonuses && bonuses->IsBonusActive(TBonuses_manager::kClown) ? 1 : 0);
+}
+
+// One order table per worker of the order tables. A worker taking a dish
+// to a customer, or handing it over, has the customer's order place as her
+// device: she counts for the table she took the dish from, else for the
+// first open table nobody else counts for.
+std::vector<TDevice*> TGame::StaffedOrderTables() const {
+    std::vector<TDevice*> staffed;
+    const std::vector<Staff*>& workers = *articles->GetStaffList(0);
+    const auto isFreeTable = [&](const TDevice* device) {
+        return device &&
+               std::find(articles->tables.begin(), articles->tables.end(), device) != articles->tables.end() &&
+               std::find(staffed.begin(), staffed.end(), device) == staffed.end();
+    };
+    std::vector<const Staff*> away;
+    for (const Staff* member : workers)
+        if (isFreeTable(member->device))
+            staffed.push_back(member->device);
+        else
+            away.push_back(member);
+    for (const Staff* member : away) {
+        TDevice* table = isFreeTable(member->servingTable) ? member->servingTable : nullptr;
+        for (Article* open : articles->tables)
+            if (!table && open->pickable && isFreeTable(open))
+                table = open;
+        if (table)
+            staffed.push_back(table);
+    }
+    return staffed;
 }
 
 int TGame::GetAdvertisementSmileBonus() const {

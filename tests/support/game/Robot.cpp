@@ -119,8 +119,18 @@ std::string LevelOutcome::Describe() const {
 // ---------------------------------------------------------------------------
 // The checked pointer
 
+// Whether the widget still hangs in the manager's tree: a window may close
+// and be deleted while the robot waits for its button, and only pointers
+// are compared here, never read through.
+static bool InWidgetTree(const Quill::WidgetContainer& container, const Quill::Widget* widget) {
+    for (const Quill::Widget* child : container.children)
+        if (child == widget || InWidgetTree(*child, widget))
+            return true;
+    return false;
+}
+
 std::string Robot::WhyNotClickable(Quill::Widget* widget) const {
-    if (!widget)
+    if (!widget || !InWidgetTree(*game.App()->GetWidgetManager(), widget))
         return "it is not there";
     if (!widget->visible)
         return "it is hidden";
@@ -310,52 +320,62 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     // one, and the first level's point where it asks for a level.
     if (!game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 3000))
         return ::testing::AssertionFailure() << "no map tutorial";
+    Quill::Map* map = nullptr;
+    for (const auto& actor : game.Stage().GetActors())
+        if (auto* m = dynamic_cast<Quill::Map*>(actor.GetWidget()))
+            map = m;
+    if (!map || map->mMapPoints.empty())
+        return ::testing::AssertionFailure() << "the map tutorial has no map point to click";
     for (int answered = 0; answered < 10 && game.Top() == L"Tutorial"; ++answered) {
         auto* tutorial = TopScreen<Quill::TMap_tutorial>(game);
         if (!tutorial)
             break;
-        const int step = tutorial->mStep;
-        game.Ticks(40); // its pop-in
-        const Quill::sTutorialStep* record = tutorial->CurrentStep();
-        if (!record)
-            return ::testing::AssertionFailure() << "map tutorial step " << step << " has no record";
-        if (record->hasOk) {
-            if (WhyNotClickable(tutorial->mYesButton).empty()) {
-                if (auto pressed = Press(tutorial->mYesButton, "the map tutorial's Ok"); !pressed)
-                    return pressed;
-            } else {
-                game.Click(tutorial->mStartX + 150, tutorial->mStartY + 60);
-                game.Ticks(2);
-            }
-        } else {
-            Quill::Map* map = nullptr;
-            for (const auto& actor : game.Stage().GetActors())
-                if (auto* m = dynamic_cast<Quill::Map*>(actor.GetWidget()))
-                    map = m;
-            if (!map || map->mMapPoints.empty())
-                return ::testing::AssertionFailure() << "the map tutorial has no map point to click";
-            const Quill::Map::sPoint& first = map->mMapPoints.front();
-            const int x = int(first.mX) + map->PointPageOffset(0), y = int(first.mY);
-            if (UnderDialogPicture(*tutorial, x, y))
-                return ::testing::AssertionFailure() << "the first level's point lies under the map tutorial";
-            game.MouseMove(x, y);
-            game.Ticks(1);
-            game.Click(x, y);
-            game.Ticks(2);
-        }
-        // The next step, or the window gone.
-        if (!game.RunUntil(
-                [&] {
-                    auto* now = TopScreen<Quill::TMap_tutorial>(game);
-                    return !now || now != tutorial || now->mStep != step;
-                },
-                300))
-            return ::testing::AssertionFailure() << "map tutorial step " << step << " did not move on";
+        if (auto stepped = AnswerMapTutorialStep(*tutorial, *map, 0); !stepped)
+            return stepped;
         game.RunUntil([&] { return game.Top() == L"Tutorial" || game.Top() == L"Game" || game.Top() == L"Statistic"; },
                       300);
     }
     if (!game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000))
         return ::testing::AssertionFailure() << "the map tutorial did not start level 1";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult Robot::AnswerMapTutorialStep(Quill::TMap_tutorial& tutorial, Quill::Map& map, int point) {
+    const int step = tutorial.mStep;
+    game.Ticks(40); // its pop-in
+    const Quill::sTutorialStep* record = tutorial.CurrentStep();
+    if (!record)
+        return ::testing::AssertionFailure() << "map tutorial step " << step << " has no record";
+    if (record->hasOk) {
+        if (WhyNotClickable(tutorial.mYesButton).empty()) {
+            if (auto pressed = Press(tutorial.mYesButton, "the map tutorial's Ok"); !pressed)
+                return pressed;
+        } else {
+            game.Click(tutorial.mStartX + 150, tutorial.mStartY + 60);
+            game.Ticks(2);
+        }
+    } else {
+        // The point lights under the resting pointer once the window has
+        // come in; the click on it is the answer.
+        const Quill::Map::sPoint& spot = map.mMapPoints[size_t(point)];
+        const int x = int(spot.mX) + map.PointPageOffset(point), y = int(spot.mY);
+        if (UnderDialogPicture(tutorial, x, y))
+            return ::testing::AssertionFailure() << "the map point the tutorial asks for lies under its window";
+        Trace(game, "map tutorial: point " + std::to_string(point + 1));
+        game.MouseMove(x, y);
+        game.RunUntil([&] { return map.mPointHovered; }, 200);
+        game.Ticks(1);
+        game.Click(x, y);
+        game.Ticks(2);
+    }
+    // The next step, or the window gone.
+    if (!game.RunUntil(
+            [&] {
+                auto* now = TopScreen<Quill::TMap_tutorial>(game);
+                return !now || now != &tutorial || now->mStep != step;
+            },
+            300))
+        return ::testing::AssertionFailure() << "map tutorial step " << step << " did not move on";
     return ::testing::AssertionSuccess();
 }
 
@@ -688,8 +708,12 @@ bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
     if (!step || !window.mTargetsComputed || !window.GetAnimator() || !window.GetAnimator()->IsFinished())
         return false;
     if (step->hasOk) {
-        if (auto pressed = Press(window.mYesButton, "the closing-time tutorial's Ok", 300); !pressed) {
-            failure = pressed.message();
+        // The box closes its tutorial itself once the last leftover is gone:
+        // the window may be deleted while the robot waits for its Ok.
+        Quill::Widget* ok = window.mYesButton;
+        if (auto pressed = Press(ok, "the closing-time tutorial's Ok", 300); !pressed) {
+            if (InWidgetTree(*game.App()->GetWidgetManager(), ok))
+                failure = pressed.message();
             return false;
         }
     } else {

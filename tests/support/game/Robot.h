@@ -29,6 +29,8 @@ class FoodUpgrade;
 class HandObject;
 class Staff;
 class TGame_tutorial;
+class TMap_tutorial;
+class Map;
 class boxTutorial;
 class Inter_upg_Window;
 class Widget;
@@ -114,6 +116,10 @@ public:
     ::testing::AssertionResult LeaveModeGame();
 
 private:
+    // The map tutorial's window on top answered as it asks: its Ok, or a
+    // click on the map's point (0 first) that it asks for; then it moves on
+    // or goes. Both the story's map and the modes' maps use it.
+    ::testing::AssertionResult AnswerMapTutorialStep(Quill::TMap_tutorial& tutorial, Quill::Map& map, int point);
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);

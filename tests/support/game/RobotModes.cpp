@@ -83,31 +83,8 @@ void Trace(const GameDriver& game, const std::string& what) {
         auto* tutorial = game.Top() == L"Tutorial" ? TopScreen<Quill::TMap_tutorial>(game) : nullptr;
         if (!tutorial)
             break;
-        const int step = tutorial->mStep;
-        game.Ticks(40); // its pop-in
-        const Quill::sTutorialStep* record = tutorial->CurrentStep();
-        if (!record)
-            return ::testing::AssertionFailure() << "the mode map's tutorial step " << step << " has no record";
-        if (record->hasOk) {
-            if (auto pressed = Press(tutorial->mYesButton, "the map tutorial's Ok"); !pressed)
-                return pressed;
-        } else {
-            // The point lights under the resting pointer once the window
-            // has come in.
-            Trace(game, "map tutorial: the stage's point");
-            game.MouseMove(cx, cy);
-            game.RunUntil([&] { return map->mPointHovered && map->mHoverLevel == stage; }, 200);
-            game.Ticks(10);
-            game.Click(cx, cy);
-            game.Ticks(2);
-        }
-        if (!game.RunUntil(
-                [&] {
-                    auto* now = TopScreen<Quill::TMap_tutorial>(game);
-                    return !now || now != tutorial || now->mStep != step;
-                },
-                300))
-            return ::testing::AssertionFailure() << "the mode map's tutorial step " << step << " did not move on";
+        if (auto stepped = AnswerMapTutorialStep(*tutorial, *map, int(index)); !stepped)
+            return stepped;
         game.RunUntil(started, 100);
     }
     // The tutorial's own click on the point may have started the game: the

@@ -1,0 +1,171 @@
+// Relax and survival games played through the pointer by a player who has
+// earned both modes: the faults met in them, each shown by the play that
+// found it.
+#include "game/customers/Article.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/Recycler.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
+#include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
+#include "game/floor/TGame.h"
+#include "game/menus/MainMenu.h"
+#include "game/shell/TInstances.h"
+#include "support/game/ArcadePlayer.h"
+#include "support/game/GameDriver.h"
+#include "support/game/MenuSteps.h"
+#include "support/game/PointerPlay.h"
+#include "support/game/Robot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using gametest::GameDriver;
+using gametest::LevelOutcome;
+using gametest::Robot;
+
+Quill::Stove_manager* Stoves(TGame& scene) {
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
+        if (auto* stoves = dynamic_cast<Quill::Stove_manager*>(manager))
+            return stoves;
+    return nullptr;
+}
+
+// The robot at the main menu with a player who owns both modes.
+class ArcadePlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gametest::SaveArcadePlayer());
+        driver = std::make_unique<GameDriver>(GameDriver::UserFiles::Keep);
+        robot = std::make_unique<Robot>(*driver);
+        ASSERT_TRUE(driver->Start());
+        ASSERT_TRUE(driver->RunUntil([&] { return driver->Top() == L"MainMenu"; }, 3000));
+    }
+
+    // Relax's first stage entered from the menu and played by the robot for
+    // a while; the game stays running.
+    TGame* RelaxUnderway(int ticks) {
+        if (auto entered = robot->EnterModeStage(GameScreens::MainMenu::kRelaxId, 1); !entered) {
+            ADD_FAILURE() << entered.message();
+            return nullptr;
+        }
+        LevelOutcome outcome;
+        if (auto played = robot->PlayModeGame(outcome, ticks); !played) {
+            ADD_FAILURE() << played.message();
+            return nullptr;
+        }
+        TGame* scene = driver->Registry().game;
+        if (!scene || driver->Top() != L"Game")
+            ADD_FAILURE() << "the relax game is not running";
+        return driver->Top() == L"Game" ? scene : nullptr;
+    }
+
+    // A click on the object where it is the first thing under the pointer.
+    bool ClickOn(TGame& scene, const Quill::Object& object) {
+        const int left = int(object.x) + object.frameDx, top = int(object.y) + object.frameDy;
+        for (int y = top; y < top + object.frameHeight; y += 3)
+            for (int x = left; x < left + object.frameWidth; x += 3) {
+                const Quill::TDevice* found = scene.FindObjectAt(x, y);
+                const auto* zone = dynamic_cast<const Quill::TDeviceZone*>(found);
+                if (found != &object && !(zone && zone->device == &object))
+                    continue;
+                driver->MouseMove(x, y);
+                driver->Ticks(2);
+                const bool clicked = gametest::ClickLevelAt(*driver, x, y);
+                driver->Ticks(2);
+                return clicked;
+            }
+        return false;
+    }
+
+    std::unique_ptr<GameDriver> driver;
+    std::unique_ptr<Robot> robot;
+};
+
+// A dish thrown into the bin is deleted on the scene's next tick; the
+// floor's list of things under the pointer must let go of it at once, or a
+// click before the list is next rebuilt (the clean-up verdict lets a held
+// worker go with one) reads the freed dish.
+TEST_F(ArcadePlay, ADishThrownAwayLeavesTheFloorsPointerListWithItsDeletion) {
+    TGame* scene = RelaxUnderway(1000);
+    ASSERT_NE(scene, nullptr);
+    GameDriver& game = *driver;
+    Quill::Stove_manager* stoves = Stoves(*scene);
+    ASSERT_NE(stoves, nullptr);
+    // A dish on a stove's plate: one the robot made ahead, or one cooked now.
+    const auto plated = [&]() -> int {
+        for (const Quill::Stove* stove : stoves->stoves)
+            if (stove && stove->pickable && !stove->plateItems.empty())
+                return stove->plateItems.front();
+        return -1;
+    };
+    if (plated() == -1) {
+        for (const Quill::Stove* stove : stoves->stoves)
+            if (stove && stove->pickable && gametest::ClickStoveIcon(game, *stove))
+                break;
+        ASSERT_TRUE(game.RunUntil([&] { return plated() != -1; }, 3000)) << "no dish was cooked";
+    }
+    const int dish = plated();
+    ASSERT_NO_FATAL_FAILURE(gametest::PickUp(game, *scene, dish));
+    const Quill::Object* thrown = scene->FindHandObject(dish);
+    const Quill::Recycler& bin = *scene->recycler;
+    game.MouseMove(gametest::CentreX(bin), gametest::CentreY(bin));
+    game.Ticks(1);
+    ASSERT_TRUE(gametest::ClickLevelAt(game, gametest::CentreX(bin), gametest::CentreY(bin)));
+    // Checked after every pass of the game's loop: the tick that deletes the
+    // dish runs apart from the frame that rebuilds the list.
+    ASSERT_TRUE(game.RunUntil([&] { return scene->FindHandObject(dish) == nullptr; }, 300)) << "the bin kept the dish";
+    const auto& list = scene->objectList;
+    EXPECT_EQ(std::find(list.begin(), list.end(), thrown), list.end())
+        << "the deleted dish is still in the floor's pointer list";
+}
+
+// A worker of the order tables who is taking a dish to a customer stands
+// at the customer's order place, not at a table: leaving relax then must
+// still keep her for the next game.
+TEST_F(ArcadePlay, AnOrderTableWorkerOnHerWayToACustomerIsKeptForTheNextRelaxGame) {
+    // The robot cooks and puts a dish on an order table; nobody stands at
+    // the tables yet.
+    TGame* scene = RelaxUnderway(1500);
+    ASSERT_NE(scene, nullptr);
+    GameDriver& game = *driver;
+    ASSERT_TRUE(std::any_of(scene->articles->tables.begin(), scene->articles->tables.end(),
+                            [](const Quill::Article* table) { return table->heldItem != -1; }))
+        << "no dish waits on an order table";
+    // The heroine taken from the kitchen to a free order table.
+    Quill::Staff* heroine = nullptr;
+    for (Quill::Device_manager* manager : {scene->managerPos0, scene->managerPos1, scene->managerPos2})
+        for (Quill::Staff* member : manager ? manager->staff : std::vector<Quill::Staff*>{})
+            if (member->isHero)
+                heroine = member;
+    ASSERT_NE(heroine, nullptr);
+    const Quill::Article* table = nullptr;
+    for (const Quill::Article* t : scene->articles->tables)
+        if (t->pickable && t->heldItem == -1 && !table)
+            table = t;
+    ASSERT_NE(table, nullptr);
+    // A worker busy at her device is not taken from it.
+    ASSERT_TRUE(game.RunUntil([&] { return !heroine->working && !heroine->body.walking; }, 3000));
+    ASSERT_TRUE(ClickOn(*scene, *heroine));
+    ASSERT_TRUE(heroine->pickedUp);
+    ASSERT_TRUE(ClickOn(*scene, *table));
+    const std::vector<Quill::Staff*>& counter = *scene->articles->GetStaffList(0);
+    ASSERT_TRUE(game.RunUntil([&] { return counter.size() == 1; }, 600)) << "she is not at the order tables";
+    // She takes the dish to its customer: her place is then the customer's
+    // order place, and the game is left just then.
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return counter.front()->device && !dynamic_cast<const Quill::Article*>(counter.front()->device); }, 1000))
+        << "she took no dish to a customer";
+    ASSERT_TRUE(robot->LeaveModeGame());
+
+    scene = RelaxUnderway(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->articles->GetStaffList(0)->size(), 1u) << "the order tables' worker came back";
+}
+
+} // namespace
