@@ -697,10 +697,19 @@ bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
     if (!step || !window.mTargetsComputed || !window.GetAnimator() || !window.GetAnimator()->IsFinished())
         return false;
     if (step->hasOk) {
-        if (auto pressed = Press(window.mYesButton, "the closing-time tutorial's Ok", 300); !pressed) {
-            failure = pressed.message();
+        // The window goes by itself once the box's time is up, and a wait
+        // for its button would read it after: the Ok is clicked on a frame
+        // where it takes the click, else the window is read afresh later.
+        Quill::Widget* ok = window.mYesButton;
+        if (!WhyNotClickable(ok).empty())
             return false;
-        }
+        const Quill::WidgetPos at = ok->GetAbsPos();
+        const int x = at.x + ok->width / 2, y = at.y + ok->height / 2;
+        Trace(game, "press the closing-time tutorial's Ok");
+        game.MouseMove(x, y);
+        game.Ticks(1);
+        game.Click(x, y);
+        game.Ticks(1);
     } else {
         // The step points at a leftover: the click goes to it where it shows
         // beside the window's picture.
