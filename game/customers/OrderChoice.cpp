@@ -12,7 +12,9 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsRandom(char c) { return c == 'R' || c == 'r'; }
+bool IsRandom(char c) {
+    return c == 'R' || c == 'r';
+}
 
 // A digit's value; -1 for anything else (a missing character included).
 int Digit(const std::string& token, size_t at) {
@@ -21,7 +23,9 @@ int Digit(const std::string& token, size_t at) {
     return token[at] - '0';
 }
 
-char At(const std::string& token, size_t at) { return at < token.size() ? token[at] : '\0'; }
+char At(const std::string& token, size_t at) {
+    return at < token.size() ? token[at] : '\0';
+}
 
 class OrderReader {
 public:
@@ -80,8 +84,11 @@ void OrderReader::ReadMainDish(const std::string& token, ChosenOrder& order) {
     if (IsRandom(token[0])) {
         const int wish = TaskChoice(0);
         if (wish != -1) {
+            // The goal's six digits: the dish's two, one per topping, and
+            // the sauce.
             code = wish / 10000;
-            pattern = wish % 10000;
+            pattern = wish % 10000 / 10;
+            order.sauceWish = wish % 10 == 1;
         } else if (!foods.empty()) {
             code = foods[size_t(Rand(100 * static_cast<int>(foods.size())) / 100)] + 1;
             order.sauceWish = Rand(2) == 1;
