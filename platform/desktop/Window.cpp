@@ -148,12 +148,11 @@ WindowHandle fromSdl(uint32_t id) {
     return nullptr;
 }
 
-// Pointer positions on a full-screen window whose surface is not its
-// client size (see pictureRect) are given in client pixels, as the scaled
-// picture shows them.
-void toClientPixels(WindowHandle w, int& x, int& y) {
+// A full-screen window whose surface is not its client size (see
+// pictureRect) shows its client's pixels scaled to rect; false otherwise.
+bool scaledPicture(WindowHandle w, PictureRect& rect, int& cw, int& ch) {
     if (!w || !w->sdl || !isFullScreenWindow(w))
-        return;
+        return false;
     // The surface the frames are drawn on is the picture's true size; the
     // window's own size may lag behind a full-screen switch made without a
     // window manager.
@@ -161,14 +160,21 @@ void toClientPixels(WindowHandle w, int& x, int& y) {
     const bool drawnBySurface = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_OPENGL) == 0;
     SDL_Surface* surface = drawnBySurface && !nativewatch::gone(w->sdl) ? SDL_GetWindowSurface(w->sdl) : nullptr;
     if (!surface)
-        return;
-    int cw = 0, ch = 0;
+        return false;
     clientSize(w, cw, ch);
     const int sw = surface->w, sh = surface->h;
     if ((sw == cw && sh == ch) || sw <= 0 || sh <= 0 || cw <= 0 || ch <= 0)
-        return;
-    const PictureRect r = pictureRect(isFullScreenWindow(w), cw, ch, sw, sh);
-    if (r.width <= 0 || r.height <= 0)
+        return false;
+    rect = pictureRect(true, cw, ch, sw, sh);
+    return rect.width > 0 && rect.height > 0;
+}
+
+// Pointer positions on such a window are given in client pixels, as the
+// scaled picture shows them.
+void toClientPixels(WindowHandle w, int& x, int& y) {
+    PictureRect r;
+    int cw = 0, ch = 0;
+    if (!scaledPicture(w, r, cw, ch))
         return;
     x = int(int64_t(x - r.x) * cw / r.width);
     y = int(int64_t(y - r.y) * ch / r.height);
@@ -632,6 +638,15 @@ int flashCount(WindowHandle window) {
 void reapplyWindowGeometry() {
     for (WindowHandle w : g_windows)
         applyGeometry(*w);
+}
+
+void clientToWindowPixels(WindowHandle window, int& x, int& y) {
+    PictureRect r;
+    int cw = 0, ch = 0;
+    if (!isWindow(window) || !scaledPicture(window, r, cw, ch))
+        return;
+    x = r.x + int(int64_t(x) * r.width / cw);
+    y = r.y + int(int64_t(y) * r.height / ch);
 }
 
 void* nativeWindow(WindowHandle window) {
