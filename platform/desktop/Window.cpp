@@ -77,34 +77,42 @@ void applyGeometry(WindowRecord& w) {
     if (!w.sdl)
         return;
     if (isFullScreenWindow(&w)) {
-        // A changed display mode is a real mode switch; otherwise the window
-        // covers the desktop in its own mode.
         DisplayMode mode;
-        if (changedDisplayMode(mode)) {
+        const bool changed = changedDisplayMode(mode);
+        if (changed && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_OPENGL) != 0) {
+            // An OpenGL window draws at the mode's size: the display really
+            // switches, to the closest mode it has.
             SDL_DisplayMode wanted{0, mode.width, mode.height, mode.frequency, nullptr};
             SDL_DisplayMode screen{};
             if (SDL_GetClosestDisplayMode(0, &wanted, &screen))
                 SDL_SetWindowDisplayMode(w.sdl, &screen);
             else
                 SDL_GetDesktopDisplayMode(0, &screen);
-            // The window covers the screen the display will really have:
-            // one that cannot take the game's size (a virtual screen, a
-            // display with no such mode) would otherwise show the picture in
-            // its top-left corner. Frames of another size are scaled to it.
             SDL_SetWindowBordered(w.sdl, SDL_FALSE);
             SDL_SetWindowPosition(w.sdl, 0, 0);
             SDL_SetWindowSize(w.sdl, std::max(screen.w, 1), std::max(screen.h, 1));
             SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN);
-        } else {
-            // Placed over the whole desktop first: without a window manager
-            // to honour the full-screen request the window keeps its size.
-            int cw = 0, ch = 0;
-            clientSize(&w, cw, ch);
-            SDL_SetWindowBordered(w.sdl, SDL_FALSE);
-            SDL_SetWindowPosition(w.sdl, 0, 0);
-            SDL_SetWindowSize(w.sdl, std::max(cw, 1), std::max(ch, 1));
-            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
         }
+        // A window drawn through its surface keeps the display in its own
+        // mode: a changed mode (the game's size) is only recorded, the window
+        // covers the real screen and the frames are scaled to it. The picture
+        // thus fills the screen whatever modes the display has, and a crash
+        // cannot leave the desktop in the game's mode. The window is placed
+        // over the whole screen first: without a window manager to honour
+        // the full-screen request it keeps its size.
+        int width = 0, height = 0;
+        SDL_DisplayMode screen{};
+        if (changed && SDL_GetDesktopDisplayMode(0, &screen) == 0) {
+            width = screen.w;
+            height = screen.h;
+        } else {
+            clientSize(&w, width, height);
+        }
+        SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+        SDL_SetWindowPosition(w.sdl, 0, 0);
+        SDL_SetWindowSize(w.sdl, std::max(width, 1), std::max(height, 1));
+        SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
     SDL_SetWindowFullscreen(w.sdl, 0);

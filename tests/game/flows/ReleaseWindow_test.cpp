@@ -349,10 +349,9 @@ protected:
 // game's own pointer are scaled to the screen: a click lands on the control
 // drawn under the pointer. (The Widescreen box stands above the Credits
 // button; read unscaled, the click opened the credits.) With Widescreen on
-// or off, the picture covers the whole screen: without it, the full-screen
-// device switches the display to the game's size, which this screen cannot
-// take, and the frame is stretched over it (it once stayed 800 x 600 in the
-// top-left corner).
+// or off, the picture covers the whole screen: without it, the display
+// keeps its own mode and the game's 800 x 600 frame is stretched over it
+// (it once stayed 800 x 600 in the top-left corner).
 TEST_F(ReleaseWindowPlay, InFullScreenThePictureFillsTheScreenAndAClickLandsOnTheControlUnderThePointer) {
     XvfbGame& game = *game_;
     // The window: Options on the main menu, then its Full screen box.
