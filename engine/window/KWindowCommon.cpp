@@ -577,15 +577,13 @@ bool KWindowCommon::toggleFullScreen(bool wantFullScreen) {
     const desk::Style style = wantFullScreen ? desk::Style::Popup : desk::Style::Framed;
     int outerW = 0, outerH = 0;
     desk::outerSize(style, width, height, outerW, outerH);
-    const int desktopW = desk::desktopWidth();
-    const int desktopH = desk::desktopHeight();
     fullScreen = wantFullScreen;
     const int gameX = KMiscTools::getMouseX();
     const int gameY = KMiscTools::getMouseY();
     desk::clipCursor(nullptr);
 
     if (fullScreen) {
-        computeAspect(desktopW, desktopH);
+        computeAspect(desk::desktopWidth(), desk::desktopHeight());
         refreshRate = desk::currentRefreshRate();
     } else {
         backBufferWidth = width;
@@ -603,7 +601,10 @@ bool KWindowCommon::toggleFullScreen(bool wantFullScreen) {
         offsetX = offsetY = 0;
         correctionActive = false;
         desk::setStyle(window, desk::Style::Framed);
-        desk::setWindowRect(window, (desktopW - outerW) / 2, (desktopH - outerH) / 2, outerW, outerH);
+        // Centred on the screen the device has just given back: the size
+        // read before the switch may still be the full-screen mode's.
+        desk::setWindowRect(window, (desk::desktopWidth() - outerW) / 2, (desk::desktopHeight() - outerH) / 2, outerW,
+                            outerH);
         desk::setForegroundWindow(window);
         desk::showWindow(window, desk::Show::Normal);
         desk::setFocus(window);

@@ -32,7 +32,18 @@ bool desktopMode(SDL_DisplayMode& mode) {
 bool videoAvailable() {
     static std::once_flag once;
     static bool ok = false;
-    std::call_once(once, [] { ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    std::call_once(once, [] {
+        // A window's surface is the video driver's own frame buffer: by
+        // default SDL builds it on an OpenGL renderer when one exists, and
+        // without a graphics card that is a second software rasteriser
+        // drawing every frame again on its own threads (the pointer's mapping
+        // reads the surface too, so even a headless run would load the
+        // graphics driver). SDL reads this once, when the first surface is
+        // made; a user may still ask otherwise through its environment
+        // variable.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    });
     return ok;
 }
 

@@ -34,8 +34,10 @@ int currentRefreshRate();
 bool displayMode(int deviceIndex, int modeIndex, DisplayMode& out);
 
 // Switches the primary display to the mode (full screen), or back to the
-// desktop's own mode with null. The desktop size follows the mode, and a
-// full-screen window takes the mode over the whole screen.
+// desktop's own mode with null. The desktop size follows the mode. A
+// full-screen OpenGL window takes the mode over the whole screen; a window
+// drawn through its surface leaves the real display in its own mode and
+// has its frames scaled over the whole screen instead.
 bool changeDisplaySettings(const DisplayMode* mode);
 // The mode set by changeDisplaySettings; false while the desktop's own mode
 // is in use.

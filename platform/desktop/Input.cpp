@@ -64,8 +64,11 @@ void setCursorClientPosition(int x, int y) {
 
 bool warpCursor(int clientX, int clientY) {
     setCursorClientPosition(clientX, clientY);
-    if (SDL_Window* w = pointerWindow())
-        SDL_WarpMouseInWindow(w, g_x.load(), g_y.load());
+    if (SDL_Window* w = pointerWindow()) {
+        int x = g_x.load(), y = g_y.load();
+        clientToWindowPixels(foregroundWindow(), x, y);
+        SDL_WarpMouseInWindow(w, x, y);
+    }
     return true;
 }
 
@@ -103,7 +106,12 @@ void clipCursor(const ClipRect* rect) {
     if (!w)
         return;
     if (rect) {
-        const SDL_Rect r{rect->left, rect->top, rect->right - rect->left + 1, rect->bottom - rect->top + 1};
+        // The clip is given in client pixels; a picture scaled to the
+        // screen spreads them over more of the window's.
+        int left = rect->left, top = rect->top, right = rect->right + 1, bottom = rect->bottom + 1;
+        clientToWindowPixels(foregroundWindow(), left, top);
+        clientToWindowPixels(foregroundWindow(), right, bottom);
+        const SDL_Rect r{left, top, right - left, bottom - top};
         SDL_SetWindowMouseRect(w, &r);
     } else {
         SDL_SetWindowMouseRect(w, nullptr);

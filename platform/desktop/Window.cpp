@@ -77,34 +77,42 @@ void applyGeometry(WindowRecord& w) {
     if (!w.sdl)
         return;
     if (isFullScreenWindow(&w)) {
-        // A changed display mode is a real mode switch; otherwise the window
-        // covers the desktop in its own mode.
         DisplayMode mode;
-        if (changedDisplayMode(mode)) {
+        const bool changed = changedDisplayMode(mode);
+        if (changed && (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_OPENGL) != 0) {
+            // An OpenGL window draws at the mode's size: the display really
+            // switches, to the closest mode it has.
             SDL_DisplayMode wanted{0, mode.width, mode.height, mode.frequency, nullptr};
             SDL_DisplayMode screen{};
             if (SDL_GetClosestDisplayMode(0, &wanted, &screen))
                 SDL_SetWindowDisplayMode(w.sdl, &screen);
             else
                 SDL_GetDesktopDisplayMode(0, &screen);
-            // The window covers the screen the display will really have:
-            // one that cannot take the game's size (a virtual screen, a
-            // display with no such mode) would otherwise show the picture in
-            // its top-left corner. Frames of another size are scaled to it.
             SDL_SetWindowBordered(w.sdl, SDL_FALSE);
             SDL_SetWindowPosition(w.sdl, 0, 0);
             SDL_SetWindowSize(w.sdl, std::max(screen.w, 1), std::max(screen.h, 1));
             SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN);
-        } else {
-            // Placed over the whole desktop first: without a window manager
-            // to honour the full-screen request the window keeps its size.
-            int cw = 0, ch = 0;
-            clientSize(&w, cw, ch);
-            SDL_SetWindowBordered(w.sdl, SDL_FALSE);
-            SDL_SetWindowPosition(w.sdl, 0, 0);
-            SDL_SetWindowSize(w.sdl, std::max(cw, 1), std::max(ch, 1));
-            SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            return;
         }
+        // A window drawn through its surface keeps the display in its own
+        // mode: a changed mode (the game's size) is only recorded, the window
+        // covers the real screen and the frames are scaled to it. The picture
+        // thus fills the screen whatever modes the display has, and a crash
+        // cannot leave the desktop in the game's mode. The window is placed
+        // over the whole screen first: without a window manager to honour
+        // the full-screen request it keeps its size.
+        int width = 0, height = 0;
+        SDL_DisplayMode screen{};
+        if (changed && SDL_GetDesktopDisplayMode(0, &screen) == 0) {
+            width = screen.w;
+            height = screen.h;
+        } else {
+            clientSize(&w, width, height);
+        }
+        SDL_SetWindowBordered(w.sdl, SDL_FALSE);
+        SDL_SetWindowPosition(w.sdl, 0, 0);
+        SDL_SetWindowSize(w.sdl, std::max(width, 1), std::max(height, 1));
+        SDL_SetWindowFullscreen(w.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
     SDL_SetWindowFullscreen(w.sdl, 0);
@@ -148,12 +156,11 @@ WindowHandle fromSdl(uint32_t id) {
     return nullptr;
 }
 
-// Pointer positions on a full-screen window whose surface is not its
-// client size (see pictureRect) are given in client pixels, as the scaled
-// picture shows them.
-void toClientPixels(WindowHandle w, int& x, int& y) {
+// A full-screen window whose surface is not its client size (see
+// pictureRect) shows its client's pixels scaled to rect; false otherwise.
+bool scaledPicture(WindowHandle w, PictureRect& rect, int& cw, int& ch) {
     if (!w || !w->sdl || !isFullScreenWindow(w))
-        return;
+        return false;
     // The surface the frames are drawn on is the picture's true size; the
     // window's own size may lag behind a full-screen switch made without a
     // window manager.
@@ -161,14 +168,21 @@ void toClientPixels(WindowHandle w, int& x, int& y) {
     const bool drawnBySurface = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_OPENGL) == 0;
     SDL_Surface* surface = drawnBySurface && !nativewatch::gone(w->sdl) ? SDL_GetWindowSurface(w->sdl) : nullptr;
     if (!surface)
-        return;
-    int cw = 0, ch = 0;
+        return false;
     clientSize(w, cw, ch);
     const int sw = surface->w, sh = surface->h;
     if ((sw == cw && sh == ch) || sw <= 0 || sh <= 0 || cw <= 0 || ch <= 0)
-        return;
-    const PictureRect r = pictureRect(isFullScreenWindow(w), cw, ch, sw, sh);
-    if (r.width <= 0 || r.height <= 0)
+        return false;
+    rect = pictureRect(true, cw, ch, sw, sh);
+    return rect.width > 0 && rect.height > 0;
+}
+
+// Pointer positions on such a window are given in client pixels, as the
+// scaled picture shows them.
+void toClientPixels(WindowHandle w, int& x, int& y) {
+    PictureRect r;
+    int cw = 0, ch = 0;
+    if (!scaledPicture(w, r, cw, ch))
         return;
     x = int(int64_t(x - r.x) * cw / r.width);
     y = int(int64_t(y - r.y) * ch / r.height);
@@ -632,6 +646,15 @@ int flashCount(WindowHandle window) {
 void reapplyWindowGeometry() {
     for (WindowHandle w : g_windows)
         applyGeometry(*w);
+}
+
+void clientToWindowPixels(WindowHandle window, int& x, int& y) {
+    PictureRect r;
+    int cw = 0, ch = 0;
+    if (!isWindow(window) || !scaledPicture(window, r, cw, ch))
+        return;
+    x = r.x + int(int64_t(x) * r.width / cw);
+    y = r.y + int(int64_t(y) * r.height / ch);
 }
 
 void* nativeWindow(WindowHandle window) {

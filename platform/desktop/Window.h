@@ -93,6 +93,10 @@ int flashCount(WindowHandle window);
 // Places every window again (after a display-mode change).
 void reapplyWindowGeometry();
 
+// A client pixel of the window as a pixel of its SDL window: they differ
+// on a full-screen window whose picture is scaled to the screen.
+void clientToWindowPixels(WindowHandle window, int& x, int& y);
+
 // The SDL window behind a window, for the renderers; null when none.
 void* nativeWindow(WindowHandle window);
 

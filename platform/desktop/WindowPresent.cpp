@@ -78,12 +78,6 @@ bool usePresentToWindows() {
         softgpu::setPresentTarget(nullptr);
         return false;
     }
-    // The window surface must be the display's own frame buffer: by default
-    // SDL builds it on an OpenGL renderer when one exists, and without a
-    // graphics card that is a second software rasteriser drawing every frame
-    // again on its own threads. Read when the first surface is made; a user
-    // may still ask otherwise through SDL's environment variable.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     softgpu::setPresentTarget(&target);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/softgpu/Device9.h"
 
+#include "platform/desktop/Display.h"
 #include "platform/softgpu/Adapter.h"
 #include "platform/softgpu/PresentTarget.h"
 
@@ -49,6 +50,8 @@ uint32_t& at(uint32_t* states, int count, int index, bool& ok) {
 Device9::Device9() : shared_(std::make_shared<DeviceShared>()) {}
 
 Device9::~Device9() {
+    if (ownsDisplayMode_)
+        desktop::changeDisplaySettings(nullptr);
     releaseBindings();
     assign(renderTarget_, static_cast<Surface9*>(nullptr));
     assign(backBuffer_, static_cast<Surface9*>(nullptr));
@@ -92,6 +95,7 @@ Result Device9::create(const CreationParameters& creation, PresentParameters* pa
         return r;
     }
     *params = d->params_;
+    d->takeDisplayMode();
     a.condition = DeviceCondition::Usable;
     *device = d;
     return result::kOk;
@@ -127,6 +131,24 @@ Result Device9::buildSwapChain(const PresentParameters& requested) {
     assign(depthStencil_, autoDepth_);
     setDefaultStates();
     return result::kOk;
+}
+
+// A full-screen swap chain owns the display: the display is switched to
+// the back buffer's size, so that the device's window covers the whole
+// screen and its frames fill it. A windowed one (and the device's end)
+// gives the desktop its own mode back.
+void Device9::takeDisplayMode() {
+    if (!params_.windowed) {
+        desktop::DisplayMode mode;
+        mode.width = int(params_.backBufferWidth);
+        mode.height = int(params_.backBufferHeight);
+        mode.bitsPerPixel = 8 * bytesPerPixel(params_.backBufferFormat);
+        mode.frequency = int(params_.fullScreenRefreshRate);
+        ownsDisplayMode_ = desktop::changeDisplaySettings(&mode);
+    } else if (ownsDisplayMode_) {
+        desktop::changeDisplaySettings(nullptr);
+        ownsDisplayMode_ = false;
+    }
 }
 
 void Device9::setDefaultStates() {
@@ -226,6 +248,7 @@ Result Device9::reset(PresentParameters* params) {
         return r;
     }
     *params = params_;
+    takeDisplayMode();
     a.condition = DeviceCondition::Usable;
     ++stats_.resets;
     return result::kOk;

@@ -100,6 +100,7 @@ private:
     ~Device9() override;
     Result refuse(Result r, const std::string& why);
     Result buildSwapChain(const PresentParameters& params);
+    void takeDisplayMode();
     void releaseBindings();
     void setDefaultStates();
     void updateGeometry(GeometryState& geometry) const;
@@ -111,6 +112,7 @@ private:
     std::shared_ptr<DeviceShared> shared_;
     CreationParameters creation_;
     PresentParameters params_;
+    bool ownsDisplayMode_ = false; // the display was switched for a full-screen swap chain
     Surface9* backBuffer_ = nullptr;
     Surface9* autoDepth_ = nullptr;
     Surface9* renderTarget_ = nullptr;

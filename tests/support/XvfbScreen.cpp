@@ -49,10 +49,20 @@ XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker
     return run;
 }
 
-long countOnXvfbScreen(const std::string& screenFolder, uint32_t colour) {
+namespace {
+
+// The virtual X server's screen as 0xRRGGBB words, top row first; empty
+// when its file cannot be read.
+struct ScreenPixels {
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+ScreenPixels readXvfbScreen(const std::string& screenFolder) {
+    ScreenPixels screen;
     std::FILE* f = std::fopen((screenFolder + "/Xvfb_screen0").c_str(), "rb");
     if (!f)
-        return -1;
+        return screen;
     std::vector<unsigned char> bytes;
     unsigned char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
@@ -63,21 +73,41 @@ long countOnXvfbScreen(const std::string& screenFolder, uint32_t colour) {
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     };
     if (bytes.size() < 100)
-        return -1;
+        return screen;
     const uint32_t headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11);
     const uint32_t bytesPerLine = field(12), colours = field(19);
     const size_t start = size_t(headerSize) + size_t(colours) * 12;
     if (bitsPerPixel != 32 || bytes.size() < start + size_t(bytesPerLine) * height)
-        return -1;
-    long count = 0;
+        return screen;
+    screen.width = width;
+    screen.height = height;
+    screen.pixels.reserve(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const unsigned char* p = bytes.data() + start + size_t(y) * bytesPerLine + size_t(x) * 4;
             // The server writes its pixels in its own (little-endian) order.
-            const uint32_t value = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            count += value == colour;
+            screen.pixels.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
         }
+    return screen;
+}
+
+} // namespace
+
+long countOnXvfbScreen(const std::string& screenFolder, uint32_t colour) {
+    const ScreenPixels screen = readXvfbScreen(screenFolder);
+    if (screen.pixels.empty())
+        return -1;
+    long count = 0;
+    for (uint32_t value : screen.pixels)
+        count += value == colour;
     return count;
+}
+
+long pixelOnXvfbScreen(const std::string& screenFolder, int x, int y) {
+    const ScreenPixels screen = readXvfbScreen(screenFolder);
+    if (x < 0 || y < 0 || uint32_t(x) >= screen.width || uint32_t(y) >= screen.height)
+        return -1;
+    return long(screen.pixels[size_t(y) * screen.width + size_t(x)]);
 }
 
 } // namespace testsupport

@@ -25,5 +25,8 @@ XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker
 // Pixels of one colour (0xRRGGBB) on the virtual X server's screen; -1 when
 // its file cannot be read.
 long countOnXvfbScreen(const std::string& screenFolder, uint32_t colour);
+// The colour (0xRRGGBB) of one pixel of that screen; -1 when its file
+// cannot be read or the pixel is off the screen.
+long pixelOnXvfbScreen(const std::string& screenFolder, int x, int y);
 
 } // namespace testsupport

@@ -207,8 +207,9 @@ class XvfbGame {
 public:
     XvfbGame() {
         user_ = folder_.file("user");
+        screen_ = folder_.file("screen");
         const std::string runtime = folder_.file("runtime");
-        for (const std::string& made : {user_, runtime})
+        for (const std::string& made : {user_, runtime, screen_})
             if (mkdir(made.c_str(), 0700) != 0)
                 return;
         const std::string pidFile = folder_.file("pid"), envFile = folder_.file("env");
@@ -216,8 +217,9 @@ public:
         // The shell tells the display and its key, so that xdotool can reach
         // it, then starts the game and hands on its exit status.
         const std::string command = "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + user_ +
-                                    " XDG_RUNTIME_DIR=" + runtime +
-                                    " xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'echo \"DISPLAY=$DISPLAY "
+                                    " XDG_RUNTIME_DIR=" + runtime + " xvfb-run -a -s '-screen 0 1024x768x24 -fbdir " +
+                                    screen_ +
+                                    "' sh -c 'echo \"DISPLAY=$DISPLAY "
                                     "XAUTHORITY=$XAUTHORITY\" > " +
                                     envFile + "; \"$0\" & echo $! > " + pidFile + "; wait $!' " + QUILL_GAME_PROGRAM +
                                     " > " + output_ + " 2>&1";
@@ -258,6 +260,18 @@ public:
     void Click(int x, int y) const {
         Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
     }
+    // Whether the four corner pixels of the screen show the game's picture
+    // (none is black), waiting a little for the frames after a switch.
+    bool ScreenCornersDrawn() const {
+        return WaitFor(
+            [&] {
+                for (const auto& [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}})
+                    if (testsupport::pixelOnXvfbScreen(screen_, x, y) <= 0)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(10));
+    }
     bool LogSays(const std::string& text) const { return Log().find(text) != std::string::npos; }
     bool WaitForLog(const std::string& text, int seconds) const {
         return WaitFor([&] { return LogSays(text); }, std::chrono::seconds(seconds));
@@ -296,7 +310,7 @@ private:
     }
 
     testsupport::TempFolder folder_;
-    std::string user_, output_, xEnv_, window_;
+    std::string user_, screen_, output_, xEnv_, window_;
     FILE* run_ = nullptr;
     pid_t pid_ = 0;
     bool atMenu_ = false;
@@ -334,8 +348,11 @@ protected:
 // In full screen on a 4:3 screen larger than the game, the picture and the
 // game's own pointer are scaled to the screen: a click lands on the control
 // drawn under the pointer. (The Widescreen box stands above the Credits
-// button; read unscaled, the click opened the credits.)
-TEST_F(ReleaseWindowPlay, InFullScreenAClickLandsOnTheControlDrawnUnderThePointer) {
+// button; read unscaled, the click opened the credits.) With Widescreen on
+// or off, the picture covers the whole screen: without it, the display
+// keeps its own mode and the game's 800 x 600 frame is stretched over it
+// (it once stayed 800 x 600 in the top-left corner).
+TEST_F(ReleaseWindowPlay, InFullScreenThePictureFillsTheScreenAndAClickLandsOnTheControlUnderThePointer) {
     XvfbGame& game = *game_;
     // The window: Options on the main menu, then its Full screen box.
     bool full = false;
@@ -344,12 +361,14 @@ TEST_F(ReleaseWindowPlay, InFullScreenAClickLandsOnTheControlDrawnUnderThePointe
         full = ClickUntilLogged(game, 230, 310, "toggled to fullscreen mode, 1024x768", 2);
     }
     ASSERT_TRUE(full) << game.Log();
+    EXPECT_TRUE(game.ScreenCornersDrawn()) << "full screen with Widescreen";
 
     // The options built again over the whole screen, scaled by 768 / 600:
     // the Widescreen box (436, 320 in the game) is at 558, 410.
     EXPECT_TRUE(ClickUntilLogged(game, 558, 410, "D3D9: actual game window: 800 x 600"))
         << "the click did not reach the Widescreen box\n"
         << game.Log();
+    EXPECT_TRUE(game.ScreenCornersDrawn()) << "full screen without Widescreen";
     EXPECT_TRUE(game.CloseWindow()) << game.Output();
     EXPECT_EQ(game.Output().find("X Error"), std::string::npos) << game.Output();
     EXPECT_NE(game.UserFile("settings_reg.xml").find("<Boolean id=\"isWideScreen\">false</Boolean>"), std::string::npos)

@@ -376,3 +376,46 @@ TEST_F(DesktopTest, AnInterruptAsksEveryWindowToClose) {
         closeSeen = closeSeen || m.message == desk::msg::Close;
     EXPECT_TRUE(closeSeen);
 }
+
+// In full screen at the game's size the display keeps its own mode and the
+// picture is scaled over the whole screen: the pointer's clip and warps,
+// given in the game's pixels, land on the screen's pixels under the same
+// spot of the picture. (Given unscaled, the clip held the pointer in the
+// screen's top-left 800 x 600: the lower right controls were out of reach.)
+TEST_F(DesktopTest, APictureScaledToTheScreenTakesTheClipAndWarpsInTheScreensPixels) {
+    void* native = desk::nativeWindow(window);
+    SDL_DisplayMode screen{};
+    if (!native || SDL_GetDesktopDisplayMode(0, &screen) != 0)
+        GTEST_SKIP() << "no video driver";
+    ASSERT_NE(screen.w, 800) << "the test needs a screen larger than the game";
+    auto* sdl = static_cast<SDL_Window*>(native);
+    const desk::DisplayMode game{800, 600, 32, 60};
+    desk::changeDisplaySettings(&game);
+    desk::setStyle(window, desk::Style::Popup);
+    desk::setWindowRect(window, 0, 0, 800, 600);
+    desk::showWindow(window, desk::Show::Normal);
+    ASSERT_TRUE(desk::isFullScreenWindow(window));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl, &w, &h);
+    EXPECT_EQ(w, screen.w);
+    EXPECT_EQ(h, screen.h);
+    EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, uint32_t(SDL_WINDOW_FULLSCREEN_DESKTOP))
+        << "the display mode really switched";
+
+    const desk::ClipRect clip{100, 150, 499, 449};
+    desk::clipCursor(&clip);
+    const SDL_Rect* r = SDL_GetWindowMouseRect(sdl);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->x, 100 * w / 800);
+    EXPECT_EQ(r->y, 150 * h / 600);
+    EXPECT_EQ(r->x + r->w, 500 * w / 800);
+    EXPECT_EQ(r->y + r->h, 450 * h / 600);
+    desk::clipCursor(nullptr);
+
+    desk::warpCursor(400, 300);
+    int sx = 0, sy = 0;
+    SDL_GetMouseState(&sx, &sy);
+    EXPECT_EQ(sx, 400 * w / 800);
+    EXPECT_EQ(sy, 300 * h / 600);
+    desk::changeDisplaySettings(nullptr);
+}

@@ -1,10 +1,13 @@
 #include "platform/softgpu/TestDevice.h"
 
+#include "platform/desktop/Display.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 using namespace softgpu_test;
+namespace desk = plat::desktop;
 
 namespace {
 
@@ -227,6 +230,40 @@ TEST_F(SoftGpuDevice, InjectedResetFailuresLeaveTheDeviceWaitingForReset) {
     EXPECT_EQ(t.device->stats().resets, 1u);
 }
 
+// A full-screen swap chain switches the display to its back buffer's size,
+// so that its window covers the screen; going windowed or releasing the
+// device gives the desktop its own mode back.
+TEST_F(SoftGpuDevice, AFullScreenSwapChainOwnsTheDisplayMode) {
+    desk::setTestDesktopSize(1024, 768);
+    Runtime9* runtime = openRuntime();
+    PresentParameters full = windowedParams(800, 600);
+    full.windowed = false;
+    full.fullScreenRefreshRate = 60;
+    Device9* device = createDevice(runtime, createflag::kSoftwareVertexProcessing, full);
+    ASSERT_NE(device, nullptr);
+    desk::DisplayMode mode;
+    ASSERT_TRUE(desk::changedDisplayMode(mode));
+    EXPECT_EQ(mode.width, 800);
+    EXPECT_EQ(mode.height, 600);
+    EXPECT_EQ(mode.bitsPerPixel, 32);
+    EXPECT_EQ(desk::desktopWidth(), 800);
+
+    PresentParameters windowed = windowedParams(800, 600);
+    ASSERT_EQ(device->reset(&windowed), result::kOk);
+    EXPECT_FALSE(desk::changedDisplayMode(mode));
+    EXPECT_EQ(desk::desktopWidth(), 1024);
+
+    full.backBufferWidth = 1024;
+    full.backBufferHeight = 768;
+    ASSERT_EQ(device->reset(&full), result::kOk);
+    ASSERT_TRUE(desk::changedDisplayMode(mode));
+    EXPECT_EQ(mode.width, 1024);
+    device->release();
+    EXPECT_FALSE(desk::changedDisplayMode(mode));
+    runtime->release();
+    desk::clearTestOverrides();
+}
+
 TEST_F(SoftGpuDevice, RenderTargetsRunOutOfVideoMemoryOnRequestOrOverBudget) {
     TestDevice t(8, 8);
     Texture9* rt = nullptr;
@@ -411,7 +448,7 @@ TEST_F(SoftGpuDevice, ThreeByteTexturesUsePaddedRows) {
 // back byte for byte (the unused bits of the X formats aside), and drawing
 // samples the same texels.
 TEST_F(SoftGpuDevice, TextureLocksKeepWhatWasWrittenInEveryFormat) {
-    const Format formats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R8G8B8, Format::R5G6B5,
+    const Format formats[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R8G8B8,  Format::R5G6B5,
                               Format::X1R5G5B5, Format::A1R5G5B5, Format::A4R4G4B4};
     constexpr uint32_t kW = 4, kH = 2;
     for (Format f : formats) {
