@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -171,7 +170,9 @@ public:
     static constexpr int kMaxPolySpans = 8192;
 
 protected:
-    std::list<GraphicsState> stateStack;
+    // Saved states, last pushed last; a vector keeps its room between
+    // frames, so a push in a steady frame allocates nothing.
+    std::vector<GraphicsState> stateStack;
     KBatch* batch = nullptr; // owned
     bool ownsTargetImage = false;
     bool spareFlag = false;
