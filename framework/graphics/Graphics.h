@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -170,9 +171,7 @@ public:
     static constexpr int kMaxPolySpans = 8192;
 
 protected:
-    // Saved states, last pushed last; a vector keeps its room between
-    // frames, so a push in a steady frame allocates nothing.
-    std::vector<GraphicsState> stateStack;
+    std::list<GraphicsState> stateStack;
     KBatch* batch = nullptr; // owned
     bool ownsTargetImage = false;
     bool spareFlag = false;

@@ -4,7 +4,7 @@
 #include "framework/graphics/Color.h"
 #include "framework/graphics/Rect.h"
 
-#include <vector>
+#include <deque>
 
 namespace Quill {
 
@@ -13,10 +13,7 @@ class QuillImage;
 
 // The part of a drawing context that draw code saves and restores around
 // each widget. Copying a state copies every field and the whole transform
-// stack, so a restored state never shares anything with the one it replaced.
-// The stack is a vector: most states hold no transform, and an empty vector
-// is copied without allocating, which matters as every drawn widget and
-// floor object saves and restores a state.
+// queue, so a restored state never shares anything with the one it replaced.
 class GraphicsState {
 public:
     QuillImage* destImage = nullptr;   // drawn into; null means the screen (not owned)
@@ -29,7 +26,7 @@ public:
     bool colorizeImages = false;
     bool colorCodes = false;
     bool smoothing = false;
-    std::vector<KMatrix> transforms; // the last one is the transform in force
+    std::deque<KMatrix> transforms; // the last one is the transform in force
 };
 
 } // namespace Quill
