@@ -1,10 +1,19 @@
-// The story campaign played by the robot player from a fresh profile:
-// the menu, the name, the opening comics, the map's tutorial, then every
-// story level in order, each to be won within its time, with whatever the
-// player earned carried on. Each level's result goes into campaign.md
-// beside the test programs' folder: level, cup, score, time used, money and
-// goals, a table that doubles as a balance check of the level data.
+// The story campaign played by the robot player: the menu, the name, the
+// opening comics, the map's tutorial, then every story level in order, each
+// to be won within its time, with whatever the player earned carried on.
+//
+// The build runs it in stages, one process each (QUILL_CAMPAIGN_LEVELS
+// "first-last"): the first from a fresh profile, each later one from the
+// profile folder the stage before left in the build folder after it quit
+// through the menu, so a stage starts where a player who came back to the
+// game would. Without the variable one run plays every level from the
+// first. Each stage's rows go into campaign/levels_<first>-<last>.md and all
+// of them together into campaign.md beside the test programs' folder:
+// level, cup, score, time used, money and goals, a table that doubles as a
+// balance check of the level data.
 #include "TestPaths.h"
+#include "game/map/worldmap/Map.h"
+#include "game/menus/MainMenu.h"
 #include "game/shell/Levels_Manager.h"
 #include "support/game/GameDriver.h"
 #include "support/game/MenuSteps.h"
@@ -12,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,15 +32,62 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using gametest::GameDriver;
 using gametest::LevelOutcome;
 using gametest::Robot;
 
-// The story levels the robot wins so far, from the first: from level 11 on
-// it is too slow for the levels' times and cannot yet serve every order of
-// the makers, and levels ask for foods sold by name that its policy does
-// not cover.
-constexpr int kStoryLevels = 10;
+// The story levels the robot wins so far, from the first: level 30's sell
+// goal asks for a food its customers rarely order. The build's stages cover
+// the same levels.
+constexpr int kStoryLevels = 29;
+
+struct Levels {
+    int first = 1, last = kStoryLevels;
+};
+
+// "5-8" from the build's stage, else every level from the first.
+Levels LevelsToPlay() {
+    Levels levels;
+    if (const char* range = std::getenv("QUILL_CAMPAIGN_LEVELS"))
+        if (std::sscanf(range, "%d-%d", &levels.first, &levels.last) != 2)
+            levels = Levels{0, 0};
+    return levels;
+}
+
+std::string Padded(int level) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", level);
+    return text;
+}
+
+std::string CampaignFolder() {
+    return std::string(QUILL_TEST_BIN) + "/../campaign";
+}
+
+// The user folder a stage leaves once its last level is won and the player
+// has quit: the next stage's start.
+std::string ProfileAfter(int level) {
+    return CampaignFolder() + "/profile_after_" + Padded(level);
+}
+
+// The player's files from one user folder into another; the log stays,
+// each run writes its own.
+bool CopyUserFiles(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (!fs::is_directory(from, ec))
+        return false;
+    fs::create_directories(to, ec);
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (entry.path().filename() == "log.txt")
+            continue;
+        fs::copy(entry.path(), fs::path(to) / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return !ec;
+}
 
 std::string Row(const LevelOutcome& o) {
     return "| " + std::to_string(o.level) + " | " + (o.won ? std::string(1, o.cup) : std::string("lost")) + " | " +
@@ -36,35 +96,109 @@ std::string Row(const LevelOutcome& o) {
            std::to_string(o.totalMoney) + " | " + o.goals + " |\n";
 }
 
-void WriteTable(const std::vector<LevelOutcome>& outcomes, const std::string& note) {
-    std::ofstream out(std::string(QUILL_TEST_BIN) + "/../campaign.md");
-    out << "# The campaign as the robot played it\n\n"
+// This run's rows in its own file, then every stage's rows so far, in the
+// order of their levels, into campaign.md.
+void WriteTable(const Levels& levels, const std::vector<LevelOutcome>& outcomes, const std::string& note) {
+    {
+        std::ofstream out(CampaignFolder() + "/levels_" + Padded(levels.first) + "-" + Padded(levels.last) + ".md");
+        for (const LevelOutcome& o : outcomes)
+            out << Row(o);
+        if (!note.empty())
+            out << "\n" << note << "\n\n";
+    }
+    std::vector<fs::path> parts;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(CampaignFolder(), ec))
+        if (entry.path().filename().string().rfind("levels_", 0) == 0)
+            parts.push_back(entry.path());
+    std::sort(parts.begin(), parts.end());
+    std::ofstream all(std::string(QUILL_TEST_BIN) + "/../campaign.md");
+    all << "# The campaign as the robot played it\n\n"
         << "| Level | Cup | Score | Seconds used / gold / silver | Money | Player's money | Goals |\n"
         << "|---|---|---|---|---|---|---|\n";
-    for (const LevelOutcome& o : outcomes)
-        out << Row(o);
-    if (!note.empty())
-        out << "\n" << note << "\n";
+    for (const fs::path& part : parts)
+        if (std::ifstream in(part); in)
+            all << in.rdbuf();
 }
 
-TEST(Campaign, TheRobotWinsTheStoryLevelsInOrderFromAFreshProfile) {
+// From the main menu, a player who played before: Play, the comics of a
+// stage not yet read, the map.
+::testing::AssertionResult BackToTheMap(GameDriver& game, Robot& robot) {
+    auto* menu = gametest::TopScreen<GameScreens::MainMenu>(game);
+    if (!menu)
+        return ::testing::AssertionFailure() << "no main menu on top";
+    if (auto pressed = robot.Press(menu->GetButton(GameScreens::MainMenu::kPlayId), "Play"); !pressed)
+        return pressed;
+    if (!game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"Comics"; }, 3000))
+        return ::testing::AssertionFailure() << "Play leads to neither the map nor comics";
+    if (game.Top() == L"Comics")
+        if (auto read = robot.ReadComics(); !read)
+            return read;
+    return ::testing::AssertionSuccess();
+}
+
+// After a won level: the comics of a new stage read, the map on top.
+::testing::AssertionResult OnToTheMap(GameDriver& game, Robot& robot) {
+    if (!game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"Comics"; }, 3000))
+        return ::testing::AssertionFailure() << "after the level neither the map nor comics";
+    if (game.Top() == L"Comics")
+        if (auto read = robot.ReadComics(); !read)
+            return read;
+    if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 3000))
+        return ::testing::AssertionFailure() << "no map after the comics";
+    return ::testing::AssertionSuccess();
+}
+
+// From the map the player leaves for the main menu and quits there, as a
+// player who stops for the day: the game saves the profile as it ends.
+::testing::AssertionResult QuitFromTheMap(GameDriver& game, Robot& robot) {
+    auto* map = gametest::TopScreen<Quill::Map>(game);
+    if (!map)
+        return ::testing::AssertionFailure() << "no map on top";
+    if (auto pressed = robot.Press(map->mMainMenuButton, "the map's Main menu", 3000); !pressed)
+        return pressed;
+    if (!game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000))
+        return ::testing::AssertionFailure() << "the map's Main menu leads elsewhere";
+    if (auto quit = gametest::QuitFromMainMenu(game); !quit)
+        return quit;
+    if (!game.RunUntilExit(600))
+        return ::testing::AssertionFailure() << "the game did not end after Exit";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
+    const Levels levels = LevelsToPlay();
+    ASSERT_TRUE(levels.first >= 1 && levels.last >= levels.first)
+        << "QUILL_CAMPAIGN_LEVELS is not first-last: " << std::getenv("QUILL_CAMPAIGN_LEVELS");
+    std::error_code ec;
+    // The first stage starts the chain afresh: rows and profiles of an
+    // earlier run are gone.
+    if (levels.first == 1)
+        fs::remove_all(CampaignFolder(), ec);
+    fs::create_directories(CampaignFolder(), ec);
+
     GameDriver game;
+    if (levels.first > 1)
+        ASSERT_TRUE(CopyUserFiles(ProfileAfter(levels.first - 1), game.UserFilePath("")))
+            << "no profile left by the stage that ends with level " << levels.first - 1 << " in "
+            << ProfileAfter(levels.first - 1);
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
     Robot robot(game);
-    ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"ROBOT"));
+    if (levels.first == 1)
+        ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"ROBOT"));
+    else
+        ASSERT_TRUE(BackToTheMap(game, robot));
 
     std::vector<LevelOutcome> outcomes;
     std::string note;
-    for (int level = 1; level <= kStoryLevels; ++level) {
+    for (int level = levels.first; level <= levels.last && note.empty(); ++level) {
         if (level > 1) {
-            // Between levels: the comics of a new stage, then the map.
-            game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"Comics"; }, 3000);
-            if (game.Top() == L"Comics") {
-                ASSERT_TRUE(robot.ReadComics());
+            if (auto map = OnToTheMap(game, robot); !map) {
+                note = "Level " + std::to_string(level) + " did not start: " + map.message();
+                break;
             }
-            const auto started = robot.PlayFromMap();
-            if (!started) {
+            if (auto started = robot.PlayFromMap(); !started) {
                 note = "Level " + std::to_string(level) + " did not start: " + started.message();
                 break;
             }
@@ -73,14 +207,18 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrderFromAFreshProfile) {
         const auto played = robot.PlayLevel(outcome);
         outcomes.push_back(outcome);
         // The table so far, so a long run shows how far it got.
-        WriteTable(outcomes, "");
-        if (!played) {
+        WriteTable(levels, outcomes, "");
+        if (!played)
             note = "Stopped at level " + std::to_string(level) + ": " + outcome.Describe();
-            break;
-        }
+        else if (outcome.level != level)
+            note = "The map's Play started level " + std::to_string(outcome.level) + " instead of level " +
+                   std::to_string(level);
     }
-    WriteTable(outcomes, note);
-    EXPECT_TRUE(note.empty()) << note;
+    if (note.empty())
+        if (auto map = OnToTheMap(game, robot); !map)
+            note = "After level " + std::to_string(levels.last) + ": " + map.message();
+    WriteTable(levels, outcomes, note);
+    ASSERT_TRUE(note.empty()) << note;
     // The music faded between every screen and level, the heroine and the
     // customers spoke all along: no volume refused, no sound asked after once
     // it had played out.
@@ -88,6 +226,12 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrderFromAFreshProfile) {
     for (std::string line; std::getline(log, line);)
         for (const char* warning : {"Invalid music volume", "No sound instance"})
             EXPECT_EQ(line.find(warning), std::string::npos) << line;
+    // The player stops here and the next stage carries on from what the
+    // game saved.
+    const std::string userFolder = game.UserFilePath("");
+    ASSERT_TRUE(QuitFromTheMap(game, robot));
+    fs::remove_all(ProfileAfter(levels.last), ec);
+    ASSERT_TRUE(CopyUserFiles(userFolder, ProfileAfter(levels.last))) << "the profile could not be kept";
 }
 
 } // namespace

@@ -132,7 +132,7 @@ public:
     // A frame left undrawn is not shown either: the picture on screen stays
     // the last one drawn, and the copy to the window is saved with the draw.
     void Draw(Quill::Graphics* g) override {
-        drawn = drawEvery <= 1 || ticks % drawEvery == 0;
+        drawn = drawEvery <= 1 || ticks % drawEvery == 0 || (drawNeeded && drawNeeded());
         if (drawn)
             GameApp::Draw(g);
     }
@@ -167,6 +167,8 @@ public:
     int ticks = 0;
     int presents = 0;
     int drawEvery = 1;
+    // Frames it holds for are drawn whatever drawEvery says.
+    std::function<bool()> drawNeeded;
     bool drawn = true;
 
 protected:
@@ -411,14 +413,21 @@ bool GameDriver::Pump() {
 }
 
 // The level counts as played once its screen is on the stage (its loading
-// is over, so the loading thread no longer builds it).
-void GameDriver::NoteLevelInPlay() const {
+// is over, so the loading thread no longer builds it). What it holds is read
+// when a level comes and then every tenth of a second: a customer stays far
+// longer than that, and reading the floor on every pass cost a robot's level
+// several percent of its time.
+void GameDriver::NoteLevelInPlay() {
     const TGame* scene = Registry().game;
     if (!scene)
+        return;
+    if (scene == mNotedScene && Tick() - mNotedTick < kTicksBetweenLevelNotes)
         return;
     for (const GameTheater::StageActor& actor : Stage().GetActors())
         if (actor.GetName() == L"Game") {
             NoteRunningLevel(*scene);
+            mNotedScene = scene;
+            mNotedTick = Tick();
             return;
         }
 }
@@ -448,6 +457,11 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks) {
 void GameDriver::DrawEvery(int n) {
     if (mApp)
         mApp->drawEvery = n < 1 ? 1 : n;
+}
+
+void GameDriver::DrawWhen(std::function<bool()> needed) {
+    if (mApp)
+        mApp->drawNeeded = std::move(needed);
 }
 
 bool GameDriver::RunUntilExit(int maxTicks) {

@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+class TGame;
 namespace GameTheater {
 class Stage;
 }
@@ -138,6 +139,10 @@ public:
     // frame). For long runs that check the game's state rather than its
     // picture; frames are still presented and counted.
     void DrawEvery(int n);
+    // Besides, every frame for which needed() holds when it would be drawn
+    // is drawn: the game's own state says which frames count (a window
+    // that lays itself out as it draws). An empty function clears it.
+    void DrawWhen(std::function<bool()> needed);
 
     // --- input, delivered at the next pass ---
     void MouseMove(int x, int y);
@@ -202,7 +207,7 @@ private:
     static void RecordMci(const char* command, uint32_t result, void* driver);
     bool Pump();
     // Feeds the reachability record (Reachability.h) with the running level.
-    void NoteLevelInPlay() const;
+    void NoteLevelInPlay();
     void EndLoop();
     void WaitForLoader() const;
     void Materialize(const std::string& relativeFolder);
@@ -221,6 +226,10 @@ private:
     bool mLoopRunning = false;
     bool mExited = false;
     int mLastTick = 0;
+    // The level last noted for the reachability record, and when.
+    static constexpr int kTicksBetweenLevelNotes = 10;
+    const TGame* mNotedScene = nullptr;
+    int mNotedTick = 0;
     int mExitStatus = 0;
 };
 

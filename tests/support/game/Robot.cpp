@@ -248,14 +248,21 @@ void Robot::Wait(int ticks) {
 }
 
 // The floor's pickable things come up to date in the frame step after each
-// tick, drawn or not. A window over the floor lays its targets out as it
-// draws, and the closing-time box runs its lid as it draws: with either up,
-// every frame is drawn.
-int Robot::DrawRate() const {
+// tick, drawn or not. Some of the game moves on only as it draws: a window
+// over the floor lays its targets out, the closing-time box runs its lid,
+// and a level whose door is closed with no food left ends on a drawn frame.
+// Those frames are drawn whenever they come (PlayFloor asks the driver to
+// check each frame); the others only every drawEvery-th.
+bool Robot::FrameMatters() const {
     const TGame* scene = game.Registry().game;
-    const bool windowUp =
-        game.Top() != L"Game" || (scene && (scene->tutorialWindow || scene->closedSign || scene->clearingMode));
-    return windowUp ? 1 : drawEvery;
+    if (!scene || game.Top() != L"Game")
+        return true;
+    return scene->tutorialWindow || scene->clearingMode ||
+           (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
+}
+
+int Robot::DrawRate() const {
+    return FrameMatters() ? 1 : drawEvery;
 }
 
 void Robot::FrameStep() {
@@ -487,6 +494,11 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 ::testing::AssertionResult Robot::PlayFloor(TGame& scene, int maxTicks) {
     const int start = game.Tick();
     failure.clear();
+    game.DrawWhen([this] { return FrameMatters(); });
+    struct DrawnAsUsual {
+        GameDriver& game;
+        ~DrawnAsUsual() { game.DrawWhen(nullptr); }
+    } drawnAsUsual{game};
     while (game.Running() && game.Registry().game == &scene && game.Top() != L"Statistic") {
         if (!failure.empty())
             return ::testing::AssertionFailure() << failure;

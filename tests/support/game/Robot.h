@@ -139,6 +139,9 @@ private:
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
     int DrawRate() const;
+    // Whether the frame about to run must be drawn for the game to go on
+    // as it does on screen.
+    bool FrameMatters() const;
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
