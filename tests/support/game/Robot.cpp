@@ -747,9 +747,9 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) ||
-           StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) || TakeDish(scene) || UseMakers(scene) ||
-           Cook(scene);
+    return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || BuyUpgrades(scene) || Hire(scene) ||
+           StaffCounter(scene) || StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) ||
+           TakeDish(scene) || UseMakers(scene) || Cook(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
