@@ -3,6 +3,7 @@
 #include "engine/system/KMiscTools.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Quill {
 
@@ -12,7 +13,9 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsRandom(char c) { return c == 'R' || c == 'r'; }
+bool IsRandom(char c) {
+    return c == 'R' || c == 'r';
+}
 
 // A digit's value; -1 for anything else (a missing character included).
 int Digit(const std::string& token, size_t at) {
@@ -21,7 +24,9 @@ int Digit(const std::string& token, size_t at) {
     return token[at] - '0';
 }
 
-char At(const std::string& token, size_t at) { return at < token.size() ? token[at] : '\0'; }
+char At(const std::string& token, size_t at) {
+    return at < token.size() ? token[at] : '\0';
+}
 
 class OrderReader {
 public:
@@ -42,13 +47,16 @@ private:
     const KitchenOffer& kitchen;
 };
 
-// A goal's pattern: three digits, one per upgrade, '1' wanted.
+// A goal's pattern written out with at least three digits: the first
+// three are upgrades 0, 1, 2, '1' wanted. A sell goal's code carries a
+// fourth digit, its sauce, after them: the upgrades are read from the
+// front, never from the end.
 void OrderReader::WantPattern(int pattern, std::vector<int>& wanted) const {
-    for (int j = 0; j < 3; ++j) {
-        const int divisor = j == 0 ? 100 : j == 1 ? 10 : 1;
-        if ((pattern / divisor) % 10 == 1)
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", pattern);
+    for (int j = 0; j < 3; ++j)
+        if (digits[j] == '1')
             wanted.push_back(j);
-    }
 }
 
 // '5' and its count: that many distinct bought upgrades, drawn at random.

@@ -17,8 +17,8 @@ using Ints = std::vector<int>;
 struct Case {
     const char* text;
     Ints stoveFoods, bought, singles;
-    Ints draws;    // the random draws, in order; 0 once they run out
-    int taskWish;  // the goals' wish for either family, -1 for none
+    Ints draws;   // the random draws, in order; 0 once they run out
+    int taskWish; // the goals' wish for either family, -1 for none
     Ints mainDishes, upgrades, extras;
     bool sauceWish;
 };
@@ -74,6 +74,10 @@ TEST(OrderChoice, ReadsOrderStrings) {
         // A goal's dish; its pattern of upgrades is read where an 'R' follows the code.
         {"RR00", {0, 1}, {0, 1, 2}, {}, {}, 20101, {1}, {0, 2}, {}, false},
         {"R000", {0, 1}, {0, 1, 2}, {}, {}, 20101, {1}, {}, {}, false},
+        // A sell goal's wish carries its sauce digit after the upgrades:
+        // "035515" asks for dish 3 with upgrade 2, "031555" with upgrade 0.
+        {"RR00", {0, 1, 2}, {0, 1, 2}, {}, {}, 35515, {2}, {2}, {}, false},
+        {"RR00", {0, 1, 2}, {0, 1, 2}, {}, {}, 31555, {2}, {0}, {}, false},
         // A goal's extra kind no maker offers: a random offered kind and variant.
         {"sRR", {}, {}, {1}, {0, 2}, 33, {}, {}, {105}, false},
         // A goal's extra kind that is offered keeps its variant.
@@ -103,20 +107,20 @@ TEST(OrderChoice, HeatAndSauceOnlyOnTheDishesThatTakeThem) {
         int tutorial;
         bool heated, sauce;
     } wishes[] = {
-        {4, true, true, true, true, 0, true, false},    // heat up to dish 4, sauce up to 3
+        {4, true, true, true, true, 0, true, false}, // heat up to dish 4, sauce up to 3
         {3, true, true, true, true, 0, true, true},
         {5, true, true, true, true, 0, false, false},
-        {0, true, true, false, true, 0, false, true},   // a microwave owned but not standing
+        {0, true, true, false, true, 0, false, true}, // a microwave owned but not standing
         {0, true, false, true, true, 0, false, true},
-        {0, true, true, true, false, 0, true, false},   // no sauce bonus
-        {0, false, true, true, true, 0, true, false},   // no sauce wish
+        {0, true, true, true, false, 0, true, false}, // no sauce bonus
+        {0, false, true, true, true, 0, true, false}, // no sauce wish
         {0, true, true, true, true, 2, false, true},
-        {0, true, false, false, true, 5, true, false},  // the heating lesson
-        {-1, true, true, true, true, 0, false, false},  // nothing ordered
+        {0, true, false, false, true, 5, true, false}, // the heating lesson
+        {-1, true, true, true, true, 0, false, false}, // nothing ordered
     };
     for (const Wish& w : wishes) {
-        const Quill::DishWishes got = Quill::ChooseDishWishes(w.dish, w.sauceWish, w.ownsMicrowave,
-                                                              w.microwaveStands, w.ownsSauce, w.tutorial, heads);
+        const Quill::DishWishes got = Quill::ChooseDishWishes(w.dish, w.sauceWish, w.ownsMicrowave, w.microwaveStands,
+                                                              w.ownsSauce, w.tutorial, heads);
         EXPECT_EQ(got.heated, w.heated) << w.dish << " tutorial " << w.tutorial;
         EXPECT_EQ(got.sauce, w.sauce) << w.dish << " tutorial " << w.tutorial;
     }
@@ -127,12 +131,12 @@ TEST(OrderChoice, MatchesServedItems) {
         Ints mainDishes, extras;
         int itemType, extraType, expected;
     } matches[] = {
-        {{0}, {100, 103, 100}, 100, 100, 1},  // a repeated extra: the first place
+        {{0}, {100, 103, 100}, 100, 100, 1}, // a repeated extra: the first place
         {{0}, {100, 103, 100}, 103, 103, 2},
-        {{0}, {100}, 0, 105, 0},              // an extra not ordered falls to the dish
+        {{0}, {100}, 0, 105, 0}, // an extra not ordered falls to the dish
         {{0}, {}, 0, -1, 0},
         {{0}, {}, 1, -1, -1},
-        {{-1}, {}, -1, -1, -1},               // nothing ordered yet
+        {{-1}, {}, -1, -1, -1}, // nothing ordered yet
         {{}, {}, 0, -1, -1},
     };
     for (const Match& m : matches)
