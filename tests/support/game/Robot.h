@@ -176,6 +176,10 @@ private:
     // can spare goes there.
     bool CookToMakers(TGame& scene);
 
+    // The owned floor bonuses (RobotBonuses.cpp): coffee and music pressed
+    // once charged while customers wait, the super button once full while
+    // the kitchen has work in hand.
+    bool UseBonuses(TGame& scene);
     // Equipment the level offers for sale (RobotUpgrades.cpp): a stove
     // always, a topping station or a maker when a goal asks for what it
     // makes, each bought at its purchase tab with money no money goal
