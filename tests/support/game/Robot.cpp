@@ -13,6 +13,8 @@
 #include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/Inter_upg_Window.h"
 #include "game/devices/Recycler.h"
+#include "game/devices/SingleFoodMaker.h"
+#include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove.h"
 #include "game/devices/Stove_manager.h"
 #include "game/devices/Table.h"
@@ -41,6 +43,7 @@
 #include "support/game/MapSteps.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/PointerPlay.h"
+#include "support/game/RobotFloor.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TutorialSteps.h"
 
@@ -85,23 +88,6 @@ bool UnderDialogPicture(const Quill::TMyDialog& dialog, int x, int y) {
 // its main dish.
 bool WantsDish(const Quill::Client_Article& order) {
     return order.clientId != -1 && order.mainDish != -1 && !order.carrier;
-}
-
-Quill::Stove_manager* Stoves(TGame& scene) {
-    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2})
-        if (auto* stoves = dynamic_cast<Quill::Stove_manager*>(manager))
-            return stoves;
-    return nullptr;
-}
-
-Quill::Staff* Heroine(TGame& scene) {
-    for (Quill::Device_manager* manager :
-         {static_cast<Quill::Device_manager*>(scene.articles), scene.managerPos0, scene.managerPos1, scene.managerPos2})
-        if (manager)
-            for (Quill::Staff* member : manager->staff)
-                if (member && member->isHero)
-                    return member;
-    return nullptr;
 }
 
 } // namespace
@@ -525,6 +511,10 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         }
         if (!Step(scene))
             Wait(10);
+        if (game.Tick() / 100 != lastTraceSecond) {
+            lastTraceSecond = game.Tick() / 100;
+            Trace(game, "state " + FloorState(scene));
+        }
     }
     return ::testing::AssertionSuccess();
 }
@@ -560,6 +550,22 @@ std::string Robot::FloorState(TGame& scene) const {
         if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
             text << "; table item " << item->itemType << " hot " << item->hot << " sauced " << item->sauced << " ups "
                  << item->AppliedUpgradeCount() << " served " << table->beingServed;
+    if (Quill::Stove_manager* stoves = Stoves(scene)) {
+        text << "; stove queue " << stoves->orderQueue.size();
+        for (const Quill::Stove* stove : stoves->stoves)
+            if (stove && stove->pickable)
+                text << "; stove " << stove->foodType << " busy " << stove->busy << " worker "
+                     << (stove->worker != nullptr) << " plates " << stove->plateItems.size();
+    }
+    for (Quill::SingleFoodMaker* maker : Makers(scene)) {
+        text << "; maker " << maker->foodKind << " busy " << maker->busy << " slots";
+        for (int id : maker->slots)
+            text << " " << (id == -1 ? -1 : scene.FindHandObject(id) ? scene.FindHandObject(id)->itemType : -2);
+        text << " queue " << maker->manager->queueMakers.size() << " staff " << maker->manager->staff.size();
+    }
+    text << "; level time " << scene.levelTime / kTicksPerSecond << " s; goals";
+    for (size_t i = 0; scene.tasks && i < scene.tasks->Count(); ++i)
+        text << " " << scene.tasks->Kind(i) << " " << scene.tasks->Current(i) << "/" << scene.tasks->Target(i);
     if (scene.tutorialRunning)
         text << "; tutorial step " << scene.tutorialStep;
     return text.str();
@@ -749,7 +755,7 @@ bool Robot::Step(TGame& scene) {
         return false;
     return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || UseBonuses(scene) || BuyUpgrades(scene) ||
            Hire(scene) || StaffCounter(scene) || StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) ||
-           TakeDish(scene) || UseMakers(scene) || Cook(scene);
+           TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
@@ -1096,19 +1102,24 @@ std::vector<int> Robot::UncookedWishes(TGame& scene) const {
     return wanted;
 }
 
+// A click on the stove's dish icon queues a portion, while its plates
+// have room for one more.
+bool Robot::StartStove(TGame& scene, Quill::Stove& stove) {
+    Quill::Stove_manager* stoves = Stoves(scene);
+    if (!stoves || !stove.pickable || stove.icons.empty() || int(stove.plateItems.size()) >= stoves->PlateCapacity())
+        return false;
+    const auto& icon = *stove.icons.front();
+    const int x = int(stove.x) + icon.offsetX + icon.hitX + icon.hitWidth / 2;
+    const int y = int(stove.y) + icon.offsetY + icon.hitY + icon.hitHeight / 2;
+    return ClickFloor(scene, stove, x, y);
+}
+
 bool Robot::Cook(TGame& scene) {
     Quill::Stove_manager* stoves = Stoves(scene);
     if (!stoves || scene.heldItemId != -1)
         return false;
     const std::vector<int> wanted = UncookedWishes(scene);
-    const auto start = [&](Quill::Stove& stove) {
-        if (!stove.pickable || stove.icons.empty() || int(stove.plateItems.size()) >= stoves->PlateCapacity())
-            return false;
-        const auto& icon = *stove.icons.front();
-        const int x = int(stove.x) + icon.offsetX + icon.hitX + icon.hitWidth / 2;
-        const int y = int(stove.y) + icon.offsetY + icon.hitY + icon.hitHeight / 2;
-        return ClickFloor(scene, stove, x, y);
-    };
+    const auto start = [&](Quill::Stove& stove) { return StartStove(scene, stove); };
     for (int dish : wanted)
         for (Quill::Stove* stove : stoves->stoves)
             if (stove && stove->foodType == dish && start(*stove))

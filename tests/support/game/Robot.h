@@ -33,6 +33,7 @@ class boxTutorial;
 class Inter_upg_Window;
 class Widget;
 class SingleFoodMaker;
+class Stove;
 } // namespace Quill
 
 namespace gametest {
@@ -153,6 +154,12 @@ private:
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     bool Cook(TGame& scene);
+    bool StartStove(TGame& scene, Quill::Stove& stove);
+
+    // Cook goals (RobotGoals.cpp): the dish a goal counts as it leaves the
+    // stove is cooked on beyond the orders until the count is met; a
+    // portion nobody waits for makes room on full plates by the bin.
+    bool CookForGoals(TGame& scene);
 
     // Single-food makers (RobotMakers.cpp): an extra a customer waits for
     // is ordered at its maker's button, taken once made and put on a free
@@ -170,7 +177,7 @@ private:
     // would cook.
     bool LastCook(TGame& scene, const Quill::Staff& member) const;
     // With nobody at the makers and extras to make, the heroine goes there
-    // from an idle counter.
+    // from where she is not needed.
     bool StaffMakers(TGame& scene);
     // With extras to make and nobody at the makers, a worker the kitchen
     // can spare goes there.
@@ -203,6 +210,8 @@ private:
     // The tutorial step last answered and when, for the 10 s rule.
     int answeredWindowPushes = -1, answeredAt = 0;
     int answeredBoxPushes = -1, answeredBoxAt = 0;
+    // The second of the floor's state last traced.
+    int lastTraceSecond = -1;
 };
 
 } // namespace gametest

@@ -15,6 +15,7 @@
 #include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "support/game/PointerPlay.h"
+#include "support/game/RobotFloor.h"
 
 #include <algorithm>
 
@@ -135,6 +136,10 @@ bool Robot::LastCook(TGame& scene, const Quill::Staff& member) const {
     return false;
 }
 
+// With nobody at the makers and extras to make, the heroine goes there
+// from wherever she stands idle and is not needed: from the counter when no
+// dish waits there for its customer, from the stoves when nothing is left
+// to cook or another cook stays.
 bool Robot::StaffMakers(TGame& scene) {
     if (scene.heldItemId != -1)
         return false;
@@ -144,17 +149,21 @@ bool Robot::StaffMakers(TGame& scene) {
     const Quill::SingleFoodMaker_Manager& owner = *makers.front()->manager;
     if (!owner.staff.empty() || (MissingExtras(scene).empty() && owner.queueMakers.empty()))
         return false;
-    Quill::Staff* heroine = nullptr;
-    for (Quill::Staff* member : scene.articles->staff)
-        if (member && member->isHero)
-            heroine = member;
-    if (!heroine || heroine->working || heroine->IsWalking() || heroine->waiting || !heroine->pickable)
+    Quill::Staff* heroine = Heroine(scene);
+    if (!heroine || !Idle(*heroine))
         return false;
-    // She stays while a dish waits on an order table for its customer.
-    for (const Quill::Client_Article* order : scene.articles->orders)
-        if (order->clientId != -1 && scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
-                                                                       order->wantsHeated, order->wantsSauce))
-            return false;
+    const auto& counter = scene.articles->staff;
+    if (std::find(counter.begin(), counter.end(), heroine) != counter.end()) {
+        if (counter.size() == 1)
+            for (const Quill::Client_Article* order : scene.articles->orders)
+                if (order->clientId != -1 &&
+                    scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
+                                                      order->wantsHeated, order->wantsSauce))
+                    return false;
+    } else if (Quill::Stove_manager* stoves = Stoves(scene);
+               stoves && LastCook(scene, *heroine) && (!stoves->orderQueue.empty() || !UncookedWishes(scene).empty())) {
+        return false;
+    }
     int x = 0, y = 0;
     for (Quill::SingleFoodMaker* maker : makers)
         if (VisiblePoint(scene, *maker, &x, &y))
