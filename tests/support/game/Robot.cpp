@@ -415,7 +415,10 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         return closed;
     }
     const int silverTicks = scene->silverTime > 0 ? scene->silverTime : 60000;
-    auto played = PlayFloor(*scene, silverTicks + 30 * kTicksPerSecond);
+    // The level's clock stops for its windows and once its goals are met,
+    // while the customers still inside leave and the leftovers are
+    // cleared: the robot's own budget leaves a minute for those.
+    auto played = PlayFloor(*scene, silverTicks + 60 * kTicksPerSecond);
     // What the level came to, read while its screen is still there.
     outcome.silverSeconds = scene->silverTime / kTicksPerSecond;
     outcome.goldSeconds = scene->goldTime / kTicksPerSecond;
@@ -755,7 +758,7 @@ bool Robot::Step(TGame& scene) {
         return false;
     return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || UseBonuses(scene) || BuyUpgrades(scene) ||
            Hire(scene) || StaffCounter(scene) || StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) ||
-           TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
+           ClearStation(scene) || TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {

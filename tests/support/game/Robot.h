@@ -153,6 +153,9 @@ private:
     bool StationFree(TGame& scene, int upgrade) const;
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
+    // A topped dish nobody waits for is lifted off its station once an
+    // order wants that topping (RobotStations.cpp).
+    bool ClearStation(TGame& scene);
     bool Cook(TGame& scene);
     bool StartStove(TGame& scene, Quill::Stove& stove);
 
