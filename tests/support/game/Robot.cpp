@@ -797,9 +797,9 @@ bool Robot::Step(TGame& scene) {
     // waits for it as for dishes in flight.
     if (scene.CountFlyingItems() > 0 || !scene.carryTargetX.empty())
         return false;
-    return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || Hire(scene) || StaffCounter(scene) ||
-           StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) || ClearStation(scene) ||
-           TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
+    return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || UseBonuses(scene) || BuyUpgrades(scene) ||
+           Hire(scene) || StaffCounter(scene) || StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) ||
+           ClearStation(scene) || TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
@@ -939,9 +939,16 @@ bool Robot::CarryHeld(TGame& scene) {
         return false;
     }
     if (held && held->itemKind == 'f') {
+        // A dish for a topping station that is still taken waits on the
+        // centre table: in the hand it would keep the hand from clearing
+        // the station.
+        const int station = NextStation(scene, *held);
+        if (station >= 0 && !StationFree(scene, station) && scene.centerTable && scene.centerTable->heldItem == -1 &&
+            ClickObject(scene, *scene.centerTable))
+            return true;
         // A dish that clicks on free tables do not take is a fault of the
         // floor, not something to wait out.
-        if (scene.heldItemId == lastDroppedItem && ++dropTries > 5) {
+        if (station == -1 && scene.heldItemId == lastDroppedItem && ++dropTries > 5) {
             std::string tables;
             for (const Quill::Article* table : scene.articles->tables)
                 tables += std::string("; order table busy ") + std::to_string(table->busy) + " worker " +

@@ -191,6 +191,27 @@ private:
     // With nobody at the makers and extras to make, the heroine goes there
     // from where she is not needed.
     bool StaffMakers(TGame& scene);
+    // With extras to make and nobody at the makers, a worker the kitchen
+    // can spare goes there.
+    bool CookToMakers(TGame& scene);
+
+    // The owned floor bonuses (RobotBonuses.cpp): coffee and music pressed
+    // once charged while customers wait, the super button once full while
+    // the kitchen has work in hand.
+    bool UseBonuses(TGame& scene);
+    // Equipment the level offers for sale (RobotUpgrades.cpp): a stove
+    // always, a topping station or a maker when a goal asks for what it
+    // makes, each bought at its purchase tab with money no money goal
+    // still needs.
+    bool BuyUpgrades(TGame& scene);
+    // The tab is clicked when the till pays for it (`affordable`, as the tab
+    // shows) and keeps what a money goal still needs.
+    bool BuyTab(TGame& scene, Quill::TDevice& tab, bool affordable, int price, const char* what);
+    // Whether a sell or cook goal asks for topping `which` (device 'f') or
+    // for a single food of maker kind `which` (device 'i').
+    bool GoalWants(TGame& scene, char device, int which) const;
+    // The highest money goal not reached yet; 0 when none.
+    int MoneyStillWanted(TGame& scene) const;
 
     GameDriver& game;
     std::string failure;

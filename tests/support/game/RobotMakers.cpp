@@ -7,6 +7,7 @@
 #include "game/customers/Article.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
+#include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/SingleFoodMaker.h"
 #include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove_manager.h"
@@ -35,6 +36,16 @@ bool Cover(std::vector<int>& wanted, int type) {
         return false;
     wanted.erase(it);
     return true;
+}
+
+// A maker's queue holds one order per button: a second customer wanting
+// the same extra waits for the first one made.
+bool Queued(const Quill::SingleFoodMaker& maker, int variant) {
+    const Quill::SingleFoodMaker_Manager& owner = *maker.manager;
+    for (size_t p = 0; p < owner.queueMakers.size() && p < owner.queueVariants.size(); ++p)
+        if (owner.queueMakers[p] == maker.deviceIndex && owner.queueVariants[p] == variant)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -83,7 +94,39 @@ std::vector<int> Robot::MissingExtras(TGame& scene) const {
 }
 
 bool Robot::UseMakers(TGame& scene) {
-    return TakeExtra(scene) || OrderExtra(scene) || StaffMakers(scene);
+    return TakeExtra(scene) || OrderExtra(scene) || CookToMakers(scene) || StaffMakers(scene);
+}
+
+// With extras to make and nobody at the makers, a worker the kitchen can
+// spare goes there: an idle one at the topping stations, or a cook when
+// another one stays at the stoves. The counter keeps its worker.
+bool Robot::CookToMakers(TGame& scene) {
+    if (scene.heldItemId != -1)
+        return false;
+    const std::vector<Quill::SingleFoodMaker*> makers = Makers(scene);
+    if (makers.empty())
+        return false;
+    const Quill::SingleFoodMaker_Manager& owner = *makers.front()->manager;
+    if (!owner.staff.empty() || (MissingExtras(scene).empty() && owner.queueMakers.empty()))
+        return false;
+    std::vector<Quill::Staff*> spare;
+    for (Quill::Device_manager* manager : {scene.managerPos0, scene.managerPos1, scene.managerPos2}) {
+        if (dynamic_cast<Quill::FoodUpgrade_manager*>(manager))
+            spare.insert(spare.end(), manager->staff.begin(), manager->staff.end());
+        else if (auto* stoves = dynamic_cast<Quill::Stove_manager*>(manager); stoves && stoves->staff.size() >= 2)
+            spare.insert(spare.end(), stoves->staff.begin(), stoves->staff.end());
+    }
+    // A helper rather than the heroine, whom the other rules move about.
+    std::stable_partition(spare.begin(), spare.end(), [](const Quill::Staff* c) { return c && !c->isHero; });
+    for (Quill::Staff* member : spare) {
+        if (!member || member->working || member->IsWalking() || member->waiting || !member->pickable)
+            continue;
+        int x = 0, y = 0;
+        for (Quill::SingleFoodMaker* maker : makers)
+            if (VisiblePoint(scene, *maker, &x, &y))
+                return PickUpStaff(scene, *member, *maker);
+    }
+    return false;
 }
 
 bool Robot::LastCook(TGame& scene, const Quill::Staff& member) const {
@@ -176,7 +219,8 @@ bool Robot::OrderExtra(TGame& scene) {
     for (int type : MissingExtras(scene))
         for (Quill::SingleFoodMaker* maker : Makers(scene)) {
             const int variant = type - maker->ItemType(0);
-            if (variant < 0 || variant >= Quill::SingleFoodMaker::kVariants || maker->slots[size_t(variant)] != -1)
+            if (variant < 0 || variant >= Quill::SingleFoodMaker::kVariants || maker->slots[size_t(variant)] != -1 ||
+                Queued(*maker, variant))
                 continue;
             const auto& button = *maker->buttons[size_t(variant)];
             const int x = int(button.x) + button.frameDx + button.frameWidth / 2;
