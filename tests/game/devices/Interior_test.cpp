@@ -452,8 +452,9 @@ TEST(Interior, WhatTheRoomHidesIsLeftUndrawnAndNothingUnderItShows) {
         EXPECT_EQ(RowsDiffer(black, green, 0, 600), 0) << c.what;
         EXPECT_EQ(room.PlanBackdrop(scene->floorDrawList, 800, 600), c.hidden) << c.what;
         EXPECT_EQ(room.floorRowsShown >= 0, c.floorCut) << c.what;
-        if (c.floorCut)
+        if (c.floorCut) {
             EXPECT_LT(room.floorRowsShown, room.floorPart->ShownImage()->GetHeight()) << c.what;
+        }
         room.ForgetBackdrop();
     }
 }

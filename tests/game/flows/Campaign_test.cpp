@@ -178,10 +178,11 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
     fs::create_directories(CampaignFolder(), ec);
 
     GameDriver game;
-    if (levels.first > 1)
+    if (levels.first > 1) {
         ASSERT_TRUE(CopyUserFiles(ProfileAfter(levels.first - 1), game.UserFilePath("")))
             << "no profile left by the stage that ends with level " << levels.first - 1 << " in "
             << ProfileAfter(levels.first - 1);
+    }
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
     Robot robot(game);
