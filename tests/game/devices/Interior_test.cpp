@@ -42,7 +42,10 @@ GamePlay::Profile& Player() {
 // set before the map opens; no customers, its intro closed.
 TGame* StartWith(GameDriver& game, const ProfileInts& ints, int level = -10) {
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, level, {}, false, gametest::PlayerValues(ints.begin(), ints.end()));
+    TGame* scene = gametest::OpenStoryLevel(game, level, [&] {
+        for (const auto& [key, value] : ints)
+            Player().SetInt(key, value);
+    });
     if (!scene || !gametest::StartPlay(game, *scene))
         return nullptr;
     scene->bannerRunning = false;

@@ -92,7 +92,8 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
 TEST(GameTutorial, TickingTheSkipBoxClosesTheWindowAndSwitchesTheRestOff) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 2, {}, true, {{L"Bonus_01", 1}});
+    TGame* scene = gametest::OpenStoryLevel(
+        game, 2, [] { GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1); }, true);
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);
@@ -181,8 +182,12 @@ TEST(GameTutorial, RestartAndMapOverAWindowLeaveTheLevel) {
 TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(
-        game, 5, {}, false, {{L"Bonus_01", 1}, {L"Bonus_06", 1}, {L"Bonus_tutorial_0", 0}, {L"Bonus_tutorial_4", 0}});
+    TGame* scene = gametest::OpenStoryLevel(game, 5, [] {
+        GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_06", 1);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_0", 0);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+    });
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);
@@ -200,7 +205,7 @@ TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
 TEST(GameTutorial, TheFirstTipOpensTheWindowOfItsTable) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 5, {}, false, {{L"Tips_tutorial", 0}});
+    TGame* scene = gametest::OpenStoryLevel(game, 5, [] { GamePlay::Profile::Get()->SetInt(L"Tips_tutorial", 0); });
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     ASSERT_GE(scene->tables->tables.size(), 3u);
     game.Registry().settings->mTipPercent = 0;
@@ -261,7 +266,10 @@ TEST(GameTutorial, TheGlowPulsesByFiveBetweenNoneAndFull) {
 TEST(GameTutorial, LooksOfABonusWindow) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 5, {}, false, {{L"Bonus_01", 1}, {L"Bonus_tutorial_4", 0}});
+    TGame* scene = gametest::OpenStoryLevel(game, 5, [] {
+        GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
+        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
+    });
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);

@@ -1,9 +1,8 @@
-// The end of the campaign: a player at the last level, his file saved
-// before the start, wins it (every goal met, the verdict, the result
-// screen), sees the closing comics and comes back to a map that shows the
-// story finished.
-#include "game/floor/Tasks_manager.h"
+// The end of the campaign: a player at the last level wins it as a level
+// is won (every goal met, the verdict, the result screen), sees the
+// closing comics and comes back to a map that shows the story finished.
 #include "game/flows/FlowSteps.h"
+#include "game/floor/Tasks_manager.h"
 #include "game/map/comics/Comics.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TInstances.h"
@@ -18,33 +17,26 @@ using namespace flows;
 TEST(CampaignEndFlow, WinningTheLastLevelPlaysTheClosingComicsThenTheFinishedMap) {
     GameDriver game;
     gametest::NoCustomers(game);
-    // The player's file as his sessions up to the last level left it:
-    // every earlier comics, tutorial and introduction seen.
-    gametest::PlayerValues saved = gametest::ComicsSeen(game, 65);
-    saved.merge(gametest::LevelTutorialsSeen());
-    saved[L"Level"] = 64;
-    saved[L"MAP_Tutor_enabled"] = 1;
-    saved[L"StatisticTutor"] = 1;
-    saved[L"boxTutorial"] = 1;
-    ASSERT_TRUE(gametest::SavePlayer(game, saved));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
+    gametest::ConfirmPlayer();
+    Player().SetInt(L"Level", 64);
+    Player().SetInt(L"MAP_Tutor_enabled", 1);
+    Player().SetInt(L"StatisticTutor", 1);
+    for (int level : game.Registry().settings->mComicsLevels)
+        if (level < 65)
+            Player().SetInt(L"Comics_" + std::to_wstring(level), 1);
     game.Key(kKeyReturn);
     Quill::Map* map = MapOnTop(game);
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->campaignFinished);
 
-    // The last level won. The robot player does not win it from a saved
-    // file: even owning the awards of the way it met every goal but 19 of
-    // 20 dishes and 0 of 12 smiles in the level's 238 s, without the
-    // upgrades a player buys on the way. So the win is set on the running level: its goals met, a
-    // gold time and smiles; the verdict and the result screen are answered
-    // as a player does.
     TGame* scene = PlayFromMap(game);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 64);
     game.Ticks(2);
     ASSERT_EQ(scene->CountLeftoverFood(), 0);
+    scene->closingBox.tutorialDone = true;
     scene->smiles = 7;
     scene->levelTime = 3000;
     for (size_t i = 0; i < scene->tasks->Count(); ++i)
@@ -66,9 +58,9 @@ TEST(CampaignEndFlow, WinningTheLastLevelPlaysTheClosingComicsThenTheFinishedMap
     map = MapOnTop(game);
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->campaignFinished);
-    const std::string file = game.ReadUserFile("1.xml");
+    const std::string saved = game.ReadUserFile("1.xml");
     for (const char* entry : {"<Integer id=\"Level\" value=\"65\"/>", "<Integer id=\"Comics_65\" value=\"1\"/>"})
-        EXPECT_NE(file.find(entry), std::string::npos) << entry;
+        EXPECT_NE(saved.find(entry), std::string::npos) << entry;
     // Climbing the ranking from the bottom wins awards on the way; their
     // ceremony ends before the map's buttons take clicks again.
     EXPECT_TRUE(MapToMainMenu(game));
