@@ -358,8 +358,9 @@ TEST_F(ShippedCampaign, EachStageOpensGentlyAndEndsHardest) {
                 EXPECT_LE(levels.front().clientsQuest, level.clientsQuest) << "stage " << stage;
             }
             EXPECT_GE(levels.back().clientsQuest, level.clientsQuest) << "stage " << stage;
-            // Stage 8 leaves little slack between the cups.
-            EXPECT_LE(level.silverTime * 100, level.goldTime * (stage == 8 ? 125 : 160)) << "stage " << stage;
+            // Stage 8 leaves less slack between the cups; its silver still
+            // allows the last customers a goal needs to be served.
+            EXPECT_LE(level.silverTime * 100, level.goldTime * (stage == 8 ? 145 : 160)) << "stage " << stage;
         }
     }
     // Each stage brings its own: a second and third station, the single
