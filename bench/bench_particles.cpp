@@ -3,10 +3,12 @@
 // advanced by one fixed step, moved, drawn through the game's particle device
 // (one tinted quad blit each, added) and presented to memory. The arguments
 // are the particle count (500, 1,000, 2,000, 4,000) and the draw workers
-// (0: none, -1: as many as the device takes by default). Beside it, in the
-// same program, the reference frame of bench_frame; the run ends with the
-// ratio of 2,000 particles on the device's default workers to it. Goal, on
-// one core (taskset -c N): 2,000 particles under 1 ms a frame. The workers'
+// (0: none, -1: as many as the device takes by default). Every pair runs
+// unless the command line picks the count and the workers first:
+//   bench_particles [particles [workers|default]] [benchmark options]
+// Beside it, in the same program, the reference frame of bench_frame; the
+// run ends with the ratio of each particle frame to it. Goal, on one core
+// (taskset -c N): 2,000 particles under 1 ms a frame. The workers'
 // processor time shows as process_cpu_us.
 #include "ReferenceScene.h"
 
@@ -20,8 +22,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,16 +105,66 @@ void BM_ParticleFrame(benchmark::State& state) {
     plat::softgpu::useDrawWorkers(-1);
 }
 
-BENCHMARK(BM_ParticleFrame)
-    ->ArgNames({"particles", "workers"})
-    ->ArgsProduct({{500, 1000, 2000, 4000}, {0, -1}})
-    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KGraphicFrame)->ArgName("renderer")->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The particle counts and worker counts to run: those the command line
+// names before its options (which are removed from it), else all of them.
+struct Choice {
+    std::vector<int64_t> particles = {500, 1000, 2000, 4000};
+    std::vector<int64_t> workers = {0, -1};
+    bool ok = true;
+};
+
+Choice Choose(int& argc, char** argv) {
+    Choice choice;
+    std::vector<std::string> given;
+    while (argc > 1 && std::string(argv[1]).rfind("--", 0) != 0) {
+        given.emplace_back(argv[1]);
+        std::copy(argv + 2, argv + argc, argv + 1);
+        --argc;
+    }
+    auto number = [&](const std::string& text, int64_t low, int64_t high, int64_t& out) {
+        char* end = nullptr;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != 0 || v < low || v > high)
+            return false;
+        out = v;
+        return true;
+    };
+    int64_t value = 0;
+    if (given.size() > 2 || (!given.empty() && !number(given[0], 1, 4096, value)))
+        choice.ok = false;
+    else if (!given.empty())
+        choice.particles = {value};
+    if (given.size() == 2) {
+        if (given[1] == "default")
+            choice.workers = {-1};
+        else if (number(given[1], -1, 8, value))
+            choice.workers = {value};
+        else
+            choice.ok = false;
+    }
+    return choice;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const Choice choice = Choose(argc, argv);
+    if (!choice.ok) {
+        std::fprintf(stderr, "usage: %s [particles (1..4096) [workers (0..8, -1 or default: the device's own)]] "
+                             "[benchmark options]\n", argv[0]);
+        return 2;
+    }
+    benchmark::RegisterBenchmark("BM_ParticleFrame", BM_ParticleFrame)
+        ->ArgNames({"particles", "workers"})
+        ->ArgsProduct({choice.particles, choice.workers})
+        ->Unit(benchmark::kMicrosecond);
     peerratio::Reporter reporter;
-    reporter.compare("BM_ParticleFrame/particles:2000/workers:-1", "BM_KGraphicFrame/renderer:3");
+    for (int64_t particles : choice.particles)
+        for (int64_t workers : choice.workers)
+            reporter.compare("BM_ParticleFrame/particles:" + std::to_string(particles) +
+                                 "/workers:" + std::to_string(workers),
+                             "BM_KGraphicFrame/renderer:3");
     return peerratio::run(argc, argv, reporter);
 }
