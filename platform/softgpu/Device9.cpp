@@ -257,7 +257,7 @@ Result Device9::reset(PresentParameters* params) {
 Result Device9::present() {
     if (lost())
         return result::kDeviceLost;
-    finishQueuedDrawing();
+    frameDrawn();
     Frame frame;
     frame.width = int(backBuffer_->desc().width);
     frame.height = int(backBuffer_->desc().height);

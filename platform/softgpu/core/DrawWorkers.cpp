@@ -1,5 +1,7 @@
 #include "platform/softgpu/core/DrawWorkers.h"
 
+#include "platform/softgpu/core/WorkerChoice.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -347,6 +349,18 @@ int g_wantedWorkers = -1; // as the processors allow
 DrawWorkers* g_workers = nullptr;
 bool g_noWorkers = false; // worked out: none to be had
 
+// With the workers the processors allow, each frame goes to them or to the
+// drawing thread as the frames measured so far say (a count asked for is
+// always used). A frame is timed from the first drawing call after a
+// present to the end of the next present's wait for the workers.
+WorkerChoice g_choice;
+bool g_frameStarted = false;
+std::chrono::steady_clock::time_point g_frameStart;
+
+bool workersChosen() {
+    return g_wantedWorkers >= 0 || g_choice.workersNext();
+}
+
 DrawWorkers* workers() {
     if (g_workers || g_noWorkers)
         return g_workers;
@@ -362,8 +376,12 @@ DrawWorkers* workers() {
 } // namespace
 
 RowWork* queueSlot() {
+    if (!g_frameStarted) {
+        g_frameStarted = true;
+        g_frameStart = std::chrono::steady_clock::now();
+    }
     DrawWorkers* w = workers();
-    return w ? &w->next() : nullptr;
+    return w && workersChosen() ? &w->next() : nullptr;
 }
 
 const QueuedPipeline* queuedPipeline(const PixelPipeline& pipe) {
@@ -379,11 +397,23 @@ void finishQueuedDrawing() {
         g_workers->finish();
 }
 
+void frameDrawn() {
+    // Queued work is done: the next frame may be drawn the other way.
+    finishQueuedDrawing();
+    if (!g_frameStarted)
+        return;
+    g_frameStarted = false;
+    if (g_workers && g_wantedWorkers < 0)
+        g_choice.frameDrawn(std::chrono::duration<double>(std::chrono::steady_clock::now() - g_frameStart).count());
+}
+
 void useDrawWorkers(int count) {
     delete g_workers; // done with what it was given first
     g_workers = nullptr;
     g_noWorkers = false;
     g_wantedWorkers = count;
+    g_choice = WorkerChoice();
+    g_frameStarted = false;
 }
 
 } // namespace plat::softgpu

@@ -184,13 +184,18 @@ void drawPoint(const PixelPipeline& pipe, const ScreenVertex& a);
 // clears and sprites drawn later). Every other drawing call here waits
 // first by itself.
 void finishQueuedDrawing();
+// Ends a frame at its present, once it is drawn: its time decides whether
+// the next one is drawn on the draw workers or by the drawing thread alone,
+// when the workers are those the processors allow.
+void frameDrawn();
 // Copies height rows of width pixels once everything queued before has
 // been drawn, and returns when they are copied: on the draw workers, each
 // its own rows, when they are awake to do it at once.
 void copyPicture(Argb* to, int toPitch, const Argb* from, int fromPitch, int width, int height);
 // How many draw workers to use from the next queued piece of work on: 0
-// does all at once, a negative count as many as the processors allow.
-// Tests compare the pixels both ways.
+// does all at once, a negative count as many as the processors allow, used
+// for the frames they draw quicker than the drawing thread alone
+// (frameDrawn). Tests compare the pixels both ways.
 void useDrawWorkers(int count);
 
 // Spans drawn by each inner loop since the last reset, so that tests can see

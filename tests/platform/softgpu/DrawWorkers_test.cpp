@@ -1,4 +1,5 @@
 #include "platform/softgpu/TestDevice.h"
+#include "platform/softgpu/core/WorkerChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -174,4 +175,87 @@ TEST(SoftGpuDrawWorkers, QueuedSpritesAreDrawnBeforeTheirTextureOrTargetIsUsedOt
         EXPECT_EQ(drawn(1, frame, 160, c.height), atOnce) << c.what;
         EXPECT_EQ(drawn(3, frame, 160, c.height), atOnce) << c.what;
     }
+}
+
+namespace {
+
+// Frames drawn through a WorkerChoice, each way's time for frame i given:
+// how many of frames from .. to - 1 it drew on the workers.
+using FrameTime = std::function<double(int frame)>;
+int framesOnWorkers(const FrameTime& alone, const FrameTime& withWorkers, int from, int to) {
+    WorkerChoice choice;
+    int onWorkers = 0;
+    for (int i = 0; i < to; ++i) {
+        const bool workers = choice.workersNext();
+        onWorkers += workers && i >= from;
+        choice.frameDrawn(workers ? withWorkers(i) : alone(i));
+    }
+    return onWorkers;
+}
+
+// Late frames as a busy machine has them: every seventh frame held up by
+// ten times, and now and then two in a row.
+double heldUp(int frame, double seconds) {
+    return frame % 7 == 0 || frame % 31 == 1 || frame % 31 == 2 ? seconds * 10 : seconds;
+}
+
+} // namespace
+
+TEST(SoftGpuDrawWorkers, FramesGoToTheWorkersOnlyWhileTheyDrawThemQuicker) {
+    const double ms = 1e-3;
+    struct Case {
+        const char* what;
+        FrameTime alone, withWorkers;
+        int from, to;    // frames counted
+        int least, most; // of them on the workers
+    };
+    const Case cases[] = {
+        {"idle cores: the workers take a third", [=](int) { return 2 * ms; }, [=](int) { return 0.7 * ms; }, 40,
+         2040, 1940, 2000},
+        {"busy cores: the workers wait and the frame takes longer", [=](int) { return 2 * ms; },
+         [=](int) { return 3.4 * ms; }, 40, 2040, 0, 40},
+        {"a tie goes to the drawing thread", [=](int) { return 2 * ms; }, [=](int) { return 2 * ms; }, 40, 2040, 0,
+         40},
+        {"a bare win is not enough", [=](int) { return 2 * ms; }, [=](int) { return 1.9 * ms; }, 40, 2040, 0, 40},
+        {"busy cores, every way held up at times", [=](int i) { return heldUp(i, 2 * ms); },
+         [=](int i) { return heldUp(i + 3, 2.8 * ms); }, 40, 2040, 0, 60},
+        {"idle cores, every way held up at times", [=](int i) { return heldUp(i, 2 * ms); },
+         [=](int i) { return heldUp(i + 3, 0.7 * ms); }, 40, 2040, 1600, 2000},
+        {"the cores get busy: the drawing thread takes over within a try",
+         [=](int) { return 2 * ms; }, [=](int i) { return i < 1000 ? 0.7 * ms : 3.4 * ms; }, 1010, 2010, 0, 60},
+        {"the cores become free: the workers are back within a few tries",
+         [=](int) { return 2 * ms; }, [=](int i) { return i < 1000 ? 3.4 * ms : 0.7 * ms; }, 1000, 2000, 900, 1000},
+    };
+    for (const Case& c : cases) {
+        const int onWorkers = framesOnWorkers(c.alone, c.withWorkers, c.from, c.to);
+        EXPECT_GE(onWorkers, c.least) << c.what;
+        EXPECT_LE(onWorkers, c.most) << c.what;
+    }
+}
+
+TEST(SoftGpuDrawWorkers, FramesComeOutTheSameWhicheverWayEachIsDrawn) {
+    // The default workers go over to the drawing thread and back between
+    // presents as the frames' times say; every frame is the same as one
+    // drawn all at once, whichever way it went.
+    auto frames = [](TestDevice& t) {
+        std::mt19937 random(11);
+        auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        Texture9* glints = t.makeTexture(32, 32, glint(32, 0x40A0F0u));
+        t.setSampling(Filter::Linear, Address::Clamp);
+        std::vector<Argb> all;
+        for (int frame = 0; frame < 60; ++frame) {
+            t.clear(0xFF101820u);
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, glints);
+            for (int i = 0; i < 40 + frame * 10; ++i)
+                sprite(t, uniform(-10, 170), uniform(-10, 160), uniform(3, 30), uniform(3, 30), uniform(0, 6.3),
+                       0xFF000000u | uint32_t(random() & 0xFFFFFFu));
+            const std::vector<Argb> pixels = t.readBack();
+            all.insert(all.end(), pixels.begin(), pixels.end());
+            EXPECT_EQ(t.device->present(), result::kOk);
+        }
+        glints->release();
+        return all;
+    };
+    EXPECT_EQ(drawn(-1, frames), drawn(0, frames));
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <algorithm>
+
+// Whether the next frame is drawn on the draw workers or by the drawing
+// thread alone, chosen from how long frames took each way. Workers shorten
+// a frame only while they have processors of their own: on a machine
+// whose cores are busy (a build, a browser, a compositor) they wait for a
+// turn and the drawing thread waits for them, and a frame takes longer
+// than on one thread. So the two ways are measured as the game runs, the
+// quicker one is kept, and the other is tried again now and then (the
+// load on the machine changes), less often each time it loses.
+namespace plat::softgpu {
+
+class WorkerChoice {
+public:
+    // Frames between two tries of the way not in use: at first, and at most.
+    static constexpr int kFirstTry = 16;
+    static constexpr int kLatestTry = 512;
+    // Frames a way is measured on in a row: the middle of so many is what
+    // counts, as a busy machine draws single frames late either way.
+    static constexpr int kTryFrames = 4;
+    // The workers are kept only while their frames take at most this share
+    // of the drawing thread's own: a tie goes to the one thread, which
+    // leaves the other processors to the rest of the machine.
+    static constexpr double kWorkersMustTake = 0.9;
+
+    // Whether the next frame is to be drawn on the workers.
+    bool workersNext() const { return workers_; }
+
+    // The time the frame just drawn took, drawn as workersNext() said.
+    void frameDrawn(double seconds) {
+        (workers_ ? withWorkers_ : alone_).add(seconds);
+        if (trying_ > 0) {
+            if (--trying_ > 0 || alone_.count < kTryFrames)
+                return;
+            // The way is chosen only here, from the frames of the try and
+            // the last ones drawn the other way. The way tried lost: it is
+            // tried less often; it won: the other is tried again soon.
+            const bool workersBetter = withWorkers_.middle() <= alone_.middle() * kWorkersMustTake;
+            tryEvery_ = workers_ == workersBetter ? kFirstTry : std::min(tryEvery_ * 2, kLatestTry);
+            workers_ = workersBetter;
+            sinceTry_ = 0;
+            return;
+        }
+        if (withWorkers_.count < kTryFrames) {
+            // One thread first, then the workers, before any choice.
+            if (alone_.count == kTryFrames)
+                startTry(true);
+            return;
+        }
+        if (++sinceTry_ >= tryEvery_) {
+            sinceTry_ = 0;
+            startTry(!workers_);
+        }
+    }
+
+private:
+    // The last frames drawn one way.
+    struct Frames {
+        double seconds[kTryFrames] = {};
+        int count = 0, next = 0;
+        void add(double s) {
+            seconds[next] = s;
+            next = (next + 1) % kTryFrames;
+            count = std::min(count + 1, kTryFrames);
+        }
+        // The lower middle of the last frames: a frame or two the machine
+        // held up, or one with next to nothing drawn, moves it little.
+        double middle() const {
+            double sorted[kTryFrames];
+            std::copy(seconds, seconds + count, sorted);
+            std::sort(sorted, sorted + count);
+            return sorted[(count - 1) / 2];
+        }
+    };
+
+    // Measures the way given afresh over the next frames.
+    void startTry(bool workers) {
+        workers_ = workers;
+        (workers ? withWorkers_ : alone_) = Frames();
+        trying_ = kTryFrames;
+    }
+
+    Frames alone_, withWorkers_;
+    bool workers_ = false;
+    int trying_ = 0; // frames left of a try
+    int sinceTry_ = 0;
+    int tryEvery_ = kFirstTry;
+};
+
+} // namespace plat::softgpu
