@@ -215,8 +215,13 @@ bool KWindowCommon::createGameWindow(int w, int h, int requestedDepth, bool wind
     if (fullScreen)
         updateFullScreenMouse(true);
     KMiscTools::setCurrentWindow(this);
-
-    loadSideFrames();
+    // The side frames are read now when the picture shows them from the
+    // start, else when a corrected picture first does: a window without
+    // them (windowed, or a screen of the game's shape) shows its first
+    // picture without waiting for two screen-high pictures to be decoded.
+    sideFramesLoaded = false;
+    if (correctionActive)
+        loadSideFrames();
 
     if (!checkMinimumRequirements()) {
         cleanUp();
@@ -258,6 +263,7 @@ bool KWindowCommon::checkMinimumRequirements() {
 }
 
 void KWindowCommon::loadSideFrames() {
+    sideFramesLoaded = true;
     const char* const paths[2] = {"data/images/frame/left.png", "data/images/frame/right.png"};
     KGraphic** frames[2] = {&leftFrame, &rightFrame};
     for (int i = 0; i < 2; ++i) {
@@ -449,6 +455,8 @@ void KWindowCommon::drawCorrection() {
     setViewport(0, 0, backBufferWidth, backBufferHeight);
     setOverlayView(w * ratio, h);
     if (offsetX > 0) {
+        if (!sideFramesLoaded)
+            loadSideFrames();
         const float bar = w * (ratio - 1) / 2;
         drawSideFrame(leftFrame, std::trunc(bar - 300));
         drawSideFrame(rightFrame, std::trunc(w + bar - 16));

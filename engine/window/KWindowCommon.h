@@ -189,6 +189,7 @@ protected:
     bool cursorShownOverFrame = false;
     KGraphic* leftFrame = nullptr;
     KGraphic* rightFrame = nullptr;
+    bool sideFramesLoaded = false; // read once a corrected picture needs them
     bool touchEmulation = false;
 
     int32_t backBufferWidth = 0, backBufferHeight = 0;

@@ -214,45 +214,60 @@ TEST_F(D3D9Test, WorldViewAndClipMapGamePixels) {
 }
 
 // Full screen on a desktop wider than 4:3: the picture is pillarboxed, with
-// black bars and the two side-frame pictures beside it.
+// black bars and the two side-frame pictures beside it. A window opened in
+// a window does not read them (its first picture shows sooner) until it
+// goes full screen.
 TEST_F(D3D9Test, WideDesktopShowsBarsAndSideFrames) {
-    testsupport::TempFolder dir;
-    const std::string frames = dir.path() + "/data/images/frame";
-    ASSERT_EQ(std::system(("mkdir -p " + frames).c_str()), 0);
-    auto writeFrame = [&](const char* name, uint32_t colour) {
-        KImage image;
-        auto* pixels = new uint32_t[300 * 600];
-        for (int i = 0; i < 300 * 600; ++i)
-            pixels[i] = colour;
-        image.setPixels(300, 600, true, pixels);
-        unsigned char* data = nullptr;
-        long size = 0;
-        ASSERT_TRUE(image.encodeImage(K_IMAGE_PNG, data, size));
-        testsupport::writeFile(frames + "/" + name, std::string(reinterpret_cast<char*>(data), size_t(size)));
-        delete[] data;
-    };
-    writeFrame("left.png", 0xFF0000FFu);  // red
-    writeFrame("right.png", 0xFFFF0000u); // blue
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    desk::setTestDesktopSize(1920, 1080);
-    sg::adapter().config.displayMode = sg::DisplayMode{1920, 1080, 60, sg::Format::X8R8G8B8};
-    KWindowD3D9* w = open(800, 600, false, true);
-    ASSERT_EQ(chdir(here), 0);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->isWidescreen());
-    clearTo(0x00FF00);
-    w->flipBackBuffer(false);
-    const sg::MemoryPresentTarget& screen = sg::memoryPresentTarget();
-    ASSERT_EQ(screen.width(), 1920);
-    EXPECT_EQ(screen.pixel(100, 540) & 0xFFFFFF, 0xFF0000u);  // left frame
-    EXPECT_EQ(screen.pixel(1800, 540) & 0xFFFFFF, 0x0000FFu); // right frame
-    EXPECT_EQ(screen.pixel(960, 540) & 0xFFFFFF, 0x00FF00u);  // the game picture
-    // The frames reach over the picture's outer columns; between them, the
-    // picture from its offset on.
-    EXPECT_EQ(screen.pixel(250, 540) & 0xFFFFFF, 0x00FF00u);
-    EXPECT_EQ(screen.pixel(1640, 540) & 0xFFFFFF, 0x00FF00u);
+    for (const bool openedWindowed : {false, true}) {
+        SCOPED_TRACE(openedWindowed ? "opened in a window" : "opened full screen");
+        testsupport::TempFolder dir;
+        const std::string frames = dir.path() + "/data/images/frame";
+        ASSERT_EQ(std::system(("mkdir -p " + frames).c_str()), 0);
+        auto writeFrame = [&](const char* name, uint32_t colour) {
+            KImage image;
+            auto* pixels = new uint32_t[300 * 600];
+            for (int i = 0; i < 300 * 600; ++i)
+                pixels[i] = colour;
+            image.setPixels(300, 600, true, pixels);
+            unsigned char* data = nullptr;
+            long size = 0;
+            ASSERT_TRUE(image.encodeImage(K_IMAGE_PNG, data, size));
+            testsupport::writeFile(frames + "/" + name, std::string(reinterpret_cast<char*>(data), size_t(size)));
+            delete[] data;
+        };
+        writeFrame("left.png", 0xFF0000FFu);  // red
+        writeFrame("right.png", 0xFFFF0000u); // blue
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        desk::setTestDesktopSize(1920, 1080);
+        sg::adapter().config.displayMode = sg::DisplayMode{1920, 1080, 60, sg::Format::X8R8G8B8};
+        KWindowD3D9* w = open(800, 600, openedWindowed, true);
+        if (w && openedWindowed) {
+            clearTo(0x00FF00);
+            w->flipBackBuffer(false);
+            EXPECT_EQ(w->getLeftFrame(), nullptr) << "read before anything shows them";
+            EXPECT_EQ(w->getRightFrame(), nullptr);
+            EXPECT_TRUE(w->toggleFullScreen(true));
+        }
+        if (w) {
+            clearTo(0x00FF00);
+            w->flipBackBuffer(false);
+        }
+        ASSERT_EQ(chdir(here), 0);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isWidescreen());
+        const sg::MemoryPresentTarget& screen = sg::memoryPresentTarget();
+        ASSERT_EQ(screen.width(), 1920);
+        EXPECT_EQ(screen.pixel(100, 540) & 0xFFFFFF, 0xFF0000u);  // left frame
+        EXPECT_EQ(screen.pixel(1800, 540) & 0xFFFFFF, 0x0000FFu); // right frame
+        EXPECT_EQ(screen.pixel(960, 540) & 0xFFFFFF, 0x00FF00u);  // the game picture
+        // The frames reach over the picture's outer columns; between them,
+        // the picture from its offset on.
+        EXPECT_EQ(screen.pixel(250, 540) & 0xFFFFFF, 0x00FF00u);
+        EXPECT_EQ(screen.pixel(1640, 540) & 0xFFFFFF, 0x00FF00u);
+        window.reset();
+    }
 }
 
 } // namespace

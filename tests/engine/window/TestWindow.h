@@ -104,6 +104,7 @@ public:
     void setFrames(KGraphic* left, KGraphic* right) {
         leftFrame = left;
         rightFrame = right;
+        sideFramesLoaded = true;
     }
     void forgetFrames() { leftFrame = rightFrame = nullptr; }
     float carry() const { return limiterCarry; }
