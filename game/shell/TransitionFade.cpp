@@ -40,16 +40,21 @@ TransitionFade* CreateFade(int step, int red, int green, int blue, int alpha, Tr
     return new TransitionFade(step, Quill::Color(red, green, blue, alpha), listener);
 }
 
+// While it covers, the fade holds the pointer off the screen that is going.
+// Once it reveals, the new screen shows through it and takes the pointer:
+// a window that opens with the new screen takes the first click on it.
 void TransitionFade::StartCover(int argument) {
     mArgument = argument;
     mLevel = 0;
     mState = kCovering;
+    acceptsMouse = true;
 }
 
 void TransitionFade::StartReveal(int argument) {
     mArgument = argument;
     mLevel = kCovered;
     mState = kRevealing;
+    acceptsMouse = false;
 }
 
 void TransitionFade::Update() {

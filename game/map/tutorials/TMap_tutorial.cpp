@@ -2,6 +2,7 @@
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/map/worldmap/Map.h"
@@ -19,6 +20,10 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kCursorArrow = 0, kCursorHand = 1;
+// The first step's check box and label, from the top of the text
+// rectangle: the box's corner and the label's rectangle.
+constexpr int kBoxDy = 80, kLabelDx = 10, kLabelDy = 100, kTextTopDy = -20;
+const wchar_t kSkipLabel[] = L"Skip tutorial";
 
 ImageRef Picture(const wchar_t* path) {
     QuillAppBase* app = GetApp();
@@ -67,8 +72,24 @@ TMap_tutorial::~TMap_tutorial() {
     }
 }
 
-bool TMap_tutorial::InCheckBox(int x, int y) {
-    return x >= 256 && x < 293 && y >= 274 && y < 308;
+Rect TMap_tutorial::CheckBoxArea() const {
+    const int tx = mStartX + mTextRect.x;
+    const int ty = mStartY + WindowDrop() + mTextRect.y + kTextTopDy;
+    const int boxWidth = mTicksImage ? mTicksImage->GetCelWidth() : 0;
+    const int boxHeight = mTicksImage ? mTicksImage->GetCelHeight() : 0;
+    // The label is one line centred in its rectangle's width.
+    const int labelWidth = FONT_ARIAL_11 ? FONT_ARIAL_11->StringWidth(kSkipLabel) : 0;
+    const int labelHeight = FONT_ARIAL_11 ? FONT_ARIAL_11->GetHeight() : 0;
+    const int labelX = tx + kLabelDx + (mTextRect.width - labelWidth) / 2;
+    const int left = std::min(tx, labelX), top = std::min(ty + kBoxDy, ty + kLabelDy);
+    const int right = std::max(tx + boxWidth, labelX + labelWidth);
+    const int bottom = std::max(ty + kBoxDy + boxHeight, ty + kLabelDy + labelHeight);
+    return Rect(left, top, right - left, bottom - top);
+}
+
+bool TMap_tutorial::InCheckBox(int x, int y) const {
+    const Rect area = CheckBoxArea();
+    return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
 }
 
 void TMap_tutorial::Draw(Graphics* g) {
@@ -127,15 +148,15 @@ void TMap_tutorial::ArrowTarget(int* x, int* y) const {
 void TMap_tutorial::DrawCheckBox(Graphics* g) {
     const int alpha = WindowAlpha();
     const int tx = mStartX + mTextRect.x;
-    const int ty = mStartY + WindowDrop() + mTextRect.y - 20;
+    const int ty = mStartY + WindowDrop() + mTextRect.y + kTextTopDy;
     g->PushState();
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, mHover ? std::max(0, alpha - 100) : alpha));
     if (mTicksImage)
-        g->DrawImageCel(mTicksImage.Get(), tx, ty + 80, mSkipAll ? 1 : 0);
+        g->DrawImageCel(mTicksImage.Get(), tx, ty + kBoxDy, mSkipAll ? 1 : 0);
     g->SetColor(Color(255, 255, 255, alpha));
     g->SetFont(FONT_ARIAL_11);
-    g->WriteWordWrapped(Rect(tx + 10, ty + 100, mTextRect.width, mTextRect.height), L"Skip tutorial", -1, 0);
+    g->WriteWordWrapped(Rect(tx + kLabelDx, ty + kLabelDy, mTextRect.width, mTextRect.height), kSkipLabel, -1, 0);
     g->SetColorizeImages(false);
     g->PopState();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/graphics/ImageManager.h"
+#include "framework/graphics/Rect.h"
 #include "game/map/tutorials/TTutorialWindow.h"
 
 #include <cstdint>
@@ -26,8 +27,10 @@ public:
     using TMyDialog::MouseDown;
     void MouseDown(int x, int y, int clickCount) override;
 
-    // The check box of the first step, at a fixed place on the screen.
-    static bool InCheckBox(int x, int y);
+    // The first step's check box and its label where they are drawn now:
+    // a click anywhere on the box or its text ticks it.
+    Rect CheckBoxArea() const;
+    bool InCheckBox(int x, int y) const;
     // Where the step's arrow points: the Play button and the newest level
     // point where the map shows them now, else the step record's target.
     void ArrowTarget(int* x, int* y) const;

@@ -10,6 +10,7 @@
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
+#include "game/map/tutorials/TGame_tutorial.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/TInstances.h"
 #include "support/game/ArcadePlayer.h"
@@ -17,11 +18,15 @@
 #include "support/game/MenuSteps.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/Robot.h"
+#include "game/shell/TKeyframeAnimator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,8 +44,12 @@ Quill::Stove_manager* Stoves(TGame& scene) {
 // The robot at the main menu with a player who owns both modes.
 class ArcadePlay : public ::testing::Test {
 protected:
+    // Profile values the player has besides those of a player who owns
+    // both modes.
+    virtual std::vector<std::pair<std::wstring, int>> PlayerValues() const { return {}; }
+
     void SetUp() override {
-        ASSERT_TRUE(gametest::SaveArcadePlayer());
+        ASSERT_TRUE(gametest::SaveArcadePlayer(PlayerValues()));
         driver = std::make_unique<GameDriver>(GameDriver::UserFiles::Keep);
         robot = std::make_unique<Robot>(*driver);
         ASSERT_TRUE(driver->Start());
@@ -166,6 +175,45 @@ TEST_F(ArcadePlay, AnOrderTableWorkerOnHerWayToACustomerIsKeptForTheNextRelaxGam
     scene = RelaxUnderway(1);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->articles->GetStaffList(0)->size(), 1u) << "the order tables' worker came back";
+}
+
+// A player who owns the coffee machine and has not met it yet.
+class ArcadeNewBonus : public ArcadePlay {
+protected:
+    std::vector<std::pair<std::wstring, int>> PlayerValues() const override {
+        return {{L"Bonus_06", 1}, {L"Bonus_tutorial_0", 0}};
+    }
+};
+
+// The window introducing a new bonus opens as the game fades in: it takes
+// the player's click on its button as soon as it shows, while the fade is
+// still lifting.
+TEST_F(ArcadeNewBonus, TheBonusWindowAtAnArcadeGamesStartTakesTheFirstClickOnIt) {
+    ASSERT_TRUE(robot->EnterModeStage(GameScreens::MainMenu::kSurvivalId, 1));
+    GameDriver& game = *driver;
+    Quill::TGame_tutorial* window = nullptr;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            TGame* scene = game.Registry().game;
+            window = scene && game.Top() == L"Tutorial" ? scene->tutorialWindow : nullptr;
+            return window && window->IsBonusWindow();
+        },
+        600))
+        << "no bonus window at the game's start";
+    // Once it has come in fully, its button drawn and enabled, the player
+    // clicks it.
+    const Quill::Widget* button = window->mYesButton;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            const Quill::TKeyframeAnimator* shown = window->GetAnimator();
+            return button->visible && !button->disabled && shown && shown->GetFirstChannelValue() >= 255;
+        },
+        200));
+    const int x = button->x + button->width / 2, y = button->y + button->height / 2;
+    game.MouseMove(x, y);
+    game.Ticks(1);
+    game.Click(x, y);
+    EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 200)) << "the window stays after the click";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The world map through the whole game: opened by the game manager after
 // the menu's Play, driven by clicks, keys and updates, drawn for real.
 #include "framework/app/QuillAppBase.h"
+#include "framework/graphics/QuillImage.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -890,25 +891,68 @@ TEST(WorldMap, TheMapTutorialsArrowsMeetWhatTheyPointAt) {
     }
 }
 
-// The ticked box switches every tutorial off for good; ticked twice it is
-// as if untouched. The main-menu button leaves through the tutorial.
-TEST(WorldMap, TheMapTutorialsBoxAndMainMenuButton) {
-    for (const int ticks : {1, 2}) {
+// Where the first step draws its check box and its label: the box's
+// centre, and the middle of the label's line, centred in the text
+// rectangle's width and 20 pixels below the box's top. Both move with the
+// window's drop.
+std::vector<std::pair<int, int>> CheckBoxDrawnAt(const Quill::TMap_tutorial& tutorial) {
+    const Quill::TKeyframeAnimator* animator = tutorial.GetAnimator();
+    const int drop = animator ? int(animator->ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0)) : 0;
+    const int tx = tutorial.mStartX + tutorial.mTextRect.x;
+    const int ty = tutorial.mStartY + drop + tutorial.mTextRect.y - 20;
+    const int cel = tutorial.mTicksImage ? tutorial.mTicksImage->GetCelWidth() : 0;
+    const int celHeight = tutorial.mTicksImage ? tutorial.mTicksImage->GetCelHeight() : 0;
+    return {{tx + cel / 2, ty + 80 + celHeight / 2}, {tx + 10 + tutorial.mTextRect.width / 2, ty + 100 + 7}};
+}
+
+// The box is ticked with a click on it or on its label, where they are
+// drawn: with Ok the map tutorial ends there (no further step) and every
+// tutorial is off for good; ticked twice it is as if untouched and the
+// next step follows. The main-menu button leaves through the tutorial.
+TEST(WorldMap, TheMapTutorialsSkipBoxTicksWhereItIsDrawn) {
+    struct Case {
+        int spot; // 0 the box, 1 its label
+        int ticks;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "spot " << c.spot << ", ticks " << c.ticks);
         GameDriver game;
-        Map* map = OpenMapForTutorial(game);
-        ASSERT_NE(map, nullptr);
+        ASSERT_NE(OpenMapForTutorial(game), nullptr);
         Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
         ASSERT_NE(tutorial, nullptr);
-        for (int i = 0; i < ticks; ++i) {
-            gametest::ClickScreenAt(game, 270, 290);
+        const auto [x, y] = CheckBoxDrawnAt(*tutorial)[size_t(c.spot)];
+        for (int i = 0; i < c.ticks; ++i) {
+            game.MouseMove(x, y);
+            game.Ticks(2);
+            EXPECT_TRUE(tutorial->mHover) << "the hand shows over " << x << ", " << y;
+            gametest::ClickScreenAt(game, x, y);
             game.Ticks(2);
         }
-        EXPECT_EQ(tutorial->mSkipAll, ticks % 2);
-        gametest::ClickScreenAt(game, map->mMainMenuButton->x + 20, map->mMainMenuButton->y + 20);
-        ASSERT_TRUE(RunTo(game, L"MainMenu"));
-        EXPECT_EQ(SavedInt(L"SkipAll"), ticks == 1 ? 1 : -1) << ticks;
-        EXPECT_EQ(Player().GetInt(L"MAP_Tutor_enabled", 0), 1) << "seen, once left through the main menu";
+        EXPECT_EQ(tutorial->mSkipAll, c.ticks % 2);
+        gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20,
+                                tutorial->mYesButton->y + 15);
+        if (c.ticks % 2 == 1) {
+            EXPECT_EQ(WaitForMapTutorialStep(game, 1), nullptr) << "the map tutorial goes on after the skip";
+            EXPECT_EQ(game.Top(), L"Map");
+            EXPECT_EQ(SavedInt(L"SkipAll"), 1);
+            EXPECT_EQ(SavedInt(L"MAP_Tutor_enabled"), 1);
+        } else {
+            ASSERT_NE(WaitForMapTutorialStep(game, 1), nullptr) << "unticked, the tutorial goes on";
+            EXPECT_EQ(SavedInt(L"SkipAll"), -1);
+        }
     }
+}
+
+// The main-menu button leaves through the tutorial, which counts as seen.
+TEST(WorldMap, TheMapTutorialsMainMenuButton) {
+    GameDriver game;
+    Map* map = OpenMapForTutorial(game);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(WaitForMapTutorialStep(game, 0), nullptr);
+    gametest::ClickScreenAt(game, map->mMainMenuButton->x + 20, map->mMainMenuButton->y + 20);
+    ASSERT_TRUE(RunTo(game, L"MainMenu"));
+    EXPECT_EQ(SavedInt(L"SkipAll"), -1);
+    EXPECT_EQ(Player().GetInt(L"MAP_Tutor_enabled", 0), 1) << "seen, once left through the main menu";
 }
 
 TEST(WorldMap, LooksOnTheMapTutorialsFirstStep) {

@@ -4,8 +4,9 @@
 // game starts: the game's first start makes the default player, whose file
 // then gets the two awards of the story's map that open the modes on the
 // main menu, the name confirmed, the map's tutorial and the bonuses'
-// introductions seen. The next driver keeps the user files
-// (GameDriver::UserFiles::Keep) and starts with that player.
+// introductions seen, then any further values the test gives. The next
+// driver keeps the user files (GameDriver::UserFiles::Keep) and starts
+// with that player.
 
 #include "framework/util/StringUtil.h"
 #include "game/shell/Profile.h"
@@ -16,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gametest {
 
-inline ::testing::AssertionResult SaveArcadePlayer() {
+inline ::testing::AssertionResult SaveArcadePlayer(const std::vector<std::pair<std::wstring, int>>& further = {}) {
     std::string folder;
     {
         GameDriver first;
@@ -46,6 +49,8 @@ inline ::testing::AssertionResult SaveArcadePlayer() {
     profile.SetInt(L"StatisticTutor", 1);
     for (int bonus = 0; bonus < 20; ++bonus)
         profile.SetInt(L"Bonus_tutorial_" + std::to_wstring(bonus), 1);
+    for (const auto& [key, value] : further)
+        profile.SetInt(key, value);
     if (!profile.SaveUser())
         return ::testing::AssertionFailure() << "the player's file could not be saved";
     GamePlay::Profile::Reset();
