@@ -384,6 +384,43 @@ TEST(D3D9RealDisplay, PresentsStraightToTheScreen) {
     desk::shutdownVideo();
 }
 
+// Runs only as a client of the Wayland compositor started by the test below:
+// SDL's Wayland driver gives the window no surface of its own, so the
+// frames reach the compositor through SDL's renderer; the compositor's
+// screen is read back from the virtual X server it shows in.
+TEST(D3D9WaylandDisplay, PresentsToACompositorWindow) {
+    const char* folder = std::getenv("QUILL_D3D9_WAYLAND_DISPLAY");
+    if (!folder)
+        GTEST_SKIP() << "runs under a Wayland compositor, started by D3D9UnderWayland";
+    ASSERT_TRUE(desk::videoAvailable()) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "wayland");
+    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
+    ASSERT_TRUE(window->createGameWindow(200, 150, 32, true, "Quillmarsh"));
+    ASSERT_NE(desk::nativeWindow(window->getWindowHandle()), nullptr);
+    long shown = 0;
+    // The compositor maps the window once it has a first frame and shows
+    // it at its next repaint.
+    for (int frame = 0; frame < 100 && shown < 200 * 150; ++frame) {
+        window->setClearColor(1, 200 / 255.0f, 0, 1);
+        window->setWorldView(0, 0, 0, 1, true);
+        window->flipBackBuffer(false);
+        usleep(20000);
+        shown = testsupport::countOnXvfbScreen(folder, 0xFFC800);
+    }
+    EXPECT_EQ(shown, 200 * 150) << "the whole game picture on the compositor's screen";
+    window.reset();
+    desk::shutdownVideo();
+}
+
+TEST(D3D9UnderWayland, TheSoftwareDevicePresentsToAWaylandWindow) {
+    testsupport::TempFolder screen;
+    const auto run = testsupport::runTestUnderWeston("D3D9WaylandDisplay.PresentsToACompositorWindow",
+                                                     "QUILL_D3D9_WAYLAND_DISPLAY", screen.path(), 640, 480);
+    if (!run.ran)
+        GTEST_SKIP() << "no Wayland compositor could be started: " << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
+}
+
 TEST(D3D9UnderXvfb, TheSoftwareDevicePresentsToARealDisplayWithoutOpenGL) {
     testsupport::TempFolder screen;
     const auto run = testsupport::runTestUnderXvfb("D3D9RealDisplay.PresentsStraightToTheScreen",
