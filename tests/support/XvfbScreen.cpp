@@ -71,14 +71,15 @@ XvfbRun runTestUnderWeston(const std::string& innerTest, const std::string& mark
     }
     // Weston shows its screen in a window of the virtual X server, drawn
     // without OpenGL, and listens on a socket in a runtime folder of the
-    // run's own (the screen folder); the inner test starts once the socket
-    // is there and the compositor is stopped after it.
+    // run's own (the screen folder); the inner test starts once the
+    // compositor has started its shell (a client finds no window manager
+    // interface before) and the compositor is stopped after it.
     const std::string script =
         "export XDG_RUNTIME_DIR=" + screenFolder +
         "; weston --backend=x11-backend.so --use-pixman --socket=quill-test --idle-time=0 --width=" +
         std::to_string(width) + " --height=" + std::to_string(height) + " >" + screenFolder +
-        "/weston.log 2>&1 & w=$!; for i in $(seq 200); do [ -S " + screenFolder +
-        "/quill-test ] && break; sleep 0.05; done; WAYLAND_DISPLAY=quill-test SDL_VIDEODRIVER=wayland "
+        "/weston.log 2>&1 & w=$!; for i in $(seq 400); do grep -q weston-desktop-shell " + screenFolder +
+        "/weston.log && break; sleep 0.05; done; sleep 0.5; WAYLAND_DISPLAY=quill-test SDL_VIDEODRIVER=wayland "
         // SDL's renderer loads the system's graphics libraries for the
         // compositor's buffers and unloads them at exit: what they keep
         // is reported from modules gone by then, without usable stacks.
