@@ -58,7 +58,10 @@ TEST(FramePace, MenuAndMapAtRestAreDrawnAtTheirPaceAndInputAtOnce) {
     game.Key(kKeyReturn);
     ASSERT_TRUE(RunTo(game, L"Comics"));
     game.Key(kKeyEscape);
-    ASSERT_NE(MapOnTop(game), nullptr);
+    ASSERT_TRUE(RunTo(game, L"Map", 3000));
+    // The map's tutorial comes over it shortly after; the map moves on
+    // under its first window.
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 300));
     ExpectPace(MeasurePace(game, 500, 150), "the map");
 }
 
