@@ -8,9 +8,11 @@
 // both).
 //
 // Beside it the built game itself, started on a virtual X server of the
-// benchmark's own and left on its main menu, people walking past in the
-// street: its processor time and the X server's over ten seconds (goal: at
-// most 5% of one core for the game).
+// benchmark's own and left on its main menu (people walking past in the
+// street) or taken by keys and clicks to the map or a paused level, once straight on the X server and
+// once as the client of a Wayland compositor shown there (when weston is
+// installed): its processor time and the display servers' over ten seconds
+// (goal: at most 5% of one core for the game), with the load average.
 #include "GameRun.h"
 #include "XScreen.h"
 #include "framework/app/QuillAppBase.h"
@@ -23,9 +25,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +106,7 @@ void Report(benchmark::State& state, const Figures& f) {
     state.counters["cpu_percent_of_one_core"] = 100.0 * f.cpu / f.wall;
     state.counters["updates_per_second"] = f.updates / f.wall;
     state.counters["frames_per_second"] = f.fps;
+    state.counters["goal_percent"] = 10.0;
 }
 
 void BM_IdleOffscreen(benchmark::State& state) {
@@ -139,11 +145,134 @@ void BM_IdleRealXServer(benchmark::State& state) {
 // title screen, loading); the figures are taken after that.
 constexpr double kMainMenuAfterSeconds = 14.0;
 
-void BM_IdleGameMainMenu(benchmark::State& state) {
+// A player's way to a screen: each step's xdotool actions (pointer moves,
+// clicks and keys at game coordinates) after its wait in seconds. The
+// game's window is moved to the screen's top-left corner first where the
+// display lets a client place it (X); the ways that only press keys work
+// wherever the window is. The last wait lets the screen come to rest and
+// the second of full-rate frames after the last input run out.
+struct Step {
+    double wait;
+    std::vector<std::string> actions;
+};
+const std::vector<Step> kToMainMenu = {};
+// Play (Return on the main menu), the offered name kept, the opening comics
+// skipped: the map, with its tutorial's first window over it.
+const std::vector<Step> kToMap = {
+    {0.0, {"key", "Return"}}, {3.0, {"key", "Return"}}, {4.0, {"key", "Escape"}}};
+// On from the map: the tutorials skipped, Play, the level's goals and their
+// tips pointed at and closed, and Escape in the level: its pause menu.
+std::vector<Step> PathToPausedLevel() {
+    std::vector<Step> steps = kToMap;
+    steps.insert(steps.end(), {{6.0, {"mousemove", "272", "323", "click", "1"}},
+                               {1.0, {"mousemove", "380", "376", "click", "1"}},
+                               {2.0, {"mousemove", "682", "566", "click", "1"}},
+                               {8.0, {"mousemove", "215", "561", "click", "1"}},
+                               {2.0, {"key", "Return"}},
+                               {3.0, {"mousemove", "420", "155"}},
+                               {2.0, {"mousemove", "420", "215"}},
+                               {2.0, {"key", "Return"}},
+                               {3.0, {"key", "Escape"}}});
+    return steps;
+}
+constexpr double kRestAfterInputSeconds = 6.0;
+
+bool RunTool(const std::string& display, std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    const pid_t tool = xscreen::Spawn(args, {"DISPLAY=" + display});
+    int status = 0;
+    return tool > 0 && waitpid(tool, &status, 0) == tool && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool FollowPath(const std::string& display, pid_t game, bool placeWindow, const std::vector<Step>& steps) {
+    if (steps.empty())
+        return true;
+    if (placeWindow && !RunTool(display, {"search", "--sync", "--onlyvisible", "--pid", std::to_string(game), "",
+                                          "windowmove", "%1", "0", "0"}))
+        return false;
+    // The pointer over the window, which takes the keys then.
+    if (!RunTool(display, {"mousemove", placeWindow ? "400" : "512", placeWindow ? "300" : "384"}))
+        return false;
+    for (const Step& step : steps) {
+        usleep(useconds_t(step.wait * 1e6));
+        if (!RunTool(display, step.actions))
+            return false;
+    }
+    usleep(useconds_t(kRestAfterInputSeconds * 1e6));
+    return true;
+}
+
+// A Wayland compositor (weston) showing its screen in a window of the
+// virtual X server, for the game to run as its client; available() says
+// whether one runs.
+class NestedCompositor {
+public:
+    explicit NestedCompositor(const xscreen::Server& server) {
+        if (access("/usr/bin/weston", X_OK) != 0 || !server.available())
+            return;
+        char folder[] = "/tmp/quill-bench-weston-XXXXXX";
+        if (!mkdtemp(folder))
+            return;
+        folder_ = folder;
+        pid_ = xscreen::Spawn({"/usr/bin/weston", "--backend=x11-backend.so", "--use-pixman", "--socket=quill-bench",
+                               "--idle-time=0", "--width=1024", "--height=768", "--log=" + folder_ + "/weston.log"},
+                              {"DISPLAY=" + server.name(), "XDG_RUNTIME_DIR=" + folder_});
+        // Clients are served once the shell has started: before, a client
+        // finds no window manager interface and SDL no Wayland display.
+        for (int i = 0; i < 400 && pid_ > 0 && !shellStarted(); ++i)
+            usleep(50000);
+        usleep(500000);
+    }
+    ~NestedCompositor() {
+        xscreen::Stop(pid_);
+        std::error_code ec;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ec);
+    }
+    NestedCompositor(const NestedCompositor&) = delete;
+    NestedCompositor& operator=(const NestedCompositor&) = delete;
+
+    bool available() const { return pid_ > 0 && access((folder_ + "/quill-bench").c_str(), F_OK) == 0; }
+    bool shellStarted() const {
+        std::FILE* f = std::fopen((folder_ + "/weston.log").c_str(), "r");
+        if (!f)
+            return false;
+        char line[512];
+        bool started = false;
+        while (!started && std::fgets(line, sizeof line, f))
+            started = std::strstr(line, "weston-desktop-shell") != nullptr;
+        std::fclose(f);
+        return started;
+    }
+    const std::string& runtimeFolder() const { return folder_; }
+    double cpuSeconds() const { return xscreen::ProcessCpuSeconds(pid_); }
+
+private:
+    pid_t pid_ = -1;
+    std::string folder_;
+};
+
+// The built game on a virtual X server of the benchmark's own (under the
+// nested compositor with wayland), taken by keys to a screen and left
+// there: its processor time and the display servers' over ten seconds
+// (goal: at most 5% of one core for the game).
+void IdleGame(benchmark::State& state, const std::vector<Step>& steps, bool wayland) {
     xscreen::Server server;
     if (!server.available()) {
         state.SkipWithError("no virtual X server (the xvfb package) to start the game on");
         return;
+    }
+    if (!steps.empty() && access("/usr/bin/xdotool", X_OK) != 0) {
+        state.SkipWithError("xdotool is not installed: no input for the game");
+        return;
+    }
+    std::unique_ptr<NestedCompositor> compositor;
+    if (wayland) {
+        compositor = std::make_unique<NestedCompositor>(server);
+        if (!compositor->available()) {
+            state.SkipWithError("no Wayland compositor (the weston package) to start the game in");
+            return;
+        }
     }
     for (auto _ : state) {
         std::string home = "/tmp/quill-bench-idle-game-XXXXXX";
@@ -151,33 +280,68 @@ void BM_IdleGameMainMenu(benchmark::State& state) {
             state.SkipWithError("no temporary folder");
             break;
         }
-        const pid_t game = xscreen::Spawn({benchgame::GameFolder() + "/quillmarsh"},
-                                          {"DISPLAY=" + server.name(), "HOME=" + home, "XDG_DATA_HOME=" + home,
-                                           "XDG_RUNTIME_DIR=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+        std::vector<std::string> settings = {"DISPLAY=" + server.name(), "HOME=" + home, "XDG_DATA_HOME=" + home,
+                                             "SDL_AUDIODRIVER=dummy"};
+        if (wayland) {
+            settings.insert(settings.end(), {"XDG_RUNTIME_DIR=" + compositor->runtimeFolder(),
+                                             "WAYLAND_DISPLAY=quill-bench", "SDL_VIDEODRIVER=wayland"});
+        } else {
+            settings.insert(settings.end(), {"XDG_RUNTIME_DIR=" + home, "SDL_VIDEODRIVER=x11"});
+        }
+        const pid_t game = xscreen::Spawn({benchgame::GameFolder() + "/quillmarsh"}, settings);
         usleep(useconds_t(kMainMenuAfterSeconds * 1e6));
+        const bool reached = FollowPath(server.name(), game, !wayland, steps);
         const auto start = xscreen::Clock::now();
         const double gameStart = xscreen::ProcessCpuSeconds(game), serverStart = server.cpuSeconds();
+        const double compositorStart = compositor ? compositor->cpuSeconds() : 0.0;
         usleep(useconds_t(kRunSeconds * 1e6));
         const double wall = xscreen::SecondsSince(start);
         const double gameCpu = xscreen::ProcessCpuSeconds(game) - gameStart;
         const double serverCpu = server.cpuSeconds() - serverStart;
+        const double compositorCpu = compositor ? compositor->cpuSeconds() - compositorStart : 0.0;
         const bool running = game > 0 && waitpid(game, nullptr, WNOHANG) == 0;
         xscreen::Stop(game);
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
-        if (!running) {
-            state.SkipWithError("the game did not run");
+        if (!running || !reached) {
+            state.SkipWithError(running ? "the input could not be sent" : "the game did not run");
             break;
         }
         state.SetIterationTime(wall);
         state.counters["cpu_percent_of_one_core"] = 100.0 * gameCpu / wall;
+        state.counters["goal_percent"] = 5.0;
         state.counters["x_server_percent_of_one_core"] = 100.0 * serverCpu / wall;
+        if (compositor)
+            state.counters["compositor_percent_of_one_core"] = 100.0 * compositorCpu / wall;
+        double load[3] = {0, 0, 0};
+        if (getloadavg(load, 3) > 0)
+            state.counters["load_average_1min"] = load[0];
     }
+}
+
+void BM_IdleGameMainMenu(benchmark::State& state) {
+    IdleGame(state, kToMainMenu, false);
+}
+void BM_IdleGameMap(benchmark::State& state) {
+    IdleGame(state, kToMap, false);
+}
+void BM_IdleGamePausedLevel(benchmark::State& state) {
+    IdleGame(state, PathToPausedLevel(), false);
+}
+void BM_IdleGameMainMenuWayland(benchmark::State& state) {
+    IdleGame(state, kToMainMenu, true);
+}
+void BM_IdleGameMapWayland(benchmark::State& state) {
+    IdleGame(state, kToMap, true);
 }
 
 BENCHMARK(BM_IdleOffscreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_IdleGameMainMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleGameMap)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleGamePausedLevel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleGameMainMenuWayland)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleGameMapWayland)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -9,7 +9,7 @@ packages=(
     libogg-dev libvorbis-dev libtheora-dev libmpg123-dev
     fonts-liberation2 fonts-dejavu-core
     libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libespeak-ng-dev espeak-ng-data libmp3lame-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libpixman-1-dev clang libclang-rt-14-dev xvfb xauth
+    libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev libpixman-1-dev clang libclang-rt-14-dev xvfb xauth weston
 )
 
 missing=()

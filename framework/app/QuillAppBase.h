@@ -150,6 +150,12 @@ public:
     virtual bool ProcessEventQueue();
     virtual void ProcessSafeDeleteList();
     virtual void WaitForLoadingThread();
+    // The time between frames, in milliseconds, that the screens' moving
+    // parts need while the player does nothing; 0 draws a frame after every
+    // update. While it is above 0 and no input came for a second, the loop
+    // draws only every that many milliseconds of updates and sleeps in
+    // between; input is drawn at once.
+    virtual int RestingFrameInterval() { return 0; }
     virtual void DrawPerfOverlay() {}
     virtual void DrawInfoOverlay() {}
     virtual void PresentFrame(int& lastPresentTime, double& lag);
@@ -208,6 +214,9 @@ protected:
         int state = 0;
         int inputEvents = 0; // records drained in the current input phase
         int lastPresentedTime = 0;
+        // Updates run since the last drawn frame and since the last input.
+        int updatesSinceDraw = 0;
+        int updatesSinceInput = 0;
     };
     void RunPass(LoopState& loop);
     void DecideUpdateOrDraw(LoopState& loop, int passStart, double step, bool vsyncTiming, int& slept);
@@ -216,6 +225,9 @@ protected:
     // Whether the frame just drawn looks different from the one on screen:
     // a screen at rest is not presented again.
     bool PresentWanted(const LoopState& loop, int now);
+    // Whether the update just run is followed by a drawn frame (see
+    // RestingFrameInterval).
+    bool FrameDue(const LoopState& loop, double step, bool vsyncTiming);
     void EndPass();
     void YieldToLoadingThread(int passStart, int slept);
     // The loop's waits sleep: an idle game must not hold a core busy.
@@ -302,6 +314,8 @@ protected:
     // moves the drawn pointer; a new pointer shape); cleared by a present.
     bool m_frameRequested = true;
     bool m_frameDrawn = false; // the last Draw drew a widget
+    // Off, every update is followed by a frame whatever the screens need.
+    bool m_paceRestingFrames = true;
     bool m_debugKeys = false;
     std::vector<Widget*> m_safeDeleteList;
     std::deque<KEvent> m_events;

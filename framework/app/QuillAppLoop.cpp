@@ -35,6 +35,9 @@ constexpr int kMaxLoadingYieldMs = 250;
 // A screen at rest is still presented this often: a window the desktop
 // uncovered or resized without telling shows the game again soon.
 constexpr int kRestingFrameMs = 250;
+// After input every update is drawn for this long: what the player does
+// shows at once and what it sets moving moves smoothly.
+constexpr int kInputFrameBurstMs = 1000;
 
 // Adds the time since the last present to the lag, clamped to 0..200 ms.
 void AccumulateLag(double& lag, int& lastPresentTime, int now) {
@@ -128,6 +131,8 @@ void QuillAppBase::RunPass(LoopState& loop) {
         m_window->processEvents();
         const size_t before = m_events.size();
         const bool handled = ProcessEventQueue();
+        if (handled)
+            loop.updatesSinceInput = 0;
         loop.inputEvents += int(std::min(before, size_t(kMaxEventsPerDrain)));
         // Input first, until a pass finds none; a flood moves on after one
         // bounded share so that updates still run.
@@ -169,6 +174,8 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
     }
 
     if (update) {
+        ++loop.updatesSinceDraw;
+        ++loop.updatesSinceInput;
         CountUpdate(loop, passStart);
         Update();
         if (++m_updatesSincePurge > kUpdatesBetweenImagePurges)
@@ -181,7 +188,8 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
         return;
     loop.state = 3;
     loop.updatesInRow = 0;
-    if (loop.lastWasUpdate) {
+    if (loop.lastWasUpdate && FrameDue(loop, step, vsyncTiming)) {
+        loop.updatesSinceDraw = 0;
         GetClock();
         Draw(m_graphics);
         GetClock();
@@ -193,6 +201,7 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
         }
         loop.lastWasUpdate = false;
     } else {
+        loop.lastWasUpdate = false;
         // Less than a millisecond short still sleeps one: spinning on the
         // clock for the rest would hold the processor for nothing.
         int wait = int(step - loop.lag);
@@ -211,6 +220,17 @@ bool QuillAppBase::PresentWanted(const LoopState& loop, int now) {
     if (m_frameDrawn || m_frameRequested || !m_window || !m_window->hasFocus())
         return true;
     return now - loop.lastPresentedTime >= kRestingFrameMs;
+}
+
+// Counted in updates, so that the frames drawn follow the game's own time
+// and not the machine's speed.
+bool QuillAppBase::FrameDue(const LoopState& loop, double step, bool vsyncTiming) {
+    if (!m_paceRestingFrames || vsyncTiming || m_frameRequested || !m_window || !m_window->hasFocus())
+        return true;
+    if (double(loop.updatesSinceInput) * step <= double(kInputFrameBurstMs))
+        return true;
+    const int interval = RestingFrameInterval();
+    return interval <= 0 || double(loop.updatesSinceDraw) * step >= double(interval) - 0.5;
 }
 
 // Every 100 updates the loop checks how long they took: three checks in a

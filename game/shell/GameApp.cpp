@@ -7,6 +7,7 @@
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/floor/TGame.h"
 #include "game/map/comics/Comics.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
@@ -31,6 +32,14 @@ namespace Quill {
 namespace {
 
 // Cursor kinds of the framework.
+// While the player does nothing, the menus' and the map's people, eyes and
+// signs walk, blink and sway at 12.5 frames a second, the rate of their
+// drawn cycles; a stopped level (its menu or a window over it) has nothing
+// moving but the odd blink. A frame of these screens costs a few
+// milliseconds of drawing on the software device: at these rates an idle
+// game stays near 5% of a core.
+constexpr int kMenuFrameMs = 80;
+constexpr int kStoppedLevelFrameMs = 200;
 constexpr int kCursorArrow = 0, kCursorHand = 1, kCursorDrag = 2, kCursorText = 3, kCursorPressed = 4;
 
 } // namespace
@@ -52,6 +61,14 @@ GameApp::GameApp() {
     SoundRecord::ResetCounter();
     ResetSoundEffectIds();
     mEffectRecords.resize(kSoundEffectCount);
+}
+
+int GameApp::RestingFrameInterval() {
+    const TGame* level = TInstances::Get()->game;
+    const auto& actors = GameTheater::Stage::Get()->GetActors();
+    if (level && !actors.empty() && actors.back().GetName() == L"Game")
+        return level->stopped ? kStoppedLevelFrameMs : 0;
+    return level && level->stopped ? kStoppedLevelFrameMs : kMenuFrameMs;
 }
 
 bool GameApp::Init() {

@@ -94,6 +94,9 @@ public:
     int GetProfileMusicVolume() override;
 
 protected:
+    // A level in play is drawn after every update; the menus, the map and a
+    // stopped level at the rate of their slow moving parts.
+    int RestingFrameInterval() override;
     // Called on the loading thread after each resource the start-up job
     // has loaded, before it checks for a shutdown; a derived application
     // may watch or pace the job here.

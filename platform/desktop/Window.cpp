@@ -165,12 +165,10 @@ bool scaledPicture(WindowHandle w, PictureRect& rect, int& cw, int& ch) {
     // window's own size may lag behind a full-screen switch made without a
     // window manager.
     // (An OpenGL window draws through its context and is never scaled.)
-    const bool drawnBySurface = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_OPENGL) == 0;
-    SDL_Surface* surface = drawnBySurface && !nativewatch::gone(w->sdl) ? SDL_GetWindowSurface(w->sdl) : nullptr;
-    if (!surface)
+    int sw = 0, sh = 0;
+    if (nativewatch::gone(w->sdl) || !presentedSize(w->sdl, sw, sh))
         return false;
     clientSize(w, cw, ch);
-    const int sw = surface->w, sh = surface->h;
     if ((sw == cw && sh == ch) || sw <= 0 || sh <= 0 || cw <= 0 || ch <= 0)
         return false;
     rect = pictureRect(true, cw, ch, sw, sh);
@@ -498,6 +496,7 @@ bool destroyWindow(WindowHandle window) {
     }
     if (window->sdl) {
         nativewatch::forget(window->sdl);
+        forgetPresenter(window->sdl);
         SDL_DestroyWindow(window->sdl);
         nativewatch::settle();
     }

@@ -19,6 +19,77 @@ bool realDisplay() {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+// A window the video driver gives no surface of its own (the Wayland driver
+// offers none unless SDL builds one on OpenGL, which the display set-up
+// declines) is drawn through SDL's renderer: each frame is copied into a
+// streaming texture of the frame's size and the renderer shows it scaled
+// to the window. Kept with the window as its data.
+struct RendererPresenter {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0; // the texture's size
+};
+
+constexpr const char* kPresenterKey = "quill-presenter";
+
+RendererPresenter* presenterOf(SDL_Window* window) {
+    return static_cast<RendererPresenter*>(SDL_GetWindowData(window, kPresenterKey));
+}
+
+// The window's renderer, made on first use; null when SDL has none for it.
+RendererPresenter* makePresenter(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer)
+        return nullptr;
+    auto* presenter = new RendererPresenter;
+    presenter->renderer = renderer;
+    SDL_SetWindowData(window, kPresenterKey, presenter);
+    return presenter;
+}
+
+bool presentThroughRenderer(RendererPresenter& p, const softgpu::Frame& frame, bool fullScreen) {
+    if (!p.texture || p.width != frame.width || p.height != frame.height) {
+        if (p.texture)
+            SDL_DestroyTexture(p.texture);
+        // The frame's alpha means nothing to a window: the texture takes
+        // the words as red, green and blue only and is copied unblended.
+        p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                      frame.height);
+        p.width = p.texture ? frame.width : 0;
+        p.height = p.texture ? frame.height : 0;
+        if (!p.texture)
+            return false;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_UpdateTexture(p.texture, nullptr, frame.pixels, frame.pitch * 4) != 0)
+        return false;
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(p.renderer, &outputWidth, &outputHeight) != 0)
+        return false;
+    const PictureRect r = pictureRect(fullScreen, frame.width, frame.height, outputWidth, outputHeight);
+    const SDL_Rect picture{r.x, r.y, r.width, r.height};
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p.renderer);
+    SDL_RenderCopy(p.renderer, p.texture, nullptr, &picture);
+    SDL_RenderPresent(p.renderer);
+    return true;
+}
+
+void blitToSurface(SDL_Surface* target, const softgpu::Frame& frame, bool fullScreen, SDL_Surface* source) {
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (target->w == frame.width && target->h == frame.height) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        return;
+    }
+    // A window of another size: full screen on a display that could not
+    // take the frame's size, or a window the window manager resized.
+    const PictureRect r = pictureRect(fullScreen, frame.width, frame.height, target->w, target->h);
+    SDL_Rect picture{r.x, r.y, r.width, r.height};
+    if (picture.w != target->w || picture.h != target->h)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_BlitScaled(source, nullptr, target, &picture);
+}
+
 } // namespace
 
 PictureRect pictureRect(bool fullScreen, int frameWidth, int frameHeight, int surfaceWidth, int surfaceHeight) {
@@ -35,9 +106,22 @@ PictureRect pictureRect(bool fullScreen, int frameWidth, int frameHeight, int su
 void WindowPresentTarget::presentFrame(const softgpu::Frame& frame) {
     auto* sdlWindow =
         static_cast<SDL_Window*>(frame.window ? nativeWindow(static_cast<WindowHandle>(frame.window)) : nullptr);
-    SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
-    if (!target || frame.width <= 0 || frame.height <= 0) {
+    if (!sdlWindow || frame.width <= 0 || frame.height <= 0) {
         softgpu::memoryPresentTarget().presentFrame(frame);
+        return;
+    }
+    const bool fullScreen = isFullScreenWindow(static_cast<WindowHandle>(frame.window));
+    // A window once drawn through the renderer stays so: SDL gives a window
+    // with a renderer no surface.
+    RendererPresenter* presenter = presenterOf(sdlWindow);
+    SDL_Surface* target = presenter ? nullptr : SDL_GetWindowSurface(sdlWindow);
+    if (!target) {
+        if (!presenter)
+            presenter = makePresenter(sdlWindow);
+        if (presenter && presentThroughRenderer(*presenter, frame, fullScreen))
+            ++windowFrames_;
+        else
+            softgpu::memoryPresentTarget().presentFrame(frame);
         return;
     }
     // The frame's pixels are the rasteriser's A R G B words, read in place.
@@ -54,22 +138,36 @@ void WindowPresentTarget::presentFrame(const softgpu::Frame& frame) {
         softgpu::memoryPresentTarget().presentFrame(frame);
         return;
     }
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (target->w == frame.width && target->h == frame.height) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-    } else {
-        // A window of another size: full screen on a display that could not
-        // take the frame's size, or a window the window manager resized.
-        const bool fullScreen = isFullScreenWindow(static_cast<WindowHandle>(frame.window));
-        const PictureRect r = pictureRect(fullScreen, frame.width, frame.height, target->w, target->h);
-        SDL_Rect picture{r.x, r.y, r.width, r.height};
-        if (picture.w != target->w || picture.h != target->h)
-            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        SDL_BlitScaled(source, nullptr, target, &picture);
-    }
+    blitToSurface(target, frame, fullScreen, source);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(sdlWindow);
     ++windowFrames_;
+}
+
+bool presentedSize(void* sdlWindow, int& width, int& height) {
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
+        return false;
+    if (RendererPresenter* presenter = presenterOf(window))
+        return SDL_GetRendererOutputSize(presenter->renderer, &width, &height) == 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface)
+        return false;
+    width = surface->w;
+    height = surface->h;
+    return true;
+}
+
+void forgetPresenter(void* sdlWindow) {
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    RendererPresenter* presenter = window ? presenterOf(window) : nullptr;
+    if (!presenter)
+        return;
+    SDL_SetWindowData(window, kPresenterKey, nullptr);
+    if (presenter->texture)
+        SDL_DestroyTexture(presenter->texture);
+    SDL_DestroyRenderer(presenter->renderer);
+    delete presenter;
 }
 
 bool usePresentToWindows() {

@@ -4,8 +4,10 @@
 
 // Presents the software device's frames in the desktop stand-in's windows:
 // each frame is blitted, scaled by SDL to the window's client size, onto the
-// window the device was created for. Without a real display (no video
-// driver, or SDL's offscreen driver in tests) frames stay in memory.
+// window the device was created for: onto the window's surface where the
+// video driver offers one (X11), else through SDL's renderer from a
+// streaming texture (Wayland). Without a real display (no video driver, or
+// SDL's offscreen driver in tests) frames stay in memory.
 namespace plat::desktop {
 
 class WindowPresentTarget final : public softgpu::PresentTarget {
@@ -31,5 +33,13 @@ PictureRect pictureRect(bool fullScreen, int frameWidth, int frameHeight, int su
 // in use; otherwise it keeps its in-memory target. Answers whether frames
 // now reach windows.
 bool usePresentToWindows();
+
+// The size in pixels of what the frames are drawn on in an SDL window (its
+// surface, or its renderer's output); false for an OpenGL window or one
+// with neither.
+bool presentedSize(void* sdlWindow, int& width, int& height);
+// Releases the renderer a window was drawn through; called before the
+// SDL window is destroyed.
+void forgetPresenter(void* sdlWindow);
 
 } // namespace plat::desktop

@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace testsupport {
 
-XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker, const std::string& screenFolder,
-                         int width, int height) {
+namespace {
+
+// Runs the inner test under xvfb-run; `wrap` turns the inner test's command
+// line into the one xvfb-run starts.
+XvfbRun runUnderXvfb(const std::string& innerTest, const std::string& marker, const std::string& screenFolder,
+                     int width, int height, const std::function<std::string(const std::string&)>& wrap) {
     XvfbRun run;
     if (access("/usr/bin/xvfb-run", X_OK) != 0) {
         run.output = "xvfb-run is not installed";
@@ -34,7 +39,7 @@ XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker
     const std::string command = "env -u SDL_VIDEODRIVER " + marker + "=" + screenFolder +
                                 " LSAN_OPTIONS=suppressions=" + suppressions + " xvfb-run -a -s '-screen 0 " +
                                 std::to_string(width) + "x" + std::to_string(height) + "x24 -fbdir " + screenFolder +
-                                "' " + self + " --gtest_filter=" + innerTest + " 2>&1";
+                                "' " + wrap(std::string(self) + " --gtest_filter=" + innerTest) + " 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe))
@@ -47,6 +52,42 @@ XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker
     }
     unlink(suppressions);
     return run;
+}
+
+} // namespace
+
+XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker, const std::string& screenFolder,
+                         int width, int height) {
+    return runUnderXvfb(innerTest, marker, screenFolder, width, height,
+                        [](const std::string& command) { return command; });
+}
+
+XvfbRun runTestUnderWeston(const std::string& innerTest, const std::string& marker, const std::string& screenFolder,
+                           int width, int height) {
+    if (access("/usr/bin/weston", X_OK) != 0) {
+        XvfbRun run;
+        run.output = "weston is not installed";
+        return run;
+    }
+    // Weston shows its screen in a window of the virtual X server, drawn
+    // without OpenGL, and listens on a socket in a runtime folder of the
+    // run's own (the screen folder); the inner test starts once the
+    // compositor has started its shell (a client finds no window manager
+    // interface before) and the compositor is stopped after it.
+    const std::string script =
+        "export XDG_RUNTIME_DIR=" + screenFolder +
+        "; weston --backend=x11-backend.so --use-pixman --socket=quill-test --idle-time=0 --width=" +
+        std::to_string(width) + " --height=" + std::to_string(height) + " >" + screenFolder +
+        "/weston.log 2>&1 & w=$!; for i in $(seq 400); do grep -q weston-desktop-shell " + screenFolder +
+        "/weston.log && break; sleep 0.05; done; sleep 0.5; WAYLAND_DISPLAY=quill-test SDL_VIDEODRIVER=wayland "
+        // SDL's renderer loads the system's graphics libraries for the
+        // compositor's buffers and unloads them at exit: what they keep
+        // is reported from modules gone by then, without usable stacks.
+        "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ";
+    return runUnderXvfb(innerTest, marker, screenFolder, width, height,
+                        [&](const std::string& command) {
+                            return "sh -c '" + script + command + "; s=$?; kill $w; wait $w; exit $s'";
+                        });
 }
 
 namespace {

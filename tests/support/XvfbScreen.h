@@ -22,6 +22,12 @@ struct XvfbRun {
 XvfbRun runTestUnderXvfb(const std::string& innerTest, const std::string& marker, const std::string& screenFolder,
                          int width = 640, int height = 480);
 
+// The same with a Wayland compositor (weston) showing its screen in a window
+// on the virtual X server, and the inner test started as its client (SDL's
+// Wayland driver). ran is false when weston is not installed.
+XvfbRun runTestUnderWeston(const std::string& innerTest, const std::string& marker, const std::string& screenFolder,
+                           int width = 640, int height = 480);
+
 // Pixels of one colour (0xRRGGBB) on the virtual X server's screen; -1 when
 // its file cannot be read.
 long countOnXvfbScreen(const std::string& screenFolder, uint32_t colour);

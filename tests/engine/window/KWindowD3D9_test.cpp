@@ -353,6 +353,20 @@ std::vector<std::string> threadNames() {
     return names;
 }
 
+// Presents orange frames until the virtual X server's screen shows
+// `expected` orange pixels or `frames` frames have gone; the last count.
+long PresentOrangeUntilShown(KWindow& window, const char* screenFolder, long expected, int frames) {
+    long orange = 0;
+    for (int frame = 0; frame < frames && orange != expected; ++frame) {
+        window.setClearColor(1, 200 / 255.0f, 0, 1);
+        window.setWorldView(0, 0, 0, 1, true);
+        window.flipBackBuffer(false);
+        usleep(20000);
+        orange = testsupport::countOnXvfbScreen(screenFolder, 0xFFC800);
+    }
+    return orange;
+}
+
 // Runs only inside the virtual X server started by the test below: the
 // software device's frames reach the X screen through the window's own
 // surface, with no OpenGL driver behind it (one would rasterise every
@@ -365,16 +379,9 @@ TEST(D3D9RealDisplay, PresentsStraightToTheScreen) {
     std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
     ASSERT_TRUE(window->createGameWindow(200, 150, 32, true, "Quillmarsh"));
     ASSERT_NE(desk::nativeWindow(window->getWindowHandle()), nullptr);
-    long orange = 0;
     // The X server maps the window in its own time; frames presented before
     // that are not shown.
-    for (int frame = 0; frame < 50 && orange < 200 * 150; ++frame) {
-        window->setClearColor(1, 200 / 255.0f, 0, 1);
-        window->setWorldView(0, 0, 0, 1, true);
-        window->flipBackBuffer(false);
-        usleep(20000);
-        orange = testsupport::countOnXvfbScreen(folder, 0xFFC800);
-    }
+    long orange = PresentOrangeUntilShown(*window, folder, 200 * 150, 50);
     EXPECT_EQ(orange, 200 * 150) << "the whole game picture on the screen";
 
     // A window the desktop made another size than the frame (as a window
@@ -382,13 +389,7 @@ TEST(D3D9RealDisplay, PresentsStraightToTheScreen) {
     // shows the frame scaled in its own shape between black bars, not
     // stretched: 600 x 300 holds a 400 x 300 picture.
     SDL_SetWindowSize(static_cast<SDL_Window*>(desk::nativeWindow(window->getWindowHandle())), 600, 300);
-    for (int frame = 0; frame < 50 && orange != 400 * 300; ++frame) {
-        window->setClearColor(1, 200 / 255.0f, 0, 1);
-        window->setWorldView(0, 0, 0, 1, true);
-        window->flipBackBuffer(false);
-        usleep(20000);
-        orange = testsupport::countOnXvfbScreen(folder, 0xFFC800);
-    }
+    orange = PresentOrangeUntilShown(*window, folder, 400 * 300, 50);
     EXPECT_EQ(orange, 400 * 300);
 
     const std::string maps = procText("/proc/self/maps");
@@ -397,6 +398,36 @@ TEST(D3D9RealDisplay, PresentsStraightToTheScreen) {
         EXPECT_EQ(name.find("llvmpipe"), std::string::npos) << "an OpenGL rendering thread runs: " << name;
     window.reset();
     desk::shutdownVideo();
+}
+
+// Runs only as a client of the Wayland compositor started by the test below:
+// SDL's Wayland driver gives the window no surface of its own, so the
+// frames reach the compositor through SDL's renderer; the compositor's
+// screen is read back from the virtual X server it shows in.
+TEST(D3D9WaylandDisplay, PresentsToACompositorWindow) {
+    const char* folder = std::getenv("QUILL_D3D9_WAYLAND_DISPLAY");
+    if (!folder)
+        GTEST_SKIP() << "runs under a Wayland compositor, started by D3D9UnderWayland";
+    ASSERT_TRUE(desk::videoAvailable()) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "wayland");
+    std::unique_ptr<KWindow> window(KMiscTools::createKWindow(3, 0));
+    ASSERT_TRUE(window->createGameWindow(200, 150, 32, true, "Quillmarsh"));
+    ASSERT_NE(desk::nativeWindow(window->getWindowHandle()), nullptr);
+    // The compositor maps the window once it has a first frame and shows
+    // it at its next repaint.
+    EXPECT_EQ(PresentOrangeUntilShown(*window, folder, 200 * 150, 100), 200 * 150)
+        << "the whole game picture on the compositor's screen";
+    window.reset();
+    desk::shutdownVideo();
+}
+
+TEST(D3D9UnderWayland, TheSoftwareDevicePresentsToAWaylandWindow) {
+    testsupport::TempFolder screen;
+    const auto run = testsupport::runTestUnderWeston("D3D9WaylandDisplay.PresentsToACompositorWindow",
+                                                     "QUILL_D3D9_WAYLAND_DISPLAY", screen.path(), 640, 480);
+    if (!run.ran)
+        GTEST_SKIP() << "no Wayland compositor could be started: " << run.output;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 TEST(D3D9UnderXvfb, TheSoftwareDevicePresentsToARealDisplayWithoutOpenGL) {

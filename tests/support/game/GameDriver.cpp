@@ -105,7 +105,11 @@ class DrivenApp : public Quill::GameApp {
 public:
     DrivenApp(GameDriver& driver, const std::string& programFolder) : mDriver(driver) {
         m_programFolder = programFolder;
+        // The tests' schedule draws a frame after every update unless a
+        // test asks for the real game's pace.
+        m_paceRestingFrames = false;
     }
+    void PaceFrames(bool on) { m_paceRestingFrames = on; }
 
     using QuillAppBase::BeginRun;
     using QuillAppBase::IsLoopRunning;
@@ -132,6 +136,7 @@ public:
     // A frame left undrawn is not shown either: the picture on screen stays
     // the last one drawn, and the copy to the window is saved with the draw.
     void Draw(Quill::Graphics* g) override {
+        ++draws;
         drawn = drawEvery <= 1 || ticks % drawEvery == 0 || (drawNeeded && drawNeeded());
         if (drawn)
             GameApp::Draw(g);
@@ -166,6 +171,7 @@ public:
 
     int ticks = 0;
     int presents = 0;
+    int draws = 0; // frames the loop asked for
     int drawEvery = 1;
     // Frames it holds for are drawn whatever drawEvery says.
     std::function<bool()> drawNeeded;
@@ -452,6 +458,15 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks) {
         if (!Pump())
             break;
     return done();
+}
+
+int GameDriver::Draws() const {
+    return mApp ? mApp->draws : 0;
+}
+
+void GameDriver::PaceFrames(bool on) {
+    if (mApp)
+        mApp->PaceFrames(on);
 }
 
 void GameDriver::DrawEvery(int n) {

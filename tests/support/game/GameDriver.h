@@ -139,6 +139,10 @@ public:
     // frame). For long runs that check the game's state rather than its
     // picture; frames are still presented and counted.
     void DrawEvery(int n);
+    // With on, the loop paces its frames as the real game does: while the
+    // player does nothing, a screen at rest is drawn only at the rate its
+    // moving parts need. Off (the default), every update is drawn.
+    void PaceFrames(bool on);
     // Besides, every frame for which needed() holds when it would be drawn
     // is drawn: the game's own state says which frames count (a window
     // that lays itself out as it draws). An empty function clears it.
@@ -185,6 +189,8 @@ public:
     std::vector<MciCommand> MciCommands() const;
     std::string Log() const;
     int Presents() const;
+    // Frames the main loop has drawn (asked the game to draw) so far.
+    int Draws() const;
     Screenshot TakeScreenshot() const;
     static bool SavePng(const Screenshot& shot, const std::string& path);
     // The picture as PNG bytes (empty when it cannot be encoded).
