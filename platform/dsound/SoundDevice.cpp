@@ -449,7 +449,10 @@ void renderSound(int16_t* out, int frames) {
 }
 
 void advanceSound(int frames) {
-    std::vector<int16_t> discard(size_t(std::max(frames, 0)) * 2);
+    // A test driver advances the sound every update: the scratch buffer is
+    // kept, not made anew each time.
+    static thread_local std::vector<int16_t> discard;
+    discard.resize(size_t(std::max(frames, 0)) * 2);
     renderSound(discard.data(), frames);
 }
 

@@ -132,12 +132,14 @@ public:
         m_waitForVSync = false;
     }
     // With drawEvery above 1 only every that many updates' frame is drawn
-    // (long runs that look at the state, not the picture).
+    // (long runs that look at the state, not the picture), besides the
+    // first frame after each input: the frame the input acts on.
     // A frame left undrawn is not shown either: the picture on screen stays
     // the last one drawn, and the copy to the window is saved with the draw.
     void Draw(Quill::Graphics* g) override {
         ++draws;
-        drawn = drawEvery <= 1 || ticks % drawEvery == 0 || (drawNeeded && drawNeeded());
+        drawn = drawEvery <= 1 || drawNext || ticks % drawEvery == 0 || (drawNeeded && drawNeeded());
+        drawNext = false;
         if (drawn)
             GameApp::Draw(g);
     }
@@ -173,6 +175,8 @@ public:
     int presents = 0;
     int draws = 0; // frames the loop asked for
     int drawEvery = 1;
+    // The next frame is drawn whatever drawEvery says (input came).
+    bool drawNext = false;
     // Frames it holds for are drawn whatever drawEvery says.
     std::function<bool()> drawNeeded;
     bool drawn = true;
@@ -474,6 +478,11 @@ void GameDriver::DrawEvery(int n) {
         mApp->drawEvery = n < 1 ? 1 : n;
 }
 
+void GameDriver::DrawNextFrame() {
+    if (mApp)
+        mApp->drawNext = true;
+}
+
 void GameDriver::DrawWhen(std::function<bool()> needed) {
     if (mApp)
         mApp->drawNeeded = std::move(needed);
@@ -511,6 +520,7 @@ void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
     } else {
         KMiscTools::setMousePosition(x, y);
     }
+    DrawNextFrame();
     desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
     desk::cursorClientPosition(event.x, event.y);
     event.button = button;
@@ -542,6 +552,7 @@ void GameDriver::DoubleClick(int x, int y, int button) {
 }
 
 void GameDriver::QueueKey(int kind, int key) {
+    DrawNextFrame();
     desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
     event.virtualKey = KMiscTools::keyToVirtualKey(key);
     desk::injectInput(event);
@@ -561,6 +572,7 @@ void GameDriver::Key(int key) {
 }
 
 void GameDriver::Type(const std::wstring& text) {
+    DrawNextFrame();
     for (wchar_t c : text) {
         desk::InputEvent event = EventFor(App(), desk::InputEvent::Text);
         event.character = char32_t(c);

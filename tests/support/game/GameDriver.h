@@ -137,12 +137,16 @@ public:
     bool RunUntilExit(int maxTicks);
     // Draws only every nth update's frame from now on (1, the default: every
     // frame). For long runs that check the game's state rather than its
-    // picture; frames are still presented and counted.
+    // picture; frames are still presented and counted. The first frame after
+    // an input (pointer or key) is drawn all the same: a player acts on what
+    // the screen shows.
     void DrawEvery(int n);
     // With on, the loop paces its frames as the real game does: while the
     // player does nothing, a screen at rest is drawn only at the rate its
     // moving parts need. Off (the default), every update is drawn.
     void PaceFrames(bool on);
+    // The next frame is drawn, whatever DrawEvery says.
+    void DrawNextFrame();
     // Besides, every frame for which needed() holds when it would be drawn
     // is drawn: the game's own state says which frames count (a window
     // that lays itself out as it draws). An empty function clears it.

@@ -102,6 +102,16 @@ std::string LevelOutcome::Describe() const {
     return text.str();
 }
 
+Robot::Robot(GameDriver& game) : game(game) {
+    game.DrawEvery(kDrawEvery);
+    game.DrawWhen([this] { return FrameMatters(); });
+}
+
+Robot::~Robot() {
+    game.DrawWhen(nullptr);
+    game.DrawEvery(1);
+}
+
 // ---------------------------------------------------------------------------
 // The checked pointer
 
@@ -202,7 +212,6 @@ bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) 
         return false;
     Trace(game, std::string("click ") + typeid(target).name() + " at " + std::to_string(x) + "," + std::to_string(y) +
                     " holding " + std::to_string(scene.heldItemId));
-    game.DrawEvery(DrawRate());
     game.MouseMove(x, y);
     game.Ticks(1);
     game.Click(x, y);
@@ -239,39 +248,37 @@ bool Robot::ClickObject(TGame& scene, const Quill::Object& target) {
 }
 
 // The scene brings its list of pickable things up to date in the frame
-// step that follows each tick: a wait ends with a drawn frame, so that the
-// robot reads what shows, as the game's own input handling does.
+// step that follows each tick: a wait ends with a frame, so that the robot
+// reads what shows, as the game's own input handling does.
 void Robot::Wait(int ticks) {
-    game.DrawEvery(DrawRate());
     game.Ticks(ticks);
     FrameStep();
 }
 
 // The floor's pickable things come up to date in the frame step after each
-// tick, drawn or not. Some of the game moves on only as it draws: a window
-// over the floor lays its targets out, the closing-time box runs its lid,
-// and a level whose door is closed with no food left ends on a drawn frame.
-// Those frames are drawn whenever they come (PlayFloor asks the driver to
-// check each frame); the others only every drawEvery-th.
+// tick, drawn or not. Some of the game moves on only as it draws: the
+// comics finish a speech as they draw it, a window over the floor lays its
+// targets out, the closing-time box runs its lid, and a level whose door is
+// closed with no food left ends on a drawn frame. Those frames are drawn
+// whenever they come (the driver asks before each frame); the others only
+// every kDrawEvery-th, and the frames inputs act on. The menus, the map and
+// the level's intro and result screens move on by their updates alone.
 bool Robot::FrameMatters() const {
-    const TGame* scene = game.Registry().game;
-    if (!scene || game.Top() != L"Game")
+    if (game.Top() == L"Comics")
         return true;
+    const TGame* scene = game.Registry().game;
+    if (!scene)
+        return false;
     return scene->tutorialWindow || scene->clearingMode ||
            (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
 }
 
-int Robot::DrawRate() const {
-    return FrameMatters() ? 1 : drawEvery;
-}
-
 void Robot::FrameStep() {
-    game.DrawEvery(DrawRate());
     game.Frames(1);
-    game.DrawEvery(1);
 }
 
 std::string Robot::SaveFailureShot(const std::string& name) const {
+    game.DrawNextFrame();
     game.Frames(1);
     const std::string path = std::string(QUILL_TEST_BIN) + "/" + name + ".png";
     return GameDriver::SavePng(game.TakeScreenshot(), path) ? path : std::string("(no picture saved)");
@@ -494,11 +501,6 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 ::testing::AssertionResult Robot::PlayFloor(TGame& scene, int maxTicks) {
     const int start = game.Tick();
     failure.clear();
-    game.DrawWhen([this] { return FrameMatters(); });
-    struct DrawnAsUsual {
-        GameDriver& game;
-        ~DrawnAsUsual() { game.DrawWhen(nullptr); }
-    } drawnAsUsual{game};
     while (game.Running() && game.Registry().game == &scene && game.Top() != L"Statistic") {
         if (!failure.empty())
             return ::testing::AssertionFailure() << failure;

@@ -59,7 +59,13 @@ struct LevelOutcome {
 
 class Robot {
 public:
-    explicit Robot(GameDriver& game) : game(game) {}
+    // While the robot plays, the game draws only the frames it acts on, those
+    // the game needs drawn to go on, and every kDrawEvery-th besides; its
+    // end brings back drawing every frame.
+    explicit Robot(GameDriver& game);
+    ~Robot();
+    Robot(const Robot&) = delete;
+    Robot& operator=(const Robot&) = delete;
 
     // --- the checked pointer ---
     // Why the widget cannot take a click at its centre now; empty when it
@@ -95,10 +101,10 @@ public:
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
-    // Draw only every nth frame while the robot waits or clicks (every
-    // frame it decides on is drawn): the pictures between are never looked
-    // at, and drawing them is most of a level's cost.
-    int drawEvery = 100;
+    // Draw only every nth frame besides those the robot acts on: the
+    // pictures between are never looked at, and drawing them was most of a
+    // level's cost.
+    static constexpr int kDrawEvery = 100;
 
     // --- survival and relax (RobotModes.cpp) ---
     // From the main menu by the mode's button (a name typed when the game
@@ -138,7 +144,6 @@ private:
     void Wait(int ticks);
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
-    int DrawRate() const;
     // Whether the frame about to run must be drawn for the game to go on
     // as it does on screen.
     bool FrameMatters() const;
