@@ -1,12 +1,13 @@
-// The end of the campaign: a player at the last level wins it as a level
-// is won (every goal met, the verdict, the result screen), sees the
-// closing comics and comes back to a map that shows the story finished.
+// The end of the campaign: a player at the last level wins it by play (the
+// robot player meets its goals, answers the verdict, leaves the result
+// screen), sees the closing comics and comes back to a map that shows the
+// story finished.
 #include "game/flows/FlowSteps.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/map/comics/Comics.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TInstances.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/Robot.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ using namespace flows;
 
 TEST(CampaignEndFlow, WinningTheLastLevelPlaysTheClosingComicsThenTheFinishedMap) {
     GameDriver game;
-    gametest::NoCustomers(game);
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
     gametest::ConfirmPlayer();
@@ -31,23 +31,14 @@ TEST(CampaignEndFlow, WinningTheLastLevelPlaysTheClosingComicsThenTheFinishedMap
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(map->campaignFinished);
 
-    TGame* scene = PlayFromMap(game);
-    ASSERT_NE(scene, nullptr);
+    // The robot plays the last level through to its result screen and
+    // leaves it: nothing on the level is set by the test.
+    gametest::Robot robot(game);
+    ASSERT_TRUE(robot.PlayFromMap());
     EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 64);
-    game.Ticks(2);
-    ASSERT_EQ(scene->CountLeftoverFood(), 0);
-    scene->closingBox.tutorialDone = true;
-    scene->smiles = 7;
-    scene->levelTime = 3000;
-    for (size_t i = 0; i < scene->tasks->Count(); ++i)
-        *scene->tasks->currents[i] = scene->tasks->Target(i);
-    ASSERT_TRUE(RunTo(game, L"Achievement", 300));
-    game.Ticks(20);
-    game.Key(kKeyReturn); // answers the verdict
-    ASSERT_TRUE(RunTo(game, L"Statistic", 3000));
-    game.Ticks(20);
-    game.Key(kKeyReturn); // hurries the rows
-    game.Key(kKeyReturn); // leaves
+    gametest::LevelOutcome outcome;
+    ASSERT_TRUE(robot.PlayLevel(outcome)) << outcome.Describe();
+    EXPECT_EQ(outcome.level, 64);
 
     ASSERT_TRUE(RunTo(game, L"Comics", 3000));
     ASSERT_NE(game.Registry().GetComics(), nullptr);
