@@ -69,9 +69,9 @@ TEST(OptionsFlow, VolumesMuteAndThePlainPointerHoldAfterARestartInTheMenuAndInAL
     Heard set{};
     {
         GameDriver first;
+        ASSERT_TRUE(gametest::SavePlayer(first));
         ASSERT_TRUE(gametest::StartToMainMenu(first));
         first.Ticks(1);
-        gametest::ConfirmPlayer();
         ASSERT_TRUE(first.App()->GetCustomCursorsEnabled()) << "the game's own pointer to begin with";
         Options* options = OpenOptions(first);
         ASSERT_NE(options, nullptr);

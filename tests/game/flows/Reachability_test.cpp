@@ -194,25 +194,22 @@ PauseMenu* Pause(GameDriver& game) {
     return gametest::ClickButton(game, [=] { return menu->GetButton(id); });
 }
 
-// Every award owned (so every bonus is on the floor and both arcade modes
-// are open) and every introduction seen, on the current player.
-void OwnEveryAward() {
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
+// A player who owns every award (so every bonus is on the floor and both
+// arcade modes are open) and is past every comics, tutorial and
+// introduction, as his saved file holds him.
+gametest::PlayerValues EveryAwardPlayer(const GameDriver& game) {
+    gametest::PlayerValues values = gametest::ComicsSeen(game);
+    values.merge(gametest::LevelTutorialsSeen());
     for (int key = 1; key <= 19; ++key)
-        profile->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, key), 1);
-    gametest::MarkLevelTutorialsSeen();
-    profile->SetInt(L"boxTutorial", 1);
+        values[Keys::TwoDigitKey(Keys::kBonusPrefix, key)] = 1;
+    values[L"boxTutorial"] = 1;
+    values[L"MAP_Tutor_enabled"] = 1;
+    values[L"StatisticTutor"] = 1;
+    return values;
 }
 
-// From the main menu: the current player confirmed, owning every award,
-// past every comics, tutorial and introduction, and Play to the map.
-::testing::AssertionResult ToMapWithEveryAward(GameDriver& game) {
-    gametest::ConfirmPlayer();
-    OwnEveryAward();
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    Player().SetInt(L"StatisticTutor", 1);
-    for (int comics : game.Registry().settings->mComicsLevels)
-        Player().SetInt(L"Comics_" + std::to_wstring(comics), 1);
+// From the main menu, Play to the map.
+::testing::AssertionResult ToMap(GameDriver& game) {
     game.Key(kKeyReturn);
     if (!MapOnTop(game))
         return ::testing::AssertionFailure() << "no map after Play";
@@ -306,12 +303,22 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         ASSERT_TRUE(RunTo(game, L"corruptedProfile", 100));
         ASSERT_TRUE(EscapeTo(game, L"MainMenu"));
         game.Ticks(30);
-        ASSERT_TRUE(ToMapWithEveryAward(game));
+        EXPECT_EQ(QuitGame(game), 0);
+    }
+    {
+        // Later sessions of that player have won every award; the box's
+        // tutorial is still to come.
+        GameDriver game(GameDriver::UserFiles::Keep);
+        gametest::PlayerValues player = EveryAwardPlayer(game);
+        player[L"boxTutorial"] = 0;
+        ASSERT_TRUE(gametest::SavePlayer(game, player));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(30);
+        ASSERT_TRUE(ToMap(game));
 
         // A level to its end: a dish left in the hand when the goals are
         // met opens the box tutorial; the countdown's verdict and the
         // results follow.
-        Player().SetInt(L"boxTutorial", 0);
         TGame* scene = PlayFromMap(game);
         ASSERT_NE(scene, nullptr);
         const int dish = scene->CreateHandObject('f', 0);
@@ -389,7 +396,7 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     std::set<std::string> devices;
     for (int level : {21, 53, 61}) {
         GameDriver game;
-        TGame* scene = gametest::StartStoryLevel(game, -10, [&] { Player().SetInt(L"Level", level); });
+        TGame* scene = gametest::StartStoryLevel(game, -10, {}, false, {{L"Level", level}});
         ASSERT_NE(scene, nullptr) << level;
         EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), level);
         game.Ticks(5);
@@ -412,11 +419,11 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
             settings.replace(at, std::string("<Clients rand=\"-1\"").size(), "<Clients rand=\"-10\"");
             game.WriteDataFile("data/properties/settings_ingame.xml", settings);
         }
+        ASSERT_TRUE(gametest::SavePlayer(game, EveryAwardPlayer(game)));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
-        // The menu shows the modes open once it is made again after the
-        // awards: the campaign's map and back.
-        ASSERT_TRUE(ToMapWithEveryAward(game));
+        // The campaign's map and back.
+        ASSERT_TRUE(ToMap(game));
         ASSERT_TRUE(MapToMainMenu(game));
         game.Ticks(30);
         TGame* scene = PlayMode(game, button);

@@ -136,7 +136,10 @@ Statistic* ResultScreen(GameDriver& game) {
     return gametest::TopScreen<Statistic>(game);
 }
 
-// The level's only goal met through its counter, as play would meet it.
+// The level's only goal met through its counter. The robot player's floor
+// policy does not meet the arcade goals: in survival's first game it stands
+// idle for ten minutes with nothing ordered of it, so this flow, which is
+// about the screens around the games, sets the count a win needs.
 void MeetTheGoal(TGame& scene) {
     for (size_t i = 0; i < scene.tasks->Count(); ++i)
         *scene.tasks->currents[i] = scene.tasks->Target(i);
@@ -146,14 +149,11 @@ void MeetTheGoal(TGame& scene) {
 // open the modes and has seen the map's and the result screen's tutorials
 // in the campaign; false when the menu did not come.
 bool ArcadePlayerAtMenu(GameDriver& game) {
-    if (!gametest::StartToMainMenu(game))
+    if (!gametest::SavePlayer(
+            game, {{L"Bonus_08", 1}, {L"Bonus_16", 1}, {L"MAP_Tutor_enabled", 1}, {L"StatisticTutor", 1}}) ||
+        !gametest::StartToMainMenu(game))
         return false;
     game.Ticks(1);
-    gametest::ConfirmPlayer();
-    Player().SetInt(L"Bonus_08", 1);
-    Player().SetInt(L"Bonus_16", 1);
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    Player().SetInt(L"StatisticTutor", 1);
     return true;
 }
 
