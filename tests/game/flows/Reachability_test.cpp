@@ -6,18 +6,19 @@
 // customer types of the customer content and the three modes. Whatever no
 // player can reach stands in a named list below with the reason; anything
 // else missing fails with its name.
+#include "framework/util/StringUtil.h"
 #include "game/customers/TBonuses_manager.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/menus/Accounts.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Options.h"
 #include "game/menus/PauseMenu.h"
-#include "game/menus/boxTutorial.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
+#include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "support/game/Reachability.h"
+#include "support/game/Robot.h"
 
 #include <gtest/gtest.h>
 
@@ -208,11 +209,25 @@ gametest::PlayerValues EveryAwardPlayer(const GameDriver& game) {
     return values;
 }
 
+// Before the start: the named player is the one who played last, whom the
+// start loads (as after a session of his that followed another player's).
+void MakeLastPlayer(GameDriver& game, const std::wstring& name) {
+    GamePlay::Profile::Reset();
+    {
+        GamePlay::Profile store(Quill::NarrowToWide(game.UserFilePath("")));
+        store.SetLastUser(name);
+    }
+    GamePlay::Profile::Reset();
+}
+
 // From the main menu, Play to the map.
 ::testing::AssertionResult ToMap(GameDriver& game) {
     game.Key(kKeyReturn);
-    if (!MapOnTop(game))
-        return ::testing::AssertionFailure() << "no map after Play";
+    if (!MapOnTop(game)) {
+        const std::wstring top = game.Top();
+        return ::testing::AssertionFailure() << "no map after Play, \"" << std::string(top.begin(), top.end())
+                                             << "\" on top";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -282,15 +297,14 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         game.Type(L"Tavi");
         game.Key(kKeyReturn);
         ASSERT_TRUE(RunTo(game, L"Comics", 1000));
-        Player().SetInt(L"MAP_Tutor_enabled", 1);
-        Player().SetInt(L"StatisticTutor", 1);
         game.Ticks(20);
         game.Key(kKeyEscape);
-        ASSERT_NE(MapOnTop(game), nullptr);
 
-        // The first level opens with its tutorial. The game ends there, as
-        // when the window is closed.
-        ASSERT_NE(PlayFromMap(game), nullptr);
+        // The map's tutorial, answered as it asks, opens the first level,
+        // which comes with its own tutorial. The game ends there, as when
+        // the window is closed.
+        gametest::Robot robot(game);
+        ASSERT_TRUE(robot.AnswerMapTutorial());
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 1000));
         EXPECT_EQ(UnexpectedLoadErrors(game), "") << "files the game looked for and did not find";
     }
@@ -306,43 +320,31 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         EXPECT_EQ(QuitGame(game), 0);
     }
     {
-        // Later sessions of that player have won every award; the box's
-        // tutorial is still to come.
+        // The default player, who played last, has won every award in his
+        // sessions; the box's tutorial is still to come.
         GameDriver game(GameDriver::UserFiles::Keep);
         gametest::PlayerValues player = EveryAwardPlayer(game);
         player[L"boxTutorial"] = 0;
         ASSERT_TRUE(gametest::SavePlayer(game, player));
+        MakeLastPlayer(game, L"Player");
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
         ASSERT_TRUE(ToMap(game));
 
-        // A level to its end: a dish left in the hand when the goals are
-        // met opens the box tutorial; the countdown's verdict and the
+        // A level played to its win: food left on the board when the goals
+        // are met opens the box tutorial; the countdown's verdict and the
         // results follow.
-        TGame* scene = PlayFromMap(game);
-        ASSERT_NE(scene, nullptr);
-        const int dish = scene->CreateHandObject('f', 0);
-        ASSERT_NE(dish, -1);
-        scene->heldItemId = dish;
-        for (size_t i = 0; i < scene->tasks->Count(); ++i)
-            *scene->tasks->currents[i] = scene->tasks->Target(i);
-        ASSERT_TRUE(RunTo(game, L"boxTutorial", 300));
-        game.Ticks(20);
-        scene->closingBox.tutorialWindow->ButtonDepress(Quill::boxTutorial::kNoId);
-        ASSERT_TRUE(RunTo(game, L"Achievement", 2000));
-        game.Ticks(20);
-        game.Key(kKeyReturn);
-        ASSERT_TRUE(RunTo(game, L"Statistic", 3000));
-        game.Ticks(20);
-        game.Key(kKeyReturn);
-        game.Key(kKeyReturn);
+        gametest::Robot robot(game);
+        ASSERT_TRUE(robot.PlayFromMap());
+        gametest::LevelOutcome outcome;
+        ASSERT_TRUE(robot.PlayLevel(outcome)) << outcome.Describe();
         ASSERT_NE(MapOnTop(game), nullptr);
         ASSERT_TRUE(MapToMainMenu(game));
         game.Ticks(30);
 
         // The relax mode: the pause menu's help, its restart (asked first
         // here) and its way back to the map (asked first too).
-        scene = PlayMode(game, MainMenu::kRelaxId);
+        TGame* scene = PlayMode(game, MainMenu::kRelaxId);
         ASSERT_NE(scene, nullptr);
         PauseMenu* menu = Pause(game);
         ASSERT_NE(menu, nullptr);
