@@ -16,8 +16,28 @@ namespace {
 
 using namespace flows;
 
+// The last level's goals cut down to a few customers served: this flow is
+// about what follows its win, and a player who won his way there owns the
+// equipment the shipped goals are made for, which a player saved at the
+// level does not. Its kitchen, staff and customers stay as shipped.
+::testing::AssertionResult ShortenLastLevel(GameDriver& game) {
+    const std::string path = "data/properties/levels.xml";
+    std::string levels = game.ReadDataFile(path);
+    const size_t level = levels.find("<Level_64>");
+    const size_t quest = levels.find("<Quest ", level);
+    const size_t end = levels.find("/>", quest);
+    if (level == std::string::npos || quest == std::string::npos || end == std::string::npos)
+        return ::testing::AssertionFailure() << "no goals of level 64 in " << path;
+    levels.replace(quest, end + 2 - quest,
+                   "<Quest moneyQuest=\"0\" smilesQuest=\"0\" clientsQuest=\"3\" staffQuest=\"0\" "
+                   "cookFoodQuest=\"0\" soldFoodQuest=\"0\"/>");
+    game.WriteDataFile(path, levels);
+    return ::testing::AssertionSuccess();
+}
+
 TEST(CampaignEndFlow, WinningTheLastLevelPlaysTheClosingComicsThenTheFinishedMap) {
     GameDriver game;
+    ASSERT_TRUE(ShortenLastLevel(game));
     // The player's file as his sessions up to the last level left it:
     // every earlier comics, tutorial and introduction seen, the awards of
     // the way there won.
