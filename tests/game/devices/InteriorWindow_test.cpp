@@ -66,11 +66,12 @@ struct ComeLevel {
 
     explicit ComeLevel(int settleFrames = 60) {
         gametest::NoCustomers(game);
-        // Away from every button of the window and the floor.
-        game.MouseMove(780, 330);
         scene = ReachLevel(game, 3);
         if (!scene)
             return;
+        // From the map's Play button to a place away from every button of
+        // the window and the floor.
+        game.MouseMove(780, 330);
         game.Frames(settleFrames);
         window = OpenWindow(game);
     }
