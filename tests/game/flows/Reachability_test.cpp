@@ -6,7 +6,6 @@
 // customer types of the customer content and the three modes. Whatever no
 // player can reach stands in a named list below with the reason; anything
 // else missing fails with its name.
-#include "framework/util/StringUtil.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/menus/Accounts.h"
@@ -15,7 +14,6 @@
 #include "game/menus/PauseMenu.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
-#include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
 #include "support/game/Reachability.h"
 #include "support/game/Robot.h"
@@ -210,14 +208,16 @@ gametest::PlayerValues EveryAwardPlayer(const GameDriver& game) {
 }
 
 // Before the start: the named player is the one who played last, whom the
-// start loads (as after a session of his that followed another player's).
-void MakeLastPlayer(GameDriver& game, const std::wstring& name) {
-    GamePlay::Profile::Reset();
-    {
-        GamePlay::Profile store(Quill::NarrowToWide(game.UserFilePath("")));
-        store.SetLastUser(name);
-    }
-    GamePlay::Profile::Reset();
+// start loads (as after a session of his that followed another player's):
+// the game's settings name him.
+::testing::AssertionResult MakeLastPlayer(GameDriver& game, const std::string& name) {
+    const std::string file = "settings_reg.xml";
+    const std::string settings = game.ReadUserFile(file);
+    const std::regex last("<String id=\"Last_User\">[^<]*</String>");
+    if (!std::regex_search(settings, last))
+        return ::testing::AssertionFailure() << "no last player in " << file;
+    game.WriteUserFile(file, std::regex_replace(settings, last, "<String id=\"Last_User\">" + name + "</String>"));
+    return ::testing::AssertionSuccess();
 }
 
 // From the main menu, Play to the map.
@@ -326,7 +326,7 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         gametest::PlayerValues player = EveryAwardPlayer(game);
         player[L"boxTutorial"] = 0;
         ASSERT_TRUE(gametest::SavePlayer(game, player));
-        MakeLastPlayer(game, L"Player");
+        ASSERT_TRUE(MakeLastPlayer(game, "Player"));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
         ASSERT_TRUE(ToMap(game));
