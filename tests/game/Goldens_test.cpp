@@ -5,6 +5,9 @@
 // reaches it, with nothing random on the screen (no customers, an empty
 // street, one loading background), the pointer parked at one place and
 // every slide and fade run to its end.
+#include "engine/system/KMiscTools.h"
+#include "framework/util/MersenneTwister.h"
+#include "framework/util/Rand.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/worldmap/Map.h"
 #include "game/menus/MainMenu.h"
@@ -12,9 +15,6 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "platform/system/Clock.h"
-#include "engine/system/KMiscTools.h"
-#include "framework/util/MersenneTwister.h"
-#include "framework/util/Rand.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
 
@@ -50,16 +50,14 @@ TGame* Playing(GameDriver& game) {
 // A confirmed player at the main menu who has seen the map's and the
 // statistics' tutorials and every comics, so that Play leads straight to the
 // map and a level's intro closes on the first Return.
-bool ReadyPlayer(GameDriver& game) {
-    if (!gametest::StartToMainMenu(game))
+// The player's file is written before the start, with `values` added.
+bool ReadyPlayer(GameDriver& game, gametest::PlayerValues values = {}) {
+    values.merge(gametest::ComicsSeen(game));
+    values[L"MAP_Tutor_enabled"] = 1;
+    values[L"StatisticTutor"] = 1;
+    if (!gametest::SavePlayer(game, values) || !gametest::StartToMainMenu(game))
         return false;
     game.Ticks(1);
-    gametest::ConfirmPlayer();
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
-    profile->SetInt(L"MAP_Tutor_enabled", 1);
-    profile->SetInt(L"StatisticTutor", 1);
-    for (int comics : game.Registry().settings->mComicsLevels)
-        profile->SetInt(L"Comics_" + std::to_wstring(comics), 1);
     return true;
 }
 
@@ -69,13 +67,11 @@ TGame* PlayingMode(GameDriver& game, int menuButton, const wchar_t* award) {
     // The arcade modes read their customers from their own tables.
     for (const char* table : {"data/properties/clients_survival.xml", "data/properties/clients_relax.xml"})
         game.WriteDataFile(table, "<Workbook/>");
-    if (!ReadyPlayer(game))
+    gametest::PlayerValues values = gametest::LevelTutorialsSeen();
+    values[award] = 1;
+    if (!ReadyPlayer(game, values))
         return nullptr;
-    GamePlay::Profile::Get()->SetInt(award, 1);
-    gametest::MarkLevelTutorialsSeen();
-    gametest::TopScreen<MainMenu>(game)->RefreshModeButtons();
-    if (!gametest::ClickMenuButton(game, menuButton) ||
-        !game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
+    if (!gametest::ClickMenuButton(game, menuButton) || !game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
     if (!gametest::EnterLevelFromMap(game))
         return nullptr;
@@ -206,9 +202,9 @@ TEST(Goldens, TheFirstPlayAsksForAName) {
 // once its first scene's bars, pictures and speech have come.
 TEST(Goldens, TheOpeningComics) {
     GameDriver game;
+    ASSERT_TRUE(gametest::SavePlayer(game));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
-    gametest::ConfirmPlayer();
     game.Key(kReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Comics"; }, 1000));
     ParkPointer(game);
@@ -219,11 +215,9 @@ TEST(Goldens, TheOpeningComics) {
 
 // The story map for a ready player, with `prepare` run on his profile
 // before it opens.
-Quill::Map* ToMap(GameDriver& game, const std::function<void()>& prepare = {}) {
-    if (!ReadyPlayer(game))
+Quill::Map* ToMap(GameDriver& game, const gametest::PlayerValues& values = {}) {
+    if (!ReadyPlayer(game, values))
         return nullptr;
-    if (prepare)
-        prepare();
     game.Key(kReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 1000))
         return nullptr;
@@ -231,12 +225,15 @@ Quill::Map* ToMap(GameDriver& game, const std::function<void()>& prepare = {}) {
     return gametest::TopScreen<Quill::Map>(game);
 }
 
-// Picks the level (-10: the reached one) on the map and holds its loading
-// before the first picture, the loading screen up and faded in.
-::testing::AssertionResult HoldLevelLoad(GameDriver& game, int level) {
+// Starts the reached level with the map's Play button and holds its
+// loading before the first picture, the loading screen up and faded in.
+::testing::AssertionResult HoldLevelLoad(GameDriver& game) {
     game.HoldLevelLoading();
-    game.Stage().selectedLevel = level;
-    game.Stage().Pop(3, 0);
+    Quill::Map* map = gametest::TopScreen<Quill::Map>(game);
+    if (!map)
+        return ::testing::AssertionFailure() << "no map on top";
+    if (auto played = gametest::ClickButton(game, [&] { return map->mPlayButton; }); !played)
+        return played;
     if (!game.RunUntil([&] { return game.Top() == L"LoadThread" && game.LoadingHeld(); }, 1000))
         return ::testing::AssertionFailure() << "the level's loading never began";
     ParkPointer(game);
@@ -266,7 +263,7 @@ TEST(Goldens, TheLevelLoadingScreen) {
         game.WriteDataFile("data/loading/bg" + std::to_string(n) + ".png", background);
     gametest::NoCustomers(game);
     ASSERT_NE(ToMap(game), nullptr);
-    ASSERT_TRUE(HoldLevelLoad(game, -10));
+    ASSERT_TRUE(HoldLevelLoad(game));
     game.Ticks(50);
     EXPECT_TRUE(game.MatchesGolden("level_loading"));
     game.ReleaseLoading();
@@ -282,18 +279,14 @@ TEST(Goldens, TheBusiestLevel) {
     constexpr int kBusiest = 64;
     GameDriver game;
     gametest::NoCustomers(game);
-    ASSERT_NE(ToMap(game,
-                    [] {
-                        GamePlay::Profile* profile = GamePlay::Profile::Get();
-                        namespace Keys = GamePlay::ProfileKeys;
-                        profile->SetInt(L"Level", kBusiest);
-                        for (int id = 0; id <= 19; ++id)
-                            if (id != 18)
-                                profile->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, id), 1);
-                        gametest::MarkLevelTutorialsSeen();
-                    }),
-              nullptr);
-    ASSERT_TRUE(HoldLevelLoad(game, kBusiest));
+    namespace Keys = GamePlay::ProfileKeys;
+    gametest::PlayerValues values = gametest::LevelTutorialsSeen();
+    values[L"Level"] = kBusiest;
+    for (int id = 0; id <= 19; ++id)
+        if (id != 18)
+            values[Keys::TwoDigitKey(Keys::kBonusPrefix, id)] = 1;
+    ASSERT_NE(ToMap(game, values), nullptr);
+    ASSERT_TRUE(HoldLevelLoad(game));
     plat::advanceVirtualClock((2520 - KMiscTools::getMilliseconds() % 2520) * 1000u);
     Quill::GlobalRandom().SetSeed(4357);
     game.ReleaseLoading();

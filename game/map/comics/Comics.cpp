@@ -218,9 +218,24 @@ void Comics::Update() {
         mMusicStarted = true;
     }
     UpdateBlink();
+    // The comics' clocks count updates (the steps on multiples of ten and
+    // of a fade's speed read the update counter), so they step once per
+    // update: a display that paces the frames runs one or two updates per
+    // frame, and a step taken per frame would skip the multiples on some
+    // phases and hold the scene for good.
+    Step(1.0f);
+    mSteppedSinceFrame = true;
 }
 
+// A frame that follows no update of the comics (the one it is added in)
+// still takes its step, as the first frame shows the scene's start.
 void Comics::UpdateF(float frac) {
+    if (!mSteppedSinceFrame)
+        Step(frac);
+    mSteppedSinceFrame = false;
+}
+
+void Comics::Step(float frac) {
     if (mFinished && !mEndSignalled)
         PerformEnd();
     sScene* scene = Scene();

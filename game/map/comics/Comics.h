@@ -41,12 +41,12 @@ public:
     struct sMove {
         float start = 0, layerStart = 0, end = 0;
         int targetX = 0, targetY = 0;
-        float speed = 0; // pixels per frame
+        float speed = 0; // pixels per update
         bool done = false;
     };
     struct sFade {
         float start = 0, layerStart = 0, end = 0;
-        float speed = 0; // fraction of the current alpha per frame
+        float speed = 0; // fraction of the current alpha per update
         int targetAlpha = 0;
         bool done = false;
     };
@@ -65,7 +65,7 @@ public:
     };
     struct sRotate {
         int x = 0, y = 0; // kept from the script; rotation is about the centre
-        float speed = 0;  // degrees per frame
+        float speed = 0;  // degrees per update
         float start = 0, layerStart = 0, end = 0;
         bool done = false;
         bool clockwise = false; // the angle grows
@@ -131,7 +131,7 @@ public:
         float x = 0, y = 0; // the background point to centre
         float startTime = 0;
         float zoom = 0;  // the magnification to reach
-        float speed = 0; // hundredths of magnification per frame
+        float speed = 0; // hundredths of magnification per update
         float endTime = 0;
         float zoomOutSpeed = 0;
         bool zoomingIn = false, zoomingOut = false, reachedIn = false, reachedOut = false;
@@ -143,7 +143,7 @@ public:
         float startTime = 0, endTime = 0;
         bool shown = false;
         bool finished = false;
-        float speed = 0; // characters per frame; 100 once hurried
+        float speed = 0; // characters per update; 100 once hurried
         int avatar = 0;  // 1 to 4
         bool dontStopScene = false;
         int onStart = 0, onEnd = 0;
@@ -233,6 +233,8 @@ private:
     void PerformEnd();
 
     // The scene change (Comics.cpp).
+    // One update of the scene: its clocks, fades, objects and texts.
+    void Step(float frac);
     void FadeOutStep();
     void FadeInStep();
     void StartScene();
@@ -293,6 +295,8 @@ private:
     std::wstring mCurrentSoundPath; // the file mCurrentSound was loaded from
     int mCurrentText = -1;
     bool mWaitingForClick = false;
+    // An update has stepped the scene since the last frame.
+    bool mSteppedSinceFrame = false;
     int mBlinkAlpha = 0, mBlinkStep = 10;
     int mAutoClickCounter = 0;
     bool mMusicRequested = false, mMusicStarted = false;

@@ -46,14 +46,15 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-void Own(int keyNumber) {
-    GamePlay::Profile::Get()->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber), 1);
+// The player's keys of an owned bonus and of a bonus introduced.
+std::wstring OwnedKey(int keyNumber) {
+    return Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber);
+}
+std::wstring MetKey(int id) {
+    return Keys::NumberedKey(Keys::kBonusTutorialPrefix, id);
 }
 int Met(int id) {
-    return GamePlay::Profile::Get()->GetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 0);
-}
-void SetMet(int id) {
-    GamePlay::Profile::Get()->SetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 1);
+    return GamePlay::Profile::Get()->GetInt(MetKey(id), 0);
 }
 
 // Customers that stay however long the script takes.
@@ -109,12 +110,11 @@ Quill::Stove* StartCooking(GameDriver& game, TGame& scene) {
 
 TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQueueDance) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game, -10, [] {
-        Own(6);
-        Own(9);
-        SetMet(TBonuses_manager::kCoffee);
-        SetMet(TBonuses_manager::kMusic);
-    });
+    TGame* scene = gametest::StartStoryLevel(game, -10, {}, false,
+                                             {{OwnedKey(6), 1},
+                                              {OwnedKey(9), 1},
+                                              {MetKey(TBonuses_manager::kCoffee), 1},
+                                              {MetKey(TBonuses_manager::kMusic), 1}});
     ASSERT_NE(scene, nullptr);
     auto* coffee = dynamic_cast<Quill::Bonus_coffee*>(scene->bonuses->Find(TBonuses_manager::kCoffee));
     auto* music = dynamic_cast<Quill::Bonus_music*>(scene->bonuses->Find(TBonuses_manager::kMusic));
@@ -168,17 +168,19 @@ TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQu
 // pointer, and the level closes with the box's countdown.
 TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game, -10, [&] {
-        // The heroine alone in the kitchen, as the dishes' trip shows it.
-        game.Registry().settings->levels[0].startPersonnel = "01";
-        for (int key = 1; key <= 19; ++key)
-            Own(key);
-        // None of them introduced yet.
-        for (int id = 0; id < 20; ++id)
-            GamePlay::Profile::Get()->SetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 0);
-        // The closing box's own tutorial seen before.
-        GamePlay::Profile::Get()->SetInt(L"boxTutorial", 1);
-    });
+    gametest::PlayerValues player{{L"boxTutorial", 1}}; // the closing box's own tutorial seen before
+    for (int key = 1; key <= 19; ++key)
+        player[OwnedKey(key)] = 1;
+    // None of them introduced yet.
+    for (int id = 0; id < 20; ++id)
+        player[MetKey(id)] = 0;
+    TGame* scene = gametest::StartStoryLevel(
+        game, -10,
+        [&] {
+            // The heroine alone in the kitchen, as the dishes' trip shows it.
+            game.Registry().settings->levels[0].startPersonnel = "01";
+        },
+        false, player);
     ASSERT_NE(scene, nullptr);
     TBonuses_manager& bonuses = *scene->bonuses;
     auto* coffee = dynamic_cast<Quill::Bonus_coffee*>(bonuses.Find(TBonuses_manager::kCoffee));

@@ -5,7 +5,6 @@
 #include "game/customers/Client_Article_Manager.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
-#include "game/shell/Profile.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@ namespace {
 TEST(SellGoalOrders, AnOrderServingATopSellGoalAsksForItsTopping) {
     gametest::GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game, 27, [&] {
-        GamePlay::Profile::Get()->SetInt(L"Level", 27);
         // Every order left to chance serves the goal.
         game.Registry().settings->tasksOrderFromTaskProbability = 100;
     });

@@ -259,19 +259,20 @@ void PlaySurvival(int minutes) {
     const int sampleEvery = std::min(1000, ticks / 30);
     GameDriver game;
     int beforeLevel = -1;
-    TGame* scene = gametest::StartStoryLevel(game, 1, [&] {
-        Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
-        GamePlay::Profile* profile = GamePlay::Profile::Get();
-        for (int key = 1; key <= 19; ++key)
-            profile->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, key), 1);
-        for (int id = 0; id <= 19; ++id)
-            profile->SetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 1);
-        profile->SetInt(L"boxTutorial", 1);
-        // A stock of smiles: customers leaving unserved cost one each
-        // instead of ending the session at once.
-        game.Registry().settings->mSurvivalStartSmiles = 1000;
-        beforeLevel = int(SamplesInUse(game, false).size());
-    });
+    gametest::PlayerValues saved{{L"boxTutorial", 1}};
+    for (int key = 1; key <= 19; ++key)
+        saved[Keys::TwoDigitKey(Keys::kBonusPrefix, key)] = 1;
+    TGame* scene = gametest::StartStoryLevel(
+        game, 1,
+        [&] {
+            Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
+            // A stock of smiles: customers leaving unserved cost one each
+            // instead of ending the session at once.
+            game.Registry().settings->mSurvivalStartSmiles = 1000;
+            beforeLevel = int(SamplesInUse(game, false).size());
+        },
+        false, saved);
+
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(Quill::Levels_Manager::Get()->IsSurvival());
     // Patient customers keep the session going. The heroine cooks at the

@@ -35,16 +35,10 @@ namespace Keys = GamePlay::ProfileKeys;
 // window, on a come level, opens right after). Null when it did not come.
 TGame* ReachLevel(GameDriver& game, int level) {
     constexpr int kKeyReturn = 7;
-    if (!gametest::StartToMainMenu(game))
+    gametest::PlayerValues player = gametest::StoryPlayer(game, level, false, {});
+    if (!gametest::SavePlayer(game, player) || !gametest::StartToMainMenu(game))
         return nullptr;
     game.Ticks(1);
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
-    for (int comics : game.Registry().settings->mComicsLevels)
-        profile->SetInt(L"Comics_" + std::to_wstring(comics), 1);
-    profile->SetInt(L"StatisticTutor", 1);
-    gametest::MarkLevelTutorialsSeen();
-    profile->SetBool(L"PlayerAccoundUsed", true);
-    profile->SetInt(Keys::kLevel, level);
     game.Key(kKeyReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
@@ -72,11 +66,12 @@ struct ComeLevel {
 
     explicit ComeLevel(int settleFrames = 60) {
         gametest::NoCustomers(game);
-        // Away from every button of the window and the floor.
-        game.MouseMove(780, 330);
         scene = ReachLevel(game, 3);
         if (!scene)
             return;
+        // From the map's Play button to a place away from every button of
+        // the window and the floor.
+        game.MouseMove(780, 330);
         game.Frames(settleFrames);
         window = OpenWindow(game);
     }

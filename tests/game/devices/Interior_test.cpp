@@ -42,10 +42,7 @@ GamePlay::Profile& Player() {
 // set before the map opens; no customers, its intro closed.
 TGame* StartWith(GameDriver& game, const ProfileInts& ints, int level = -10) {
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, level, [&] {
-        for (const auto& [key, value] : ints)
-            Player().SetInt(key, value);
-    });
+    TGame* scene = gametest::OpenStoryLevel(game, level, {}, false, gametest::PlayerValues(ints.begin(), ints.end()));
     if (!scene || !gametest::StartPlay(game, *scene))
         return nullptr;
     scene->bannerRunning = false;

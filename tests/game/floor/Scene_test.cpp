@@ -116,6 +116,9 @@ TEST(Scene, EmptyLevelOneShowsItsRoom) {
     GameDriver game;
     gametest::NoCustomers(game);
     ASSERT_NE(gametest::StartStoryLevel(game), nullptr);
+    // The pointer leaves the map's Play button, where it entered the level,
+    // for a corner where it lights nothing.
+    game.MouseMove(796, 596);
     game.Ticks(120);
     EXPECT_TRUE(game.MatchesGolden("level_1_empty"));
 }

@@ -55,13 +55,7 @@ std::vector<int> Steps(int count) {
 
 // Level 2 opened with its tutorial, the sauce owned.
 TGame* StartSauceLevel(GameDriver& game) {
-    TGame* scene = gametest::OpenStoryLevel(
-        game, 2,
-        [] {
-            GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
-            GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
-        },
-        true);
+    TGame* scene = gametest::OpenStoryLevel(game, 2, {}, true, {{L"Bonus_01", 1}, {L"Bonus_tutorial_4", 0}});
     return scene && gametest::StartPlay(game, *scene) ? scene : nullptr;
 }
 
@@ -168,13 +162,7 @@ namespace {
 // end is stored under the lesson's own number.
 TEST(TutorialLevels, TheMicrowaveLessonRunsOnTheNextLevelAndIsStoredUnderItsOwnNumber) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(
-        game, 9,
-        [] {
-            GamePlay::Profile::Get()->SetInt(L"Bonus_05", 1);
-            GamePlay::Profile::Get()->SetInt(L"GAME_Tutor_enabled_8", 0);
-        },
-        true);
+    TGame* scene = gametest::StartStoryLevel(game, 9, {}, true, {{L"Bonus_05", 1}, {L"GAME_Tutor_enabled_8", 0}});
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(scene->bonuses->HasBonus(Quill::TBonuses_manager::kMicrowave));
     ASSERT_EQ(scene->GetTutorialIndex(), 5);
@@ -234,14 +222,8 @@ TEST(TutorialLevels, ArcadeModesRunNoTutorialButIntroduceANewBonus) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         GameDriver game;
-        TGame* scene = gametest::OpenStoryLevel(
-            game, 1,
-            [&] {
-                Quill::Levels_Manager::Get()->SetMode(c.mode);
-                GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
-                GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
-            },
-            true);
+        TGame* scene = gametest::OpenStoryLevel(game, 1, [&] { Quill::Levels_Manager::Get()->SetMode(c.mode); }, true,
+                                                {{L"Bonus_01", 1}, {L"Bonus_tutorial_4", 0}});
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->GetTutorialIndex(), c.tutorialIndex);
         EXPECT_FALSE(scene->tutorialRunning);
@@ -274,12 +256,9 @@ namespace {
 TEST(TutorialLevels, WinningTheFirstLevelAwardsTheSauceForTheSecondLevelsLesson) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::StartStoryLevel(game, -10, [] {
-        // The player came to the first level through the map's tutorial.
-        GamePlay::Profile::Get()->SetInt(L"MAP_Tutor_enabled", 1);
-        GamePlay::Profile::Get()->SetInt(L"GAME_Tutor_enabled_2", 0);
-        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
-    });
+    // The player came to the first level through the map's tutorial.
+    TGame* scene =
+        gametest::StartStoryLevel(game, -10, {}, false, {{L"GAME_Tutor_enabled_2", 0}, {L"Bonus_tutorial_4", 0}});
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), 1);
     EXPECT_EQ(ProfileInt(L"Bonus_01"), 0);

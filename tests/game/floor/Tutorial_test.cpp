@@ -92,8 +92,7 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
 TEST(GameTutorial, TickingTheSkipBoxClosesTheWindowAndSwitchesTheRestOff) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(
-        game, 2, [] { GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1); }, true);
+    TGame* scene = gametest::OpenStoryLevel(game, 2, {}, true, {{L"Bonus_01", 1}});
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);
@@ -182,12 +181,8 @@ TEST(GameTutorial, RestartAndMapOverAWindowLeaveTheLevel) {
 TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 5, [] {
-        GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
-        GamePlay::Profile::Get()->SetInt(L"Bonus_06", 1);
-        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_0", 0);
-        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
-    });
+    TGame* scene = gametest::OpenStoryLevel(
+        game, 5, {}, false, {{L"Bonus_01", 1}, {L"Bonus_06", 1}, {L"Bonus_tutorial_0", 0}, {L"Bonus_tutorial_4", 0}});
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);
@@ -205,7 +200,7 @@ TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
 TEST(GameTutorial, TheFirstTipOpensTheWindowOfItsTable) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 5, [] { GamePlay::Profile::Get()->SetInt(L"Tips_tutorial", 0); });
+    TGame* scene = gametest::OpenStoryLevel(game, 5, {}, false, {{L"Tips_tutorial", 0}});
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     ASSERT_GE(scene->tables->tables.size(), 3u);
     game.Registry().settings->mTipPercent = 0;
@@ -266,10 +261,7 @@ TEST(GameTutorial, TheGlowPulsesByFiveBetweenNoneAndFull) {
 TEST(GameTutorial, LooksOfABonusWindow) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = gametest::OpenStoryLevel(game, 5, [] {
-        GamePlay::Profile::Get()->SetInt(L"Bonus_01", 1);
-        GamePlay::Profile::Get()->SetInt(L"Bonus_tutorial_4", 0);
-    });
+    TGame* scene = gametest::OpenStoryLevel(game, 5, {}, false, {{L"Bonus_01", 1}, {L"Bonus_tutorial_4", 0}});
     ASSERT_TRUE(scene && gametest::StartPlay(game, *scene));
     TGame_tutorial* window = NextWindow(game, *scene);
     ASSERT_NE(window, nullptr);

@@ -316,4 +316,40 @@ TEST(FirstStartFlow, ClosingTheWindowMidLevelEndsTheGameAndSavesThePlayer) {
     EXPECT_NE(player.find("<Integer id=\"StatisticTutor\" value=\"1\"/>"), std::string::npos) << player;
 }
 
+// "Skip tutorial" ticked on the map tutorial's first window, where the box
+// is drawn, then Ok: the map tutorial ends there, and so does every other
+// one (the level's intro and kitchen tutorials do not come).
+TEST(FirstStartFlow, SkipTutorialOnTheMapEndsEveryTutorial) {
+    GameDriver game;
+    ASSERT_TRUE(BootToMainMenu(game));
+    ASSERT_TRUE(NameThePlayer(game));
+    ASSERT_TRUE(RunTo(game, L"Comics", 1000));
+    game.Key(kKeyEscape);
+    Map* map = nullptr;
+    ASSERT_TRUE(game.RunUntil([&] { return (map = MapOnStack(game)) != nullptr; }, 3000));
+    Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
+    ASSERT_NE(tutorial, nullptr);
+    const Quill::QuillImage* ticks = tutorial->mTicksImage.Get();
+    ASSERT_NE(ticks, nullptr);
+    // The box as drawn: its first cel, below the step's text.
+    const int boxX = tutorial->mStartX + tutorial->mTextRect.x + ticks->GetCelWidth() / 2;
+    const int boxY = tutorial->mStartY + tutorial->mTextRect.y + 60 + ticks->GetHeight() / 2;
+    ASSERT_TRUE(gametest::ClickScreenAt(game, boxX, boxY));
+    game.Ticks(2);
+    EXPECT_EQ(tutorial->mSkipAll, 1) << "the box is ticked";
+    ASSERT_TRUE(gametest::ClickWidgetAt(game, tutorial->mYesButton,
+                                        tutorial->mYesButton->x + tutorial->mYesButton->width / 2,
+                                        tutorial->mYesButton->y + tutorial->mYesButton->height / 2));
+    game.Ticks(300);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "a second map tutorial window came";
+    EXPECT_EQ(game.Top(), L"Map");
+    EXPECT_EQ(SavedInt(L"SkipAll"), 1);
+
+    TGame* scene = PlayFromMap(game);
+    ASSERT_NE(scene, nullptr);
+    game.Ticks(300);
+    EXPECT_FALSE(scene->tutorialRunning);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "a level tutorial came";
+}
+
 } // namespace

@@ -69,9 +69,12 @@ TEST(OptionsFlow, VolumesMuteAndThePlainPointerHoldAfterARestartInTheMenuAndInAL
     Heard set{};
     {
         GameDriver first;
+        // A returning player, past the opening comics and the map's and
+        // the result screen's tutorials, so that Play leads to the map.
+        ASSERT_TRUE(
+            gametest::SavePlayer(first, {{L"MAP_Tutor_enabled", 1}, {L"Comics_1", 1}, {L"StatisticTutor", 1}}));
         ASSERT_TRUE(gametest::StartToMainMenu(first));
         first.Ticks(1);
-        gametest::ConfirmPlayer();
         ASSERT_TRUE(first.App()->GetCustomCursorsEnabled()) << "the game's own pointer to begin with";
         Options* options = OpenOptions(first);
         ASSERT_NE(options, nullptr);
@@ -105,9 +108,6 @@ TEST(OptionsFlow, VolumesMuteAndThePlainPointerHoldAfterARestartInTheMenuAndInAL
     CloseOptions(game);
 
     // A level plays at those volumes with the plain pointer.
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    Player().SetInt(L"Comics_1", 1);
-    Player().SetInt(L"StatisticTutor", 1);
     game.Key(kKeyReturn);
     ASSERT_NE(MapOnTop(game), nullptr);
     const int levelFrom = game.Tick();

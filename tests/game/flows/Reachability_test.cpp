@@ -7,17 +7,16 @@
 // player can reach stands in a named list below with the reason; anything
 // else missing fails with its name.
 #include "game/customers/TBonuses_manager.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/menus/Accounts.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/Options.h"
 #include "game/menus/PauseMenu.h"
-#include "game/menus/boxTutorial.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "support/game/Reachability.h"
+#include "support/game/Robot.h"
 
 #include <gtest/gtest.h>
 
@@ -194,28 +193,41 @@ PauseMenu* Pause(GameDriver& game) {
     return gametest::ClickButton(game, [=] { return menu->GetButton(id); });
 }
 
-// Every award owned (so every bonus is on the floor and both arcade modes
-// are open) and every introduction seen, on the current player.
-void OwnEveryAward() {
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
+// A player who owns every award (so every bonus is on the floor and both
+// arcade modes are open) and is past every comics, tutorial and
+// introduction, as his saved file holds him.
+gametest::PlayerValues EveryAwardPlayer(const GameDriver& game) {
+    gametest::PlayerValues values = gametest::ComicsSeen(game);
+    values.merge(gametest::LevelTutorialsSeen());
     for (int key = 1; key <= 19; ++key)
-        profile->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, key), 1);
-    gametest::MarkLevelTutorialsSeen();
-    profile->SetInt(L"boxTutorial", 1);
+        values[Keys::TwoDigitKey(Keys::kBonusPrefix, key)] = 1;
+    values[L"boxTutorial"] = 1;
+    values[L"MAP_Tutor_enabled"] = 1;
+    values[L"StatisticTutor"] = 1;
+    return values;
 }
 
-// From the main menu: the current player confirmed, owning every award,
-// past every comics, tutorial and introduction, and Play to the map.
-::testing::AssertionResult ToMapWithEveryAward(GameDriver& game) {
-    gametest::ConfirmPlayer();
-    OwnEveryAward();
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    Player().SetInt(L"StatisticTutor", 1);
-    for (int comics : game.Registry().settings->mComicsLevels)
-        Player().SetInt(L"Comics_" + std::to_wstring(comics), 1);
+// Before the start: the named player is the one who played last, whom the
+// start loads (as after a session of his that followed another player's):
+// the game's settings name him.
+::testing::AssertionResult MakeLastPlayer(GameDriver& game, const std::string& name) {
+    const std::string file = "settings_reg.xml";
+    const std::string settings = game.ReadUserFile(file);
+    const std::regex last("<String id=\"Last_User\">[^<]*</String>");
+    if (!std::regex_search(settings, last))
+        return ::testing::AssertionFailure() << "no last player in " << file;
+    game.WriteUserFile(file, std::regex_replace(settings, last, "<String id=\"Last_User\">" + name + "</String>"));
+    return ::testing::AssertionSuccess();
+}
+
+// From the main menu, Play to the map.
+::testing::AssertionResult ToMap(GameDriver& game) {
     game.Key(kKeyReturn);
-    if (!MapOnTop(game))
-        return ::testing::AssertionFailure() << "no map after Play";
+    if (!MapOnTop(game)) {
+        const std::wstring top = game.Top();
+        return ::testing::AssertionFailure() << "no map after Play, \"" << std::string(top.begin(), top.end())
+                                             << "\" on top";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -285,15 +297,14 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         game.Type(L"Tavi");
         game.Key(kKeyReturn);
         ASSERT_TRUE(RunTo(game, L"Comics", 1000));
-        Player().SetInt(L"MAP_Tutor_enabled", 1);
-        Player().SetInt(L"StatisticTutor", 1);
         game.Ticks(20);
         game.Key(kKeyEscape);
-        ASSERT_NE(MapOnTop(game), nullptr);
 
-        // The first level opens with its tutorial. The game ends there, as
-        // when the window is closed.
-        ASSERT_NE(PlayFromMap(game), nullptr);
+        // The map's tutorial, answered as it asks, opens the first level,
+        // which comes with its own tutorial. The game ends there, as when
+        // the window is closed.
+        gametest::Robot robot(game);
+        ASSERT_TRUE(robot.AnswerMapTutorial());
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 1000));
         EXPECT_EQ(UnexpectedLoadErrors(game), "") << "files the game looked for and did not find";
     }
@@ -306,36 +317,34 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         ASSERT_TRUE(RunTo(game, L"corruptedProfile", 100));
         ASSERT_TRUE(EscapeTo(game, L"MainMenu"));
         game.Ticks(30);
-        ASSERT_TRUE(ToMapWithEveryAward(game));
+        EXPECT_EQ(QuitGame(game), 0);
+    }
+    {
+        // The default player, who played last, has won every award in his
+        // sessions; the box's tutorial is still to come.
+        GameDriver game(GameDriver::UserFiles::Keep);
+        gametest::PlayerValues player = EveryAwardPlayer(game);
+        player[L"boxTutorial"] = 0;
+        ASSERT_TRUE(gametest::SavePlayer(game, player));
+        ASSERT_TRUE(MakeLastPlayer(game, "Player"));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(30);
+        ASSERT_TRUE(ToMap(game));
 
-        // A level to its end: a dish left in the hand when the goals are
-        // met opens the box tutorial; the countdown's verdict and the
+        // A level played to its win: food left on the board when the goals
+        // are met opens the box tutorial; the countdown's verdict and the
         // results follow.
-        Player().SetInt(L"boxTutorial", 0);
-        TGame* scene = PlayFromMap(game);
-        ASSERT_NE(scene, nullptr);
-        const int dish = scene->CreateHandObject('f', 0);
-        ASSERT_NE(dish, -1);
-        scene->heldItemId = dish;
-        for (size_t i = 0; i < scene->tasks->Count(); ++i)
-            *scene->tasks->currents[i] = scene->tasks->Target(i);
-        ASSERT_TRUE(RunTo(game, L"boxTutorial", 300));
-        game.Ticks(20);
-        scene->closingBox.tutorialWindow->ButtonDepress(Quill::boxTutorial::kNoId);
-        ASSERT_TRUE(RunTo(game, L"Achievement", 2000));
-        game.Ticks(20);
-        game.Key(kKeyReturn);
-        ASSERT_TRUE(RunTo(game, L"Statistic", 3000));
-        game.Ticks(20);
-        game.Key(kKeyReturn);
-        game.Key(kKeyReturn);
+        gametest::Robot robot(game);
+        ASSERT_TRUE(robot.PlayFromMap());
+        gametest::LevelOutcome outcome;
+        ASSERT_TRUE(robot.PlayLevel(outcome)) << outcome.Describe();
         ASSERT_NE(MapOnTop(game), nullptr);
         ASSERT_TRUE(MapToMainMenu(game));
         game.Ticks(30);
 
         // The relax mode: the pause menu's help, its restart (asked first
         // here) and its way back to the map (asked first too).
-        scene = PlayMode(game, MainMenu::kRelaxId);
+        TGame* scene = PlayMode(game, MainMenu::kRelaxId);
         ASSERT_NE(scene, nullptr);
         PauseMenu* menu = Pause(game);
         ASSERT_NE(menu, nullptr);
@@ -389,7 +398,7 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     std::set<std::string> devices;
     for (int level : {21, 53, 61}) {
         GameDriver game;
-        TGame* scene = gametest::StartStoryLevel(game, -10, [&] { Player().SetInt(L"Level", level); });
+        TGame* scene = gametest::StartStoryLevel(game, -10, {}, false, {{L"Level", level}});
         ASSERT_NE(scene, nullptr) << level;
         EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), level);
         game.Ticks(5);
@@ -412,11 +421,11 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
             settings.replace(at, std::string("<Clients rand=\"-1\"").size(), "<Clients rand=\"-10\"");
             game.WriteDataFile("data/properties/settings_ingame.xml", settings);
         }
+        ASSERT_TRUE(gametest::SavePlayer(game, EveryAwardPlayer(game)));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
-        // The menu shows the modes open once it is made again after the
-        // awards: the campaign's map and back.
-        ASSERT_TRUE(ToMapWithEveryAward(game));
+        // The campaign's map and back.
+        ASSERT_TRUE(ToMap(game));
         ASSERT_TRUE(MapToMainMenu(game));
         game.Ticks(30);
         TGame* scene = PlayMode(game, button);

@@ -12,7 +12,6 @@
 #include "game/devices/SingleFoodMaker.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/TGame_tutorial.h"
@@ -121,8 +120,8 @@ void ClickFloor(GameDriver& game, std::pair<int, int> at) {
     game.Ticks(2);
 }
 
-// The result screen on top once its rows have come in.
-Statistic* ResultScreen(GameDriver& game) {
+// The result screen on top once its rows have come in, within `ticks`.
+Statistic* ResultScreen(GameDriver& game, int ticks = 20000) {
     if (!game.RunUntil(
             [&] {
                 // A clean-up verdict may come first; Return answers it.
@@ -130,32 +129,27 @@ Statistic* ResultScreen(GameDriver& game) {
                     game.Key(kKeyReturn);
                 return game.Top() == L"Statistic";
             },
-            20000))
+            ticks))
         return nullptr;
     game.Ticks(20);
     return gametest::TopScreen<Statistic>(game);
-}
-
-// The level's only goal met through its counter, as play would meet it.
-void MeetTheGoal(TGame& scene) {
-    for (size_t i = 0; i < scene.tasks->Count(); ++i)
-        *scene.tasks->currents[i] = scene.tasks->Target(i);
 }
 
 // The main menu with the player confirmed, who owns the two awards that
 // open the modes and has seen the map's and the result screen's tutorials
 // in the campaign; false when the menu did not come.
 bool ArcadePlayerAtMenu(GameDriver& game) {
-    if (!gametest::StartToMainMenu(game))
+    if (!gametest::SavePlayer(
+            game, {{L"Bonus_08", 1}, {L"Bonus_16", 1}, {L"MAP_Tutor_enabled", 1}, {L"StatisticTutor", 1}}) ||
+        !gametest::StartToMainMenu(game))
         return false;
     game.Ticks(1);
-    gametest::ConfirmPlayer();
-    Player().SetInt(L"Bonus_08", 1);
-    Player().SetInt(L"Bonus_16", 1);
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    Player().SetInt(L"StatisticTutor", 1);
     return true;
 }
+
+// The longest a survival game nobody serves takes to be lost, and a relax
+// game the robot plays takes to reach its money goal, in ticks.
+constexpr int kSurvivalLossTicks = 60000, kRelaxTicks = 90000;
 
 struct ArcadeRun {
     std::wstring trace;
@@ -174,7 +168,10 @@ ArcadeRun PlayBothModes() {
     // frames drawn.
     game.DrawEvery(10);
 
-    // --- Survival: stage 1, won.
+    // --- Survival: stage 1, lost as nobody serves its customers: each
+    // who gives up takes a smile, and one who leaves unserved with none
+    // left ends the game. (Its win asks for fifty staff at work, which no
+    // floor holds, so play does not reach it.)
     TGame* scene = PlayStageOne(game, GameScreens::MainMenu::kSurvivalId);
     if (!scene) {
         ADD_FAILURE() << "no survival game";
@@ -185,40 +182,7 @@ ArcadeRun PlayBothModes() {
     EXPECT_GT(scene->staffCount, 0) << "the start staff are at work";
     EXPECT_GT(scene->smiles, 0);
     EXPECT_EQ(scene->GetTutorialIndex(), -1);
-    game.Ticks(500);
-    MeetTheGoal(*scene);
-    Statistic* result = ResultScreen(game);
-    if (!result) {
-        ADD_FAILURE() << "no result screen after the survival win";
-        return run;
-    }
-    EXPECT_EQ(result->mResultLetter, 'U');
-    EXPECT_EQ(Levels_Manager::Get()->resultLetter, 'U');
-    EXPECT_EQ(scene->survivalDifficulty, 1) << "the window shows the next survival level";
-    EXPECT_NE(result->SurvivalTitle().find(L"1"), std::wstring::npos);
-    game.Key(kKeyReturn); // hurries the rows
-    // The next game starts with no smiles in hand, so that the first
-    // customer who gives up and leaves unserved ends it.
-    game.Registry().settings->mSurvivalStartSmiles = 0;
-    game.Key(kKeyReturn); // the next survival game
-    if (!game.RunUntil([&] { return game.Registry().game && game.Registry().game != scene; }, 3000)) {
-        ADD_FAILURE() << "no second survival game";
-        return run;
-    }
-    EXPECT_EQ(game.Find(StageRecord::Finish, L"Statistic", 1)->code, Statistic::kLeaveToMap);
-    EXPECT_EQ(Player().GetInt(L"S_Difficult_Level", -1), 1);
-    EXPECT_TRUE(Saved(game, "S_Difficult_Level", 1));
-
-    // --- Survival: the next game, lost as customers go unserved.
-    scene = game.Registry().game;
-    if (!gametest::StartPlay(game, *scene) || !CloseBonusWindows(game, *scene)) {
-        ADD_FAILURE() << "the second survival game did not begin";
-        return run;
-    }
-    EXPECT_EQ(scene->survivalDifficulty, 1);
-    EXPECT_GT(scene->staffCount, 0) << "the staff are at work in the next game too";
-    EXPECT_EQ(scene->smiles, 0);
-    result = ResultScreen(game);
+    Statistic* result = ResultScreen(game, kSurvivalLossTicks);
     if (!result) {
         ADD_FAILURE() << "the unserved survival game never ended";
         return run;
@@ -286,9 +250,11 @@ ArcadeRun PlayBothModes() {
     const std::vector<Quill::Staff*>& counter = *scene->articles->GetStaffList(0);
     EXPECT_TRUE(game.RunUntil([&] { return counter.size() == 1 && counter.front()->device == firstTable; }, 600))
         << "she stands at the order table";
-    game.Ticks(300);
-    MeetTheGoal(*scene);
+    // The rest of the game played to its money goal.
+    gametest::Robot robot(game);
+    EXPECT_TRUE(robot.PlayFloor(*scene, kRelaxTicks)) << robot.FloorState(*scene);
     const int cash = scene->money;
+    const int atFirstTable = int(counter.size());
     result = ResultScreen(game);
     if (!result) {
         ADD_FAILURE() << "no result screen after the relax win";
@@ -305,8 +271,7 @@ ArcadeRun PlayBothModes() {
     EXPECT_TRUE(Levels_Manager::Get()->IsRelax());
     EXPECT_EQ(Player().GetInt(L"RMoney", -1), cash);
     EXPECT_TRUE(Saved(game, "RMoney", cash));
-    EXPECT_TRUE(Saved(game, "RArticle_Personnels_1", 1)) << "the order tables' workers are kept";
-    EXPECT_TRUE(Saved(game, "RArticle_Personnels_2", 0));
+    EXPECT_TRUE(Saved(game, "RArticle_Personnels_1", atFirstTable)) << "the order tables' workers are kept";
     EXPECT_EQ(map->mBrandTotal, cash) << "the player's row shows the relax record";
 
     EXPECT_TRUE(MapToMainMenu(game));

@@ -54,14 +54,13 @@ bool RunTo(GameDriver& game, const wchar_t* screen, int ticks = 1000) {
 // To the main menu with the default player, these values set on him, the
 // map tutorial done and every comics seen.
 void StartPlayer(GameDriver& game, std::initializer_list<std::pair<const wchar_t*, int>> values = {}) {
+    gametest::PlayerValues saved = gametest::ComicsSeen(game);
+    saved[L"MAP_Tutor_enabled"] = 1;
+    for (const auto& [key, value] : values)
+        saved[key] = value;
+    ASSERT_TRUE(gametest::SavePlayer(game, saved));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
-    gametest::ConfirmPlayer();
-    Player().SetInt(L"MAP_Tutor_enabled", 1);
-    for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
-        Player().SetInt(L"Comics_" + std::to_wstring(level), 1);
-    for (const auto& [key, value] : values)
-        Player().SetInt(key, value);
 }
 
 Map* OpenMap(GameDriver& game) {

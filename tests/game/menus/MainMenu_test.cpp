@@ -106,8 +106,8 @@ TEST(MainMenu, KeepingTheOfferedNameConfirmsTheDefaultPlayer) {
 
 TEST(MainMenu, AConfirmedPlayerStartsAtOnceAndTheStreetIsCleared) {
     GameDriver game;
+    ASSERT_TRUE(gametest::SavePlayer(game));
     ToMenu(game);
-    gametest::ConfirmPlayer();
     MainMenu* menu = Menu(game);
     ASSERT_FALSE(menu->GetWalkingPassers().empty());
     ASSERT_TRUE(gametest::ClickMenuButton(game, MainMenu::kPlayId));
@@ -142,10 +142,8 @@ TEST(MainMenu, ModeButtonsFollowTheirAwards) {
         }
         {
             GameDriver game;
+            ASSERT_TRUE(gametest::SavePlayer(game, {{c.bonus, 1}}));
             ToMenu(game);
-            gametest::ConfirmPlayer();
-            Store().SetInt(c.bonus, 1);
-            Menu(game)->RefreshModeButtons();
             const int before = game.Tick();
             ASSERT_TRUE(gametest::ClickMenuButton(game, c.id));
             ASSERT_NE(game.Find(StageRecord::Finish, L"MainMenu"), nullptr);
@@ -162,10 +160,8 @@ TEST(MainMenu, ModeButtonsFollowTheirAwards) {
 // the stack ends, after the music is gone, and starts no music.
 TEST(MainMenu, QuittingWhileTheMapWaitsBehindTheFadeEndsCleanly) {
     GameDriver game;
+    ASSERT_TRUE(gametest::SavePlayer(game, {{L"Bonus_08", 1}}));
     ToMenu(game);
-    gametest::ConfirmPlayer();
-    Store().SetInt(L"Bonus_08", 1);
-    Menu(game)->RefreshModeButtons();
     ASSERT_TRUE(gametest::ClickMenuButton(game, MainMenu::kSurvivalId));
     ASSERT_NE(game.Top(), L"Map");
     EXPECT_EQ(game.ExitStatus(), 0);

@@ -47,15 +47,16 @@ bool RunTo(GameDriver& game, const wchar_t* screen, int ticks = 1000) {
     return game.RunUntil([&] { return game.Top() == screen; }, ticks);
 }
 
-// To the menu; the default player is made at the menu's first update, and
-// any values set here are that player's.
+// To the menu with the default player's file saved before the start, these
+// values in it.
 void StartPlayer(GameDriver& game, std::initializer_list<std::pair<const wchar_t*, int>> values = {}) {
+    gametest::PlayerValues saved;
+    for (const auto& [key, value] : values)
+        saved[key] = value;
+    ASSERT_TRUE(gametest::SavePlayer(game, saved));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
     ASSERT_EQ(Player().GetUserName(), L"Player");
-    gametest::ConfirmPlayer();
-    for (const auto& [key, value] : values)
-        Player().SetInt(key, value);
 }
 
 // Play from the menu, straight to the map (every stage's comics seen).
@@ -83,7 +84,7 @@ Quill::GameManager* Manager(GameDriver& game) {
 TEST(GameFlow, AFirstPlayOpensTheComicsThenTheMapAndAWonLevelAdvancesTheCampaign) {
     GameDriver game;
     StartPlayer(game, {{L"MAP_Tutor_enabled", 1}}); // the map's own tutorial is left out here
-    game.Key(kKeyReturn); // Play
+    game.Key(kKeyReturn);                           // Play
     ASSERT_TRUE(RunTo(game, L"Comics"));
     const StageRecord* play = game.Find(StageRecord::Finish, L"MainMenu");
     ASSERT_NE(play, nullptr);

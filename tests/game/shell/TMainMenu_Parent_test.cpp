@@ -77,15 +77,15 @@ TEST(MainMenuParent, WithoutALastPlayerNothingIsLoadedOrChanged) {
 // menu; quitting from it ends the program with status 0.
 TEST(MainMenuParent, MenuAndPlayTakeTurnsUntilTheMenuQuits) {
     GameDriver game;
+    // A returning player who has seen the opening comics.
+    ASSERT_TRUE(gametest::SavePlayer(game, {{L"Comics_1", 1}}));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     auto* parent = dynamic_cast<Quill::TMainMenu_Parent*>(game.Stage().GetActors().front().GetWidget());
     ASSERT_NE(parent, nullptr);
     Quill::Widget* firstMenu = parent->GetMainMenu();
     ASSERT_NE(firstMenu, nullptr);
 
-    game.Ticks(1); // the default player is made
-    GamePlay::Profile::Get()->SetInt(L"Comics_1", 1);
-    gametest::ConfirmPlayer();
+    game.Ticks(1);
     game.Key(7); // Return: play
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 500));
     EXPECT_EQ(parent->GetMainMenu(), nullptr);

@@ -4,6 +4,7 @@
 // buttons and answering its dialogs with real clicks, once the button has
 // come to rest and shows, and only where a player's click would reach it.
 
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/Profile.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -117,10 +119,52 @@ inline int SavedInt(const wchar_t* key) {
     return values[key];
 }
 
-// The current player counts as confirmed, so Play starts at once instead of
-// asking for a name first.
-inline void ConfirmPlayer() {
-    GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
+// Values of a player's file by key.
+using PlayerValues = std::map<std::wstring, int32_t>;
+
+// Every story comics marked seen, as the data's comics list names them
+// (below `before`), so that Play and the level ends lead to the map.
+inline PlayerValues ComicsSeen(const GameDriver& game, int before = 1000) {
+    PlayerValues seen;
+    const std::string list = game.ReadDataFile("data/properties/comics/comics_settings.xml");
+    const std::regex entry("<Comics_([0-9]{1,2})");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), entry); it != std::sregex_iterator(); ++it)
+        if (const int level = std::stoi((*it)[1].str()); level < before)
+            seen[L"Comics_" + std::to_wstring(level)] = 1;
+    return seen;
+}
+
+// Before the start: the file of the default player ("Player", whom a start
+// without a chosen player loads) as his earlier sessions left it, with
+// these values and his name confirmed, so that Play goes on without asking
+// for one. The game's own store writes it and the users list naming it
+// into the user folder; values of a file already there are kept unless
+// given.
+inline ::testing::AssertionResult SavePlayer(GameDriver& game, const PlayerValues& values = {}) {
+    if (game.Running())
+        return ::testing::AssertionFailure() << "the player's file is written before the start";
+    const std::wstring name = L"Player";
+    GamePlay::Profile::Reset();
+    bool saved = false;
+    {
+        GamePlay::Profile store(Quill::NarrowToWide(game.UserFilePath("")));
+        if (!store.LoadUser(name)) {
+            if (!store.LoadUser(L"Users"))
+                store.SelectUser(L"Users");
+            store.SetUserName(L"Users");
+            store.SetString(name, store.AddUser());
+            store.SaveUser();
+            store.SelectUser(name);
+        }
+        for (const auto& [key, value] : values)
+            store.SetInt(key, value);
+        store.SetBool(L"PlayerAccoundUsed", true);
+        saved = store.SaveUser();
+    }
+    GamePlay::Profile::Reset();
+    if (!saved)
+        return ::testing::AssertionFailure() << "the player's file could not be written";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace gametest

@@ -316,6 +316,10 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         return ::testing::AssertionFailure() << "no opening comics after the name";
     if (auto read = ReadComics(); !read)
         return read;
+    return AnswerMapTutorial();
+}
+
+::testing::AssertionResult Robot::AnswerMapTutorial() {
     // The map's tutorial: each window read and answered, Ok where it has
     // one, and the first level's point where it asks for a level.
     if (!game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 3000))

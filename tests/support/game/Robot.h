@@ -81,6 +81,9 @@ public:
     // From the main menu: Play, the name typed, the opening comics read,
     // the map's tutorial answered (it starts level 1 by its point).
     ::testing::AssertionResult NewPlayerToFirstLevel(const std::wstring& name);
+    // The map's tutorial that comes over a new player's map, each window
+    // answered as it asks, to level 1 started by its point.
+    ::testing::AssertionResult AnswerMapTutorial();
     // The comics on top read to their end, a click per speech.
     ::testing::AssertionResult ReadComics();
     // The map on top: its Play button, once the map is calm.

@@ -1,16 +1,17 @@
 #pragma once
 
-// Getting a test to the running level: a fresh player plays from the menu
-// to the map and picks a level, then closes the level's intro and waits for
-// its banner.
+// Getting a test to the running level: a player whose file was saved before
+// the start plays from the menu to the map and picks a level there with the
+// pointer, then closes the level's intro and waits for its banner.
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/devices/Inter_upg_Window.h"
 #include "game/customers/Passer.h"
 #include "game/customers/Passers_manager.h"
+#include "game/devices/Inter_upg_Window.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
+#include "game/map/worldmap/Map.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Profile.h"
@@ -19,23 +20,25 @@
 #include "game/shell/TSoundPlayer.h"
 #include "game/shell/TransitionFade.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <algorithm>
-#include <functional>
 #include <climits>
+#include <functional>
 #include <string>
 
 namespace gametest {
 
-// Marks every in-game tutorial, bonus introduction and the first tip as
-// seen, so that no tutorial window opens over the level.
-inline void MarkLevelTutorialsSeen() {
-    GamePlay::Profile* profile = GamePlay::Profile::Get();
+// Every in-game tutorial, bonus introduction and the first tip seen, so
+// that no tutorial window opens over a level.
+inline PlayerValues LevelTutorialsSeen() {
+    PlayerValues values;
     for (int level : {1, 2, 3, 4, 5, 8})
-        profile->SetInt(L"GAME_Tutor_enabled_" + std::to_wstring(level), 1);
+        values[L"GAME_Tutor_enabled_" + std::to_wstring(level)] = 1;
     for (int bonus = 0; bonus < 20; ++bonus)
-        profile->SetInt(L"Bonus_tutorial_" + std::to_wstring(bonus), 1);
-    profile->SetInt(L"Tips_tutorial", 1);
+        values[L"Bonus_tutorial_" + std::to_wstring(bonus)] = 1;
+    values[L"Tips_tutorial"] = 1;
+    return values;
 }
 
 // Takes every passer-by off the street and holds each type's next spawn
@@ -58,39 +61,88 @@ inline bool QuietLevel(const GameDriver& game) {
     return game.ReadDataFile("data/properties/clients.xml") == "<Workbook/>";
 }
 
-// From the map on top to level `level` (-10: the reached one), as a click
-// on its point does; true once the level screen is up (its intro may
+// Whether a screen change is fading (the screen takes no input meanwhile).
+inline bool Fading(const GameDriver& game) {
+    const auto& children = game.App()->GetWidgetManager()->children;
+    return std::any_of(children.begin(), children.end(),
+                       [](Quill::Widget* w) { return dynamic_cast<Transitions::TransitionFade*>(w) != nullptr; });
+}
+
+// From the map on top to level `level` (-10: the one the player has
+// reached) as a player goes: the reached level by the map's Play button,
+// an earlier one by a click on its point, once the map has faded in and
+// its buttons take clicks. True once the level screen is up (its intro may
 // already be over it).
 inline bool EnterLevelFromMap(GameDriver& game, int level = -10) {
-    game.Stage().selectedLevel = level;
-    game.Stage().Pop(3, 0);
+    Quill::Map* map = nullptr;
+    if (!game.RunUntil(
+            [&] {
+                map = game.Top() == L"Map" ? TopScreen<Quill::Map>(game) : nullptr;
+                return map && !Fading(game) && !map->mPlayButton->disabled;
+            },
+            3000)) {
+        ADD_FAILURE() << "no map taking clicks";
+        return false;
+    }
+    const int reached = GamePlay::Profile::Get()->GetInt(L"Level", 1);
+    if (level > 0 && level != reached && !map->mSurvRelax) {
+        Quill::Rect area;
+        if (!map->PointHoverArea(level - 1, &area)) {
+            ADD_FAILURE() << "level " << level << "'s point is not shown on the map";
+            return false;
+        }
+        const int x = area.x + area.width / 2, y = area.y + area.height / 2;
+        game.MouseMove(x, y);
+        game.Ticks(1);
+        if (!ClickScreenAt(game, x, y))
+            return false;
+    } else if (::testing::AssertionResult played = ClickButton(game, [&] { return map->mPlayButton; }); !played) {
+        ADD_FAILURE() << "the map's Play button: " << played.message();
+        return false;
+    }
     return game.RunUntil([&] { return game.Top() == L"Game" || game.Top() == L"Statistic"; }, 3000);
 }
 
-// From the start to the level (-10: the reached one), every stage's comics
-// marked seen so the map comes straight after the menu, and the level's
-// tutorials, bonus introductions and first tip too unless `withTutorials`.
-// `prepare` runs then, once the player's profile is loaded and before the
-// map opens and the level is built: profile values and level records
-// changed there are the level's. Returns once the level screen is up,
-// before its intro has closed; null when it did not come.
+// The player a story level test starts with, saved before the start: at
+// `level` (-10 or 1: a new player's first), past every comics and the
+// map's and result screen's tutorials, and unless `withTutorials` past the
+// level tutorials, the bonus introductions and the first tip; `saved` adds
+// to these or replaces them.
+inline PlayerValues StoryPlayer(const GameDriver& game, int level, bool withTutorials, const PlayerValues& saved) {
+    PlayerValues values = ComicsSeen(game);
+    values[L"MAP_Tutor_enabled"] = 1;
+    // The result screen's tutorial seen, so that the level's intro closes
+    // on the first Return.
+    values[L"StatisticTutor"] = 1;
+    if (level > 1)
+        values[L"Level"] = level;
+    if (!withTutorials)
+        values.merge(LevelTutorialsSeen());
+    for (const auto& [key, value] : saved)
+        values[key] = value;
+    return values;
+}
+
+// From the start to the level (-10: the reached one) as a returning player
+// plays to it: his file (StoryPlayer) written before the start, the main
+// menu's Play (Return), and the map (EnterLevelFromMap). `prepare` runs
+// once the menu is up, before the map opens and the level is built: level
+// records and settings changed there are the level's. Returns once the
+// level screen is up, before its intro has closed; null when it did not
+// come.
 inline TGame* OpenStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {},
-                             bool withTutorials = false) {
+                             bool withTutorials = false, const PlayerValues& saved = {}) {
     constexpr int kKeyReturn = 7;
+    if (::testing::AssertionResult written = SavePlayer(game, StoryPlayer(game, level, withTutorials, saved));
+        !written) {
+        ADD_FAILURE() << written.message();
+        return nullptr;
+    }
     if (!StartToMainMenu(game))
         return nullptr;
     game.Ticks(1);
-    for (int comics : game.Registry().settings->mComicsLevels)
-        GamePlay::Profile::Get()->SetInt(L"Comics_" + std::to_wstring(comics), 1);
-    // The statistics tutorial seen too, so that the level's intro closes on
-    // the first Return.
-    GamePlay::Profile::Get()->SetInt(L"StatisticTutor", 1);
-    if (!withTutorials)
-        MarkLevelTutorialsSeen();
     if (prepare)
         prepare();
-    // A confirmed player: Play starts at once instead of asking for a name.
-    GamePlay::Profile::Get()->SetBool(L"PlayerAccoundUsed", true);
     game.Key(kKeyReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 2000))
         return nullptr;
@@ -117,13 +169,6 @@ inline bool IntroClosed(const GameDriver& game) {
         }
     }
     return closed;
-}
-
-// Whether a screen change is fading (the screen takes no input meanwhile).
-inline bool Fading(const GameDriver& game) {
-    const auto& children = game.App()->GetWidgetManager()->children;
-    return std::any_of(children.begin(), children.end(),
-                       [](Quill::Widget* w) { return dynamic_cast<Transitions::TransitionFade*>(w) != nullptr; });
 }
 
 // A come level's interior window holds the floor after the intro; tests
@@ -160,8 +205,8 @@ inline bool StartPlay(GameDriver& game, TGame& scene) {
 // The level (-10: the reached one) in play: its intro closed and its banner
 // gone. Null when play did not begin.
 inline TGame* StartStoryLevel(GameDriver& game, int level = -10, const std::function<void()>& prepare = {},
-                              bool withTutorials = false) {
-    TGame* scene = OpenStoryLevel(game, level, prepare, withTutorials);
+                              bool withTutorials = false, const PlayerValues& saved = {}) {
+    TGame* scene = OpenStoryLevel(game, level, prepare, withTutorials, saved);
     return scene && StartPlay(game, *scene) ? scene : nullptr;
 }
 

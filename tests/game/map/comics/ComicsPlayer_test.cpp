@@ -50,6 +50,23 @@ TEST_F(ComicsPlayer, BothClocksStepATenthEveryTenUpdates) {
     EXPECT_NEAR(comics->GetSceneTime(), 1.1f, 1e-5);
 }
 
+// A display that paces the frames runs one update or two before each frame
+// (at 60 Hz five in three): the clocks still step a tenth every ten
+// updates, whichever updates the frames follow.
+TEST_F(ComicsPlayer, TheClocksKeepTimeWhenFramesFollowTwoUpdates) {
+    Start();
+    Quill::Comics* comics = Play(Scene(1, "", " end=\"1000\""));
+    // One update of its own puts every frame after an odd update.
+    game.App()->Update();
+    for (int frame = 0; frame < 100; ++frame) {
+        game.App()->Update();
+        Frame();
+    }
+    EXPECT_EQ(comics->updateCount, 201u);
+    EXPECT_NEAR(comics->GetSceneTime(), 2.0f, 1e-4);
+    EXPECT_NEAR(comics->GetTotalTime(), 2.0f, 1e-4);
+}
+
 TEST_F(ComicsPlayer, TheCoverGrowsWhileTheOldSceneEndsAndTheNextStartsAtItsFirstStepDown) {
     Start();
     Quill::Comics* comics = Play(Scene(1, "", " end=\"0\" fadespeed=\"0\"") + Scene(2, "", " end=\"1000\""));

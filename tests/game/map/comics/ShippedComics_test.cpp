@@ -44,9 +44,9 @@ bool Saved(const GameDriver& game, const std::string& key) {
 
 TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
     GameDriver game;
+    ASSERT_TRUE(gametest::SavePlayer(game));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
-    game.Ticks(1); // the first player is made
-    gametest::ConfirmPlayer();
+    game.Ticks(1);
     game.Key(kKeyReturn);
     ASSERT_TRUE(RunTo(game, L"Comics"));
     Quill::Comics* comics = game.Registry().GetComics();
@@ -72,9 +72,9 @@ TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
 // is not asked for again.
 TEST(ShippedComics, TheOpeningStoryReadToItsEndAsksForNoSoundItNoLongerHolds) {
     GameDriver game;
+    ASSERT_TRUE(gametest::SavePlayer(game));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
-    gametest::ConfirmPlayer();
     game.Key(kKeyReturn);
     ASSERT_TRUE(RunTo(game, L"Comics"));
     Quill::Comics* comics = game.Registry().GetComics();
@@ -98,15 +98,12 @@ TEST(ShippedComics, TheOpeningStoryReadToItsEndAsksForNoSoundItNoLongerHolds) {
 
 TEST(ShippedComics, WinningTheLastLevelPlaysTheClosingStoryOnceThenTheMap) {
     GameDriver game;
+    gametest::PlayerValues saved = gametest::ComicsSeen(game, 65);
+    saved[L"Level"] = 64;
+    saved[L"MAP_Tutor_enabled"] = 1;
+    ASSERT_TRUE(gametest::SavePlayer(game, saved));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);
-    GamePlay::Profile* player = GamePlay::Profile::Get();
-    player->SetInt(L"Level", 64);
-    player->SetInt(L"MAP_Tutor_enabled", 1);
-    for (int level : Quill::TInstances::Get()->settings->mComicsLevels)
-        if (level < 65)
-            player->SetInt(L"Comics_" + std::to_wstring(level), 1);
-    gametest::ConfirmPlayer();
     game.Key(kKeyReturn);
     ASSERT_TRUE(RunTo(game, L"Map"));
     game.Stage().selectedLevel = -10;
