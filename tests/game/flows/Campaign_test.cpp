@@ -37,10 +37,9 @@ using gametest::GameDriver;
 using gametest::LevelOutcome;
 using gametest::Robot;
 
-// The story levels the robot wins so far, from the first: in level 14 it
-// does not yet answer the tutorial's sixth step. The build's stages cover
-// the same levels.
-constexpr int kStoryLevels = 13;
+// The story levels the robot wins so far, from the first. The build's
+// stages cover the same levels.
+constexpr int kStoryLevels = 30;
 
 struct Levels {
     int first = 1, last = kStoryLevels;
