@@ -96,6 +96,14 @@ void SoundManager::ReleaseSample(int id) {
     s.fadeVolume = 0.0f;
     s.currentVolume = 0;
     s.paused = false;
+    s.kept = false;
+}
+
+void SoundManager::KeepSample(int id) {
+    if (!IsValidId(id))
+        return;
+    ScopedLock guard(m_lock);
+    m_samples[id].kept = m_samples[id].sound != nullptr;
 }
 
 void SoundManager::ReleaseAllSamples() {
@@ -474,7 +482,7 @@ void SoundManager::UpdatePlayed() {
             continue;
         }
         m_played.erase(m_played.begin() + long(i));
-        if (s && s->sound)
+        if (s && s->sound && !s->kept)
             ReleaseSample(id);
     }
 }

@@ -29,6 +29,10 @@ public:
     virtual bool LoadSample(int id, const std::wstring& path, int volume);
     virtual void ReleaseAllSamples();
     virtual void ReleaseSample(int id);
+    // The loaded sample stays loaded after its plays end, until released:
+    // for an owner that plays it again and again. Other samples are
+    // released once a play of them has ended.
+    void KeepSample(int id);
     virtual void PlaySampleThrottled(int id, int minimumGap);
     virtual void PlaySample(int id);
     virtual void PlayVoiceSample(int id);
@@ -71,6 +75,7 @@ private:
         bool voice = false;
         bool fixedVolume = false;
         bool paused = false;
+        bool kept = false;
     };
     struct Delayed {
         int id;

@@ -31,7 +31,13 @@ void DeviceSound::Load(const std::wstring& path) {
         shortageLogged = true;
         return;
     }
-    sounds->LoadSample(id, path, 100);
+    // Kept loaded between plays: a played-out sample is otherwise released
+    // and its id handed to another sound. A file that does not load leaves
+    // the sound silent.
+    if (sounds->LoadSample(id, path, 100))
+        sounds->KeepSample(id);
+    else
+        id = -1;
 }
 
 void DeviceSound::Release() {

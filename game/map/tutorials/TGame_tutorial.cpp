@@ -472,13 +472,18 @@ void TGame_tutorial::DeliverClick(int clickCount) {
     TDevice* target = TargetAt(cx, cy);
     if (!target)
         return;
+    const int tutorial = Tutorial();
+    const int index = EffectiveIndex();
+    // The microwave lesson asks for the dish once it has gone cold: taken
+    // while still hot, the microwave would refuse it at the next step.
+    if (tutorial == 5 && index == 5)
+        if (const auto* dish = dynamic_cast<const HandObject*>(target); dish && dish->hot)
+            return;
     // The level saw no pointer moves while the window was up: its pointer
     // goes to the click, where the pick-up it starts must begin.
     mGame->mouseX = cx;
     mGame->mouseY = cy;
     const bool left = clickCount >= 0;
-    const int tutorial = Tutorial();
-    const int index = EffectiveIndex();
     if (tutorial == 1 && index == 13) {
         // The branch: a left click shows the next record, a right one skips it.
         mGame->tutorialBranch = left ? 1 : 0;

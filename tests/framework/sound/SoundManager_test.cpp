@@ -89,6 +89,33 @@ TEST_F(SoundManagerTest, FinishedPlaysReleaseTheirIds) {
     EXPECT_EQ(manager.GetFreeSampleId(), id);
 }
 
+// A sample its owner keeps stays loaded after its plays end, to be stopped
+// and played again, until released; then its id is free for another.
+TEST_F(SoundManagerTest, KeptSamplesOutliveTheirPlaysUntilReleased) {
+    const int id = manager.GetFreeSampleId();
+    ASSERT_TRUE(manager.LoadSample(id, wav("hum.wav", 2000), 100));
+    manager.KeepSample(id);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LogCapture log;
+        manager.PlaySample(id);
+        for (int i = 0; i < 30; ++i)
+            tick();
+        manager.StopSample(id);
+        EXPECT_NE(manager.GetSampleSound(id), nullptr) << "played out and still loaded";
+        EXPECT_FALSE(log.contains("No sound instance"));
+    }
+    manager.ReleaseSample(id);
+    EXPECT_EQ(manager.GetSampleSound(id), nullptr);
+    EXPECT_EQ(manager.GetFreeSampleId(), id);
+    // The id loaded afresh is released after its play as any other.
+    ASSERT_TRUE(manager.LoadSample(id, wav("hum.wav", 2000), 100));
+    manager.PlaySample(id);
+    for (int i = 0; i < 30; ++i)
+        tick();
+    EXPECT_EQ(manager.GetSampleSound(id), nullptr);
+}
+
 TEST_F(SoundManagerTest, VolumesFollowTheKindOfPlay) {
     const int fixed = manager.AutoLoadSample(wav("f.wav", 40000), 100);
     manager.PlaySample(fixed, 30);

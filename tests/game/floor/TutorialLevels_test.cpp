@@ -208,6 +208,87 @@ TEST(TutorialLevels, TheMicrowaveLessonRunsOnTheNextLevelAndIsStoredUnderItsOwnN
     EXPECT_FALSE(scene->tutorialRunning);
 }
 
+// The lesson as an eager player meets it, with the counter bonuses the
+// campaign has given by then, which move the microwave along the counter:
+// a click on the dish while it is still hot leaves the step waiting (the
+// microwave would refuse a hot dish), the cold dish moves it on, and the
+// window asking for the microwave leaves the microwave in view with its
+// arrow aimed at it; the microwave's click moves the lesson on.
+TEST(TutorialLevels, TheMicrowaveLessonTakesTheDishColdAndShowsTheMicrowaveItAsksFor) {
+    const struct {
+        const char* owned;
+        bool sauce, coffee;
+    } cases[] = {{"the microwave alone", false, false},
+                 {"the sauce too", true, false},
+                 {"the sauce and the coffee machine too", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owned);
+        GameDriver game;
+        TGame* scene = gametest::StartStoryLevel(
+            game, 9,
+            [&] {
+                GamePlay::Profile* profile = GamePlay::Profile::Get();
+                profile->SetInt(L"Bonus_05", 1);
+                profile->SetInt(L"Bonus_01", c.sauce ? 1 : 0);
+                profile->SetInt(L"Bonus_06", c.coffee ? 1 : 0);
+                profile->SetInt(L"GAME_Tutor_enabled_8", 0);
+            },
+            true);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->GetTutorialIndex(), 5);
+        Quill::TDevice* microwave = scene->bonuses->GetMicrowave();
+        ASSERT_NE(microwave, nullptr);
+
+        bool hotClickWaited = false, microwaveInView = false, arrowAtMicrowave = false, warmed = false;
+        const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+            const int index = window.EffectiveIndex();
+            if (index == 5) {
+                ASSERT_TRUE(game.RunUntil(
+                    [&] { return window.mTargetsComputed && !window.mTargets.empty() && scene->carryTargetX.empty(); },
+                    600));
+                const Quill::TDevice* dish = window.mTargets.front();
+                ASSERT_TRUE(scene->FindHandObject(scene->centerTable->heldItem) == dish);
+                ASSERT_TRUE(static_cast<const Quill::HandObject*>(dish)->hot) << "the eager click needs a hot dish";
+                const int pushes = TutorialPushes(game);
+                const auto [x, y] = TutorialTargetPoint(*dish);
+                ASSERT_TRUE(gametest::ClickWidgetAt(game, &window, x, y));
+                game.Ticks(100);
+                hotClickWaited = TutorialPushes(game) == pushes && scene->tutorialWindow == &window &&
+                                 scene->FindHandObject(scene->centerTable->heldItem) == dish;
+                // The window is gone when the click moved the lesson on.
+                if (!hotClickWaited)
+                    return;
+                // Now the dish cools and the player takes it.
+                game.RunUntil([&] { return !static_cast<const Quill::HandObject*>(dish)->hot; }, 3000);
+            }
+            if (index == 6) {
+                // Read once the window has come to rest at its place.
+                ASSERT_TRUE(game.RunUntil([&] { return window.mTargetsComputed; }, 600));
+                const auto [x, y] = TutorialTargetPoint(*microwave);
+                microwaveInView =
+                    !gametest::UnderDialogPicture(window, x, y) && !gametest::UnderTutorialPicture(*scene, x, y);
+                const Quill::sGameTutorialStep* step = window.EffectiveStep();
+                const int left = int(microwave->x) + microwave->frameDx, top = int(microwave->y) + microwave->frameDy;
+                arrowAtMicrowave = step && step->arrowX >= left && step->arrowX < left + microwave->frameWidth &&
+                                   step->arrowY >= top && step->arrowY < top + microwave->frameHeight;
+            }
+            if (index == 9)
+                warmed = game.RunUntil(
+                    [&] {
+                        const Quill::HandObject* dish = scene->FindHandObject(microwave->heldItem);
+                        return dish && dish->hot;
+                    },
+                    3000);
+        });
+        EXPECT_TRUE(hotClickWaited) << "a click on the hot dish moved the lesson on";
+        EXPECT_TRUE(microwaveInView) << "the window asking for the microwave covers it";
+        EXPECT_TRUE(arrowAtMicrowave) << "the arrow of the step aims beside the microwave";
+        EXPECT_EQ(play.shown, Steps(10));
+        EXPECT_TRUE(warmed);
+        EXPECT_TRUE(play.finished);
+    }
+}
+
 } // namespace
 
 namespace {

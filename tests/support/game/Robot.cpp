@@ -74,16 +74,6 @@ void Trace(const GameDriver& game, const std::string& what) {
         std::fprintf(stderr, "robot %7d: %s\n", game.Tick(), what.c_str());
 }
 
-bool Inside(int x, int y, int left, int top, int width, int height) {
-    return x >= left && x < left + width && y >= top && y < top + height;
-}
-
-// The box of the picture a dialog draws: what covers the screen under it.
-bool UnderDialogPicture(const Quill::TMyDialog& dialog, int x, int y) {
-    const Quill::QuillImage* picture = dialog.mWindowImage.Get();
-    return picture && Inside(x, y, dialog.mStartX, dialog.mStartY, picture->GetWidth(), picture->GetHeight());
-}
-
 // A live order at the counter: a customer stands there and still wants
 // its main dish.
 bool WantsDish(const Quill::Client_Article& order) {
@@ -641,6 +631,14 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
     } else {
         if (window.mTargets.empty())
             return false; // waits for the level (a customer, a dish)
+        // The microwave lesson asks for the dish left on the centre table
+        // once it has gone cold, as its picture shows: until then the
+        // player watches it cool.
+        if (scene.GetTutorialIndex() == 5)
+            for (const Quill::TDevice* target : window.mTargets)
+                if (const auto* dish = dynamic_cast<const Quill::HandObject*>(target);
+                    dish && dish->hot && Quill::HandObject::FindHolder(dish->id) == scene.centerTable)
+                    return false;
         // Any target of the step that shows takes the click.
         int x = 0, y = 0;
         const Quill::TDevice* chosen = nullptr;

@@ -27,6 +27,25 @@ inline int TutorialPushes(const GameDriver& game) {
     return count;
 }
 
+// The box of the picture a dialog draws: what covers the screen under it.
+inline bool UnderDialogPicture(const Quill::TMyDialog& dialog, int x, int y) {
+    const Quill::QuillImage* picture = dialog.mWindowImage.Get();
+    return picture && x >= dialog.mStartX && x < dialog.mStartX + picture->GetWidth() && y >= dialog.mStartY &&
+           y < dialog.mStartY + picture->GetHeight();
+}
+
+// The box of the larger picture the level draws behind a tutorial step (it
+// glides to each step's place): what it hides of the floor.
+inline bool UnderTutorialPicture(const TGame& scene, int x, int y) {
+    const Quill::TKeyframeAnimator* picture = scene.tutorialWindowAnim;
+    const Quill::QuillImage* image = picture ? picture->image.Get() : nullptr;
+    if (!image)
+        return false;
+    const int left = picture->baseX;
+    const int top = picture->baseY + int(picture->ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0.0f));
+    return x >= left && x < left + image->GetWidth() && y >= top && y < top + image->GetHeight();
+}
+
 // The next tutorial or bonus window, once it is on top; null when none
 // came or the tutorial ended meanwhile.
 inline Quill::TGame_tutorial* NextTutorialWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
@@ -116,9 +135,10 @@ inline TutorialPlay PlayTutorial(GameDriver& game, TGame& scene,
         const int pushes = TutorialPushes(game);
         const int index = window->EffectiveIndex();
         play.shown.push_back(index);
+        // Read before `onStep`, whose clicks may close the window.
+        const bool ok = window->EffectiveStep() && window->EffectiveStep()->ok;
         if (onStep)
             onStep(*window);
-        const bool ok = window->EffectiveStep() && window->EffectiveStep()->ok;
         const bool ready = game.RunUntil(
             [&] {
                 if (scene.tutorialWindow != window)
