@@ -258,7 +258,7 @@ void PlaySurvival(int minutes) {
     const int ticks = minutes * kTicksPerMinute;
     const int sampleEvery = std::min(1000, ticks / 30);
     GameDriver game;
-    int beforeLevel = -1;
+    SampleSet beforeLevel;
     gametest::PlayerValues saved{{L"boxTutorial", 1}};
     for (int key = 1; key <= 19; ++key)
         saved[Keys::TwoDigitKey(Keys::kBonusPrefix, key)] = 1;
@@ -269,7 +269,7 @@ void PlaySurvival(int minutes) {
             // A stock of smiles: customers leaving unserved cost one each
             // instead of ending the session at once.
             game.Registry().settings->mSurvivalStartSmiles = 1000;
-            beforeLevel = int(SamplesInUse(game, false).size());
+            beforeLevel = SamplesInUse(game, false);
         },
         false, saved);
 
@@ -351,11 +351,13 @@ void PlaySurvival(int minutes) {
         EXPECT_LE(second, f.cap) << f.name;
     }
 
-    // Leaving the level gives every sample id back.
+    // Leaving the level gives every sample id back: at once, or for a voice
+    // line still being said as the level went, once it has been said.
     game.Stage().PopUntil(L"MainMenu", 0, -1);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
     game.Ticks(50);
-    EXPECT_EQ(int(SamplesInUse(game, false).size()), beforeLevel);
+    game.RunUntil([&] { return SamplesInUse(game, false) == beforeLevel; }, 1000);
+    EXPECT_EQ(SamplesInUse(game, false), beforeLevel);
 }
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {

@@ -260,12 +260,17 @@ TEST(Hud, LevelNumberTimesAndSmiles) {
         int level;
         std::wstring shown;
     };
+    // The level is the one the map's Play picked: the stage's count of it
+    // as another pick would show it.
+    int32_t& picked = game.Stage().selectedLevel;
+    const int32_t played = picked;
     for (const LevelCase& c : std::vector<LevelCase>{{16, L"Level: 2-8"}, {9, L"Level: 2-1"}}) {
-        levels->RestoreReachedLevel(c.level);
+        picked = c.level;
         Recorder g;
         scene->Draw(&g);
         EXPECT_NE(g.Find(c.shown), nullptr) << c.level;
     }
+    picked = played;
 
     auto& level = const_cast<Quill::sLevel&>(scene->Level());
     level.goldTime = 12000;

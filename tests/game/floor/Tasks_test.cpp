@@ -267,6 +267,9 @@ TEST(ModeGoals, InteriorUpgradesComeByTheLevelWithinItsStage) {
     ASSERT_NE(scene, nullptr);
     auto& come = game.Registry().settings->interierComeLevels;
     come = {3};
+    // The level played was picked by the map's Play: without the pick the
+    // current level follows the reached one, which the cases below move.
+    game.Stage().selectedLevel = Quill::Levels_Manager::kNoSelection;
     Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
     const int stage2 = 9;
     ASSERT_EQ(levels->GetStageOfLevel(stage2 + 2), 2);
@@ -386,6 +389,8 @@ TEST(ModeGoals, TutorialIndexByModeLevelAndBonus) {
     TGame* scene = StartLevel(game);
     ASSERT_NE(scene, nullptr);
     Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
+    // Without the map's pick the current level follows the reached one.
+    game.Stage().selectedLevel = Quill::Levels_Manager::kNoSelection;
     scene->tutorialLevels = {1, 3, 4, 6, 9};
     levels->RestoreReachedLevel(4);
     EXPECT_EQ(scene->GetTutorialIndex(), 3) << "its place in the list";

@@ -331,9 +331,11 @@ TEST(FirstStartFlow, SkipTutorialOnTheMapEndsEveryTutorial) {
     ASSERT_NE(tutorial, nullptr);
     const Quill::QuillImage* ticks = tutorial->mTicksImage.Get();
     ASSERT_NE(ticks, nullptr);
-    // The box as drawn: its first cel, below the step's text.
-    const int boxX = tutorial->mStartX + tutorial->mTextRect.x + ticks->GetCelWidth() / 2;
-    const int boxY = tutorial->mStartY + tutorial->mTextRect.y + 60 + ticks->GetHeight() / 2;
+    // The box as drawn now (the window may still be dropping in): the
+    // top left of the box and label's area, below the step's text.
+    const Quill::Rect area = tutorial->CheckBoxArea();
+    const int boxX = area.x + ticks->GetCelWidth() / 2;
+    const int boxY = area.y + ticks->GetCelHeight() / 2;
     ASSERT_TRUE(gametest::ClickScreenAt(game, boxX, boxY));
     game.Ticks(2);
     EXPECT_EQ(tutorial->mSkipAll, 1) << "the box is ticked";
