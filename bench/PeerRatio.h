@@ -8,6 +8,8 @@
 // software device draws on worker threads, the measuring thread's time
 // leaves their share out.
 
+#include "Smoke.h"
+
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -96,7 +98,8 @@ private:
 // Runs the registered benchmarks with the reporter; the body of main.
 // Unless the command line says otherwise, each runs five times interleaved
 // with the others and the medians are compared, so that a change of load on
-// the machine during the run favours neither side.
+// the machine during the run favours neither side; the smoke run runs each
+// once.
 inline int run(int argc, char** argv, Reporter& reporter) {
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false;
@@ -105,7 +108,7 @@ inline int run(int argc, char** argv, Reporter& reporter) {
     static char repetitions[] = "--benchmark_repetitions=5";
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (!repetitionsGiven)
+    if (!repetitionsGiven && !benchsmoke::Active())
         args.insert(args.begin() + 1, {repetitions, interleaved, aggregates});
     argc = int(args.size());
     argv = args.data();

@@ -1,6 +1,12 @@
 // The content build: contentgen with two jobs into an empty folder, then again
 // over the result (nothing to do), the size of the data folder, and whether
 // the clean result equals the build's own data folder byte for byte.
+//
+// The smoke run leaves the clean build to the build itself (which makes the
+// data folder with the same tool) and runs contentgen over a copy of the
+// build's data folder and state: nothing to do, and the copy stays the
+// build's data byte for byte.
+#include "Smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,12 +72,31 @@ bool sameTree(const fs::path& a, const fs::path& b, double& megabytes) {
     return same && files == otherFiles;
 }
 
+// The figures of a data folder made by contentgen, the last run having had
+// nothing to do: whether it is the build's data folder byte for byte.
+bool countSameAsBuild(benchmark::State& state, const fs::path& data, double noopSeconds) {
+    double megabytes = 0;
+    const bool same = sameTree(data, QUILL_GAME_DATA, megabytes);
+    state.counters["noop_s"] = noopSeconds;
+    state.counters["data_MB"] = megabytes;
+    state.counters["same_as_build"] = same ? 1 : 0;
+    return same;
+}
+
+// This run's folder, and contentgen's arguments for making content/ into
+// its data folder with its state file.
+fs::path contentRunFolder() {
+    return fs::temp_directory_path() / ("quill_content_" + std::to_string(getpid()));
+}
+std::vector<std::string> contentgenArgs(const fs::path& folder) {
+    return {"--jobs", "2", "--state", (folder / "state").string(), QUILL_CONTENT, (folder / "data").string()};
+}
+
 void BM_ContentBuild(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("quill_content_" + std::to_string(getpid()));
+    const fs::path folder = contentRunFolder();
     for (auto _ : state) {
         fs::remove_all(folder);
-        const std::vector<std::string> args{
-            "--jobs", "2", "--state", (folder / "state").string(), QUILL_CONTENT, (folder / "data").string()};
+        const std::vector<std::string> args = contentgenArgs(folder);
         const double clean = runContentgen(args);
         const double noop = runContentgen(args);
         if (clean < 0 || noop < 0) {
@@ -79,19 +104,49 @@ void BM_ContentBuild(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(clean);
-        double megabytes = 0;
-        const bool same = sameTree(folder / "data", QUILL_GAME_DATA, megabytes);
         state.counters["clean_s"] = clean;
-        state.counters["noop_s"] = noop;
-        state.counters["data_MB"] = megabytes;
-        state.counters["same_as_build"] = same ? 1 : 0;
-        if (!same)
+        if (!countSameAsBuild(state, folder / "data", noop))
             state.SkipWithError("the clean build differs from the build's data folder");
     }
     fs::remove_all(folder);
 }
-BENCHMARK(BM_ContentBuild)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_ContentNothingToDo(benchmark::State& state) {
+    const fs::path folder = contentRunFolder();
+    for (auto _ : state) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::error_code error;
+        fs::copy_file(QUILL_CONTENT_STATE, folder / "state", error);
+        if (!error)
+            fs::copy(QUILL_GAME_DATA, folder / "data", fs::copy_options::recursive, error);
+        if (error) {
+            state.SkipWithError(("the build's data folder could not be copied: " + error.message()).c_str());
+            break;
+        }
+        const double noop = runContentgen(contentgenArgs(folder));
+        if (noop < 0) {
+            state.SkipWithError("contentgen failed");
+            break;
+        }
+        state.SetIterationTime(noop);
+        if (!countSameAsBuild(state, folder / "data", noop))
+            state.SkipWithError("contentgen changed the build's data folder with nothing to do");
+    }
+    fs::remove_all(folder);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::internal::Benchmark* content =
+        benchsmoke::Active() ? benchmark::RegisterBenchmark("BM_ContentNothingToDo", BM_ContentNothingToDo)
+                             : benchmark::RegisterBenchmark("BM_ContentBuild", BM_ContentBuild);
+    content->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

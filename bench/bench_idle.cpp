@@ -14,6 +14,7 @@
 // installed): its processor time and the display servers' over ten seconds
 // (goal: at most 5% of one core for the game), with the load average.
 #include "GameRun.h"
+#include "Smoke.h"
 #include "XScreen.h"
 #include "framework/app/QuillAppBase.h"
 #include "platform/system/Process.h"
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr double kRunSeconds = 10.0;
+// The smoke run measures for a second.
+const double kRunSeconds = benchsmoke::Pick(10.0, 1.0);
 // Set in the environment of the child that runs the application.
 constexpr const char* kChildVariable = "QUILL_BENCH_IDLE_CHILD";
 
@@ -142,8 +144,9 @@ void BM_IdleRealXServer(benchmark::State& state) {
 }
 
 // The game's main menu is up about ten seconds after the start (logos,
-// title screen, loading); the figures are taken after that.
-constexpr double kMainMenuAfterSeconds = 14.0;
+// title screen, loading); the figures are taken after that. The smoke run
+// measures the game from its second second on, wherever it is then.
+const double kMainMenuAfterSeconds = benchsmoke::Pick(14.0, 1.0);
 
 // A player's way to a screen: each step's xdotool actions (pointer moves,
 // clicks and keys at game coordinates) after its wait in seconds. The
@@ -335,13 +338,25 @@ void BM_IdleGameMapWayland(benchmark::State& state) {
     IdleGame(state, kToMap, true);
 }
 
-BENCHMARK(BM_IdleOffscreen)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleRealXServer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleGameMainMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleGameMap)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleGamePausedLevel)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleGameMainMenuWayland)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleGameMapWayland)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void RegisterIdleBenchmark(const char* name, void (*run)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, run)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+}
+
+// The ways to the map and to a paused level wait for the main menu and for
+// each screen on the way (a minute and more of waiting): the full run's.
+// The smoke run starts each program on each kind of display once.
+void RegisterIdleBenchmarks() {
+    RegisterIdleBenchmark("BM_IdleOffscreen", BM_IdleOffscreen);
+    RegisterIdleBenchmark("BM_IdleRealXServer", BM_IdleRealXServer);
+    RegisterIdleBenchmark("BM_IdleGameMainMenu", BM_IdleGameMainMenu);
+    if (!benchsmoke::Active()) {
+        RegisterIdleBenchmark("BM_IdleGameMap", BM_IdleGameMap);
+        RegisterIdleBenchmark("BM_IdleGamePausedLevel", BM_IdleGamePausedLevel);
+    }
+    RegisterIdleBenchmark("BM_IdleGameMainMenuWayland", BM_IdleGameMainMenuWayland);
+    if (!benchsmoke::Active())
+        RegisterIdleBenchmark("BM_IdleGameMapWayland", BM_IdleGameMapWayland);
+}
 
 } // namespace
 
@@ -355,6 +370,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
+    RegisterIdleBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

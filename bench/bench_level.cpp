@@ -17,6 +17,7 @@
 #include "FileLog.h"
 #include "GameRun.h"
 #include "ReferenceScene.h"
+#include "Smoke.h"
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
 #include "game/devices/Device_manager.h"
@@ -38,6 +39,10 @@
 #include <string>
 
 namespace {
+
+// Frames measured per run of a frame benchmark (the smoke run's few show
+// that the frame runs).
+const int kLevelBenchFrames = benchsmoke::Pick(300, 5);
 
 // The game started on level 1, its first frames drawn (they make the
 // pictures' textures, which a running level has).
@@ -120,7 +125,7 @@ void BM_LevelFrame(benchmark::State& state) {
         run.Frame();
 }
 
-BENCHMARK(BM_LevelFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(kLevelBenchFrames)->Unit(benchmark::kMicrosecond);
 
 // The same level at closing time: every goal met, the closed sign up and
 // the box's countdown running over the dishes still on the stoves (its
@@ -149,7 +154,7 @@ void BM_LevelCountdownFrame(benchmark::State& state) {
         state.SkipWithError("the countdown ended during the run");
 }
 
-BENCHMARK(BM_LevelCountdownFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelCountdownFrame)->Iterations(kLevelBenchFrames)->Unit(benchmark::kMicrosecond);
 
 // The pictures the busiest level's load reads, found by a load before the
 // measured ones.
@@ -236,7 +241,8 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     crowd.Staff();
     busiest::Frames frames{run.app.get(), level.get()};
     // Two seconds of play let the first customers in and the workers start.
-    for (int warm = 0; warm < 120; ++warm) {
+    const int warmFrames = benchsmoke::Pick(120, 10);
+    for (int warm = 0; warm < warmFrames; ++warm) {
         crowd.Fill();
         frames.Frame();
     }
@@ -260,7 +266,12 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 // The particle effects are the costliest part of the frame (the scene draws
 // them under and again over the held item), so the frame is also measured
 // without them.
-BENCHMARK(BM_BusiestLevelFrame)->ArgName("effects")->Arg(4)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrame)
+    ->ArgName("effects")
+    ->Arg(4)
+    ->Arg(0)
+    ->Iterations(kLevelBenchFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -270,10 +281,11 @@ int main(int argc, char** argv) {
         ->Arg(3)
         ->Unit(benchmark::kMicrosecond);
     peerratio::Reporter reporter;
-    reporter.compare("BM_LevelFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
-    reporter.compare("BM_LevelCountdownFrame/iterations:300", "BM_KGraphicFrame/renderer:3");
-    reporter.compare("BM_BusiestLevelFrame/effects:4/iterations:300", "BM_KGraphicFrame/renderer:3");
-    reporter.compare("BM_BusiestLevelFrame/effects:0/iterations:300", "BM_KGraphicFrame/renderer:3");
+    const std::string frames = "/iterations:" + std::to_string(kLevelBenchFrames);
+    reporter.compare("BM_LevelFrame" + frames, "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_LevelCountdownFrame" + frames, "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/effects:4" + frames, "BM_KGraphicFrame/renderer:3");
+    reporter.compare("BM_BusiestLevelFrame/effects:0" + frames, "BM_KGraphicFrame/renderer:3");
     reporter.compare("BM_BusiestLevelLoad", "BM_BusiestLevelPictures");
     return peerratio::run(argc, argv, reporter);
 }

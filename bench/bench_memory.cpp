@@ -4,8 +4,10 @@
 // worker at every place and the queue kept full, then left. The process's
 // resident size is read while each level runs. Goals: under 200 MB while
 // the tenth runs, and less than 5 % more there than while the second runs
-// (the first level's run brings the pictures every level shares).
+// (the first level's run brings the pictures every level shares). The smoke
+// run plays three levels for a few frames each.
 #include "BusiestLevel.h"
+#include "Smoke.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +15,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kLevels = 10, kFramesPerLevel = 300;
+const int kLevels = benchsmoke::Pick(10, 3), kFramesPerLevel = benchsmoke::Pick(300, 10);
 
 // The process's resident size in MB, from the kernel's page counts.
 double ResidentMegabytes() {
@@ -39,7 +42,7 @@ void BM_TenLevelsResident(benchmark::State& state) {
         busiest::OwnEveryBonus();
         busiest::SeeEveryIntroduction();
         state.counters["MB_main_menu"] = ResidentMegabytes();
-        double resident[kLevels + 1] = {};
+        std::vector<double> resident(kLevels + 1);
         for (int number = 1; number <= kLevels; ++number) {
             std::unique_ptr<Quill::TGameWidget> level = busiest::LoadStoryLevel(number);
             TGame* game = level->GetGame();
@@ -57,7 +60,8 @@ void BM_TenLevelsResident(benchmark::State& state) {
         state.counters["MB_after_leaving"] = ResidentMegabytes();
         for (int number = 1; number <= kLevels; ++number)
             state.counters["MB_level_" + std::to_string(number)] = resident[number];
-        state.counters["growth_percent_2_to_10"] = 100.0 * (resident[kLevels] / resident[2] - 1.0);
+        state.counters["growth_percent_2_to_" + std::to_string(kLevels)] =
+            100.0 * (resident[kLevels] / resident[2] - 1.0);
     }
 }
 BENCHMARK(BM_TenLevelsResident)->Iterations(1)->Unit(benchmark::kSecond);
