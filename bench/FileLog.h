@@ -2,16 +2,19 @@
 
 // The data files a stretch of the game reads, as the peers of the loading
 // benchmarks need them: every picture and settings file opened for reading
-// while a log is on. The program's own fopen stands in front of the C
-// library's (the game's libraries are linked into the program, so their
-// file opens come here) and notes the paths; include this header in one
-// source file of a benchmark program only.
+// while a log is on. The program's own fopen and open stand in front of the
+// C library's (the game's libraries are linked into the program, so their
+// file opens come here; the game's data reads go through open) and note the
+// paths; include this header in one source file of a benchmark program only.
 
 #include "engine/image/KImage.h"
 #include "framework/xml/XMLParser.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+
+#include <cstdarg>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,4 +119,20 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
     if (file) // a companion file looked for and absent is not read
         filelog::Note(path, mode);
     return file;
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = mode_t(va_arg(rest, int));
+        va_end(rest);
+    }
+    const int fd = real(path, flags, mode);
+    if (fd >= 0 && (flags & O_ACCMODE) == O_RDONLY)
+        filelog::Note(path, "r");
+    return fd;
 }

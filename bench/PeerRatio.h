@@ -36,6 +36,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            m_errors = m_errors || run.error_occurred;
             if (run.error_occurred || run.iterations <= 0)
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -66,7 +67,11 @@ public:
         }
     }
 
+    // Whether a benchmark stopped with an error (it could not measure).
+    bool errors() const { return m_errors; }
+
 private:
+    bool m_errors = false;
     std::vector<std::pair<std::string, std::string>> m_pairs;
     std::map<std::string, double> m_seconds, m_clockSeconds;
     std::map<std::string, bool> m_hasMedian;
@@ -98,8 +103,8 @@ private:
 // Runs the registered benchmarks with the reporter; the body of main.
 // Unless the command line says otherwise, each runs five times interleaved
 // with the others and the medians are compared, so that a change of load on
-// the machine during the run favours neither side; the smoke run runs each
-// once.
+// the machine during the run favours neither side. The smoke run runs each
+// once and fails when one could not measure, which is what it checks.
 inline int run(int argc, char** argv, Reporter& reporter) {
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false;
@@ -117,6 +122,10 @@ inline int run(int argc, char** argv, Reporter& reporter) {
         return 1;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (benchsmoke::Active() && reporter.errors()) {
+        std::fprintf(stderr, "a benchmark stopped with an error (above)\n");
+        return 1;
+    }
     return 0;
 }
 

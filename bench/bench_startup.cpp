@@ -15,6 +15,7 @@
 #include "FileLog.h"
 #include "GameRun.h"
 #include "PeerRatio.h"
+#include "Smoke.h"
 #include "XScreen.h"
 #include "game/shell/GameApp.h"
 #include "platform/system/SingleInstance.h"
@@ -46,6 +47,11 @@ bool StartUp(const std::string& folder) {
 
 std::vector<std::string> g_pictures, g_settings;
 
+// How long the game may take to show its first picture before the run
+// counts as failed: longer in the smoke run, which shares the machine with
+// the whole test run.
+const double kFirstPictureLimitSeconds = benchsmoke::Pick(20.0, 120.0);
+
 // Each start is a first one, in a user folder of its own.
 void BM_FirstPictureOnAnXServer(benchmark::State& state) {
     xscreen::Server server;
@@ -66,7 +72,7 @@ void BM_FirstPictureOnAnXServer(benchmark::State& state) {
             xscreen::Spawn({game}, {"DISPLAY=" + server.name(), "HOME=" + home, "XDG_DATA_HOME=" + home,
                                     "XDG_RUNTIME_DIR=" + home, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
         double window = -1, picture = -1;
-        while (pid > 0 && picture < 0 && xscreen::SecondsSince(start) < 20) {
+        while (pid > 0 && picture < 0 && xscreen::SecondsSince(start) < kFirstPictureLimitSeconds) {
             if (window < 0 && server.windowShown())
                 window = xscreen::SecondsSince(start);
             if (window >= 0 && server.pictureShown())
@@ -77,7 +83,7 @@ void BM_FirstPictureOnAnXServer(benchmark::State& state) {
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
         if (picture < 0) {
-            state.SkipWithError("the game showed no picture within 20 s");
+            state.SkipWithError("the game showed no picture in time");
             break;
         }
         state.SetIterationTime(picture);
