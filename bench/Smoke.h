@@ -6,6 +6,8 @@
 // the full run's, so it shows that the program works, not how fast the
 // game is. Run by hand, without the variable, a program measures in full.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +21,17 @@ inline bool Active() {
 // The full run's figure, or the smoke run's.
 template <typename T> T Pick(T full, T smoke) {
     return Active() ? smoke : full;
+}
+
+// The body of a main that registers its benchmarks itself (the smoke run
+// may register fewer), as the library's own main runs them.
+inline int RunRegistered(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace benchsmoke

@@ -143,10 +143,5 @@ int main(int argc, char** argv) {
         benchsmoke::Active() ? benchmark::RegisterBenchmark("BM_ContentNothingToDo", BM_ContentNothingToDo)
                              : benchmark::RegisterBenchmark("BM_ContentBuild", BM_ContentBuild);
     content->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsmoke::RunRegistered(argc, argv);
 }

@@ -371,10 +371,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     RegisterIdleBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsmoke::RunRegistered(argc, argv);
 }
