@@ -1034,26 +1034,41 @@ QUILL_AVX2 inline __m256i filterFourAvx2(const LinearLanes& l, __m256i sx, __m25
     return _mm256_packus_epi16(lowHalf, highHalf);
 }
 
-QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
-    const LinearLanes lanes = linearLanesAvx2(t);
-    __m256i s0, s1, t0, t1;
-    laneStartsAvx2(fs, t.dfs, s0, s1);
-    laneStartsAvx2(ft, t.dft, t0, t1);
-    const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
-    for (int i = 0; i < n; i += 8) {
-        const __m256i sx = snappedAvx2(s0, s1), sy = snappedAvx2(t0, t1);
-        const __m256i pixels = filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy));
+// The texture positions of eight pixels of an affine span, in 32.32
+// texels plus the half step, in two registers of four along each axis.
+struct SpanLanes {
+    __m256i s0, s1, t0, t1, sStep, tStep;
+    QUILL_AVX2 SpanLanes(const Triangle& t, int64_t fs, int64_t ft)
+        : sStep(_mm256_set1_epi64x(t.dfs * 8)), tStep(_mm256_set1_epi64x(t.dft * 8)) {
+        laneStartsAvx2(fs, t.dfs, s0, s1);
+        laneStartsAvx2(ft, t.dft, t0, t1);
+    }
+    // On to the next eight pixels.
+    QUILL_AVX2 void next() {
         s0 = _mm256_add_epi64(s0, sStep);
         s1 = _mm256_add_epi64(s1, sStep);
         t0 = _mm256_add_epi64(t0, tStep);
         t1 = _mm256_add_epi64(t1, tStep);
-        if (n - i >= 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
-        } else {
-            alignas(32) Argb rest[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(rest), pixels);
-            std::memcpy(out + i, rest, size_t(n - i) * 4);
-        }
+    }
+};
+
+// Stores eight pixels, or the first `left` of them when fewer are left.
+QUILL_AVX2 inline void storeEightAvx2(Argb* out, __m256i pixels, int left) {
+    if (left >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+        return;
+    }
+    alignas(32) Argb rest[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rest), pixels);
+    std::memcpy(out, rest, size_t(left) * 4);
+}
+
+QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const LinearLanes lanes = linearLanesAvx2(t);
+    SpanLanes at(t, fs, ft);
+    for (int i = 0; i < n; i += 8, at.next()) {
+        const __m256i sx = snappedAvx2(at.s0, at.s1), sy = snappedAvx2(at.t0, at.t1);
+        storeEightAvx2(out + i, filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy)), n - i);
     }
 }
 
@@ -1070,27 +1085,14 @@ QUILL_AVX2 inline __m256i wholeTexelsAvx2(__m256i low, __m256i high) {
 // span's end are clamped into the level, so every read stays inside it.
 QUILL_AVX2 void sampleNearestAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
     const int* texels = reinterpret_cast<const int*>(t.level->pixels);
-    __m256i s0, s1, t0, t1;
-    laneStartsAvx2(fs, t.dfs, s0, s1);
-    laneStartsAvx2(ft, t.dft, t0, t1);
-    const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
     const __m256i zero = _mm256_setzero_si256(), width = _mm256_set1_epi32(t.level->width);
     const __m256i lastColumn = _mm256_set1_epi32(t.level->width - 1), lastRow = _mm256_set1_epi32(t.level->height - 1);
-    for (int i = 0; i < n; i += 8) {
-        const __m256i column = _mm256_min_epi32(_mm256_max_epi32(wholeTexelsAvx2(s0, s1), zero), lastColumn);
-        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(wholeTexelsAvx2(t0, t1), zero), lastRow);
-        const __m256i pixels = _mm256_i32gather_epi32(texels, _mm256_add_epi32(_mm256_mullo_epi32(row, width), column), 4);
-        s0 = _mm256_add_epi64(s0, sStep);
-        s1 = _mm256_add_epi64(s1, sStep);
-        t0 = _mm256_add_epi64(t0, tStep);
-        t1 = _mm256_add_epi64(t1, tStep);
-        if (n - i >= 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
-        } else {
-            alignas(32) Argb rest[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(rest), pixels);
-            std::memcpy(out + i, rest, size_t(n - i) * 4);
-        }
+    SpanLanes at(t, fs, ft);
+    for (int i = 0; i < n; i += 8, at.next()) {
+        const __m256i column = _mm256_min_epi32(_mm256_max_epi32(wholeTexelsAvx2(at.s0, at.s1), zero), lastColumn);
+        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(wholeTexelsAvx2(at.t0, at.t1), zero), lastRow);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(row, width), column);
+        storeEightAvx2(out + i, _mm256_i32gather_epi32(texels, index, 4), n - i);
     }
 }
 #endif
