@@ -9,7 +9,10 @@
 // turn and the drawing thread waits for them, and a frame takes longer
 // than on one thread. So the two ways are measured as the game runs, the
 // quicker one is kept, and the other is tried again now and then (the
-// load on the machine changes), less often each time it loses.
+// load on the machine changes), less often each time it loses. Every frame
+// the workers draw slower than the drawing thread would is one a player
+// sees late, so tries of the workers lost by far end early, and workers
+// that fall behind are not kept until the next try.
 namespace plat::softgpu {
 
 class WorkerChoice {
@@ -91,7 +94,7 @@ private:
             std::sort(sorted, sorted + count);
             return sorted[(count - 1) / 2];
         }
-        double least() const { return *std::min_element(seconds, seconds + count); }
+        double least() const { return count > 0 ? *std::min_element(seconds, seconds + count) : 0.0; }
     };
 
     // Measures the way given afresh over the next frames.
