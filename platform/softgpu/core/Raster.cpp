@@ -1034,29 +1034,86 @@ QUILL_AVX2 inline __m256i filterFourAvx2(const LinearLanes& l, __m256i sx, __m25
     return _mm256_packus_epi16(lowHalf, highHalf);
 }
 
-QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
-    const LinearLanes lanes = linearLanesAvx2(t);
-    __m256i s0, s1, t0, t1;
-    laneStartsAvx2(fs, t.dfs, s0, s1);
-    laneStartsAvx2(ft, t.dft, t0, t1);
-    const __m256i sStep = _mm256_set1_epi64x(t.dfs * 8), tStep = _mm256_set1_epi64x(t.dft * 8);
-    for (int i = 0; i < n; i += 8) {
-        const __m256i sx = snappedAvx2(s0, s1), sy = snappedAvx2(t0, t1);
-        const __m256i pixels = filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy));
+// The texture positions of eight pixels of an affine span, in 32.32
+// texels plus the half step, in two registers of four along each axis.
+struct SpanLanes {
+    __m256i s0, s1, t0, t1, sStep, tStep;
+    QUILL_AVX2 SpanLanes(const Triangle& t, int64_t fs, int64_t ft)
+        : sStep(_mm256_set1_epi64x(t.dfs * 8)), tStep(_mm256_set1_epi64x(t.dft * 8)) {
+        laneStartsAvx2(fs, t.dfs, s0, s1);
+        laneStartsAvx2(ft, t.dft, t0, t1);
+    }
+    // On to the next eight pixels.
+    QUILL_AVX2 void next() {
         s0 = _mm256_add_epi64(s0, sStep);
         s1 = _mm256_add_epi64(s1, sStep);
         t0 = _mm256_add_epi64(t0, tStep);
         t1 = _mm256_add_epi64(t1, tStep);
-        if (n - i >= 8) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
-        } else {
-            alignas(32) Argb rest[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(rest), pixels);
-            std::memcpy(out + i, rest, size_t(n - i) * 4);
-        }
+    }
+};
+
+// Stores eight pixels, or the first `left` of them when fewer are left.
+QUILL_AVX2 inline void storeEightAvx2(Argb* out, __m256i pixels, int left) {
+    if (left >= 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+        return;
+    }
+    alignas(32) Argb rest[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rest), pixels);
+    std::memcpy(out, rest, size_t(left) * 4);
+}
+
+QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const LinearLanes lanes = linearLanesAvx2(t);
+    SpanLanes at(t, fs, ft);
+    for (int i = 0; i < n; i += 8, at.next()) {
+        const __m256i sx = snappedAvx2(at.s0, at.s1), sy = snappedAvx2(at.t0, at.t1);
+        storeEightAvx2(out + i, filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy)), n - i);
+    }
+}
+
+// The whole texels of eight 64-bit lanes of 32.32 positions (bits 32 to
+// 63, as 32-bit lanes), in order.
+QUILL_AVX2 inline __m256i wholeTexelsAvx2(__m256i low, __m256i high) {
+    const __m256 packed = _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), 0xDD);
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(packed), 0xD8);
+}
+
+// sampleSnapped at the nearest texel for n pixels of an affine span whose
+// texels all lie inside the level (nearestInside), eight at a time: the
+// texel of each is read straight from its row and column. Lanes past the
+// span's end are clamped into the level, so every read stays inside it.
+QUILL_AVX2 void sampleNearestAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const int* texels = reinterpret_cast<const int*>(t.level->pixels);
+    const __m256i zero = _mm256_setzero_si256(), width = _mm256_set1_epi32(t.level->width);
+    const __m256i lastColumn = _mm256_set1_epi32(t.level->width - 1), lastRow = _mm256_set1_epi32(t.level->height - 1);
+    SpanLanes at(t, fs, ft);
+    for (int i = 0; i < n; i += 8, at.next()) {
+        const __m256i column = _mm256_min_epi32(_mm256_max_epi32(wholeTexelsAvx2(at.s0, at.s1), zero), lastColumn);
+        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(wholeTexelsAvx2(at.t0, at.t1), zero), lastRow);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(row, width), column);
+        storeEightAvx2(out + i, _mm256_i32gather_epi32(texels, index, 4), n - i);
     }
 }
 #endif
+
+// Whether an affine span of n pixels from (fs, ft) samples the nearest
+// texel inside the first level at every pixel, where the eight-pixel
+// nearest loop may draw it: its positions step evenly, so those of the
+// first and the last pixel bound the rest.
+bool nearestInside(const Triangle& t, int64_t fs, int64_t ft, int n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    const int w = t.level->width, h = t.level->height;
+    if (!g_useAvx2 || t.filter == Filter::Linear || int64_t(w) * h > (int64_t(1) << 30))
+        return false;
+    const int64_t s0 = (fs + kHalfStep) >> 32, s1 = (fs + t.dfs * (n - 1) + kHalfStep) >> 32;
+    const int64_t r0 = (ft + kHalfStep) >> 32, r1 = (ft + t.dft * (n - 1) + kHalfStep) >> 32;
+    return std::min(s0, s1) >= 0 && std::max(s0, s1) < w && std::min(r0, r1) >= 0 && std::max(r0, r1) < h;
+#else
+    (void)t, (void)fs, (void)ft, (void)n;
+    return false;
+#endif
+}
 
 // Where an affine span of n pixels from (x, y) starts, in 32.32 texel
 // positions, and which loop draws it: the generic one for positions beyond
@@ -1093,6 +1150,9 @@ void affineSpan(const Triangle& t, int x, int y, int n) {
     const int64_t dfs = t.dfs, dft = t.dft;
     const PixelPipeline& p = *t.pipe;
     const SamplerSetup& sampler = p.stages[0].sampler;
+    // A turned picture sampled at the nearest texel mostly stays inside
+    // its texture.
+    const bool nearest = loop == AffineLoop::Narrow && nearestInside(t, fs, ft, n);
     Argb* row = p.target->pixels + size_t(y) * p.target->pitch + x;
     Argb src[kChunk];
     for (int done = 0; done < n;) {
@@ -1105,8 +1165,15 @@ void affineSpan(const Triangle& t, int x, int y, int n) {
         } else
 #endif
         {
-            for (int i = 0; i < count; ++i, fs += dfs, ft += dft)
-                src[i] = sampleSnapped(*t.level, sampler, t.filter, (fs + kHalfStep) >> 24, (ft + kHalfStep) >> 24);
+#if defined(__x86_64__) && defined(__GNUC__)
+            if (nearest) {
+                sampleNearestAvx2(t, fs, ft, count, src);
+                fs += dfs * count;
+                ft += dft * count;
+            } else
+#endif
+                for (int i = 0; i < count; ++i, fs += dfs, ft += dft)
+                    src[i] = sampleSnapped(*t.level, sampler, t.filter, (fs + kHalfStep) >> 24, (ft + kHalfStep) >> 24);
             if (t.flatColor != 0xFFFFFFFFu)
                 modulateRun(src, src, 1, count, t.flatColor);
         }

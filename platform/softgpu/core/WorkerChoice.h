@@ -9,7 +9,10 @@
 // turn and the drawing thread waits for them, and a frame takes longer
 // than on one thread. So the two ways are measured as the game runs, the
 // quicker one is kept, and the other is tried again now and then (the
-// load on the machine changes), less often each time it loses.
+// load on the machine changes), less often each time it loses. Every frame
+// the workers draw slower than the drawing thread would is one a player
+// sees late, so tries of the workers lost by far end early, and workers
+// that fall behind are not kept until the next try.
 namespace plat::softgpu {
 
 class WorkerChoice {
@@ -24,6 +27,13 @@ public:
     // of the drawing thread's own: a tie goes to the one thread, which
     // leaves the other processors to the rest of the machine.
     static constexpr double kWorkersMustTake = 0.9;
+    // A try of the workers ends at its second frame that takes more than
+    // this many times the drawing thread's own: on busy cores their frames
+    // take several times as long, and a try lost by that much then costs
+    // the player two slow frames rather than kTryFrames of them (a single
+    // frame held up by the machine does not end it).
+    static constexpr double kWorkersGiveUp = 1.5;
+    static constexpr int kSlowFramesToGiveUp = 2;
 
     // Whether the next frame is to be drawn on the workers.
     bool workersNext() const { return workers_; }
@@ -32,24 +42,35 @@ public:
     void frameDrawn(double seconds) {
         (workers_ ? withWorkers_ : alone_).add(seconds);
         if (trying_ > 0) {
-            if (--trying_ > 0 || alone_.count < kTryFrames)
+            slowFrames_ += workers_ && alone_.count == kTryFrames && seconds > alone_.middle() * kWorkersGiveUp;
+            const bool lostByFar = slowFrames_ >= kSlowFramesToGiveUp;
+            if (!lostByFar && (--trying_ > 0 || alone_.count < kTryFrames))
                 return;
             // The way is chosen only here, from the frames of the try and
             // the last ones drawn the other way. The way tried lost: it is
             // tried less often; it won: the other is tried again soon.
-            const bool workersBetter = withWorkers_.middle() <= alone_.middle() * kWorkersMustTake;
+            const bool workersBetter =
+                !lostByFar && withWorkers_.middle() <= alone_.middle() * kWorkersMustTake;
             tryEvery_ = workers_ == workersBetter ? kFirstTry : std::min(tryEvery_ * 2, kLatestTry);
             workers_ = workersBetter;
+            trying_ = 0;
             sinceTry_ = 0;
+            chosen_ = true;
             return;
         }
-        if (withWorkers_.count < kTryFrames) {
+        if (!chosen_) {
             // One thread first, then the workers, before any choice.
             if (alone_.count == kTryFrames)
                 startTry(true);
             return;
         }
-        if (++sinceTry_ >= tryEvery_) {
+        // The last frames on the workers since the last try, every one of
+        // them slower than the drawing thread's own were (the cores got
+        // busy), have it tried again at once.
+        ++sinceTry_;
+        const bool workersFellBehind =
+            workers_ && sinceTry_ >= kTryFrames && withWorkers_.least() > alone_.middle();
+        if (sinceTry_ >= tryEvery_ || workersFellBehind) {
             sinceTry_ = 0;
             startTry(!workers_);
         }
@@ -73,6 +94,7 @@ private:
             std::sort(sorted, sorted + count);
             return sorted[(count - 1) / 2];
         }
+        double least() const { return count > 0 ? *std::min_element(seconds, seconds + count) : 0.0; }
     };
 
     // Measures the way given afresh over the next frames.
@@ -80,6 +102,7 @@ private:
         workers_ = workers;
         (workers ? withWorkers_ : alone_) = Frames();
         trying_ = kTryFrames;
+        slowFrames_ = 0;
     }
 
     Frames alone_, withWorkers_;
@@ -87,6 +110,8 @@ private:
     int trying_ = 0; // frames left of a try
     int sinceTry_ = 0;
     int tryEvery_ = kFirstTry;
+    bool chosen_ = false; // a try has ended
+    int slowFrames_ = 0;  // of the try, by far
 };
 
 } // namespace plat::softgpu

@@ -212,8 +212,9 @@ TEST(SoftGpuDrawWorkers, FramesGoToTheWorkersOnlyWhileTheyDrawThemQuicker) {
     const Case cases[] = {
         {"idle cores: the workers take a third", [=](int) { return 2 * ms; }, [=](int) { return 0.7 * ms; }, 40,
          2040, 1940, 2000},
+        // Each try the workers lose by so much ends at its second frame.
         {"busy cores: the workers wait and the frame takes longer", [=](int) { return 2 * ms; },
-         [=](int) { return 3.4 * ms; }, 40, 2040, 0, 40},
+         [=](int) { return 3.4 * ms; }, 40, 2040, 0, 16},
         {"a tie goes to the drawing thread", [=](int) { return 2 * ms; }, [=](int) { return 2 * ms; }, 40, 2040, 0,
          40},
         {"a bare win is not enough", [=](int) { return 2 * ms; }, [=](int) { return 1.9 * ms; }, 40, 2040, 0, 40},
@@ -222,7 +223,7 @@ TEST(SoftGpuDrawWorkers, FramesGoToTheWorkersOnlyWhileTheyDrawThemQuicker) {
         {"idle cores, every way held up at times", [=](int i) { return heldUp(i, 2 * ms); },
          [=](int i) { return heldUp(i + 3, 0.7 * ms); }, 40, 2040, 1600, 2000},
         {"the cores get busy: the drawing thread takes over within a try",
-         [=](int) { return 2 * ms; }, [=](int i) { return i < 1000 ? 0.7 * ms : 3.4 * ms; }, 1010, 2010, 0, 60},
+         [=](int) { return 2 * ms; }, [=](int i) { return i < 1000 ? 0.7 * ms : 3.4 * ms; }, 1000, 2000, 0, 16},
         {"the cores become free: the workers are back within a few tries",
          [=](int) { return 2 * ms; }, [=](int i) { return i < 1000 ? 3.4 * ms : 0.7 * ms; }, 1000, 2000, 900, 1000},
     };

@@ -588,6 +588,12 @@ TEST(SoftGpuRaster, FastSpansDrawWhatThePerPixelPathDraws) {
         {-50.0f, 0.5f, 0.0f, Filter::Linear, Address::Mirror, 0xC080FF80u, true, Blend::One, 12},
         {10.0f, 2.0f, 0.3f, Filter::Linear, Address::Wrap, 0xFFFFFFFFu, false},
         {80.0f, 0.4f, 0.45f, Filter::Linear, Address::Clamp, 0xFFFFFFFFu, true, Blend::One, 32},
+        // Turned at the nearest texel: inside the texture, and reading
+        // past its edges.
+        {33.0f, 2.6f, 0.2f, Filter::Point, Address::Clamp, 0xFFFFFFFFu, true, Blend::InvSrcAlpha, 24},
+        {-62.0f, 0.7f, 0.35f, Filter::Point, Address::Clamp, 0xC0FF8040u, true, Blend::InvSrcAlpha, 40},
+        {15.0f, 1.9f, 0.0f, Filter::Point, Address::Clamp, 0xFFFFFFFFu, false, Blend::InvSrcAlpha, 20},
+        {105.0f, 1.2f, 0.1f, Filter::Point, Address::Mirror, 0x80FFFFFFu, true, Blend::One, 16},
     };
     std::mt19937 rng(3);
     for (const Case& c : cases) {
