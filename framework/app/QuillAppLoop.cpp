@@ -58,6 +58,12 @@ void AccumulateLag(double& lag, int& lastPresentTime, int now) {
     lastPresentTime = now;
 }
 
+// Updates the loop owes at an input for the time since its last update.
+int UpdatesOwedAtInput(double lag, int lastPresentTime, int now, double step) {
+    const double since = lastPresentTime != 0 ? double(std::max(0, now - lastPresentTime)) : 0.0;
+    return int(std::min(lag + since, kMaxLag) / step);
+}
+
 } // namespace
 
 void QuillAppBase::SleepFor(int milliseconds) {
@@ -138,8 +144,11 @@ void QuillAppBase::RunPass(LoopState& loop) {
         m_window->processEvents();
         const size_t before = m_events.size();
         const bool handled = ProcessEventQueue();
+        // The second of drawn updates starts at the input: updates still
+        // owed for the time before it (a wait at rest that the input ended)
+        // do not count in it.
         if (handled)
-            loop.updatesSinceInput = 0;
+            loop.updatesSinceInput = vsyncTiming ? 0 : -UpdatesOwedAtInput(loop.lag, loop.lastPresentTime, GetClock(), step);
         loop.inputEvents += int(std::min(before, size_t(kMaxEventsPerDrain)));
         // Input first, until a pass finds none; a flood moves on after one
         // bounded share so that updates still run.

@@ -64,8 +64,10 @@ Pace MeasurePace(GameDriver& game, int x, int y) {
     game.RunUntil([&] { return game.Draws() > draws || plat::counterNow() != clock; }, 20);
     pace.inputDrawn = game.Draws() - draws;
     pace.ticksToInput = game.Tick() - tick;
-    pace.afterInput = DrawsOver(game, 99);
-    game.Ticks(20);
+    // A hundred updates from the move's frame: each is drawn, the last one's
+    // frame coming after the count stops (it stops at an update).
+    pace.afterInput = DrawsOver(game, 100);
+    game.Ticks(19);
     pace.restAgain = RestOver(game, 200);
     return pace;
 }
@@ -77,7 +79,7 @@ void ExpectPace(const Pace& pace, const char* screen) {
     EXPECT_GE(pace.atRest.waits, 24);
     EXPECT_EQ(pace.inputDrawn, 1) << "the pointer's move is drawn before the loop waits again";
     EXPECT_LE(pace.ticksToInput, 8) << "at most the updates owed for the 80 ms since the last frame";
-    EXPECT_EQ(pace.afterInput, 99) << "every update is drawn for a second after input";
+    EXPECT_EQ(pace.afterInput, 99) << "every update is drawn for a second after the input's frame";
     EXPECT_EQ(pace.restAgain.draws, 25);
     EXPECT_LE(pace.restAgain.waits, 26);
 }
