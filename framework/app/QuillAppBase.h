@@ -228,6 +228,7 @@ protected:
     // Whether the update just run is followed by a drawn frame (see
     // RestingFrameInterval).
     bool FrameDue(const LoopState& loop, double step, bool vsyncTiming);
+    int RestingWait(const LoopState& loop, double step, bool vsyncTiming);
     void EndPass();
     void YieldToLoadingThread(int passStart, int slept);
     // The loop's waits sleep: an idle game must not hold a core busy.

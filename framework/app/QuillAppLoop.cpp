@@ -13,10 +13,12 @@
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "platform/desktop/MessageWait.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quill {
 
@@ -38,6 +40,11 @@ constexpr int kRestingFrameMs = 250;
 // After input every update is drawn for this long: what the player does
 // shows at once and what it sets moving moves smoothly.
 constexpr int kInputFrameBurstMs = 1000;
+// A screen at rest is not woken for each update: the loop waits for input
+// until its next frame is due, at most this long at a time (the lag it
+// builds is paid back in updates in a row, and the lag is capped at
+// kMaxLag).
+constexpr int kMaxRestingWaitMs = 100;
 
 // Adds the time since the last present to the lag, clamped to 0..200 ms.
 void AccumulateLag(double& lag, int& lastPresentTime, int now) {
@@ -49,6 +56,12 @@ void AccumulateLag(double& lag, int& lastPresentTime, int now) {
             lag = 0.0;
     }
     lastPresentTime = now;
+}
+
+// Updates the loop owes at an input for the time since its last update.
+int UpdatesOwedAtInput(double lag, int lastPresentTime, int now, double step) {
+    const double since = lastPresentTime != 0 ? double(std::max(0, now - lastPresentTime)) : 0.0;
+    return int(std::min(lag + since, kMaxLag) / step);
 }
 
 } // namespace
@@ -131,8 +144,11 @@ void QuillAppBase::RunPass(LoopState& loop) {
         m_window->processEvents();
         const size_t before = m_events.size();
         const bool handled = ProcessEventQueue();
+        // The second of drawn updates starts at the input: updates still
+        // owed for the time before it (a wait at rest that the input ended)
+        // do not count in it.
         if (handled)
-            loop.updatesSinceInput = 0;
+            loop.updatesSinceInput = vsyncTiming ? 0 : -UpdatesOwedAtInput(loop.lag, loop.lastPresentTime, GetClock(), step);
         loop.inputEvents += int(std::min(before, size_t(kMaxEventsPerDrain)));
         // Input first, until a pass finds none; a flood moves on after one
         // bounded share so that updates still run.
@@ -207,7 +223,11 @@ void QuillAppBase::DecideUpdateOrDraw(LoopState& loop, int passStart, double ste
         int wait = int(step - loop.lag);
         if (wait <= 0 && loop.lag < step)
             wait = 1;
-        if (wait > 0) {
+        const int resting = wait > 0 ? RestingWait(loop, step, vsyncTiming) : 0;
+        if (resting > wait) {
+            plat::desktop::waitForMessages(resting);
+            slept = resting;
+        } else if (wait > 0) {
             SleepFor(wait);
             slept = wait;
         }
@@ -231,6 +251,23 @@ bool QuillAppBase::FrameDue(const LoopState& loop, double step, bool vsyncTiming
         return true;
     const int interval = RestingFrameInterval();
     return interval <= 0 || double(loop.updatesSinceDraw) * step >= double(interval) - 0.5;
+}
+
+// Milliseconds until the screen at rest has its next frame due, when it is
+// longer than the wait for the next update; 0 while the loop keeps to its
+// update pace (input lately, a frame asked for, loading, no focus).
+int QuillAppBase::RestingWait(const LoopState& loop, double step, bool vsyncTiming) {
+    if (!m_paceRestingFrames || vsyncTiming || m_frameRequested || m_loadingRunning.load() || !m_window ||
+        !m_window->hasFocus())
+        return 0;
+    if (double(loop.updatesSinceInput) * step <= double(kInputFrameBurstMs))
+        return 0;
+    const int interval = RestingFrameInterval();
+    if (interval <= 0)
+        return 0;
+    const double updatesToFrame = std::ceil((double(interval) - 0.5) / step) - double(loop.updatesSinceDraw);
+    const double wait = updatesToFrame * step - loop.lag;
+    return wait <= 0.0 ? 0 : int(std::min(wait, double(kMaxRestingWaitMs)));
 }
 
 // Every 100 updates the loop checks how long they took: three checks in a

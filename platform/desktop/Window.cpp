@@ -3,10 +3,15 @@
 #include "platform/desktop/Display.h"
 #include "platform/desktop/Icon.h"
 #include "platform/desktop/Input.h"
+#include "platform/desktop/MessageWait.h"
 #include "platform/desktop/NativeWatch.h"
 #include "platform/desktop/WindowPresent.h"
 
+#include "platform/system/Clock.h"
+
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -828,6 +833,56 @@ void pumpSystemEvents() {
             break;
         }
     }
+}
+
+namespace {
+
+bool messageQueued() {
+    std::lock_guard<std::mutex> guard(g_queueLock);
+    return !g_queue.empty();
+}
+
+// The X display connection of the program's windows, or -1 when they are
+// on another kind of display (or there is none).
+int xConnectionOfWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    for (WindowHandle w : g_windows) {
+        if (!w->sdl || nativewatch::gone(w->sdl))
+            continue;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(w->sdl, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+            return ConnectionNumber(info.info.x11.display);
+    }
+#endif
+    return -1;
+}
+
+} // namespace
+
+bool waitForMessages(int milliseconds) {
+    if (messageQueued())
+        return true;
+    if (milliseconds <= 0)
+        return false;
+    if (plat::isVirtualClock()) {
+        plat::sleepMilliseconds(uint32_t(milliseconds));
+        return false;
+    }
+    pumpSystemEvents();
+    if (messageQueued())
+        return true;
+    // The pump has read everything the display sent: what arrives now
+    // makes the connection readable.
+    const int connection = SDL_WasInit(SDL_INIT_VIDEO) ? xConnectionOfWindows() : -1;
+    if (connection < 0) {
+        plat::sleepMilliseconds(uint32_t(std::min(milliseconds, kUnwatchedWaitMs)));
+    } else {
+        pollfd display{connection, POLLIN, 0};
+        poll(&display, 1, milliseconds);
+        pumpSystemEvents();
+    }
+    return messageQueued();
 }
 
 void resetDesktop() {

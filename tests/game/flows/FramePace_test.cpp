@@ -1,9 +1,12 @@
-// How often the game draws while the player rests, counted in updates on
-// the virtual clock with the real game's pacing on: the main menu and the
-// map, reached by play, are drawn at their moving parts' rate (every 80 ms
-// of updates) and not after every update; input is drawn at once and every
-// update after it for a second, then the screen slows down again.
+// How often the game draws and wakes while the player rests, counted in
+// updates on the virtual clock with the real game's pacing on: the main
+// menu and the map, reached by play, are drawn at their moving parts' rate
+// (every 80 ms of updates) and not after every update, and between two such
+// frames the loop waits once instead of once per update; input is drawn at
+// once and every update after it for a second, then the screen slows down
+// again.
 #include "game/flows/FlowSteps.h"
+#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,30 +21,67 @@ int DrawsOver(GameDriver& game, int ticks) {
     return game.Draws() - before;
 }
 
-// Two seconds of updates (200) at rest, the pointer moved and the second
-// after it, then two seconds more once that second has passed.
+// Frames drawn and waits made (passes after which the clock had moved: only
+// a wait moves the virtual clock) over the next `ticks` updates.
+struct Rest {
+    int draws = 0, waits = 0;
+};
+Rest RestOver(GameDriver& game, int ticks) {
+    Rest rest;
+    const int draws = game.Draws(), end = game.Tick() + ticks;
+    uint64_t clock = plat::counterNow();
+    game.RunUntil(
+        [&] {
+            const uint64_t now = plat::counterNow();
+            rest.waits += now != clock ? 1 : 0;
+            clock = now;
+            return game.Tick() >= end;
+        },
+        ticks + 1);
+    rest.draws = game.Draws() - draws;
+    return rest;
+}
+
+// Two seconds of updates (200) at rest, the pointer moved and drawn, the
+// second after that frame, then two seconds more once that second has
+// passed.
 struct Pace {
-    int atRest = 0, inputTick = 0, afterInput = 0, restAgain = 0;
+    Rest atRest, restAgain;
+    int inputDrawn = 0;     // 1 when the move was drawn before any wait
+    int ticksToInput = 0;   // updates run before the move's frame
+    int afterInput = 0;
 };
 
 Pace MeasurePace(GameDriver& game, int x, int y) {
     game.Ticks(150); // what moved in comes to rest, and no input for a second
     Pace pace;
-    pace.atRest = DrawsOver(game, 200);
+    pace.atRest = RestOver(game, 200);
     game.MouseMove(x, y);
-    pace.inputTick = DrawsOver(game, 1);
-    pace.afterInput = DrawsOver(game, 99);
-    game.Ticks(20);
-    pace.restAgain = DrawsOver(game, 200);
+    // The move is drawn at once: after the updates already owed, with no
+    // wait on the way.
+    const int draws = game.Draws(), tick = game.Tick();
+    const uint64_t clock = plat::counterNow();
+    game.RunUntil([&] { return game.Draws() > draws || plat::counterNow() != clock; }, 20);
+    pace.inputDrawn = game.Draws() - draws;
+    pace.ticksToInput = game.Tick() - tick;
+    // A hundred updates from the move's frame: each is drawn, the last one's
+    // frame coming after the count stops (it stops at an update).
+    pace.afterInput = DrawsOver(game, 100);
+    game.Ticks(19);
+    pace.restAgain = RestOver(game, 200);
     return pace;
 }
 
 void ExpectPace(const Pace& pace, const char* screen) {
     SCOPED_TRACE(screen);
-    EXPECT_EQ(pace.atRest, 25) << "a frame every 80 ms of updates while the player rests";
-    EXPECT_EQ(pace.inputTick, 1) << "the pointer's move is drawn at the next update";
-    EXPECT_EQ(pace.afterInput, 99) << "every update is drawn for a second after input";
-    EXPECT_EQ(pace.restAgain, 25);
+    EXPECT_EQ(pace.atRest.draws, 25) << "a frame every 80 ms of updates while the player rests";
+    EXPECT_LE(pace.atRest.waits, 26) << "one wait from one resting frame to the next, not one per update";
+    EXPECT_GE(pace.atRest.waits, 24);
+    EXPECT_EQ(pace.inputDrawn, 1) << "the pointer's move is drawn before the loop waits again";
+    EXPECT_LE(pace.ticksToInput, 8) << "at most the updates owed for the 80 ms since the last frame";
+    EXPECT_EQ(pace.afterInput, 99) << "every update is drawn for a second after the input's frame";
+    EXPECT_EQ(pace.restAgain.draws, 25);
+    EXPECT_LE(pace.restAgain.waits, 26);
 }
 
 TEST(FramePace, MenuAndMapAtRestAreDrawnAtTheirPaceAndInputAtOnce) {
