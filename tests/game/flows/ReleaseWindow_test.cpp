@@ -477,11 +477,14 @@ TEST_F(ReleaseWindowPlay, AWindowClosedDuringALevelEndsTheGameThroughItsShutdown
     ASSERT_TRUE(game.ClickForNext(710, 32, 376, 376)) << "no map hint after the comic\n" << game.Log();
     ASSERT_TRUE(game.WaitForLog("Map constructor", 60)) << game.Log();
     // OK to the map's first hint, then Play: the loading screen, then the
-    // first level's screen over it.
+    // first level's screen once its last folder (the passers-by) is read
+    // and the picture rests. (Whether the loading screen rested before the
+    // level came depends on the machine's speed: its picture is no mark.)
     ASSERT_TRUE(game.ClickForNext(376, 376, 376, 376)) << "the map's hint did not close\n" << game.Log();
     ASSERT_TRUE(game.ClickForNext(680, 568, 400, 300)) << "no loading after the map's Play\n" << game.Log();
     ASSERT_TRUE(game.WaitForLog("loading a dir - data/stage_1", 60)) << game.Log();
-    ASSERT_TRUE(game.NextAround(400, 300, game.AreaAround(400, 300))) << "no level after its loading\n" << game.Log();
+    ASSERT_TRUE(game.WaitForLog("loading a dir - data/passers\n", 120)) << game.Log();
+    ASSERT_TRUE(game.SettledAround(400, 300)) << "the level's screen never rested\n" << game.Log();
 
     EXPECT_TRUE(game.CloseWindow()) << game.Output();
     EXPECT_EQ(game.Output().find("X Error"), std::string::npos) << game.Output();
