@@ -256,11 +256,8 @@ TEST(GameFlow, TheOtherEndsOfALevelAndOfTheMap) {
 TEST(GameFlow, AnArcadeWinLeavesTheStoryAlone) {
     GameDriver game;
     gametest::PlayerValues saved = gametest::StoryPlayer(game, -10, false, {});
-    for (const auto& [key, value] : gametest::PlayerValues{{L"Level", 5},
-                                                           {L"CurrentMoney", 100},
-                                                           {L"ServedBran_03", 1000},
-                                                           {L"Brand_03", 300},
-                                                           {L"Bonus_16", 1}})
+    for (const auto& [key, value] : gametest::PlayerValues{
+             {L"Level", 5}, {L"CurrentMoney", 100}, {L"ServedBran_03", 1000}, {L"Brand_03", 300}, {L"Bonus_16", 1}})
         saved[key] = value;
     ASSERT_NO_FATAL_FAILURE(StartPlayer(game, saved));
     Robot robot(game);

@@ -223,8 +223,7 @@ TEST(GameStart, AnotherProcessDrawsTheSameNumbers) {
     testsupport::TempFolder folder;
     const std::string file = folder.file("draws");
     const std::string command = std::string(kDrawsFileVariable) + "=" + file + " " + self +
-                                " --gtest_filter=GameStart.DrawsForAnotherProcess > " + folder.file("output") +
-                                " 2>&1";
+                                " --gtest_filter=GameStart.DrawsForAnotherProcess > " + folder.file("output") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::readFile(folder.file("output"));
     EXPECT_EQ(testsupport::readFile(file), here);
 }
