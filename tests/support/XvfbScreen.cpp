@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -149,6 +150,16 @@ long pixelOnXvfbScreen(const std::string& screenFolder, int x, int y) {
     if (x < 0 || y < 0 || uint32_t(x) >= screen.width || uint32_t(y) >= screen.height)
         return -1;
     return long(screen.pixels[size_t(y) * screen.width + size_t(x)]);
+}
+
+std::vector<uint32_t> areaOfXvfbScreen(const std::string& screenFolder, int x, int y, int width, int height) {
+    const ScreenPixels screen = readXvfbScreen(screenFolder);
+    std::vector<uint32_t> area;
+    const int right = std::min(x + width, int(screen.width)), bottom = std::min(y + height, int(screen.height));
+    for (int row = std::max(y, 0); row < bottom; ++row)
+        for (int column = std::max(x, 0); column < right; ++column)
+            area.push_back(screen.pixels[size_t(row) * screen.width + size_t(column)]);
+    return area;
 }
 
 } // namespace testsupport

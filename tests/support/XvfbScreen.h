@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -34,5 +35,8 @@ long countOnXvfbScreen(const std::string& screenFolder, uint32_t colour);
 // The colour (0xRRGGBB) of one pixel of that screen; -1 when its file
 // cannot be read or the pixel is off the screen.
 long pixelOnXvfbScreen(const std::string& screenFolder, int x, int y);
+// The pixels (0xRRGGBB, top row first) of a rectangle of that screen, cut to
+// the screen; empty when its file cannot be read.
+std::vector<uint32_t> areaOfXvfbScreen(const std::string& screenFolder, int x, int y, int width, int height);
 
 } // namespace testsupport

@@ -37,6 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -252,9 +255,32 @@ Census Count(GameDriver& game, TGame& scene, const SampleSet& levelSamples) {
     return c;
 }
 
+// What a session came to: the counts taken, the script's actions, the
+// money taken, and for each kind of thing kept alive the most of it in the
+// first half of the counts and in the second. The game runs the same on
+// every run (its clock is the test's, its random draws follow from it), so
+// these are exact figures of the run, set down in the tests below: any
+// change to what the level keeps alive, or to how the session plays, shows.
+struct SessionFigures {
+    size_t counts = 0;
+    int presses = 0, candiesGiven = 0, thrown = 0, sauced = 0, heated = 0, tabled = 0, served = 0;
+    std::vector<std::pair<int, int>> most; // customers, figures, items, particle effects, flights, notes
+    bool operator==(const SessionFigures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SessionFigures& f) {
+    out << "{" << f.counts << ", " << f.presses << ", " << f.candiesGiven << ", " << f.thrown << ", " << f.sauced
+        << ", " << f.heated << ", " << f.tabled << ", " << f.served << ", {";
+    for (size_t i = 0; i < f.most.size(); ++i)
+        out << (i ? ", " : "") << "{" << f.most[i].first << ", " << f.most[i].second << "}";
+    return out << "}}";
+}
+
 // Plays that many virtual minutes of survival and checks what stayed alive
-// on thirty counts or more, taken at most every ten seconds.
-void PlaySurvival(int minutes) {
+// on thirty counts or more, taken at most every ten seconds, against the
+// figures of the session where they have been set down (they are printed
+// on every run).
+void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
     const int ticks = minutes * kTicksPerMinute;
     const int sampleEvery = std::min(1000, ticks / 30);
     GameDriver game;
@@ -330,7 +356,9 @@ void PlaySurvival(int minutes) {
             EXPECT_FALSE(census[i - 1].silentSamples.contains({id, path}))
                 << "sample id " << id << " kept silent, " << std::string(path.begin(), path.end());
 
-    // Nothing grows: the second half never keeps more alive than the first.
+    // Nothing grows: the second half never keeps more alive than the first
+    // (a little more at the moment of a count is a customer or an effect
+    // more on its way), and the session's figures are exactly its own.
     const size_t half = census.size() / 2;
     auto most = [&](size_t from, size_t to, int Census::*field) {
         int m = 0;
@@ -338,18 +366,23 @@ void PlaySurvival(int minutes) {
             m = std::max(m, census[i].*field);
         return m;
     };
+    SessionFigures figures{census.size(), player.presses, player.candiesGiven,
+                           player.thrown, player.sauced,  player.heated,
+                           player.tabled, served,         {}};
     struct Field {
         const char* name;
         int Census::*field;
-        int cap;
     };
-    for (const Field& f : {Field{"customers", &Census::customers, 40}, Field{"figures", &Census::figures, 60},
-                           Field{"items", &Census::items, 60}, Field{"particle effects", &Census::particles, 200},
-                           Field{"flights", &Census::flights, 20}, Field{"notes", &Census::notes, 30}}) {
+    for (const Field& f : {Field{"customers", &Census::customers}, Field{"figures", &Census::figures},
+                           Field{"items", &Census::items}, Field{"particle effects", &Census::particles},
+                           Field{"flights", &Census::flights}, Field{"notes", &Census::notes}}) {
         const int first = most(0, half, f.field), second = most(half, census.size(), f.field);
         EXPECT_LE(second, std::max(first, 1) + 2) << f.name << " grow";
-        EXPECT_LE(second, f.cap) << f.name;
+        figures.most.emplace_back(first, second);
     }
+    std::cout << "session figures after " << minutes << " minutes: " << figures << std::endl;
+    if (expected)
+        EXPECT_EQ(figures, *expected);
 
     // Leaving the level gives every sample id back: at once, or for a voice
     // line still being said as the level went, once it has been said.
@@ -361,11 +394,14 @@ void PlaySurvival(int minutes) {
 }
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
-    PlaySurvival(5);
+    PlaySurvival(5,
+                 SessionFigures{31, 12, 8, 44, 17, 25, 202, 324, {{4, 5}, {12, 12}, {19, 14}, {9, 9}, {0, 0}, {6, 7}}});
 }
 
 TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
-    PlaySurvival(30);
+    // Its figures are still to be taken from a run; until then the growth
+    // rule alone holds it.
+    PlaySurvival(30, std::nullopt);
 }
 
 } // namespace

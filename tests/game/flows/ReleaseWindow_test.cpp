@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +23,16 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The settings' line for the player "Player", the one a first start makes.
+constexpr char kLastUserPlayer[] = "<String id=\"Last_User\">Player</String>";
 
 // A file the game keeps in its user folder under the given base.
 std::string FindUserFile(const std::string& base, const std::string& name) {
@@ -161,9 +167,11 @@ WindowActionRun RunToMenuThen(const std::string& action) {
     const pid_t game = WaitForPid(pidFile);
     const bool started = game > 0;
     r.atMenu = started && WaitForMenu(user);
+    // Whatever start-up wrote goes, once it has written the settings with
+    // its first player: what is found at the end the shutdown wrote.
     if (r.atMenu)
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-    // Whatever start-up wrote goes: what is found at the end the shutdown wrote.
+        WaitFor([&] { return FindUserFile(user, "settings_reg.xml").find(kLastUserPlayer) != std::string::npos; },
+                std::chrono::seconds(60));
     RemoveUserFile(user, "settings_reg.xml");
     testsupport::writeFile(go, "go");
     r.ended = started && WaitFor([&] { return kill(game, 0) != 0; }, std::chrono::seconds(30));
@@ -195,7 +203,7 @@ TEST(ReleaseWindow, AClosedOrDestroyedWindowEndsTheGameThroughItsShutdown) {
         EXPECT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.status << "\n" << r.output;
         EXPECT_EQ(r.output.find("X Error"), std::string::npos) << r.output;
         EXPECT_NE(r.log.find("End log"), std::string::npos) << r.log;
-        EXPECT_NE(r.settings.find("<String id=\"Last_User\">Player</String>"), std::string::npos) << r.settings;
+        EXPECT_NE(r.settings.find(kLastUserPlayer), std::string::npos) << r.settings;
         EXPECT_NE(r.player.find("MUSIC_VOLUME"), std::string::npos) << r.player;
     }
 }
@@ -246,19 +254,91 @@ public:
     }
     pid_t Pid() const { return pid_; }
 
-    // Runs xdotool on the game's display; the first line it printed when
-    // asked for.
-    std::string Xdo(const std::string& args, bool answer = false) const {
+    // Runs xdotool on the game's display; the lines it printed.
+    std::vector<std::string> XdoLines(const std::string& args) const {
         const std::string out = folder_.file("xdo");
         const std::string command = xEnv_ + " xdotool " + args + " > " + out + " 2>/dev/null";
-        if (std::system(command.c_str()) != 0 || !answer)
+        if (std::system(command.c_str()) != 0)
             return {};
-        const auto lines = testsupport::splitLines(testsupport::readFile(out));
-        return lines.empty() ? std::string() : lines.front();
+        return testsupport::splitLines(testsupport::readFile(out));
+    }
+    // The same; the first line it printed when asked for.
+    std::string Xdo(const std::string& args, bool answer = false) const {
+        const auto lines = XdoLines(args);
+        return !answer || lines.empty() ? std::string() : lines.front();
     }
     // A click at a point of the game's window, in its pixels.
     void Click(int x, int y) const {
         Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.1 click 1");
+    }
+    // Where the game's window stands on the screen (full screen moves it).
+    std::pair<int, int> WindowOrigin() const {
+        int x = 0, y = 0;
+        for (const std::string& line : XdoLines("getwindowgeometry --shell " + window_)) {
+            if (line.rfind("X=", 0) == 0)
+                x = std::atoi(line.c_str() + 2);
+            else if (line.rfind("Y=", 0) == 0)
+                y = std::atoi(line.c_str() + 2);
+        }
+        return {x, y};
+    }
+    // Waits until the picture around a point of the window has stopped
+    // changing (the same for a second): a screen popping in moves and
+    // widens its controls until it rests. False when it still changes
+    // after a minute.
+    bool SettledAround(int x, int y) const {
+        std::vector<uint32_t> last;
+        auto since = Clock::now();
+        return WaitFor(
+            [&] {
+                std::vector<uint32_t> now = AreaAround(x, y);
+                if (now.empty() || now != last) {
+                    last = std::move(now);
+                    since = Clock::now();
+                    return false;
+                }
+                return Clock::now() - since >= std::chrono::seconds(1);
+            },
+            std::chrono::seconds(60));
+    }
+    // The picture around a point of the window, as SettledAround compares
+    // it; empty when the screen cannot be read.
+    std::vector<uint32_t> AreaAround(int x, int y) const {
+        const auto [left, top] = WindowOrigin();
+        return testsupport::areaOfXvfbScreen(screen_, left + x - kSettleWidth / 2, top + y - kSettleHeight / 2,
+                                             kSettleWidth, kSettleHeight);
+    }
+    // Clicks at a point and waits for the next screen: the picture around
+    // the point where it is answered changes from what it was before the
+    // click, shows something (not the black between two screens' fades)
+    // and rests there for a second. A settle wait alone returns at once
+    // while the screen the click leaves still rests there, or during the
+    // black pause of a screen change, and a click given then lands on the
+    // old screen or on nothing; a loaded machine may take seconds to act.
+    // False when that did not come within a minute (the click was not
+    // taken).
+    bool ClickForNext(int x, int y, int nextX, int nextY) const {
+        const std::vector<uint32_t> before = AreaAround(nextX, nextY);
+        Click(x, y);
+        return NextAround(nextX, nextY, before);
+    }
+    // The wait of ClickForNext: the picture around a point changed from
+    // `before`, not black, and at rest.
+    bool NextAround(int nextX, int nextY, const std::vector<uint32_t>& before) const {
+        std::vector<uint32_t> last;
+        auto since = Clock::now();
+        return WaitFor(
+            [&] {
+                std::vector<uint32_t> now = AreaAround(nextX, nextY);
+                const bool black = std::all_of(now.begin(), now.end(), [](uint32_t p) { return p == 0; });
+                if (now.empty() || now == before || black || now != last) {
+                    last = std::move(now);
+                    since = Clock::now();
+                    return false;
+                }
+                return Clock::now() - since >= std::chrono::seconds(1);
+            },
+            std::chrono::seconds(60));
     }
     // Whether the four corner pixels of the screen show the game's picture
     // (none is black), waiting a little for the frames after a switch.
@@ -294,6 +374,9 @@ public:
     }
 
 private:
+    // The part of the screen around a point that has to rest before a click.
+    static constexpr int kSettleWidth = 96, kSettleHeight = 48;
+
     // Stops what is still running; the exit status of the game.
     int End() {
         if (!run_)
@@ -317,14 +400,20 @@ private:
     int status_ = -1;
 };
 
+// Clicks at a point, once the picture under it has settled.
+void ClickSettled(const XvfbGame& game, int x, int y) {
+    game.SettledAround(x, y);
+    game.Click(x, y);
+}
+
 // Clicks at a point until the log says what the click does. Each try
-// waits first for the screen under it to settle: a screen popping in moves
-// and widens its controls until it rests.
-bool ClickUntilLogged(const XvfbGame& game, int x, int y, const std::string& logged, int attempts = 6) {
+// waits first for the screen under it to settle, and then long enough for
+// a loaded machine to act on the click: a second click on a switch would
+// turn it back.
+bool ClickUntilLogged(const XvfbGame& game, int x, int y, const std::string& logged, int attempts = 4) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        game.Click(x, y);
-        if (game.WaitForLog(logged, 4))
+        ClickSettled(game, x, y);
+        if (game.WaitForLog(logged, 30))
             return true;
     }
     return false;
@@ -357,7 +446,7 @@ TEST_F(ReleaseWindowPlay, InFullScreenThePictureFillsTheScreenAndAClickLandsOnTh
     // The window: Options on the main menu, then its Full screen box.
     bool full = false;
     for (int attempt = 0; attempt < 4 && !full; ++attempt) {
-        game.Click(574, 536);
+        ClickSettled(game, 574, 536);
         full = ClickUntilLogged(game, 230, 310, "toggled to fullscreen mode, 1024x768", 2);
     }
     ASSERT_TRUE(full) << game.Log();
@@ -380,26 +469,27 @@ TEST_F(ReleaseWindowPlay, InFullScreenThePictureFillsTheScreenAndAClickLandsOnTh
 // X error, with the log closed and the player's values written.
 TEST_F(ReleaseWindowPlay, AWindowClosedDuringALevelEndsTheGameThroughItsShutdown) {
     XvfbGame& game = *game_;
-    // Play, Yes to the offered name, Skip the opening comic: the map.
-    bool map = false;
-    for (int attempt = 0; attempt < 3 && !map; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::seconds(3)); // the menu fades in first
-        game.Click(660, 186);
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        game.Click(310, 379);
-        map = ClickUntilLogged(game, 710, 32, "Map constructor", 2);
-    }
-    ASSERT_TRUE(map) << game.Log();
-    // OK to the map's first hint, then Play: the first level.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    game.Click(376, 376);
-    ASSERT_TRUE(ClickUntilLogged(game, 680, 568, "loading a dir - data/stage_1")) << game.Log();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Play, Yes to the offered name, Skip the opening comic: the map. Each
+    // click waits for the screen it answers to come and rest.
+    ASSERT_TRUE(game.SettledAround(660, 186)) << "the menu never rested";
+    ASSERT_TRUE(game.ClickForNext(660, 186, 310, 379)) << "no name box after Play\n" << game.Log();
+    ASSERT_TRUE(game.ClickForNext(310, 379, 710, 32)) << "no comic after the name\n" << game.Log();
+    ASSERT_TRUE(game.ClickForNext(710, 32, 376, 376)) << "no map hint after the comic\n" << game.Log();
+    ASSERT_TRUE(game.WaitForLog("Map constructor", 60)) << game.Log();
+    // OK to the map's first hint, then Play: the loading screen, then the
+    // first level's screen once its last folder (the passers-by) is read
+    // and the picture rests. (Whether the loading screen rested before the
+    // level came depends on the machine's speed: its picture is no mark.)
+    ASSERT_TRUE(game.ClickForNext(376, 376, 376, 376)) << "the map's hint did not close\n" << game.Log();
+    ASSERT_TRUE(game.ClickForNext(680, 568, 400, 300)) << "no loading after the map's Play\n" << game.Log();
+    ASSERT_TRUE(game.WaitForLog("loading a dir - data/stage_1", 60)) << game.Log();
+    ASSERT_TRUE(game.WaitForLog("loading a dir - data/passers\n", 120)) << game.Log();
+    ASSERT_TRUE(game.SettledAround(400, 300)) << "the level's screen never rested\n" << game.Log();
 
     EXPECT_TRUE(game.CloseWindow()) << game.Output();
     EXPECT_EQ(game.Output().find("X Error"), std::string::npos) << game.Output();
     EXPECT_NE(game.Log().find("End log"), std::string::npos) << game.Log();
-    EXPECT_NE(game.UserFile("settings_reg.xml").find("<String id=\"Last_User\">Player</String>"), std::string::npos)
+    EXPECT_NE(game.UserFile("settings_reg.xml").find(kLastUserPlayer), std::string::npos)
         << game.UserFile("settings_reg.xml");
     EXPECT_NE(game.UserFile("1.xml").find("MUSIC_VOLUME"), std::string::npos) << game.UserFile("1.xml");
 }

@@ -20,6 +20,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 using gametest::GameDriver;
 using gametest::StageRecord;
 
@@ -180,21 +184,56 @@ TEST(GameStart, FullScreenPutsThePointerInTheMiddleOfTheGame) {
     EXPECT_EQ(KMiscTools::getMouseY(), 300);
 }
 
+// The game started to its main menu and run a while, then eight ranged
+// draws, which mix in the engine's clock.
+std::vector<int> StartThenDraw() {
+    GameDriver game;
+    EXPECT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(37);
+    std::vector<int> numbers;
+    for (int i = 0; i < 8; ++i)
+        numbers.push_back(Quill::Rand(1000));
+    return numbers;
+}
+
+std::string JoinedDraws(const std::vector<int>& numbers) {
+    std::string text;
+    for (int n : numbers)
+        text += std::to_string(n) + " ";
+    return text;
+}
+
 // Two runs of the game in one process, the same steps in each, draw the
 // same random numbers: the draws mix in the clock, and the second run
 // starts at the moment the first did, not where it ended.
 TEST(GameStart, ASecondRunInTheSameProcessDrawsTheSameNumbers) {
-    const auto draws = [] {
-        GameDriver game;
-        EXPECT_TRUE(gametest::StartToMainMenu(game));
-        game.Ticks(37);
-        std::vector<int> numbers;
-        for (int i = 0; i < 8; ++i)
-            numbers.push_back(Quill::Rand(1000));
-        return numbers;
-    };
-    const std::vector<int> first = draws();
-    EXPECT_EQ(draws(), first);
+    const std::vector<int> first = StartThenDraw();
+    EXPECT_EQ(StartThenDraw(), first);
+}
+
+// The same steps in another process, started later, draw the same numbers:
+// nothing the engine read from the real clock at its process's start (its
+// start time) reaches the times read under the test's clock.
+constexpr char kDrawsFileVariable[] = "QUILL_TEST_DRAWS_FILE";
+
+TEST(GameStart, AnotherProcessDrawsTheSameNumbers) {
+    const std::string here = JoinedDraws(StartThenDraw());
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    testsupport::TempFolder folder;
+    const std::string file = folder.file("draws");
+    const std::string command = std::string(kDrawsFileVariable) + "=" + file + " " + self +
+                                " --gtest_filter=GameStart.DrawsForAnotherProcess > " + folder.file("output") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::readFile(folder.file("output"));
+    EXPECT_EQ(testsupport::readFile(file), here);
+}
+
+// The other process's part of the test above; skipped when run alone.
+TEST(GameStart, DrawsForAnotherProcess) {
+    const char* file = std::getenv(kDrawsFileVariable);
+    if (!file)
+        GTEST_SKIP() << "started by GameStart.AnotherProcessDrawsTheSameNumbers";
+    testsupport::writeFile(file, JoinedDraws(StartThenDraw()));
 }
 
 } // namespace
