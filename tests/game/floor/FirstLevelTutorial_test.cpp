@@ -1,5 +1,5 @@
-// The first level's kitchen tutorial played as a player sees it: each
-// window's arrow points from the window at the thing the step waits for,
+// The kitchen lessons played as a player sees them: each window's arrow
+// points from the window at the thing the step waits for,
 // that thing lies clear of the window, a click on it (or on the window of
 // an Ok step) moves the tutorial on within ten seconds of play, and what a
 // step says has happened by the time it says it.
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 using gametest::GameDriver;
@@ -48,9 +49,24 @@ void KeepShot(GameDriver& game, const std::string& name) {
     }
 }
 
-TEST(FirstLevelTutorial, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
+// Each lesson that points at things, started as its level starts it: the
+// first level's kitchen, the second's sauce bottle, the third's helper and
+// topping station, and the microwave's lesson on the level after the
+// microwave is won.
+struct LessonCase {
+    int level;
+    gametest::PlayerValues saved;
+};
+
+void PrintTo(const LessonCase& lesson, std::ostream* out) {
+    *out << "level " << lesson.level;
+}
+
+class TutorialArrows : public ::testing::TestWithParam<LessonCase> {};
+
+TEST_P(TutorialArrows, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
     GameDriver game;
-    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    TGame* scene = gametest::StartStoryLevel(game, GetParam().level, {}, true, GetParam().saved);
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(scene->tutorialRunning);
     const gametest::TutorialPlay play = gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
@@ -61,10 +77,18 @@ TEST(FirstLevelTutorial, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
                                                             window.GetAnimator() && window.GetAnimator()->IsFinished());
             },
             1000);
-        KeepShot(game, "step" + std::to_string(index));
-        if (scene->tutorialWindow != &window || window.EffectiveStep()->ok)
+        KeepShot(game, "level" + std::to_string(GetParam().level) + "_step" + std::to_string(index));
+        if (scene->tutorialWindow != &window)
             return;
         const Quill::sGameTutorialStep& step = *window.EffectiveStep();
+        // A step that only shows something ("look at...") aims at it too.
+        if (window.mTargets.empty()) {
+            if (const Quill::TDevice* shown = scene->FindObjectAt(step.arrowX, step.arrowY))
+                EXPECT_FALSE(WindowBox(*scene).Overlaps(TargetBox(*shown)))
+                    << "step " << index << ": what its arrow shows lies under the window";
+        }
+        if (step.ok)
+            return;
         const Quill::TDevice* aimed = nullptr;
         for (const Quill::TDevice* target : window.mTargets)
             if (!aimed && TargetBox(*target).Contains(step.arrowX, step.arrowY))
@@ -77,10 +101,25 @@ TEST(FirstLevelTutorial, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
                                   << ")-(" << first.x1 << "," << first.y1 << ")";
         EXPECT_FALSE(WindowBox(*scene).Overlaps(TargetBox(*aimed)))
             << "step " << index << ": its target lies under the window";
+        // The microwave lesson asks for its dish once it has gone cold, as
+        // its picture shows: the player watches it cool first.
+        game.RunUntil(
+            [&] {
+                const auto* dish = dynamic_cast<const Quill::HandObject*>(aimed);
+                return scene->tutorialWindow != &window || !dish || !dish->hot;
+            },
+            6000);
     });
     EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
-    KeepShot(game, "end");
+    KeepShot(game, "level" + std::to_string(GetParam().level) + "_end");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lessons, TutorialArrows,
+                         ::testing::Values(LessonCase{1, {}}, LessonCase{2, {{L"Bonus_01", 1}}}, LessonCase{3, {}},
+                                           LessonCase{9, {{L"Bonus_05", 1}, {L"GAME_Tutor_enabled_8", 0}}}),
+                         [](const ::testing::TestParamInfo<LessonCase>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 // A click on the dish a step asks to take moves the step on only when the
 // dish goes into the hand. Here the hand is still lifting the dish it put
