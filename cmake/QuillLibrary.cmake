@@ -82,4 +82,9 @@ function(quill_unity_by_folder target)
         set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${folder}_${unit})
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # In a shared unit every file but the unit's own is an included one, for
+    # which GCC warns about each class that derives from or holds a type of
+    # the file's anonymous namespace (every test fixture's tests): noise that
+    # would bury the warnings that matter.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
