@@ -33,15 +33,6 @@ constexpr uint32_t kFvfScreen = 0x144;
 constexpr uint32_t kFvfWorld = 0x142;
 const char* const kKindNames[3] = {"DYNTL", "DYNL", "STAT3D"};
 
-uint32_t channel(float c) {
-    const int v = int(c * 255.0f);
-    return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
-uint32_t pack(float r, float g, float b, float a) {
-    return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
-}
-
 const float* blitColourOf(KGraphic* graphic) {
     static const float kWhite[4] = {1, 1, 1, 1};
     auto* base = dynamic_cast<KGraphicBase*>(graphic);
@@ -235,7 +226,7 @@ void KBatchD3DT<Api>::blitAlphaRectScaled(float x1, float y1, float x2, float y2
     const float left = destX + cx * (1 - zoom), right = left + zoom * w;
     const float top = destY + cy * (1 - zoom), bottom = top + zoom * h;
     const float* c = blitColourOf(m_graphic);
-    const uint32_t colour = pack(c[0], c[1], c[2], blend * c[3]);
+    const uint32_t colour = d3dColour(c[0], c[1], c[2], blend * c[3]);
     const float u1 = x1 / m_textureScaleX, u2 = x2 / m_textureScaleX;
     const float v1 = y1 / m_textureScaleY, v2 = y2 / m_textureScaleY;
     // Triangles (top-left, top-right, bottom-left) and (top-right,
@@ -289,7 +280,7 @@ void KBatchD3DT<Api>::blitPerspectiveTriangleColored(float texX1, float texY1, f
         }
         const float w = in[i][5];
         const float rhw = w != 0 ? std::fabs(1.0f / w) : 1.0f;
-        const uint32_t colour = pack(c[0] * colours[i][0], c[1] * colours[i][1], c[2] * colours[i][2], c[3]);
+        const uint32_t colour = d3dColour(c[0] * colours[i][0], c[1] * colours[i][1], c[2] * colours[i][2], c[3]);
         m_screenMirror[size_t(at + i)] =
             ScreenVertex{x, y, in[i][4], rhw, colour, in[i][0] / m_textureScaleX, in[i][1] / m_textureScaleY};
     }

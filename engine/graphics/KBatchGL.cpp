@@ -7,21 +7,21 @@
 
 namespace {
 
-KList<KBatchGL> g_list;
+KList<KBatchGL> g_batches;
 
 } // namespace
 
 KList<KBatchGL>& KBatchGL::list() {
-    return g_list;
+    return g_batches;
 }
 
 KBatchGL::KBatchGL() {
-    g_list.append(this);
+    g_batches.append(this);
 }
 
 KBatchGL::~KBatchGL() {
     freeBuffer();
-    g_list.unlink(this);
+    g_batches.unlink(this);
 }
 
 bool KBatchGL::allocateBuffer(int quads) {

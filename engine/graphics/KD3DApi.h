@@ -5,6 +5,16 @@
 
 #include <cstdint>
 
+// A device colour (alpha, red, green, blue from the top byte) from
+// components of 0 to 1, each clamped to that range.
+inline uint32_t d3dColour(float r, float g, float b, float a) {
+    auto channel = [](float c) {
+        const int v = int(c * 255.0f);
+        return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    };
+    return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
 class KWindowD3D9;
 class KGraphicD3D9;
 class KBatchD3D9;

@@ -1,14 +1,12 @@
 #include "engine/graphics/KGraphicBase.h"
 
 #include "engine/system/KMiscTools.h"
+#include "engine/system/PathLimit.h"
 #include "engine/system/KResource.h"
 
 #include <cstring>
 
 namespace {
-
-// The longest path a picture remembers for restoring, without terminator.
-constexpr size_t kMaxPath = 259;
 
 float clamp01(float v) {
     return v < 0 ? 0 : v > 1 ? 1 : v;
@@ -36,8 +34,8 @@ void KGraphicBase::setColorKey(bool enabled, int blue, int green, int red) {
 
 void KGraphicBase::storePath(std::string& target, const char* path) {
     target = path ? path : "";
-    if (target.size() > kMaxPath)
-        target.resize(kMaxPath);
+    if (target.size() > kPathChars)
+        target.resize(kPathChars);
 }
 
 bool KGraphicBase::loadPicture(const char* path, bool trueColour, bool alpha, bool split, int mode,

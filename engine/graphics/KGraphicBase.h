@@ -22,6 +22,15 @@ enum KBlendFactor : int {
     K_BLEND_INV_SRC_COLOR = 10,
 };
 
+// The smallest power of two at or above v (1 for v below 2): the size of a
+// texture for a picture on a device that wants such sizes.
+inline int nextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
 // What every back end's picture does alike: its state and setters, the load
 // modes with decoding, the colour key and the bleeding of transparent pixels,
 // pixel-array pictures, the blend tables, and the integer and split entries

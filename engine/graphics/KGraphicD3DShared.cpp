@@ -32,22 +32,6 @@ struct MaskVertex {
     float u0, v0, u1, v1;
 };
 
-int nextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
-
-uint32_t channel(float c) {
-    const int v = int(c * 255.0f);
-    return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
-uint32_t packColour(float r, float g, float b, float a) {
-    return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
-}
-
 // Image pixel (A B G R from the top byte) to the texel of a format.
 void storeTexel(sg::Format format, uint32_t p, uint8_t* out) {
     const uint32_t r = p & 255, g = (p >> 8) & 255, b = (p >> 16) & 255, a = p >> 24;
@@ -327,7 +311,7 @@ void KGraphicD3DT<Api>::fillRect(float x1, float y1, float x2, float y2, float r
     setBlending(true);
     setFactors(state(), int(sg::Blend::SrcAlpha), int(sg::Blend::InvSrcAlpha));
     setIdentityWorld();
-    const uint32_t c = packColour(red, green, blue, alpha);
+    const uint32_t c = d3dColour(red, green, blue, alpha);
     const Vertex v[4] = {{x1, -y1, 0, c, 0, 0}, {x2, -y1, 0, c, 0, 0}, {x1, -y2, 0, c, 0, 0}, {x2, -y2, 0, c, 0, 0}};
     Api::setVertexFormat(state().device, kFvfTextured);
     state().device->drawPrimitiveUP(sg::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
@@ -736,7 +720,7 @@ template <class Api> bool KGraphicD3DT<Api>::grabBackBuffer(KGraphicGrabCallback
 // Drawing
 
 template <class Api> uint32_t KGraphicD3DT<Api>::blitColour(float alphaFactor) const {
-    return packColour(m_blitColor[0], m_blitColor[1], m_blitColor[2], m_blitColor[3] * alphaFactor);
+    return d3dColour(m_blitColor[0], m_blitColor[1], m_blitColor[2], m_blitColor[3] * alphaFactor);
 }
 
 template <class Api>
@@ -903,7 +887,7 @@ void KGraphicD3DT<Api>::untexturedStrip(const float (*points)[2], int count, flo
         return;
     setUntexturedState(self());
     setIdentityWorld();
-    const uint32_t c = packColour(red, green, blue, alpha);
+    const uint32_t c = d3dColour(red, green, blue, alpha);
     Vertex v[4];
     for (int i = 0; i < count; ++i)
         v[i] = Vertex{points[i][0], -points[i][1], 0, c, 0, 0};

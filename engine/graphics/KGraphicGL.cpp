@@ -15,15 +15,8 @@ namespace pgl = plat::gl;
 
 namespace {
 
-KList<KGraphicGL> g_list;
+KList<KGraphicGL> g_graphics;
 KGLModuleState g_state;
-
-int nextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
 
 GLint blendValue(int code) {
     static const GLint kValues[11] = {GL_ZERO,
@@ -57,7 +50,7 @@ bool haveContext() {
 } // namespace
 
 KList<KGraphicGL>& KGraphicGL::list() {
-    return g_list;
+    return g_graphics;
 }
 
 KGLModuleState& KGraphicGL::state() {
@@ -71,7 +64,7 @@ KGraphicGL::KGraphicGL() {
         m_targets[i] = GL_TEXTURE_2D;
         m_filterDirty[i] = m_wrapDirty[i] = true;
     }
-    g_list.append(this);
+    g_graphics.append(this);
 }
 
 KGraphicGL::~KGraphicGL() {
@@ -79,7 +72,7 @@ KGraphicGL::~KGraphicGL() {
     if (g_state.targets.contains(this))
         g_state.targets.clear();
     freePicture();
-    g_list.unlink(this);
+    g_graphics.unlink(this);
 }
 
 // ---------------------------------------------------------------------------

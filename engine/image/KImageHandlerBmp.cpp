@@ -1,5 +1,6 @@
 #include "engine/image/KImageHandlerBmp.h"
 
+#include "engine/image/ImageBytes.h"
 #include "engine/system/KMiscTools.h"
 
 #include <algorithm>
@@ -8,20 +9,15 @@
 
 namespace {
 
-uint32_t readU32(const unsigned char* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-int readU16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
+using kimage::opaque;
+using kimage::readU16;
+using kimage::readU32;
+
 void writeU32(unsigned char* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = uint8_t(v >> (8 * i));
 }
 
-uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) {
-    return 0xFF000000u | (b << 16) | (g << 8) | r;
-}
 uint32_t from555(uint32_t w) {
     return opaque(((w >> 10) & 31) << 3, ((w >> 5) & 31) << 3, (w & 31) << 3);
 }

@@ -1,5 +1,6 @@
 #include "engine/image/KImageHandlerGif.h"
 
+#include "engine/image/ImageBytes.h"
 #include "engine/system/KMiscTools.h"
 
 #include <algorithm>
@@ -7,9 +8,7 @@
 
 namespace {
 
-int readU16(const unsigned char* p) {
-    return p[0] | (p[1] << 8);
-}
+using kimage::readU16;
 
 // Rows of an interlaced image in the order they are stored: every 8th from
 // 0, every 8th from 4, every 4th from 2, then every 2nd from 1.

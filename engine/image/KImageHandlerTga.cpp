@@ -1,5 +1,6 @@
 #include "engine/image/KImageHandlerTga.h"
 
+#include "engine/image/ImageBytes.h"
 #include "engine/system/KMiscTools.h"
 
 #include <cstring>
@@ -7,12 +8,10 @@
 
 namespace {
 
+using kimage::opaque;
+
 int16_t readS16(const unsigned char* p) {
     return int16_t(uint16_t(p[0] | (p[1] << 8)));
-}
-
-uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) {
-    return 0xFF000000u | (b << 16) | (g << 8) | r;
 }
 
 // Reads pixel values of one depth from the data, never past its end.

@@ -1,4 +1,5 @@
 #include "engine/system/KMiscTools.h"
+#include "engine/system/PathLimit.h"
 
 #include "platform/mci/Mci.h"
 
@@ -10,8 +11,6 @@
 // MP3 music goes through the media player as text commands. The device's
 // alias is the file path itself, so only one track is open at a time.
 namespace {
-
-constexpr size_t kPathChars = 259;
 
 struct Mp3State {
     std::mutex lock;

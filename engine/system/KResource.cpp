@@ -1,6 +1,7 @@
 #include "engine/system/KResource.h"
 
 #include "engine/system/KMiscTools.h"
+#include "engine/system/PathLimit.h"
 #include "engine/text/KTextFace.h"
 #include "platform/system/Files.h"
 
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr size_t kPathChars = 259;
 
 KResourceArchiveDirect* g_archive = nullptr;
 

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kBatchQuads = 200;
-constexpr int kBlockShift = 11;
-constexpr int kBlockSize = 1 << kBlockShift;
 
 int g_defaultEncoding = K_ENC_8BIT;
 bool g_extendedTable = false;
@@ -593,7 +591,7 @@ void KText::setCharTable(const KTextCharEntry* table) {
     int32_t* ids = new int32_t[std::max(count, 1)];
     int blocks = 0;
     for (int i = 0; i < count; ++i) {
-        const int32_t id = int32_t(uint32_t(table[i].code) >> kBlockShift);
+        const int32_t id = int32_t(uint32_t(table[i].code) >> kGlyphBlockShift);
         int32_t* at = std::lower_bound(ids, ids + blocks, id);
         if (at == ids + blocks || *at != id) {
             std::copy_backward(at, ids + blocks, ids + blocks + 1);
@@ -605,21 +603,21 @@ void KText::setCharTable(const KTextCharEntry* table) {
     m_blockCount = blocks;
     m_blockLookups = new int32_t*[std::max(blocks, 1)];
     for (int b = 0; b < blocks; ++b)
-        m_blockLookups[b] = new int32_t[kBlockSize]();
+        m_blockLookups[b] = new int32_t[kGlyphBlockSize]();
 
     // Last to first, so that the first record of a repeated code wins.
     for (int i = count - 1; i >= 0; --i) {
         const uint32_t code = uint32_t(table[i].code);
-        const int b = int(std::lower_bound(ids, ids + blocks, int32_t(code >> kBlockShift)) - ids);
-        m_blockLookups[b][code & (kBlockSize - 1)] = i + 1;
+        const int b = int(std::lower_bound(ids, ids + blocks, int32_t(code >> kGlyphBlockShift)) - ids);
+        m_blockLookups[b][code & (kGlyphBlockSize - 1)] = i + 1;
     }
 }
 
 int KText::recordIndex(uint32_t c) const {
-    const int32_t id = int32_t(c >> kBlockShift);
+    const int32_t id = int32_t(c >> kGlyphBlockShift);
     for (int b = 0; b < m_blockCount; ++b)
         if (m_blockIds[b] == id)
-            return m_blockLookups[b][c & (kBlockSize - 1)] - 1;
+            return m_blockLookups[b][c & (kGlyphBlockSize - 1)] - 1;
     return -1;
 }
 

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// Glyph lookups go by blocks of 2048 character codes: a block's table is
+// made only when a face has a glyph in it.
+inline constexpr int kGlyphBlockShift = 11;
+inline constexpr int kGlyphBlockSize = 1 << kGlyphBlockShift;
+
 class KBatch;
 class KGraphic;
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kBlockShift = 11;
-constexpr int kBlockSize = 1 << kBlockShift;
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint32_t kByteOrderMark = 0xFEFF;
 constexpr uint32_t kLastCode = 0x10FFFF;
@@ -35,8 +33,8 @@ int countBlocks(const std::vector<uint32_t>& sorted) {
     int blocks = 0;
     uint32_t last = ~0u;
     for (uint32_t c : sorted)
-        if ((c >> kBlockShift) != last) {
-            last = c >> kBlockShift;
+        if ((c >> kGlyphBlockShift) != last) {
+            last = c >> kGlyphBlockShift;
             ++blocks;
         }
     return blocks;
@@ -355,12 +353,12 @@ void KTrueText::buildLookup() {
     m_fallbackGlyph = 0;
     for (size_t i = 0; i < m_glyphs.size(); ++i) {
         const uint32_t code = uint32_t(m_glyphs[i].code);
-        const int32_t id = int32_t(code >> kBlockShift);
+        const int32_t id = int32_t(code >> kGlyphBlockShift);
         if (m_blockIds.empty() || m_blockIds.back() != id) {
             m_blockIds.push_back(id);
-            m_blockLookups.push_back(std::make_unique<int32_t[]>(kBlockSize));
+            m_blockLookups.push_back(std::make_unique<int32_t[]>(kGlyphBlockSize));
         }
-        m_blockLookups.back()[code & (kBlockSize - 1)] = int32_t(i + 1);
+        m_blockLookups.back()[code & (kGlyphBlockSize - 1)] = int32_t(i + 1);
         if (code == kReplacement)
             m_fallbackGlyph = int(i);
     }
@@ -402,10 +400,10 @@ bool KTrueText::findGlyph(uint32_t c, KTextGlyph& out) {
     if (m_glyphs.empty() || c == kByteOrderMark)
         return false;
     int index = m_fallbackGlyph;
-    const int32_t id = int32_t(c >> kBlockShift);
+    const int32_t id = int32_t(c >> kGlyphBlockShift);
     for (size_t b = 0; b < m_blockIds.size(); ++b)
         if (m_blockIds[b] == id) {
-            const int32_t entry = m_blockLookups[b][c & (kBlockSize - 1)];
+            const int32_t entry = m_blockLookups[b][c & (kGlyphBlockSize - 1)];
             if (entry > 0)
                 index = entry - 1;
             break;

@@ -3,6 +3,7 @@
 #include "engine/sound/KSound.h"
 #include "engine/system/KMiscTools.h"
 #include "framework/sound/SoundHost.h"
+#include "framework/sound/SoundWarning.h"
 #include "framework/util/ScopedLock.h"
 #include "framework/util/StringUtil.h"
 
@@ -12,9 +13,7 @@ namespace Quill {
 
 namespace {
 
-void Warn(const char* text) {
-    KMiscTools::log("%s", text);
-}
+using sound::Warn;
 
 const std::wstring kNoPath;
 

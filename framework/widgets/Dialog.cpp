@@ -7,6 +7,7 @@
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/util/PathUtil.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/InputCodes.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -17,7 +18,6 @@ namespace Quill {
 namespace {
 constexpr int kColorHeader = 0, kColorLines = 1, kColorFooter = 2, kColorButtonLabel = 3, kColorButtonOver = 4,
               kColorFrameFill = 5, kColorFrameOutline = 6;
-constexpr int kCursorArrow = 0, kCursorDrag = 2;
 // How far a dragged dialog may hang out of the screen on each side.
 constexpr int kDragOverhang = 8;
 constexpr int kFooterGap = 8, kButtonGap = 8;

@@ -4,6 +4,7 @@
 #include "framework/graphics/QuillFont.h"
 #include "framework/util/Clipboard.h"
 #include "framework/widgets/EditListener.h"
+#include "framework/widgets/InputCodes.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -13,11 +14,10 @@
 namespace Quill {
 
 namespace {
-constexpr int kKeyLeft = 0, kKeyRight = 3, kKeyShiftLeft = 5, kKeyShiftRight = 6, kKeyReturn = 7, kKeyControlLeft = 8,
-              kKeyControlRight = 9, kKeyBackspace = 22, kKeyEnd = 93, kKeyHome = 94, kKeyDelete = 95, kKeyTyped = 100;
+// The code ProcessKey gets for a typed character.
+constexpr int kKeyTyped = 100;
 constexpr wchar_t kCharCopy = 3, kCharPaste = 22, kCharCut = 24, kCharUndo = 26;
-constexpr int kCursorArrow = 0, kCursorText = 3;
-constexpr int kColorBackground = 0, kColorOutline = 1, kColorText = 2, kColorHilite = 3, kColorHiliteText = 4;
+constexpr int kEditBackground = 0, kEditOutline = 1, kEditText = 2, kEditHilite = 3, kEditHiliteText = 4;
 // Text is drawn this far in from the left edge, and the cursor kept this
 // far from the right one.
 constexpr int kTextInset = 4, kRightMargin = 8;
@@ -84,7 +84,7 @@ int EditWidget::OffsetOf(int index) {
 // A widget whose background is not fully opaque lets what lies behind it
 // show through, so that has to be redrawn with it.
 void EditWidget::MarkDirty() {
-    if (GetColor(kColorBackground).alpha == 255)
+    if (GetColor(kEditBackground).alpha == 255)
         WidgetContainer::MarkDirty();
     else
         MarkDirtyFull();
@@ -418,7 +418,7 @@ void EditWidget::Draw(Graphics* g) {
         return;
     const std::wstring& shown = GetDisplayString();
     g->SetFont(font);
-    g->SetColor(GetColor(kColorBackground));
+    g->SetColor(GetColor(kEditBackground));
     g->FillRect(0, 0, width, height);
 
     const int cursorX = std::clamp(OffsetOf(cursorPos), 0, std::max(0, width - kRightMargin));
@@ -435,24 +435,24 @@ void EditWidget::Draw(Graphics* g) {
             barX -= 2;
     }
     if (barWidth > 0) {
-        g->SetColor(GetColor(kColorHilite));
+        g->SetColor(GetColor(kEditHilite));
         g->FillRect(barX, 0, barWidth, height);
     }
 
     const int textY = height / 2 - font->GetHeight() / 2;
     const int first = std::clamp(leftPos, 0, int(shown.size()));
-    g->SetColor(GetColor(kColorText));
+    g->SetColor(GetColor(kEditText));
     g->DrawStringClipped(shown.substr(first), kTextInset, textY);
 
     if (hilitePos >= 0) {
         const int m = std::max(hilitePos, leftPos);
         const int start = std::clamp(std::min(cursorPos, m), 0, int(shown.size()));
         const int count = std::abs(cursorPos - m);
-        g->SetColor(GetColor(kColorHiliteText));
+        g->SetColor(GetColor(kEditHiliteText));
         g->DrawStringClipped(shown.substr(start, count), std::min(cursorX, hiliteX) + kTextInset, textY);
     }
 
-    g->SetColor(GetColor(kColorOutline));
+    g->SetColor(GetColor(kEditOutline));
     g->DrawRect(0, 0, width - 1, height - 1);
 }
 

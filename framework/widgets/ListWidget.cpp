@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillFont.h"
+#include "framework/widgets/InputCodes.h"
 #include "framework/widgets/ListListener.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
@@ -13,9 +14,8 @@
 namespace Quill {
 
 namespace {
-constexpr int kColorBackground = 0, kColorOutline = 1, kColorNewLine = 2, kColorHiliteText = 3, kColorSelectBack = 4,
-              kColorSelectText = 5;
-constexpr int kCursorArrow = 0, kCursorHand = 1;
+constexpr int kListBackground = 0, kListOutline = 1, kListNewLine = 2, kListHiliteText = 3, kListSelectBack = 4,
+              kListSelectText = 5;
 constexpr int kInset = 4; // lines start this far inside the border
 
 const int kListColors[6][3] = {{255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {0, 192, 0}, {0, 0, 128}, {255, 255, 255}};
@@ -124,7 +124,7 @@ int ListWidget::AddLine(const std::wstring& text, bool alphabetical) {
             std::find_if(lines.begin(), lines.end(), [&text](const std::wstring& line) { return KeyLess(text, line); });
         at = int(greater - lines.begin());
     }
-    const Color color = GetColor(kColorNewLine);
+    const Color color = GetColor(kListNewLine);
     ForEachInGroup([this, &text, at, &color](ListWidget* list) {
         const int i = std::min(at, int(list->lines.size()));
         list->lines.insert(list->lines.begin() + i, list == this ? text : std::wstring(L"-"));
@@ -259,7 +259,7 @@ void ListWidget::Sort(bool ascending) {
 }
 
 void ListWidget::Draw(Graphics* g) {
-    g->SetColor(GetColor(kColorBackground));
+    g->SetColor(GetColor(kListBackground));
     g->FillRect(0, 0, width, height);
 
     // Rows are clipped to the inside of the border: their backgrounds only
@@ -280,7 +280,7 @@ void ListWidget::Draw(Graphics* g) {
             g->PushState();
             GraphicsStateGuard pop(*g);
             g->ClipRect(backClip);
-            g->SetColor(GetColor(kColorSelectBack));
+            g->SetColor(GetColor(kListSelectBack));
             g->FillRect(0, y, width, h);
         }
         g->PushState();
@@ -288,18 +288,18 @@ void ListWidget::Draw(Graphics* g) {
         g->ClipRect(textClip);
         g->SetFont(font);
         if (hilited)
-            g->SetColor(GetColor(kColorHiliteText));
+            g->SetColor(GetColor(kListHiliteText));
         else if (selected && colors.size() >= 6)
-            g->SetColor(GetColor(kColorSelectText));
+            g->SetColor(GetColor(kListSelectText));
         else
-            g->SetColor(i < int(lineColors.size()) ? lineColors[i] : GetColor(kColorNewLine));
+            g->SetColor(i < int(lineColors.size()) ? lineColors[i] : GetColor(kListNewLine));
         const int textWidth = font != nullptr ? font->StringWidth(lines[i]) : 0;
         const int x = justify == 0 ? kInset : justify == 1 ? (width - textWidth) / 2 : width - textWidth - kInset;
         g->DrawStringClipped(lines[i], x, y + offset);
     }
 
     if (drawOutline) {
-        g->SetColor(GetColor(kColorOutline));
+        g->SetColor(GetColor(kListOutline));
         g->DrawRect(0, 0, width - 1, height - 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillImage.h"
+#include "framework/widgets/InputCodes.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
@@ -10,7 +11,6 @@
 namespace Quill {
 
 namespace {
-constexpr int kCursorArrow = 0, kCursorDrag = 2;
 }
 
 Slider::Slider(QuillImage* track, QuillImage* thumb, int sliderId, SliderListener* sliderListener)

@@ -1,16 +1,12 @@
 #include "framework/widgets/Widget.h"
 
+#include "framework/widgets/InputCodes.h"
 #include "framework/widgets/WidgetHost.h"
 #include "framework/widgets/WidgetManager.h"
 
 #include <cstddef>
 
 namespace Quill {
-
-namespace {
-constexpr int kKeyShiftLeft = 5, kKeyShiftRight = 6, kKeyTab = 23;
-constexpr int kCursorArrow = 0, kCursorHand = 1;
-} // namespace
 
 void Widget::Update() {
     ++updateCount;

@@ -3,6 +3,7 @@
 #include "engine/system/KMiscTools.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Dialog.h"
+#include "framework/widgets/InputCodes.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetHost.h"
 
@@ -11,7 +12,6 @@
 namespace Quill {
 
 namespace {
-constexpr int kKeyTab = 23;
 constexpr wchar_t kCharControlTab = 23;
 } // namespace
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace FlareParticles {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // What a shape gives at a point: brightness and coverage, both 0..1.
 struct Texel {
@@ -155,7 +154,7 @@ Texel bubble(float u, float v) {
 Texel flake(float u, float v) {
     float d = 10.0f;
     for (int k = 0; k < 6; ++k) {
-        const float a = float(k) * kPi / 3.0f;
+        const float a = float(k) * std::numbers::pi_v<float> / 3.0f;
         const float ex = std::cos(a), ey = std::sin(a);
         d = std::min(d, segmentDistance(u, v, 0, 0, 0.86f * ex, 0.86f * ey) - 0.08f);
         const float mx = 0.48f * ex, my = 0.48f * ey;
@@ -178,12 +177,12 @@ Texel curl(float u, float v) {
     for (int i = 0; i <= kSteps; ++i) {
         const float s = float(i) / kSteps;
         const float y = 0.86f - 1.72f * s;
-        const float x = 0.26f * std::sin(s * 2.2f * kPi);
+        const float x = 0.26f * std::sin(s * 2.2f * std::numbers::pi_v<float>);
         if (i > 0) {
             float along = 0;
             const float dist = segmentDistance(u, v, px, py, x, y, &along);
             const float sMid = (float(i - 1) + along) / kSteps;
-            const float width = 0.025f + 0.11f * std::sin(kPi * sMid);
+            const float width = 0.025f + 0.11f * std::sin(std::numbers::pi_v<float> * sMid);
             best = std::min(best, dist - width);
         }
         px = x;

@@ -15,10 +15,6 @@ struct ClipVertex {
     double u[2], v[2];
 };
 
-inline uint32_t ch(Argb c, int shift) {
-    return (c >> shift) & 255;
-}
-
 ClipVertex lerp(const ClipVertex& a, const ClipVertex& b, double t) {
     ClipVertex o;
     o.x = a.x + (b.x - a.x) * t;
@@ -93,7 +89,7 @@ struct Assembler {
         // the ambient terms are left. Alpha follows the diffuse source.
         const MaterialValues& m = geo.material;
         auto channel = [&](float emissive, float material, int shift) {
-            return toByte((emissive + material * (ch(geo.ambient, shift) / 255.0)) * 255.0);
+            return toByte((emissive + material * (argbChannel(geo.ambient, shift) / 255.0)) * 255.0);
         };
         const uint32_t alpha =
             (geo.colorVertex && layout.diffuseOffset >= 0) ? (diffuse >> 24) : toByte(m.diffuse.a * 255.0);
@@ -143,9 +139,9 @@ struct Assembler {
             c.w = double(p[0]) * m[3] + double(p[1]) * m[7] + double(p[2]) * m[11] + m[15];
             const Argb color = lit(diffuseOf(v));
             c.c[0] = color >> 24;
-            c.c[1] = ch(color, 16);
-            c.c[2] = ch(color, 8);
-            c.c[3] = ch(color, 0);
+            c.c[1] = argbChannel(color, 16);
+            c.c[2] = argbChannel(color, 8);
+            c.c[3] = argbChannel(color, 0);
             float u[2], w[2];
             readTex(v, u, w);
             for (int k = 0; k < 2; ++k) {

@@ -27,6 +27,11 @@ enum class Format : int32_t {
 // The rasteriser's colour: alpha << 24 | red << 16 | green << 8 | blue.
 using Argb = uint32_t;
 
+// One 8-bit channel of a colour: shift 24 for alpha, 16 red, 8 green, 0 blue.
+inline uint32_t argbChannel(Argb c, int shift) {
+    return (c >> shift) & 255;
+}
+
 int bytesPerPixel(Format format);
 bool isColorFormat(Format format);
 bool isDepthFormat(Format format);

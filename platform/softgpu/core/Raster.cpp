@@ -39,10 +39,6 @@ int64_t ceilDiv(int64_t a, int64_t b) {
     return -floorDiv(-a, b);
 }
 
-inline uint32_t ch(Argb c, int shift) {
-    return (c >> shift) & 255;
-}
-
 // std::llround inline: the set-up of every triangle and span rounds a
 // handful of positions, and the library call costs more than the rest of
 // that arithmetic. The fraction v - trunc(v) is exact; values out of range
@@ -223,7 +219,7 @@ inline Argb blendAddSrcAlpha(Argb s, Argb d) {
     const uint32_t a = s >> 24;
     Argb out = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        out |= std::min<uint32_t>(255, ch(d, shift) + mulDiv255(ch(s, shift) * a)) << shift;
+        out |= std::min<uint32_t>(255, argbChannel(d, shift) + mulDiv255(argbChannel(s, shift) * a)) << shift;
     return out;
 }
 
@@ -373,10 +369,10 @@ void writeConstant(const PixelPipeline& p, BlendKind kind, Argb* dst, Argb color
 
 // Per-channel product of a texel run and a constant colour.
 void modulateRun(Argb* out, const Argb* texels, int step, int n, Argb color) {
-    const uint32_t ca = color >> 24, cr = ch(color, 16), cg = ch(color, 8), cb = color & 255;
+    const uint32_t ca = color >> 24, cr = argbChannel(color, 16), cg = argbChannel(color, 8), cb = color & 255;
     for (int i = 0; i < n; ++i, texels += step) {
         const Argb t = *texels;
-        out[i] = mulDiv255((t >> 24) * ca) << 24 | mulDiv255(ch(t, 16) * cr) << 16 | mulDiv255(ch(t, 8) * cg) << 8 |
+        out[i] = mulDiv255((t >> 24) * ca) << 24 | mulDiv255(argbChannel(t, 16) * cr) << 16 | mulDiv255(argbChannel(t, 8) * cg) << 8 |
                  mulDiv255((t & 255) * cb);
     }
 }
@@ -471,10 +467,10 @@ struct Triangle {
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
     const double w = perspective ? v.rhw : 1.0;
-    out[kR] = ch(v.color, 16) * w;
-    out[kG] = ch(v.color, 8) * w;
-    out[kB] = ch(v.color, 0) * w;
-    out[kA] = ch(v.color, 24) * w;
+    out[kR] = argbChannel(v.color, 16) * w;
+    out[kG] = argbChannel(v.color, 8) * w;
+    out[kB] = argbChannel(v.color, 0) * w;
+    out[kA] = argbChannel(v.color, 24) * w;
     out[kU0] = v.u[0] * w;
     out[kV0] = v.v[0] * w;
     out[kU1] = v.u[1] * w;
@@ -1290,7 +1286,7 @@ ScreenVertex screenLerp(const ScreenVertex& a, const ScreenVertex& b, double t) 
     auto attr = [&](double x, double y) { return x * wa * (1 - t) + y * wb * t; };
     o.color = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        o.color |= uint32_t(std::clamp(int(attr(ch(a.color, shift), ch(b.color, shift)) + 0.5), 0, 255)) << shift;
+        o.color |= uint32_t(std::clamp(int(attr(argbChannel(a.color, shift), argbChannel(b.color, shift)) + 0.5), 0, 255)) << shift;
     for (int i = 0; i < 2; ++i) {
         o.u[i] = float(attr(a.u[i], b.u[i]));
         o.v[i] = float(attr(a.v[i], b.v[i]));

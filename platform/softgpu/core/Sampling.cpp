@@ -7,10 +7,6 @@ namespace plat::softgpu {
 
 namespace {
 
-inline uint32_t ch(Argb c, int shift) {
-    return (c >> shift) & 255;
-}
-
 Argb sampleLevel(const TextureLevel& level, const SamplerSetup& s, Filter filter, float u, float v) {
     return sampleSnapped(level, s, filter, snapTexel(double(u) * level.width), snapTexel(double(v) * level.height));
 }
@@ -18,7 +14,7 @@ Argb sampleLevel(const TextureLevel& level, const SamplerSetup& s, Filter filter
 Argb lerpColor(Argb a, Argb b, float t) {
     Argb out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const float v = float(ch(a, shift)) + (float(ch(b, shift)) - float(ch(a, shift))) * t;
+        const float v = float(argbChannel(a, shift)) + (float(argbChannel(b, shift)) - float(argbChannel(a, shift))) * t;
         out |= uint32_t(std::clamp(int(v + 0.5f), 0, 255)) << shift;
     }
     return out;
@@ -62,9 +58,9 @@ uint32_t factor(Blend f, Argb src, Argb dst, int shift) {
     case Blend::One:
         return 255;
     case Blend::SrcColor:
-        return ch(src, shift);
+        return argbChannel(src, shift);
     case Blend::InvSrcColor:
-        return 255 - ch(src, shift);
+        return 255 - argbChannel(src, shift);
     case Blend::SrcAlpha:
         return sa;
     case Blend::InvSrcAlpha:
@@ -74,9 +70,9 @@ uint32_t factor(Blend f, Argb src, Argb dst, int shift) {
     case Blend::InvDestAlpha:
         return 255 - da;
     case Blend::DestColor:
-        return ch(dst, shift);
+        return argbChannel(dst, shift);
     case Blend::InvDestColor:
-        return 255 - ch(dst, shift);
+        return 255 - argbChannel(dst, shift);
     case Blend::SrcAlphaSat:
         return shift == 24 ? 255 : std::min(sa, 255 - da);
     }
@@ -141,7 +137,7 @@ Argb combineStages(const PixelPipeline& pipe, const StageInputs& in) {
         const Argb c2 = argument(st.colorArg2, in.diffuse, current, tex);
         Argb out = 0;
         for (int shift = 0; shift < 24; shift += 8)
-            out |= applyOp(st.colorOp, ch(c1, shift), ch(c2, shift)) << shift;
+            out |= applyOp(st.colorOp, argbChannel(c1, shift), argbChannel(c2, shift)) << shift;
         uint32_t alpha = current >> 24;
         if (st.alphaOp != StageOp::Disable) {
             const Argb a1 = argument(st.alphaArg1, in.diffuse, current, tex);
@@ -159,7 +155,7 @@ Argb blendPixel(const PixelPipeline& pipe, Argb src, Argb dst) {
     Argb out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const uint32_t sum =
-            ch(src, shift) * factor(pipe.src, src, dst, shift) + ch(dst, shift) * factor(pipe.dst, src, dst, shift);
+            argbChannel(src, shift) * factor(pipe.src, src, dst, shift) + argbChannel(dst, shift) * factor(pipe.dst, src, dst, shift);
         out |= std::min<uint32_t>(255, mulDiv255(sum)) << shift;
     }
     return quantize(pipe.target->format, out);

@@ -13,7 +13,7 @@ using Quill::Color;
 using Quill::Graphics;
 using Quill::Rect;
 using testsupport::FakeGraphic;
-using Calls = std::vector<std::string>;
+using GraphicsCalls = std::vector<std::string>;
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
         graphic->calls.clear();
     }
     void TearDown() override { Graphics::EndRenderTarget(); }
-    Calls drawn() const { return only(graphic->calls, {"drawLine", "drawRect"}); }
+    GraphicsCalls drawn() const { return only(graphic->calls, {"drawLine", "drawRect"}); }
 
     FakeBatches batches;
     FakeGraphic* graphic = nullptr;
@@ -69,14 +69,14 @@ TEST_F(GraphicsTest, ClipRectanglesNarrowAndAnEmptyClipStopsEveryPrimitive) {
     g->DrawRect(0, 0, 50, 50);
     const Quill::PolyPoint square[] = {{0, 0}, {50, 0}, {50, 50}, {0, 50}};
     g->PolyFill(square, 4);
-    EXPECT_EQ(drawn(), Calls{});
+    EXPECT_EQ(drawn(), GraphicsCalls{});
 }
 
 TEST_F(GraphicsTest, FillRectTruncatesTheTranslationAndClampsColours) {
     g->Translate(10.7f, 0.0f);
     g->SetColor(Color(300, -5, 51, 510));
     g->FillRect(0, 0, 5, 5);
-    EXPECT_EQ(drawn(), Calls{"drawRect 10 0 15 5 1 0 0.2 1"});
+    EXPECT_EQ(drawn(), GraphicsCalls{"drawRect 10 0 15 5 1 0 0.2 1"});
 
     graphic->calls.clear();
     g->SetColor(Color(255, 255, 255, 0)); // alpha 0 draws nothing, nor does a negative one
@@ -84,7 +84,7 @@ TEST_F(GraphicsTest, FillRectTruncatesTheTranslationAndClampsColours) {
     g->SetColor(Color(255, 255, 255, -20));
     g->DrawLine(0, 0, 5, 5);
     g->ClearRect(0, 0, 5, 5); // ClearRect fills black whatever the colour, then restores it
-    EXPECT_EQ(drawn(), Calls{"drawRect 10 0 15 5 0 0 0 1"});
+    EXPECT_EQ(drawn(), GraphicsCalls{"drawRect 10 0 15 5 0 0 0 1"});
     EXPECT_EQ(g->color, Color(255, 255, 255, -20));
 }
 
@@ -107,9 +107,9 @@ TEST_F(GraphicsTest, LinesAreClippedToTheClipRectangle) {
         graphic->calls.clear();
         g->SetClipRect(0, 0, 5, 5);
         g->DrawLine(c.x1, c.y1, c.x2, c.y2);
-        const Calls lines = drawn();
+        const GraphicsCalls lines = drawn();
         if (!c.expected) {
-            EXPECT_EQ(lines, Calls{}) << c.x1 << "," << c.y1;
+            EXPECT_EQ(lines, GraphicsCalls{}) << c.x1 << "," << c.y1;
             continue;
         }
         ASSERT_EQ(lines.size(), 1u) << c.x1 << "," << c.y1;
@@ -121,7 +121,7 @@ TEST_F(GraphicsTest, LinesAreClippedToTheClipRectangle) {
 TEST_F(GraphicsTest, DrawRectPutsTheRightAndBottomEdgesOnXPlusWidth) {
     g->ClearClipRect();
     g->DrawRect(Rect(0, 0, 10, 10));
-    EXPECT_EQ(drawn(), (Calls{"drawLine 0 0 10 0 0 0 0 1", "drawLine 10 0 10 10 0 0 0 1", "drawLine 0 10 10 10 0 0 0 1",
+    EXPECT_EQ(drawn(), (GraphicsCalls{"drawLine 0 0 10 0 0 0 0 1", "drawLine 10 0 10 10 0 0 0 1", "drawLine 0 10 10 10 0 0 0 1",
                               "drawLine 0 0 0 10 0 0 0 1"}));
 }
 
@@ -132,9 +132,9 @@ TEST_F(GraphicsTest, PolyFillDrawsOneSpanPerPixelRowWhoseCentreIsInside) {
     const Quill::PolyPoint square[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
     g->PolyFill(square, 4);
     EXPECT_EQ(drawn(),
-              (Calls{"drawLine 10 20 14 20 0 1 0 1", "drawLine 10 21 14 21 0 1 0 1", "drawLine 10 22 14 22 0 1 0 1"}));
+              (GraphicsCalls{"drawLine 10 20 14 20 0 1 0 1", "drawLine 10 21 14 21 0 1 0 1", "drawLine 10 22 14 22 0 1 0 1"}));
     // Not colourising: the graphic's blit colour is white.
-    EXPECT_EQ(only(graphic->calls, {"setBlitColor"}), Calls{"setBlitColor 1 1 1 1"});
+    EXPECT_EQ(only(graphic->calls, {"setBlitColor"}), GraphicsCalls{"setBlitColor 1 1 1 1"});
 
     // A triangle cut by the clip: rows 0 and 1 only, spans limited to x < 3.
     // Span lines are clipped like any line, so a span reaching the clip's
@@ -144,12 +144,12 @@ TEST_F(GraphicsTest, PolyFillDrawsOneSpanPerPixelRowWhoseCentreIsInside) {
     g->SetClipRect(0, 0, 3, 2);
     const Quill::PolyPoint triangle[] = {{0, 0}, {8, 0}, {0, 8}};
     g->PolyFill(triangle, 3);
-    EXPECT_EQ(drawn(), (Calls{"drawLine 0 0 2 0 0 1 0 1", "drawLine 0 1 2 1 0 1 0 1"}));
+    EXPECT_EQ(drawn(), (GraphicsCalls{"drawLine 0 0 2 0 0 1 0 1", "drawLine 0 1 2 1 0 1 0 1"}));
 
     graphic->calls.clear();
     g->PolyFill(triangle, 0);
     g->PolyFill(nullptr, 3);
-    EXPECT_EQ(drawn(), Calls{});
+    EXPECT_EQ(drawn(), GraphicsCalls{});
 }
 
 TEST_F(GraphicsTest, PolyFillHandlesConcaveShapesAsPairsOfCrossings) {
@@ -157,7 +157,7 @@ TEST_F(GraphicsTest, PolyFillHandlesConcaveShapesAsPairsOfCrossings) {
     // A "U": two prongs of width 2 joined by a base row.
     const Quill::PolyPoint u[] = {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 0}, {6, 0}, {6, 3}, {0, 3}};
     g->PolyFill(u, 8);
-    EXPECT_EQ(drawn(), (Calls{"drawLine 0 0 2 0 0 0 0 1", "drawLine 4 0 6 0 0 0 0 1", "drawLine 0 1 2 1 0 0 0 1",
+    EXPECT_EQ(drawn(), (GraphicsCalls{"drawLine 0 0 2 0 0 0 0 1", "drawLine 4 0 6 0 0 0 0 1", "drawLine 0 1 2 1 0 0 0 1",
                               "drawLine 4 1 6 1 0 0 0 1", "drawLine 0 2 6 2 0 0 0 1"}));
 }
 
@@ -219,16 +219,16 @@ TEST_F(GraphicsTest, DrawingSwitchesTheEngineRenderTargetBetweenContexts) {
     Graphics second(otherImage.get());
     Graphics screen;
     g->FillRect(0, 0, 1, 1);
-    EXPECT_EQ(only(graphic->calls, {"beginRender", "endRender"}), Calls{"beginRenderToTarget"});
+    EXPECT_EQ(only(graphic->calls, {"beginRender", "endRender"}), GraphicsCalls{"beginRenderToTarget"});
     EXPECT_EQ(Graphics::GetCurrentRenderTarget(), image.get());
     g->FillRect(0, 0, 1, 1); // already bound: no second begin
     second.FillRect(0, 0, 1, 1);
-    EXPECT_EQ(only(graphic->calls, {"beginRender", "endRender"}), (Calls{"beginRenderToTarget", "endRenderToTarget"}));
-    EXPECT_EQ(only(other->calls, {"beginRender"}), Calls{"beginRenderToTarget"});
+    EXPECT_EQ(only(graphic->calls, {"beginRender", "endRender"}), (GraphicsCalls{"beginRenderToTarget", "endRenderToTarget"}));
+    EXPECT_EQ(only(other->calls, {"beginRender"}), GraphicsCalls{"beginRenderToTarget"});
     // Drawing to the screen ends the image's target even though the screen
     // context has no graphic to draw with here.
     screen.FillRect(0, 0, 1, 1);
-    EXPECT_EQ(only(other->calls, {"endRender"}), Calls{"endRenderToTarget"});
+    EXPECT_EQ(only(other->calls, {"endRender"}), GraphicsCalls{"endRenderToTarget"});
     EXPECT_EQ(Graphics::GetCurrentRenderTarget(), nullptr);
     Graphics::EndRenderTarget(); // nothing bound: nothing to end
     EXPECT_EQ(only(other->calls, {"endRender"}).size(), 1u);
@@ -263,7 +263,7 @@ protected:
         g->ClearClipRect();
         g->SetColor(Color(0, 0, 255, 51));
     }
-    Calls text() const { return only(font.face.calls, {"text", "colour", "clipped", "multiline"}); }
+    GraphicsCalls text() const { return only(font.face.calls, {"text", "colour", "clipped", "multiline"}); }
     FakeFont font;
 };
 
@@ -272,14 +272,14 @@ protected:
 TEST_F(GraphicsTextTest, TextTakesTheFontColourWithTheContextAlpha) {
     g->Translate(10.7f, 0.0f);
     g->DrawString(L"ab", 0, 5);
-    EXPECT_EQ(text(), (Calls{"colour 1 0 0 0.2", "text ab 10.7 5 2"}));
-    EXPECT_EQ(only(font.face.calls, {"alphaMode"}), Calls{"alphaMode 1"});
+    EXPECT_EQ(text(), (GraphicsCalls{"colour 1 0 0 0.2", "text ab 10.7 5 2"}));
+    EXPECT_EQ(only(font.face.calls, {"alphaMode"}), GraphicsCalls{"alphaMode 1"});
     EXPECT_EQ(g->color, Color(0, 0, 255, 51));
 
     font.face.calls.clear();
     g->SetDrawMode(1);
     g->DrawString(L"ab", 0, 5);
-    EXPECT_EQ(only(font.face.calls, {"alphaMode"}), Calls{"alphaMode 0"});
+    EXPECT_EQ(only(font.face.calls, {"alphaMode"}), GraphicsCalls{"alphaMode 0"});
 }
 
 // A font whose glyphs carry their own colours is tinted by the drawing
@@ -289,7 +289,7 @@ TEST_F(GraphicsTextTest, ATintedFontTakesTheDrawingColourTimesItsOwn) {
     font.SetTinted(true);
     g->SetColor(Color(255, 0, 51, 51));
     g->DrawString(L"ab", 0, 5);
-    EXPECT_EQ(text(), (Calls{"colour 1 0 0.2 0.2", "text ab 0 5 2"}));
+    EXPECT_EQ(text(), (GraphicsCalls{"colour 1 0 0.2 0.2", "text ab 0 5 2"}));
     EXPECT_EQ(g->color, Color(255, 0, 51, 51));
 }
 
@@ -297,14 +297,14 @@ TEST_F(GraphicsTextTest, ShadowAndBoldCopiesComeBeforeTheText) {
     font.SetShadow(true);
     font.SetBold(true);
     g->DrawString(L"ab", 10, 20);
-    EXPECT_EQ(text(), (Calls{"colour 1 0 0 0.2", "colour 0 0 0 0.2", "text ab 12 21 2", "colour 1 0 0 0.2",
+    EXPECT_EQ(text(), (GraphicsCalls{"colour 1 0 0 0.2", "colour 0 0 0 0.2", "text ab 12 21 2", "colour 1 0 0 0.2",
                              "text ab 11 20 2", "text ab 10 20 2"}));
 
     font.face.calls.clear();
     font.SetBold(false);
     g->DrawStringClipped(L"ab", 10, 20);
     // Box: 20 + 4 wide, ascent 15 + 23 high.
-    EXPECT_EQ(text(), (Calls{"colour 1 0 0 0.2", "colour 0 0 0 0.2", "clipped ab 11 21 34 58 -1", "colour 1 0 0 0.2",
+    EXPECT_EQ(text(), (GraphicsCalls{"colour 1 0 0 0.2", "colour 0 0 0 0.2", "clipped ab 11 21 34 58 -1", "colour 1 0 0 0.2",
                              "clipped ab 10 20 34 58 -1"}));
 }
 
@@ -313,10 +313,10 @@ TEST_F(GraphicsTextTest, TheClipOnlyDecidesWhetherALineIsDrawn) {
     g->DrawString(L"abcdef", 10, 10); // overlaps the clip: drawn whole
     g->DrawString(L"abcdef", 15, 0);  // wholly right of it: not drawn
     g->DrawString(L"", 0, 0);
-    EXPECT_EQ(only(text(), {"text"}), Calls{"text abcdef 10 10 2"});
+    EXPECT_EQ(only(text(), {"text"}), GraphicsCalls{"text abcdef 10 10 2"});
     g->SetClipRect(0, 0, 0, 0);
     g->DrawStringClipped(L"ab", 0, 0); // an empty box limits the face to 0
-    EXPECT_EQ(only(text(), {"clipped"}), Calls{"clipped ab 0 0 0 0 -1"});
+    EXPECT_EQ(only(text(), {"clipped"}), GraphicsCalls{"clipped ab 0 0 0 0 -1"});
 
     // Without a font, or with a font without a face, nothing is drawn.
     font.hasFace = false;
@@ -332,7 +332,7 @@ TEST_F(GraphicsTextTest, TheClipOnlyDecidesWhetherALineIsDrawn) {
 TEST_F(GraphicsTextTest, ColourCodesSplitTheLineAndChangeTheContextColour) {
     struct CodeCase {
         const wchar_t* text;
-        Calls drawn;
+        GraphicsCalls drawn;
         int width;
         Color after;
     };
@@ -358,7 +358,7 @@ TEST_F(GraphicsTextTest, ColourCodesSplitTheLineAndChangeTheContextColour) {
     font.face.calls.clear();
     g->SetColorCodes(false);
     EXPECT_EQ(g->WriteString(L"ab^FF0000^cd", 0, 0), 120);
-    EXPECT_EQ(only(text(), {"text"}), Calls{"text ab^FF0000^cd 0 0 2"});
+    EXPECT_EQ(only(text(), {"text"}), GraphicsCalls{"text ab^FF0000^cd 0 0 2"});
     // DrawColoredString turns the codes on for its call only.
     font.face.calls.clear();
     EXPECT_EQ(g->DrawColoredString(L"ab^00FF00^cd", 0, 0), 40);
@@ -370,7 +370,7 @@ TEST_F(GraphicsTextTest, WriteStringJustifiesAndMeasuresRanges) {
     g->WriteString(L"abcd", 0, 0, 100, 0); // centred: (100 - 40) / 2
     g->WriteString(L"abcd", 0, 0, 100, 1); // right-aligned
     g->WriteString(L"abcd", 0, 0, 100, 7); // anything else: left
-    EXPECT_EQ(only(text(), {"text"}), (Calls{"text abcd 30 0 2", "text abcd 60 0 2", "text abcd 0 0 2"}));
+    EXPECT_EQ(only(text(), {"text"}), (GraphicsCalls{"text abcd 30 0 2", "text abcd 60 0 2", "text abcd 0 0 2"}));
     EXPECT_EQ(g->WriteString(L"abcdef", 0, 0, -1, -1, false, 2, 3), 30);
     EXPECT_EQ(g->WriteString(L"abcdef", 0, 0, -1, -1, false, 2, 99), 40);
     EXPECT_EQ(g->WriteString(L"abcdef", 0, 0, -1, -1, false, 9, 2), 0);
@@ -381,16 +381,16 @@ TEST_F(GraphicsTextTest, WordWrapUsesTheAscentAsLineSpacingAndAddsItToTheHeight)
     g->Translate(5, 6);
     // 12 characters in 50 pixels: 3 lines of 20 with 2 gaps of the ascent.
     EXPECT_EQ(g->WriteWordWrapped(L"abcdefghijkl", 10, 20, 50), 3 * 20 + 2 * 15 + 15);
-    EXPECT_EQ(only(font.face.calls, {"lineSpacing"}), (Calls{"lineSpacing 15", "lineSpacing 3"}));
+    EXPECT_EQ(only(font.face.calls, {"lineSpacing"}), (GraphicsCalls{"lineSpacing 15", "lineSpacing 3"}));
     EXPECT_EQ(only(text(), {"multiline"}),
-              (Calls{"multiline abcdefghijkl 16 66 27 0", "multiline abcdefghijkl 15 65 26 0"}));
+              (GraphicsCalls{"multiline abcdefghijkl 16 66 27 0", "multiline abcdefghijkl 15 65 26 0"}));
 
     font.face.calls.clear();
     EXPECT_EQ(g->GetWordWrappedHeight(L"abcdefghijkl", 50, 5, 0), 3 * 20 + 2 * 5 + 15);
-    EXPECT_EQ(only(text(), {"multiline"}), Calls{});
+    EXPECT_EQ(only(text(), {"multiline"}), GraphicsCalls{});
     g->WriteWordWrapped(L"ab", 0, 0, 50, -1, 1);
     g->WriteWordWrapped(L"ab", 0, 0, 50, -1, 0);
-    EXPECT_EQ(only(text(), {"multiline"}), (Calls{"multiline ab 6 56 7 1", "multiline ab 5 55 6 1",
+    EXPECT_EQ(only(text(), {"multiline"}), (GraphicsCalls{"multiline ab 6 56 7 1", "multiline ab 5 55 6 1",
                                                   "multiline ab 6 56 7 2", "multiline ab 5 55 6 2"}));
 }
 
@@ -398,14 +398,14 @@ TEST_F(GraphicsTextTest, ARectangleDropsTrailingWordsUntilTheTextFits) {
     // 10 characters a line: "aaaa bbbb cccc dddd" needs 2 lines, 1 fits in 40.
     const Rect box(0, 0, 100, 40);
     EXPECT_EQ(g->WriteWordWrapped(box, L"aaaa bbbb cccc dddd", 0), 35);
-    EXPECT_EQ(only(text(), {"multiline"}), Calls{"multiline aaaa bbbb 0 100 0 0"});
+    EXPECT_EQ(only(text(), {"multiline"}), GraphicsCalls{"multiline aaaa bbbb 0 100 0 0"});
     font.face.calls.clear();
     // A rectangle without height keeps everything; one without width writes nothing.
     EXPECT_EQ(g->WriteWordWrapped(Rect(0, 0, 100, 0), L"aaaa bbbb cccc dddd", 0), 55);
     EXPECT_EQ(g->WriteWordWrapped(Rect(0, 0, 0, 40), L"aaaa", 0), 0);
     // Nothing fits: every word goes.
     EXPECT_EQ(g->WriteWordWrapped(Rect(0, 0, 100, 5), L"aaaa bbbb", 0), 35);
-    EXPECT_EQ(only(text(), {"multiline"}), (Calls{"multiline aaaa bbbb cccc dddd 0 100 0 0", "multiline  0 100 0 0"}));
+    EXPECT_EQ(only(text(), {"multiline"}), (GraphicsCalls{"multiline aaaa bbbb cccc dddd 0 100 0 0", "multiline  0 100 0 0"}));
 }
 
 TEST_F(GraphicsTest, ALostRenderTargetIsMadeAgainAndBoundAgain) {
@@ -418,7 +418,7 @@ TEST_F(GraphicsTest, ALostRenderTargetIsMadeAgainAndBoundAgain) {
     target.SetSize(20, 10);
     Graphics into(&target);
     EXPECT_EQ(only(lost->calls, {"makeRenderTarget", "clearRenderTarget"}),
-              (Calls{"makeRenderTarget 20 10", "clearRenderTarget"}));
+              (GraphicsCalls{"makeRenderTarget 20 10", "clearRenderTarget"}));
     into.FillRect(0, 0, 1, 1);
     into.FillRect(0, 0, 1, 1); // still lost: bound again
     lost->lost = false;

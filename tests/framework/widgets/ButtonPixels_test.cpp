@@ -23,11 +23,11 @@ using namespace Quill;
 
 namespace {
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kButtonBackground = 0x102030;
 
 class ButtonPixelsTest : public testsupport::ScreenPixelTest {
 protected:
-    ButtonPixelsTest() : ScreenPixelTest(kBackground) {}
+    ButtonPixelsTest() : ScreenPixelTest(kButtonBackground) {}
     void SetUp() override {
         ScreenPixelTest::SetUp();
         manager.SetScreenArea(Rect(0, 0, 64, 64), Rect(0, 0, 64, 64));
@@ -67,7 +67,7 @@ TEST_F(ButtonPixelsTest, FramedLookRaisedAndSunk) {
         {26, 18, 0x848484, 0xD4D4D4}, // inner shadow only when raised
         {9, 9, 0xD4D4D4, 0x848484},   // inner shadow top-left only when sunk
         {15, 12, 0xD4D4D4, 0xD4D4D4}, // the face
-        {28, 12, kBackground, kBackground},
+        {28, 12, kButtonBackground, kButtonBackground},
     };
     auto p = draw();
     for (const Probe& pr : probes)
@@ -106,7 +106,7 @@ TEST_F(ButtonPixelsTest, ImageLookShowsEachStatePictureAndTheFadingOverPicture) 
         button.overAlpha = c.overAlpha;
         const auto p = draw();
         EXPECT_TRUE(near(at(p, 18, 14), c.centre)) << c.name << std::hex << " " << at(p, 18, 14);
-        EXPECT_EQ(at(p, 28, 14), kBackground) << c.name;
+        EXPECT_EQ(at(p, 28, 14), kButtonBackground) << c.name;
     }
 }
 
@@ -116,10 +116,10 @@ TEST_F(ButtonPixelsTest, DialogButtonPressedShiftsTheWholeImageByOnePixel) {
     widgettest::Attached attached3(manager, button);
     auto p = draw();
     EXPECT_EQ(at(p, 8, 8), 0x00FF00u);
-    EXPECT_EQ(at(p, 28, 20), kBackground);
+    EXPECT_EQ(at(p, 28, 20), kButtonBackground);
     button.isDown = button.isOver = true;
     p = draw();
-    EXPECT_EQ(at(p, 8, 8), kBackground);
+    EXPECT_EQ(at(p, 8, 8), kButtonBackground);
     EXPECT_EQ(at(p, 9, 9), 0x00FF00u);
     EXPECT_EQ(at(p, 28, 20), 0x00FF00u);
 }

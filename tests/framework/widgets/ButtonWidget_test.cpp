@@ -2,6 +2,7 @@
 #include "framework/util/PathUtil.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "framework/widgets/ControlTestSupport.h"
 #include "framework/widgets/Dialog.h"
 #include "framework/widgets/WidgetTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <sstream>
 
 using namespace Quill;
+using controltest::FixedFont;
 using widgettest::FakeHost;
 using widgettest::fmt;
 using widgettest::Log;
@@ -26,15 +28,6 @@ public:
     void ButtonMouseEnter(int id) override { log.push_back(fmt("enter %d", id)); }
     void ButtonMouseLeave(int id) override { log.push_back(fmt("leave %d", id)); }
     void ButtonMouseMove(int id, int x, int y) override { log.push_back(fmt("move %d %d,%d", id, x, y)); }
-};
-
-// Every glyph 10 pixels wide, ascent 10, height 20; no face behind it.
-class FixedFont : public QuillFont {
-public:
-    FixedFont() : QuillFont(L"") {}
-    int StringWidth(const std::wstring& text) override { return int(text.size()) * 10; }
-    int GetAscent() const override { return 10; }
-    int GetHeight() const override { return 20; }
 };
 
 class ButtonWidgetTest : public ::testing::Test {

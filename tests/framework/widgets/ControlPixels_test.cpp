@@ -29,12 +29,12 @@ using namespace Quill;
 
 namespace {
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kControlBackground = 0x102030;
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
 
 class ControlPixelsTest : public testsupport::ScreenPixelTest {
 protected:
-    ControlPixelsTest() : ScreenPixelTest(kBackground) {}
+    ControlPixelsTest() : ScreenPixelTest(kControlBackground) {}
     void SetUp() override {
         ScreenPixelTest::SetUp();
         manager.SetScreenArea(Rect(0, 0, 64, 64), Rect(0, 0, 64, 64));
@@ -84,7 +84,7 @@ TEST_F(ControlPixelsTest, PlainCheckboxIsAWhiteFrameGreyInsideWithAYellowCrossWh
     EXPECT_EQ(at(p, 8, 8), kWhite);
     EXPECT_EQ(at(p, 27, 23), kWhite);
     EXPECT_EQ(at(p, 9, 9), kGrey);
-    EXPECT_EQ(at(p, 28, 10), kBackground);
+    EXPECT_EQ(at(p, 28, 10), kControlBackground);
     EXPECT_EQ(count(p, kYellow), 0);
     EXPECT_EQ(count(p, kGrey), 18 * 14);
     box.SetChecked(true, false);
@@ -106,7 +106,7 @@ TEST_F(ControlPixelsTest, CheckboxPicturesFollowTheState) {
     box.SetOffsetDraw(true); // 12 up and left
     const auto p = draw();
     EXPECT_EQ(at(p, 10, 10), kBlue);
-    EXPECT_EQ(at(p, 25, 25), kBackground);
+    EXPECT_EQ(at(p, 25, 25), kControlBackground);
 }
 
 TEST_F(ControlPixelsTest, SliderStretchesTheTrackAndPlacesTheThumbByValue) {
@@ -118,8 +118,8 @@ TEST_F(ControlPixelsTest, SliderStretchesTheTrackAndPlacesTheThumbByValue) {
     // Track rows 28 .. 31 across the width; thumb at x 20 .. 27, y 26 .. 33.
     EXPECT_EQ(at(p, 5, 28), kRed);
     EXPECT_EQ(at(p, 42, 31), kRed);
-    EXPECT_EQ(at(p, 5, 27), kBackground);
-    EXPECT_EQ(at(p, 5, 32), kBackground);
+    EXPECT_EQ(at(p, 5, 27), kControlBackground);
+    EXPECT_EQ(at(p, 5, 32), kControlBackground);
     EXPECT_EQ(at(p, 20, 26), kBlue);
     EXPECT_EQ(at(p, 27, 33), kBlue);
     EXPECT_EQ(at(p, 19, 29), kRed);
@@ -129,7 +129,7 @@ TEST_F(ControlPixelsTest, SliderStretchesTheTrackAndPlacesTheThumbByValue) {
     p = draw();
     EXPECT_EQ(at(p, 36, 26), kBlue);
     EXPECT_EQ(at(p, 43, 33), kBlue);
-    EXPECT_EQ(at(p, 35, 26), kBackground);
+    EXPECT_EQ(at(p, 35, 26), kControlBackground);
 }
 
 TEST_F(ControlPixelsTest, HyperlinkUnderlinesDirectlyBelowTheAscentInTheStateColour) {
@@ -153,7 +153,7 @@ TEST_F(ControlPixelsTest, HyperlinkUnderlinesDirectlyBelowTheAscentInTheStateCol
     auto p = draw();
     EXPECT_EQ(count(p, kRed, Rect(x0, y0 + a, w, 1)), w);
     EXPECT_EQ(count(p, kRed), w); // one row only
-    EXPECT_EQ(at(p, x0 - 1, y0 + a), kBackground);
+    EXPECT_EQ(at(p, x0 - 1, y0 + a), kControlBackground);
     EXPECT_GT(count(p, kWhite, Rect(0, 0, 64, y0 + a)), 5); // the label, in the font's colour
     link.isOver = true;
     link.underlineSize = 2;
@@ -177,7 +177,7 @@ TEST_F(ControlPixelsTest, EditWidgetShowsBackgroundOutlineAndCursorBar) {
     EXPECT_EQ(at(p, 6, 10), kBlack);  // the 2-pixel cursor at x 4 .. 5 inside
     EXPECT_EQ(at(p, 7, 10), kBlack);
     EXPECT_EQ(at(p, 8, 10), kWhite);
-    EXPECT_EQ(at(p, 1, 10), kBackground);
+    EXPECT_EQ(at(p, 1, 10), kControlBackground);
     edit.showCursor = false;
     p = draw();
     EXPECT_EQ(at(p, 6, 10), kWhite);
@@ -224,10 +224,10 @@ TEST_F(ControlPixelsTest, DialogPlainFrameHasAnOutlineAFillAndAHalfShadow) {
     EXPECT_EQ(at(p, 51, 30), kWhite);
     EXPECT_EQ(at(p, 30, 51), kWhite);
     EXPECT_EQ(at(p, 30, 30), kFill);
-    EXPECT_EQ(at(p, 5, 5), kBackground);
+    EXPECT_EQ(at(p, 5, 5), kControlBackground);
     EXPECT_TRUE(near(at(p, 58, 30), 0x081018)) << std::hex << at(p, 58, 30); // half black
     EXPECT_TRUE(near(at(p, 30, 58), 0x081018)) << std::hex << at(p, 30, 58);
-    EXPECT_EQ(at(p, 58, 20), kBackground);
+    EXPECT_EQ(at(p, 58, 20), kControlBackground);
 
     // An image frame stretched over the dialog instead.
     dialog.componentImage = solid(4, 4, kGreen);

@@ -15,7 +15,7 @@ using namespace Quill;
 
 namespace {
 
-constexpr uint32_t kBackground = 0x102030;
+constexpr uint32_t kMovieBackground = 0x102030;
 
 // Draws its movie at its top-left corner.
 class MovieWidget : public Widget {
@@ -68,7 +68,7 @@ TEST_F(MoviePixelsTest, TheShownFrameIsDrawnWhereTheWidgetDrawsIt) {
     MovieWidget widget(&movie);
     widget.Resize(20, 24, 16, 16);
     manager.AddWidget(&widget);
-    clearTo(kBackground);
+    clearTo(kMovieBackground);
     manager.MarkAllDirty();
     manager.DrawScreen(screen.get());
     const auto pixels = capture();
@@ -77,7 +77,7 @@ TEST_F(MoviePixelsTest, TheShownFrameIsDrawnWhereTheWidgetDrawsIt) {
     EXPECT_TRUE(testsupport::pixelsNear(at(pixels, 28, 32), frame, 4)) << std::hex << at(pixels, 28, 32);
     EXPECT_TRUE(testsupport::pixelsNear(at(pixels, 20, 24), frame, 4));
     EXPECT_TRUE(testsupport::pixelsNear(at(pixels, 35, 39), frame, 4));
-    EXPECT_EQ(at(pixels, 19, 24), kBackground);
-    EXPECT_EQ(at(pixels, 36, 39), kBackground);
+    EXPECT_EQ(at(pixels, 19, 24), kMovieBackground);
+    EXPECT_EQ(at(pixels, 36, 39), kMovieBackground);
     manager.RemoveWidget(&widget);
 }

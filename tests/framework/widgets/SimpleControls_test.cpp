@@ -23,7 +23,7 @@ using widgettest::Log;
 
 namespace {
 
-class RecordingListener : public CheckboxListener, public SliderListener, public ButtonListener {
+class SimpleControlsRecordingListener : public CheckboxListener, public SliderListener, public ButtonListener {
 public:
     Log log;
     void CheckboxChecked(int id, bool checked) override { log.push_back(fmt("checked %d %d", id, checked)); }
@@ -38,7 +38,7 @@ class SimpleControlsTest : public ::testing::Test {
 protected:
     widgettest::FakeHost host;
     WidgetManager manager{&host};
-    RecordingListener listener;
+    SimpleControlsRecordingListener listener;
 
     void SetUp() override {
         manager.SetScreenArea(Rect(0, 0, 800, 600), Rect(0, 0, 800, 600));

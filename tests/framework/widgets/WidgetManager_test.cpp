@@ -12,7 +12,7 @@ using widgettest::RecordingGraphics;
 
 namespace {
 
-constexpr int kLeft = 1, kRight = -1, kMiddle = 3;
+constexpr int kWidgetManagerLeft = 1, kRight = -1, kMiddle = 3;
 constexpr int kKeyShift = 5, kKeyControl = 8, kKeyTab = 23;
 
 class WidgetManagerTest : public ::testing::Test {
@@ -65,13 +65,13 @@ TEST_F(WidgetManagerTest, PressCapturesTheMouseUntilTheLastButtonIsReleased) {
     Make("B", 200, 0, 100, 100);
     manager.MouseMove(10, 10);
     Take();
-    manager.MouseDown(10, 10, kLeft);
+    manager.MouseDown(10, 10, kWidgetManagerLeft);
     manager.MouseMove(50, 50);
     manager.MouseMove(210, 10); // off the button: only A hears of it
     manager.MouseMove(20, 20);  // back
     manager.MouseMove(220, 20);
     EXPECT_TRUE(a->isDown);
-    manager.MouseUp(220, 20, kLeft); // the release goes to A wherever the mouse is
+    manager.MouseUp(220, 20, kWidgetManagerLeft); // the release goes to A wherever the mouse is
     EXPECT_EQ(Take(), (Log{"A down 10,10 b0 c1", "A drag 50,50", "A drag 210,10", "A leave", "A drag 20,20", "A enter",
                            "A drag 220,20", "A leave", "A up 220,20 b0 c1", "B enter", "B move 20,20"}));
     EXPECT_EQ(manager.lastDownWidget, nullptr);
@@ -80,13 +80,13 @@ TEST_F(WidgetManagerTest, PressCapturesTheMouseUntilTheLastButtonIsReleased) {
     // A second button joins the capture; releasing it keeps the capture.
     manager.MouseMove(10, 10);
     Take();
-    manager.MouseDown(10, 10, kLeft);
+    manager.MouseDown(10, 10, kWidgetManagerLeft);
     manager.MouseDown(210, 10, kRight);
     manager.MouseUp(210, 10, kRight);
     EXPECT_EQ(manager.lastDownWidget, a);
     EXPECT_FALSE(a->isDown);
     EXPECT_EQ(manager.lastDownButtonId, -1);
-    manager.MouseUp(10, 10, kLeft);
+    manager.MouseUp(10, 10, kWidgetManagerLeft);
     EXPECT_EQ(manager.lastDownWidget, nullptr);
     // A press tracks the mouse even while captured; the press itself still
     // goes to the captured widget.
@@ -99,7 +99,7 @@ TEST_F(WidgetManagerTest, DisablingTheCapturedWidgetReleasesEachHeldButton) {
     Probe* top = Make("T", 300, 0, 100, 100);
     Make("U", 300, 0, 100, 100, nullptr)->zOrder = 0;
     manager.MouseMove(10, 10);
-    manager.MouseDown(10, 10, kLeft);
+    manager.MouseDown(10, 10, kWidgetManagerLeft);
     manager.MouseDown(10, 10, kRight);
     manager.MouseDown(10, 10, kMiddle);
     manager.MouseMove(30, 40);
@@ -126,7 +126,7 @@ TEST_F(WidgetManagerTest, DisablingTheCapturedWidgetReleasesEachHeldButton) {
 TEST_F(WidgetManagerTest, TreeChangesUnderACaptureOnlyLeaveTheCapturedWidget) {
     Probe* a = Make("A", 0, 0, 100, 100);
     manager.MouseMove(10, 10);
-    manager.MouseDown(10, 10, kLeft);
+    manager.MouseDown(10, 10, kWidgetManagerLeft);
     Take();
     Probe* cover = Make("C", 0, 0, 50, 50); // appears under the held mouse
     EXPECT_EQ(Take(), (Log{"A leave"}));
@@ -135,7 +135,7 @@ TEST_F(WidgetManagerTest, TreeChangesUnderACaptureOnlyLeaveTheCapturedWidget) {
     EXPECT_TRUE(Take().empty()); // no enter until the mouse moves
     manager.MouseMove(11, 11);
     EXPECT_EQ(Take(), (Log{"A drag 11,11", "A enter"}));
-    manager.MouseUp(11, 11, kLeft);
+    manager.MouseUp(11, 11, kWidgetManagerLeft);
     EXPECT_EQ(Take(), (Log{"A up 11,11 b0 c1"}));
     EXPECT_TRUE(manager.UpdateFrame()); // the manager's own dirty flag, never cleared
 }
@@ -210,16 +210,16 @@ TEST_F(WidgetManagerTest, KeysGoToTheFocusWidgetAndTabMovesIt) {
 
     // A press on a widget that wants the focus gives it.
     d->wantsFocus = true;
-    manager.MouseDown(5, 5, kLeft);
+    manager.MouseDown(5, 5, kWidgetManagerLeft);
     EXPECT_EQ(manager.focusWidget, d);
-    manager.MouseUp(5, 5, kLeft);
+    manager.MouseUp(5, 5, kWidgetManagerLeft);
 }
 
 TEST_F(WidgetManagerTest, DetachingAWidgetClearsEveryReferenceToIt) {
     Probe* a = Make("A", 0, 0, 100, 100);
     Probe* inner = Make("I", 10, 10, 20, 20, a);
     manager.MouseMove(15, 15);
-    manager.MouseDown(15, 15, kLeft);
+    manager.MouseDown(15, 15, kWidgetManagerLeft);
     manager.SetFocus(inner);
     Take();
     manager.RemoveWidget(a);
@@ -247,7 +247,7 @@ TEST_F(WidgetManagerTest, ModalDialogBlocksTheRestOfTheTreeUntilKilled) {
     Probe* edit = Make("Edit", 0, 500, 100, 50);
     manager.SetFocus(edit);
     manager.MouseMove(10, 10);
-    manager.MouseDown(10, 10, kLeft);
+    manager.MouseDown(10, 10, kWidgetManagerLeft);
     Take();
 
     auto* dialog = new TestDialog(7, true, &log);
@@ -257,11 +257,11 @@ TEST_F(WidgetManagerTest, ModalDialogBlocksTheRestOfTheTreeUntilKilled) {
     EXPECT_EQ(Take(), (Log{"Btn leave", "Btn up 10,10 b0 c1", "Edit lostfocus"}));
 
     // Presses outside the dialog reach nobody; inside they reach it.
-    manager.MouseDown(10, 10, kLeft);
-    manager.MouseUp(10, 10, kLeft);
+    manager.MouseDown(10, 10, kWidgetManagerLeft);
+    manager.MouseUp(10, 10, kWidgetManagerLeft);
     manager.MouseMove(300, 150);
-    manager.MouseDown(300, 150, kLeft);
-    manager.MouseUp(300, 150, kLeft);
+    manager.MouseDown(300, 150, kWidgetManagerLeft);
+    manager.MouseUp(300, 150, kWidgetManagerLeft);
     EXPECT_EQ(Take(), (Log{"dialog enter", "dialog down"}));
     // Updates below it still run (the default modifier keeps FlagUpdate).
     manager.UpdateFrame();

@@ -17,7 +17,7 @@ using gametest::GameDriver;
 
 namespace {
 
-TGame* StartFloor(GameDriver& game) {
+TGame* BonusMachinesStartFloor(GameDriver& game) {
     gametest::NoCustomers(game);
     return floortest::StartFloor(game);
 }
@@ -48,7 +48,7 @@ void Press(GameDriver& game, const Quill::TDevice& machine) {
 
 TEST(Bonus_coffee, ChargedItSpeedsTheKitchenForItsTimeAndThenChargesAgain) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = BonusMachinesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     auto* coffee = Place<Quill::Bonus_coffee>(*scene, 100, 50);
     auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene->managerPos2);
@@ -96,7 +96,7 @@ TEST(Bonus_coffee, ChargedItSpeedsTheKitchenForItsTimeAndThenChargesAgain) {
 
 TEST(Bonus_music, PlayingItLaunchesNotesThatDriftToTheLeftEdge) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = BonusMachinesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     auto* music = Place<Quill::Bonus_music>(*scene, 600, 10);
     game.Ticks(20);
@@ -129,7 +129,7 @@ TEST(Bonus_music, PlayingItLaunchesNotesThatDriftToTheLeftEdge) {
 
 TEST(BonusMachines, TheMachinesStandWithTheirBars) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = BonusMachinesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     auto* coffee = Place<Quill::Bonus_coffee>(*scene, 100, 400);
     auto* music = Place<Quill::Bonus_music>(*scene, 100, 200);

@@ -28,7 +28,7 @@ void OwnNothing() {
     for (int key = 1; key <= 19; ++key)
         Own(key, 0);
 }
-int Met(int id) {
+int BonusesMet(int id) {
     return GamePlay::Profile::Get()->GetInt(Keys::NumberedKey(Keys::kBonusTutorialPrefix, id), 0);
 }
 void SetMet(int id, int value) {
@@ -100,9 +100,9 @@ TEST(Bonuses, OneIntroductionPerLevelBlinksFiveTimes) {
     EXPECT_EQ(first.introducedId, 0) << "the first in creation order";
     EXPECT_TRUE(first.bonuses[0]->introduced);
     EXPECT_FALSE(first.bonuses[1]->introduced) << "the gramophone waits for the next level";
-    EXPECT_EQ(Met(0), 1);
-    EXPECT_EQ(Met(1), 0);
-    EXPECT_EQ(Met(5), 0) << "nothing after the opened window is looked at";
+    EXPECT_EQ(BonusesMet(0), 1);
+    EXPECT_EQ(BonusesMet(1), 0);
+    EXPECT_EQ(BonusesMet(5), 0) << "nothing after the opened window is looked at";
 
     // 255 down to 0 and back takes 37 steps each way, one every second
     // tick: 148 ticks a blink, five blinks.
@@ -130,7 +130,7 @@ TEST(Bonuses, OneIntroductionPerLevelBlinksFiveTimes) {
     third.Init();
     third.Update();
     EXPECT_EQ(third.introducedId, 5) << "a perk is introduced too, once";
-    EXPECT_EQ(Met(5), 1);
+    EXPECT_EQ(BonusesMet(5), 1);
 
     // Met already: no blink. An in-game tutorial holds the level: recorded, no window.
     TBonuses_manager met;
@@ -145,9 +145,9 @@ TEST(Bonuses, OneIntroductionPerLevelBlinksFiveTimes) {
     tutorial.Init();
     tutorial.Update();
     EXPECT_FALSE(tutorial.windowShown);
-    EXPECT_EQ(Met(0), 1);
-    EXPECT_EQ(Met(1), 1);
-    EXPECT_EQ(Met(5), 1);
+    EXPECT_EQ(BonusesMet(0), 1);
+    EXPECT_EQ(BonusesMet(1), 1);
+    EXPECT_EQ(BonusesMet(5), 1);
     scene->tutorialRunning = false;
     OwnNothing();
 }

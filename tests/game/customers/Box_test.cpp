@@ -22,7 +22,7 @@ SoundManager* Sounds() {
     return Quill::GetApp()->GetSoundManager();
 }
 
-int Plays(const GameDriver& game, int sample) {
+int BoxPlays(const GameDriver& game, int sample) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const PlayedSound& s) { return s.id == -1 && s.slot == sample; }));
 }
@@ -46,7 +46,7 @@ TEST(Box, SoundZeroLoopsTheOthersPlayOnceAndAnyOtherIndexIsIgnored) {
     for (unsigned index = 1; index <= 4; ++index)
         box.PlaySound(index);
     for (unsigned index = 1; index <= 4; ++index)
-        EXPECT_EQ(Plays(game, box.soundIds[index]), 1) << "sound " << index;
+        EXPECT_EQ(BoxPlays(game, box.soundIds[index]), 1) << "sound " << index;
     box.PlaySound(5);
     box.StopSound(7);
     EXPECT_EQ(game.Sounds().size(), before + 4);

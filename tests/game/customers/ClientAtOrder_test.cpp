@@ -74,7 +74,7 @@ TGame* StartQuietFloor(GameDriver& game) {
 
 // A customer sent to an order position and already standing on its slot
 // point; it registers on its next tick.
-Client* StandingAtOrder(TGame& scene, int position = 0) {
+Client* ClientAtOrderStandingAtOrder(TGame& scene, int position = 0) {
     scene.entranceBusy = false;
     Client* client = scene.clients->SpawnClient();
     client->GoToOrder(position);
@@ -88,7 +88,7 @@ Client* StandingAtOrder(TGame& scene, int position = 0) {
 
 // Registered and ordered: the order position knows it, nothing is thought.
 Client* Ordered(TGame& scene, std::vector<int> dishes, std::vector<int> extras, int position = 0) {
-    Client* client = StandingAtOrder(scene, position);
+    Client* client = ClientAtOrderStandingAtOrder(scene, position);
     client->Update();
     client->thinking = false;
     client->hasOrdered = true;
@@ -130,7 +130,7 @@ TEST(ClientAtOrder, ThinkingIsReleasedWhenTheBookMustCloseAndEndsInTheOrder) {
     GameDriver game;
     TGame* scene = StartQuietFloor(game);
     ASSERT_NE(scene, nullptr);
-    Client* client = StandingAtOrder(*scene);
+    Client* client = ClientAtOrderStandingAtOrder(*scene);
     client->thinkTime = 120;
     Client_Article* order = OrderOf(*scene, *client);
     ASSERT_NE(order, nullptr);
@@ -168,14 +168,14 @@ TEST(ClientAtOrder, CustomersDanceWhileTheMusicPlays) {
     TGame* scene = StartQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->bonuses->Grant(1, true);
-    Client* arriving = StandingAtOrder(*scene, 0);
+    Client* arriving = ClientAtOrderStandingAtOrder(*scene, 0);
     arriving->Update();
     EXPECT_TRUE(arriving->atOrder);
     EXPECT_EQ(arriving->state, Client::kDancing);
     EXPECT_EQ(scene->articles->GetOrder(0)->clientId, arriving->id);
 
     scene->bonuses->Revoke(1);
-    Client* walking = StandingAtOrder(*scene, 1);
+    Client* walking = ClientAtOrderStandingAtOrder(*scene, 1);
     walking->walking = true;
     scene->clients->SetMusicPlaying(true);
     EXPECT_EQ(walking->state, Client::kAtOrder);

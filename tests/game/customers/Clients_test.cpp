@@ -134,7 +134,7 @@ TEST(SpawnSchedule, StoryRepeatsTheCycleAndSurvivalHoldsItsLastTime) {
 
 // A story level in play with its banner over; customers of the shipped
 // tables are cleared so each test sets up its own.
-TGame* StartFloor(GameDriver& game) {
+TGame* ClientsStartFloor(GameDriver& game) {
     TGame* scene = gametest::StartStoryLevel(game);
     if (!scene)
         return nullptr;
@@ -166,7 +166,7 @@ void Tick(Client& client, int ticks) {
 
 TEST(Clients, HeartsGoEachPatienceAndTheLastOneSendsTheCustomerAway) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->entranceBusy = false;
 
@@ -207,7 +207,7 @@ TEST(Clients, HeartsGoEachPatienceAndTheLastOneSendsTheCustomerAway) {
 
 TEST(Clients, AppetiteRisesEveryTenthTickAndSendsTheCustomerToTheQueue) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     for (int32_t& value : game.Registry().settings->mClientHungryValues)
         value = 60;
@@ -248,7 +248,7 @@ TEST(Clients, UnderTheClosedSignNobodyJoinsTheQueue) {
     ASSERT_NE(at, std::string::npos);
     levels.replace(at, quest.size(), "<Quest moneyQuest=\"0\" smilesQuest=\"0\" clientsQuest=\"0\"");
     game.WriteDataFile("data/properties/levels.xml", levels);
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return scene->closedSign; }, 100));
     EXPECT_TRUE(scene->goalsComplete);
@@ -274,7 +274,7 @@ TEST(Clients, UnderTheClosedSignNobodyJoinsTheQueue) {
 // Two customers reach the queue point with every order position taken.
 TEST(Clients, TheFirstWaitsAtTheDoorUntilTheFiveHundredAndFirstTickTheSecondLeavesAtOnce) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->entranceBusy = false;
     for (Quill::Client_Article* order : scene->articles->orders)
@@ -311,7 +311,7 @@ TEST(Clients, TheFirstWaitsAtTheDoorUntilTheFiveHundredAndFirstTickTheSecondLeav
 
 TEST(Clients, ALeavingCustomerCrossesTheFloorLineThenTheExitThenGoes) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client* client = WaitingClient(*scene, 1000, 4);
     scene->entranceBusy = true; // no new customers meanwhile
@@ -358,7 +358,7 @@ TEST(Clients, CustomersComeOnTimeFillTheOrderPositionsAndTheNextWaitsAtTheDoor) 
     GameDriver game;
     game.WriteDataFile("data/properties/clients.xml", Workbook(TimesRow(1, {0, 1, 2, 3}) + TimesRow(2, {50})));
     game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"1000\"/></Orders>");
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Clients_manager& clients = *scene->clients;
     EXPECT_EQ(clients.schedule.times, (std::vector<int32_t>{0, 1, 2, 3}));
@@ -403,7 +403,7 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
     GameDriver game;
     game.WriteDataFile("data/properties/clients.xml", Workbook(TimesRow(1, {0}) + TimesRow(2, {50})));
     game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"1000,s99\"/></Orders>");
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Clients_manager& clients = *scene->clients;
     for (int32_t& value : game.Registry().settings->mClientHungryValues)
@@ -463,7 +463,7 @@ TEST(Clients, ACustomerAtItsOrderPositionOrdersWhatTheKitchenCooks) {
 TEST(ClientPictures, EachTypeWithItsBubble) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->clockRunning = false;
     Quill::TXML_params& settings = *game.Registry().settings;
@@ -490,7 +490,7 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
     EXPECT_TRUE(game.MatchesGolden("customers_types"));
 }
 
-int Plays(const GameDriver& game, int effect) {
+int ClientsPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const gametest::PlayedSound& s) { return s.id == effect; }));
 }
@@ -500,7 +500,7 @@ int Plays(const GameDriver& game, int effect) {
 TEST(Clients, SmilesOnLeavingFollowTheHeartsLeftAndTheMood) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->smileLimit = 1000;
     struct Case {
@@ -512,12 +512,12 @@ TEST(Clients, SmilesOnLeavingFollowTheHeartsLeftAndTheMood) {
         client->heartsLeft = 2;
         client->waitingLevel = c.waiting;
         const int before = scene->smiles;
-        const int smileSounds = Plays(game, Quill::SFX_Smile), antiSounds = Plays(game, Quill::SFX_Anti_smile);
+        const int smileSounds = ClientsPlays(game, Quill::SFX_Smile), antiSounds = ClientsPlays(game, Quill::SFX_Anti_smile);
         client->smilesPending = client->settlePending = true;
         client->SettleOnLeave();
         EXPECT_EQ(scene->smiles - before, c.smiles) << c.waiting;
-        EXPECT_EQ(Plays(game, Quill::SFX_Smile) - smileSounds, c.smileSounds) << c.waiting;
-        EXPECT_EQ(Plays(game, Quill::SFX_Anti_smile) - antiSounds, c.antiSounds) << c.waiting;
+        EXPECT_EQ(ClientsPlays(game, Quill::SFX_Smile) - smileSounds, c.smileSounds) << c.waiting;
+        EXPECT_EQ(ClientsPlays(game, Quill::SFX_Anti_smile) - antiSounds, c.antiSounds) << c.waiting;
         EXPECT_EQ(scene->badMoodLeft, c.antiSounds == 1) << c.waiting;
     }
 }
@@ -528,7 +528,7 @@ TEST(Clients, SmilesOnLeavingFollowTheHeartsLeftAndTheMood) {
 TEST(Clients, APriceAddsTheDishsExtrasAndTheWalls) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     const Quill::TXML_params& settings = *game.Registry().settings;
     const int dish = scene->CreateHandObject('f', 2);
@@ -552,18 +552,18 @@ TEST(Clients, APriceAddsTheDishsExtrasAndTheWalls) {
 TEST(Clients, TheBillIsPaidOnTheCoinsLandingAndAGoneCustomersSmileStops) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client* client = WaitingClient(*scene, 300, 4);
     client->waitingLevel = 0;
     client->bill = 17;
     const int money = scene->money;
-    const int coinSounds = Plays(game, Quill::SFX_Money_fly);
+    const int coinSounds = ClientsPlays(game, Quill::SFX_Money_fly);
     client->LaunchCoin(300, 250);
     ASSERT_TRUE(client->coinFlying);
     ASSERT_TRUE(game.RunUntil([&] { return !client->coinFlying; }, 1000));
     EXPECT_EQ(scene->money, money + 17);
-    EXPECT_EQ(Plays(game, Quill::SFX_Money_fly) - coinSounds, 1);
+    EXPECT_EQ(ClientsPlays(game, Quill::SFX_Money_fly) - coinSounds, 1);
 
     client->LaunchMoodSmile();
     ASSERT_EQ(client->flyingSmiles.size(), 1u);
@@ -586,7 +586,7 @@ int SamplesInUse() {
 TEST(Clients, VoiceLinesReleaseTheirSamplesOnceEnded) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = StartFloor(game);
+    TGame* scene = ClientsStartFloor(game);
     ASSERT_NE(scene, nullptr);
     game.Registry().settings->mClientVoiceLimit = 1000;
     Clients_manager& clients = *scene->clients;

@@ -30,7 +30,7 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-void Own(int keyNumber, int value) {
+void CounterBonusesOwn(int keyNumber, int value) {
     GamePlay::Profile::Get()->SetInt(Keys::TwoDigitKey(Keys::kBonusPrefix, keyNumber), value);
 }
 
@@ -77,9 +77,9 @@ TEST(CounterBonuses, StationsCloseUpToTheRightForTheBonusesThatAreMissing) {
         {2, 2, 0, 0, true},    // any value but 0 counts as owned for the places
     };
     for (const Case& c : cases) {
-        Own(1, 1);
-        Own(5, c.microwave);
-        Own(6, c.coffee);
+        CounterBonusesOwn(1, 1);
+        CounterBonusesOwn(5, c.microwave);
+        CounterBonusesOwn(6, c.coffee);
         Bonus_sauce sauce;
         sauce.Init();
         Bonus_microwave microwave;

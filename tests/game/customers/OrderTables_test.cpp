@@ -34,7 +34,7 @@ namespace {
 
 // A story level in play with its banner over and no customers coming, and
 // nobody at its counter: the first level's helper there is left out.
-TGame* StartFloor(GameDriver& game) {
+TGame* OrderTablesStartFloor(GameDriver& game) {
     gametest::NoCustomers(game);
     TGame* scene =
         gametest::StartStoryLevel(game, -10, [&] { game.Registry().settings->levels[0].startPersonnel = "01"; });
@@ -76,7 +76,7 @@ Staff* CounterWorker(TGame& scene, Article& table) {
 }
 
 // A customer standing at its order's first slot point with the order given.
-Client* CustomerAt(TGame& scene, Client_Article& order, int dish, std::vector<int> extras = {}) {
+Client* OrderTablesCustomerAt(TGame& scene, Client_Article& order, int dish, std::vector<int> extras = {}) {
     Client* client = scene.clients->SpawnClient();
     client->state = Client::kAtOrder;
     client->x = order.SlotX(0);
@@ -101,7 +101,7 @@ Client* CustomerAt(TGame& scene, Client_Article& order, int dish, std::vector<in
 
 TEST(Counter, ThreeTablesWithoutBonusesAndTheBonusTableSqueezesTheOthersRight) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& plain = *scene->articles;
     ASSERT_EQ(plain.tables.size(), 3u);
@@ -154,7 +154,7 @@ TEST(Counter, ThreeTablesWithoutBonusesAndTheBonusTableSqueezesTheOthersRight) {
 // box up, and the worker leaves for its order with the item.
 TEST(OrderTable, TheBoxClosesOverTheWorkThenLiftsAndTheWorkerTakesTheItem) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Article& table = *counter.tables[0];
@@ -227,7 +227,7 @@ TEST(OrderTable, TheBoxClosesOverTheWorkThenLiftsAndTheWorkerTakesTheItem) {
 
 TEST(OrderTable, TheBonusTableIsReadyAtOnceAndAgain2050TicksAfterAUse) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = RebuildCounter(*scene, {15});
     Article& bonus = *counter.FindBonusArticle();
@@ -267,7 +267,7 @@ TEST(OrderTable, TheBonusTableIsReadyAtOnceAndAgain2050TicksAfterAUse) {
 // does not light up under it.
 TEST(OrderTable, ANotReadyBonusTableRefusesFoodAndStaysDark) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = RebuildCounter(*scene, {15});
     Article& bonus = *counter.FindBonusArticle();
@@ -300,7 +300,7 @@ TEST(OrderTable, ANotReadyBonusTableRefusesFoodAndStaysDark) {
 // the counter no table takes another.
 TEST(OrderTable, AWorkerFromTheHandGoesToTheTableClickedOrTheFirstFreeOne) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Staff* a = CounterWorker(*scene, *counter.tables[0]);
@@ -335,7 +335,7 @@ TEST(OrderTable, AWorkerFromTheHandGoesToTheTableClickedOrTheFirstFreeOne) {
 
 TEST(OrderTable, IsTakenByTheWorkersAtTheCounter) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Article& a = *counter.tables[0];
@@ -361,7 +361,7 @@ TEST(OrderTable, IsTakenByTheWorkersAtTheCounter) {
 
 TEST(Counter, AWorkerSteppingThroughTheCounterGetsAStepOutAndAStepIn) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Staff* worker = CounterWorker(*scene, *counter.tables[0]);
@@ -418,7 +418,7 @@ TEST(Counter, AWorkerSteppingThroughTheCounterGetsAStepOutAndAStepIn) {
 // Which table an order fetches from and which order an item goes to.
 TEST(Counter, ItemsMatchOrdersByDishUpgradesHeatAndSauce) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Article& table = *counter.tables[0];
@@ -440,7 +440,7 @@ TEST(Counter, ItemsMatchOrdersByDishUpgradesHeatAndSauce) {
         {"sauce without the wish", {}, false, false, {false, false, false}, false, true, false},
     };
     Client_Article& order = *counter.orders[0];
-    Client* client = CustomerAt(*scene, order, 2);
+    Client* client = OrderTablesCustomerAt(*scene, order, 2);
     for (const Case& c : cases) {
         table.heldItem = -1;
         const int dish = DishOn(*scene, table, 2, c.applied, c.hot, c.sauced);
@@ -459,13 +459,13 @@ TEST(Counter, ItemsMatchOrdersByDishUpgradesHeatAndSauce) {
 // bonus table goes before an ordinary one.
 TEST(Counter, TheLongestWaitGetsTheItemAndTheBonusTableComesFirst) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = RebuildCounter(*scene, {15});
     Client_Article& first = *counter.orders[0];
     Client_Article& second = *counter.orders[1];
-    Client* a = CustomerAt(*scene, first, 1);
-    Client* b = CustomerAt(*scene, second, 1);
+    Client* a = OrderTablesCustomerAt(*scene, first, 1);
+    Client* b = OrderTablesCustomerAt(*scene, second, 1);
     const int dish = DishOn(*scene, *counter.tables[0], 1, {false, false, false}, true);
     struct Case {
         int waitA, waitB;
@@ -491,7 +491,7 @@ namespace {
 
 // A customer who waits long before losing a heart.
 Client* PatientCustomerAt(TGame& scene, Client_Article& order, int dish, std::vector<int> extras = {}) {
-    Client* client = CustomerAt(scene, order, dish, std::move(extras));
+    Client* client = OrderTablesCustomerAt(scene, order, dish, std::move(extras));
     client->patience = 100000;
     client->heartCount = 4;
     client->heartsLeft = 3;
@@ -504,7 +504,7 @@ Client* PatientCustomerAt(TGame& scene, Client_Article& order, int dish, std::ve
 // boxes it, brings it, serves it and walks back; the coin pays the bill.
 TEST(Serving, TheWorkerFetchesTheDishServesItAndTheCoinPaysTheBill) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Article& table = *counter.tables[0];
@@ -542,7 +542,7 @@ TEST(Serving, TheWorkerFetchesTheDishServesItAndTheCoinPaysTheBill) {
 // the order forgets the customer, who waits again and in the end gives up.
 TEST(Serving, ARefusedDishGoesBackAndTheCustomerWaitsThenGivesUp) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = *scene->articles;
     Article& table = *counter.tables[1];
@@ -581,7 +581,7 @@ TEST(Serving, ARefusedDishGoesBackAndTheCustomerWaitsThenGivesUp) {
 // of the first three orders has food on a table.
 TEST(Serving, AServedExtraTakesTheFirstPlaceAndTheNextJobComesFromTheFirstThreeOrders) {
     GameDriver game;
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Client_Article_Manager& counter = RebuildCounter(*scene, {9, 10});
     ASSERT_EQ(counter.CountOrders(), 5);
@@ -625,21 +625,16 @@ TEST(Serving, AServedExtraTakesTheFirstPlaceAndTheNextJobComesFromTheFirstThreeO
 
 namespace {
 
-std::string Workbook(const std::string& rows) {
-    return "<?xml version=\"1.0\"?><Workbook><ss:Worksheet><Table>"
+std::string OrderTablesWorkbook(const std::string& rows) {
+    return "<?xml version=\"1.0\"?><OrderTablesWorkbook><ss:Worksheet><Table>"
            "<Row><Cell><Data>Level</Data></Cell></Row>" +
-           rows + "</Table></ss:Worksheet></Workbook>";
+           rows + "</Table></ss:Worksheet></OrderTablesWorkbook>";
 }
 
 using gametest::ClickAt;
 
-int CentreX(const Quill::Object& o) {
-    return int(o.x) + o.frameDx + o.frameWidth / 2;
-}
-
-int CentreY(const Quill::Object& o) {
-    return int(o.y) + o.frameDy + o.frameHeight / 2;
-}
+using gametest::CentreX;
+using gametest::CentreY;
 
 } // namespace
 
@@ -650,7 +645,7 @@ int CentreY(const Quill::Object& o) {
 TEST(Serving, ACustomerOrdersTheHeroineCooksAndTheCounterWorkerServes) {
     GameDriver game;
     game.WriteDataFile("data/properties/clients.xml",
-                       Workbook("<Row><Cell><Data>1</Data></Cell><Cell><Data>0</Data></Cell></Row>"
+                       OrderTablesWorkbook("<Row><Cell><Data>1</Data></Cell><Cell><Data>0</Data></Cell></Row>"
                                 "<Row><Cell><Data>2</Data></Cell><Cell><Data>50</Data></Cell></Row>"));
     game.WriteDataFile("data/properties/orders.xml", "<Orders><Level_1 o_1=\"1000\"/></Orders>");
     TGame* scene = gametest::StartStoryLevel(game);
@@ -752,7 +747,7 @@ TEST(OrderTable, TheBoxClosesInFrontOfTheDishAndRisesWithTheLift) {
     game.WriteDataFile("data/articles/other_b.png", gametest::SolidPng(160, 80, kBack));
     game.WriteDataFile("data/articles/other_t.png", gametest::SolidPng(160, 80, kFront));
     game.WriteDataFile("data/articles/cost_ico.png", gametest::SolidPng(10, 10, kIcon));
-    TGame* scene = StartFloor(game);
+    TGame* scene = OrderTablesStartFloor(game);
     ASSERT_NE(scene, nullptr);
     Article& table = *scene->articles->tables[0];
     ASSERT_FLOAT_EQ(table.x, 226.0f);

@@ -59,7 +59,7 @@ constexpr int kTicksPerMinute = 60 * 100;
 using SampleSet = std::set<std::pair<int, std::wstring>>;
 
 // The sample ids in use; with `silentOnly`, only those not playing.
-SampleSet SamplesInUse(GameDriver& game, bool silentOnly) {
+SampleSet SoakSamplesInUse(GameDriver& game, bool silentOnly) {
     Quill::SoundManager* sounds = game.App()->GetSoundManager();
     SampleSet in;
     for (int id = 0; id < Quill::SoundManager::kSampleCount; ++id)
@@ -240,7 +240,7 @@ private:
 
 Census Count(GameDriver& game, TGame& scene, const SampleSet& levelSamples) {
     Census c;
-    for (const auto& sample : SamplesInUse(game, true))
+    for (const auto& sample : SoakSamplesInUse(game, true))
         if (!levelSamples.contains(sample))
             c.silentSamples.insert(sample);
     for (const Client* client : scene.clients->clients)
@@ -295,7 +295,7 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
             // A stock of smiles: customers leaving unserved cost one each
             // instead of ending the session at once.
             game.Registry().settings->mSurvivalStartSmiles = 1000;
-            beforeLevel = SamplesInUse(game, false);
+            beforeLevel = SoakSamplesInUse(game, false);
         },
         false, saved);
 
@@ -316,7 +316,7 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
     Player player(game, *scene);
     ASSERT_TRUE(player.Ready());
 
-    const SampleSet levelSamples = SamplesInUse(game, false);
+    const SampleSet levelSamples = SoakSamplesInUse(game, false);
     game.DrawEvery(10);
     const int start = game.Tick();
     std::vector<Census> census;
@@ -389,8 +389,8 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
     game.Stage().PopUntil(L"MainMenu", 0, -1);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
     game.Ticks(50);
-    game.RunUntil([&] { return SamplesInUse(game, false) == beforeLevel; }, 1000);
-    EXPECT_EQ(SamplesInUse(game, false), beforeLevel);
+    game.RunUntil([&] { return SoakSamplesInUse(game, false) == beforeLevel; }, 1000);
+    EXPECT_EQ(SoakSamplesInUse(game, false), beforeLevel);
 }
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {

@@ -21,7 +21,7 @@ using Quill::Bonus_button;
 
 namespace {
 
-int Plays(const GameDriver& game, int sample) {
+int SuperButtonPlays(const GameDriver& game, int sample) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const PlayedSound& s) { return s.id == -1 && s.slot == sample; }));
 }
@@ -49,7 +49,7 @@ TEST(SuperButton, TheFirstChargeTakes6000TicksTheNext12000) {
         SCOPED_TRACE(c.name);
         Bonus_button button;
         button.Init();
-        const int before = Plays(game, button.PressSoundId());
+        const int before = SuperButtonPlays(game, button.PressSoundId());
         Charge(button, 5999);
         button.OnMouseDown();
         EXPECT_FALSE(button.active) << "not full after 5999 ticks";
@@ -57,13 +57,13 @@ TEST(SuperButton, TheFirstChargeTakes6000TicksTheNext12000) {
         button.OnMouseDown();
         ASSERT_TRUE(button.active);
         EXPECT_EQ(button.charge, 0);
-        EXPECT_EQ(Plays(game, button.PressSoundId()) - before, 1);
+        EXPECT_EQ(SuperButtonPlays(game, button.PressSoundId()) - before, 1);
         Charge(button, c.secondTicks - 1);
         button.OnMouseDown();
-        EXPECT_EQ(Plays(game, button.PressSoundId()) - before, 1) << "one tick short";
+        EXPECT_EQ(SuperButtonPlays(game, button.PressSoundId()) - before, 1) << "one tick short";
         button.Update();
         button.OnMouseDown();
-        EXPECT_EQ(Plays(game, button.PressSoundId()) - before, 2);
+        EXPECT_EQ(SuperButtonPlays(game, button.PressSoundId()) - before, 2);
     }
 }
 
@@ -106,7 +106,7 @@ TEST(SuperButton, APressFinishesTheShownStovesAndNothingWithAnItemInTheHand) {
     scene->heldItemId = scene->CreateHandObject('f', 0);
     button.OnMouseDown();
     EXPECT_FALSE(button.active);
-    EXPECT_EQ(Plays(game, button.PressSoundId()), 0);
+    EXPECT_EQ(SuperButtonPlays(game, button.PressSoundId()), 0);
     scene->DeleteItem(scene->heldItemId);
     scene->heldItemId = -1;
     scene->RefreshObjectList();

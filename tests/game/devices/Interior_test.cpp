@@ -54,7 +54,7 @@ Quill::QuillImage* StagePicture(int stage, const std::string& name) {
     return Quill::DevicePicture(Quill::FormatString("data/stage_%d/%s", stage, name.c_str())).Get();
 }
 
-int Plays(const GameDriver& game, int effect) {
+int InteriorPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
         return s.kind == gametest::PlayedSound::Effect && s.id == effect;
     }));
@@ -148,7 +148,7 @@ TEST(Interior, BuyingADesignSoundsByTheComfortBeforeItAndStoresTheDesign) {
     const int money = scene->money;
 
     room.GetUpgradeButton(TInterier_Manager::kFloor)->ApplyUpgrade(1);
-    EXPECT_EQ(Plays(game, Quill::SFX_Upgrade2), 1) << "the comfort was 1 before the floor counted";
+    EXPECT_EQ(InteriorPlays(game, Quill::SFX_Upgrade2), 1) << "the comfort was 1 before the floor counted";
     EXPECT_EQ(room.floorPart->level, 1);
     EXPECT_TRUE(room.floorPart->bought);
     EXPECT_EQ(Player().GetLevelValue(kFloor, true), 1);
@@ -156,7 +156,7 @@ TEST(Interior, BuyingADesignSoundsByTheComfortBeforeItAndStoresTheDesign) {
     EXPECT_EQ(scene->money, money) << "a design costs nothing";
 
     room.GetUpgradeButton(TInterier_Manager::kTables)->ApplyUpgrade(3);
-    EXPECT_EQ(Plays(game, Quill::SFX_Upgrade3), 1);
+    EXPECT_EQ(InteriorPlays(game, Quill::SFX_Upgrade3), 1);
     EXPECT_EQ(FirstTableLevel(*scene), 3);
     EXPECT_TRUE(scene->tables->tablesUpgraded);
     for (const Quill::Table* table : scene->tables->tables)

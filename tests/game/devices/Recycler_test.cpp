@@ -15,7 +15,7 @@ using gametest::GameDriver;
 
 namespace {
 
-int Plays(const GameDriver& game, int effect) {
+int RecyclerPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const gametest::PlayedSound& s) { return s.id == effect; }));
 }
@@ -45,7 +45,7 @@ TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor)
     game.Ticks(1);
     EXPECT_EQ(scene->heldItemId, -1);
     EXPECT_EQ(scene->money, 7);
-    EXPECT_EQ(Plays(game, Quill::SFX_Recycle), 1);
+    EXPECT_EQ(RecyclerPlays(game, Quill::SFX_Recycle), 1);
     EXPECT_TRUE(bin.throwing);
     EXPECT_TRUE(scene->closingBox.happened) << "a wasteful level loses its clean-up verdict";
     game.Ticks(5);
@@ -58,7 +58,7 @@ TEST(Recycler, ThrowingFoodAwayCostsTheFeePlaysTheSoundAndTheItemLeavesTheFloor)
     gametest::ClickLevelAt(game, BinX(bin), BinY(bin));
     game.Ticks(1);
     EXPECT_EQ(scene->money, 0);
-    EXPECT_EQ(Plays(game, Quill::SFX_Recycle), 2);
+    EXPECT_EQ(RecyclerPlays(game, Quill::SFX_Recycle), 2);
     EXPECT_TRUE(bin.throwing);
     ASSERT_FALSE(bin.throwAnimator->running.empty());
     EXPECT_EQ(bin.throwAnimator->closingStarted, false);
@@ -83,7 +83,7 @@ TEST(Recycler, AnEmptyHandOrTheCandiesPlateThrowsNothingAway) {
         game.Ticks(1);
         EXPECT_EQ(scene->heldItemId, held) << kind;
         EXPECT_EQ(scene->money, cash) << kind;
-        EXPECT_EQ(Plays(game, Quill::SFX_Recycle), 0) << kind;
+        EXPECT_EQ(RecyclerPlays(game, Quill::SFX_Recycle), 0) << kind;
         EXPECT_FALSE(bin.throwing) << kind;
     }
 }

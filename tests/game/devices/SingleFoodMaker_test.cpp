@@ -47,7 +47,7 @@ std::unique_ptr<SingleFoodMaker_Manager> MakeMakers(GameDriver& game, int32_t pl
 }
 
 // A worker of the manager standing at the maker's stand point already.
-Staff* WorkerAt(SingleFoodMaker_Manager& manager, SingleFoodMaker& maker, bool hero = false) {
+Staff* SingleFoodMakerWorkerAt(SingleFoodMaker_Manager& manager, SingleFoodMaker& maker, bool hero = false) {
     auto* member = new Staff();
     member->isHero = hero;
     member->personType = hero ? Staff::kHeroine : Staff::kMan;
@@ -57,7 +57,7 @@ Staff* WorkerAt(SingleFoodMaker_Manager& manager, SingleFoodMaker& maker, bool h
     return member;
 }
 
-int Plays(const GameDriver& game, int effect) {
+int SingleFoodMakerPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const gametest::PlayedSound& s) { return s.id == effect; }));
 }
@@ -139,7 +139,7 @@ TEST(SingleFoodMaker_manager, BuyingAMakerWithTheThirdPerkGivesLevelThree) {
     EXPECT_TRUE(maker.pickable);
     EXPECT_TRUE(manager->zones[1]->pickable);
     EXPECT_FALSE(maker.offered);
-    EXPECT_EQ(Plays(game, Quill::SFX_Upgrade1), 1);
+    EXPECT_EQ(SingleFoodMakerPlays(game, Quill::SFX_Upgrade1), 1);
 
     // Without the cash nothing is bought.
     manager->purchaseButtons[2]->affordable = false;
@@ -195,7 +195,7 @@ TEST(SingleFoodMaker, AWorkerTakesTheMakersOldestOrderWithAFreeSlotAndLeavesTheI
     manager->QueueOrder(0, 1); // another maker's order
     manager->QueueOrder(1, 0); // its slot is full
     manager->QueueOrder(1, 2);
-    Staff* worker = WorkerAt(*manager, maker);
+    Staff* worker = SingleFoodMakerWorkerAt(*manager, maker);
     maker.RouteStaff(worker, 2);
     maker.Update();
     ASSERT_TRUE(maker.busy);
@@ -214,7 +214,7 @@ TEST(SingleFoodMaker, AWorkerTakesTheMakersOldestOrderWithAFreeSlotAndLeavesTheI
     EXPECT_FALSE(maker.busy);
     EXPECT_EQ(TypeIn(*scene, maker, 2), 100 + 3 * 5 + 2);
     EXPECT_EQ(maker.order, -1);
-    EXPECT_EQ(Plays(game, Quill::SFX_SimpleFood_cocktail_done), 1);
+    EXPECT_EQ(SingleFoodMakerPlays(game, Quill::SFX_SimpleFood_cocktail_done), 1);
 
     // Taking the item out frees its slot and marks it.
     const int made = maker.slots[2];
@@ -256,7 +256,7 @@ TEST(SingleFoodMaker, AKindWithoutSoundsStillMakesItsItem) {
     SingleFoodMaker& maker = *manager->makers[0];
     const size_t sounds = game.Sounds().size();
     manager->QueueOrder(0, 1);
-    maker.RouteStaff(WorkerAt(*manager, maker), 0);
+    maker.RouteStaff(SingleFoodMakerWorkerAt(*manager, maker), 0);
     maker.Update();
     ASSERT_TRUE(maker.busy);
     maker.progress = maker.progressLimit;
@@ -274,7 +274,7 @@ TEST(SingleFoodMaker, FillingSlotsDuringWorkEndsTheWorkWithoutASecondItem) {
     maker.slots[2] = scene->CreateHandObject('f', maker.ItemType(2));
     const int lying = maker.slots[2];
     manager->QueueOrder(0, 0);
-    maker.RouteStaff(WorkerAt(*manager, maker), 0);
+    maker.RouteStaff(SingleFoodMakerWorkerAt(*manager, maker), 0);
     maker.Update();
     ASSERT_TRUE(maker.busy);
 
@@ -289,7 +289,7 @@ TEST(SingleFoodMaker, FillingSlotsDuringWorkEndsTheWorkWithoutASecondItem) {
     EXPECT_FALSE(maker.busy);
     EXPECT_EQ(maker.slots[0], filled) << "the slot keeps the item the button put there";
     EXPECT_EQ(scene->NewObjectId(), nextId + 1) << "no second item is made";
-    EXPECT_EQ(Plays(game, Quill::SFX_SimpleFood_potato_done), 1);
+    EXPECT_EQ(SingleFoodMakerPlays(game, Quill::SFX_SimpleFood_potato_done), 1);
 }
 
 TEST(SingleFoodMaker, OnlyAnItemOfTheMakersKindForAFreeSlotIsPutBack) {

@@ -43,7 +43,7 @@ Stove_manager* Stoves(TGame& scene) {
 
 // A staff member of the manager already standing at the stove's stand
 // point, sent there for the slot's order.
-Staff* WorkerAt(Stove_manager& manager, Stove& stove, bool hero = false) {
+Staff* StoveWorkerAt(Stove_manager& manager, Stove& stove, bool hero = false) {
     auto* member = new Staff();
     member->isHero = hero;
     member->personType = hero ? Staff::kHeroine : Staff::kMan;
@@ -54,12 +54,12 @@ Staff* WorkerAt(Stove_manager& manager, Stove& stove, bool hero = false) {
     return member;
 }
 
-int Plays(const GameDriver& game, int effect) {
+int StovePlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const gametest::PlayedSound& s) { return s.id == effect; }));
 }
 
-struct StartCase {
+struct StoveStartCase {
     int mode; // 0 story, 1 survival, 2 relax
     int32_t code;
     int levels[3];
@@ -69,13 +69,13 @@ TEST(Stove_manager, TheGameModeAndTheLevelsPlacementCodeChooseTheStartLevels) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game);
     ASSERT_NE(scene, nullptr);
-    const StartCase cases[] = {
+    const StoveStartCase cases[] = {
         {0, 12305, {1, 2, 3}}, {0, 15500, {1, 0, 0}}, // 5 is no level
         {0, 210, {0, 0, 2}},                          // a short code fills only the last slots
         {1, 12305, {1, 1, 1}}, {2, 12305, {1, 1, 0}}, // no "RStove_" values: the relax defaults
     };
     Quill::sLevel& level = game.Registry().settings->levels[0];
-    for (const StartCase& c : cases) {
+    for (const StoveStartCase& c : cases) {
         Quill::Levels_Manager::Get()->SetMode(c.mode);
         level.managerCodesA[0] = c.code; // bottom, the stoves' location
         Stove_manager manager;
@@ -123,7 +123,7 @@ TEST(Stove, ALevelTwoStoveCooksFiveSecondsAndPutsItsPortionsOnThePlatesInTurn) {
     stove.level = 2;
 
     for (int portion = 1; portion <= 2; ++portion) {
-        Staff* worker = WorkerAt(manager, stove);
+        Staff* worker = StoveWorkerAt(manager, stove);
         manager.QueueOrder(0);
         stove.Update(); // the worker stands here: the run starts
         EXPECT_TRUE(stove.busy);
@@ -143,7 +143,7 @@ TEST(Stove, ALevelTwoStoveCooksFiveSecondsAndPutsItsPortionsOnThePlatesInTurn) {
         EXPECT_FLOAT_EQ(dish->x, stove.x + float(plate.x + stove.itemPositions[0].x)) << "portion " << portion;
         EXPECT_FLOAT_EQ(dish->y, stove.y + float(plate.y + stove.itemPositions[0].y)) << "portion " << portion;
     }
-    EXPECT_EQ(Plays(game, Quill::SFX_Stove_compl), 2);
+    EXPECT_EQ(StovePlays(game, Quill::SFX_Stove_compl), 2);
 }
 
 TEST(Stove, WorkTimesFollowTheWorkerAndALevelPastTheTableTakesItsLastTime) {
@@ -155,7 +155,7 @@ TEST(Stove, WorkTimesFollowTheWorkerAndALevelPastTheTableTakesItsLastTime) {
     Stove& stove = *manager.GetStove(0);
 
     stove.level = 3;
-    WorkerAt(manager, stove, true);
+    StoveWorkerAt(manager, stove, true);
     manager.QueueOrder(0);
     stove.Update();
     EXPECT_EQ(stove.progressLimit, settings.heroStoveTimes[2]) << "the heroine works at her own pace";
@@ -197,7 +197,7 @@ TEST(Stove, AWorkerWhoseOrderWasCancelledGoesWithoutCooking) {
     ASSERT_NE(scene, nullptr);
     Stove_manager& manager = *Stoves(*scene);
     Stove& stove = *manager.GetStove(1);
-    Staff* worker = WorkerAt(manager, stove);
+    Staff* worker = StoveWorkerAt(manager, stove);
     manager.QueueOrder(1);
     manager.CancelQueuedOrders(1);
     stove.Update();
@@ -302,7 +302,7 @@ TEST(Stove_manager, AMissingStoveIsOfferedAndBoughtAtTheLevelItsPerkGives) {
     EXPECT_TRUE(manager.zones[2]->pickable);
     EXPECT_FALSE(missing.offered);
     EXPECT_EQ(scene->money, 1000 - settings.upgradeStoveCosts[0]);
-    EXPECT_EQ(Plays(game, Quill::SFX_Upgrade1), 1);
+    EXPECT_EQ(StovePlays(game, Quill::SFX_Upgrade1), 1);
 }
 
 // A worker sent from elsewhere steps out of its row, walks along it and

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kKeyEscape = 24;
 
-TGame* QuietFloor(GameDriver& game) {
+TGame* UpgradeBuyWindowQuietFloor(GameDriver& game) {
     gametest::NoCustomers(game);
     TGame* scene = gametest::PlayStoryLevel(game, 2);
     if (scene)
@@ -52,7 +52,7 @@ int EndCode(const GameDriver& game) {
     return -100;
 }
 
-int Plays(const GameDriver& game, int effect) {
+int UpgradeBuyWindowPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
         return s.kind == gametest::PlayedSound::Effect && s.id == effect;
     }));
@@ -61,7 +61,7 @@ int Plays(const GameDriver& game, int effect) {
 TEST(UpgradeBuyWindow, OkShowsOnlyWhenTheCashCoversThePrice) {
     for (const int shortBy : {0, 1}) {
         GameDriver game;
-        TGame* scene = QuietFloor(game);
+        TGame* scene = UpgradeBuyWindowQuietFloor(game);
         ASSERT_NE(scene, nullptr);
         scene->money = scene->GetUpgradePrice('a', 0) - shortBy;
         TUpgrade_buy_window* window = OpenStaffWindow(game, *scene);
@@ -76,7 +76,7 @@ TEST(UpgradeBuyWindow, OkShowsOnlyWhenTheCashCoversThePrice) {
 
 TEST(UpgradeBuyWindow, NothingCanBePressedWhileItPopsIn) {
     GameDriver game;
-    TGame* scene = QuietFloor(game);
+    TGame* scene = UpgradeBuyWindowQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->money = 100000;
     StaffDevice(*scene).OnMouseDown();
@@ -98,7 +98,7 @@ TEST(UpgradeBuyWindow, NothingCanBePressedWhileItPopsIn) {
 // device not bought yet (level 0) the first.
 TEST(UpgradeBuyWindow, RowFollowsTheSelectedUpgradesLevel) {
     GameDriver game;
-    TGame* scene = QuietFloor(game);
+    TGame* scene = UpgradeBuyWindowQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     TUpgrade_buy_window* window = OpenStaffWindow(game, *scene);
     ASSERT_NE(window, nullptr);
@@ -113,17 +113,17 @@ TEST(UpgradeBuyWindow, RowFollowsTheSelectedUpgradesLevel) {
 
 TEST(UpgradeBuyWindow, EscapeCancelsLikeCancelWithItsSoundAndClosing) {
     GameDriver game;
-    TGame* scene = QuietFloor(game);
+    TGame* scene = UpgradeBuyWindowQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->money = 100000;
     const int level = scene->staff->level;
     TUpgrade_buy_window* window = OpenStaffWindow(game, *scene);
     ASSERT_NE(window, nullptr);
-    const int clicks = Plays(game, Quill::SFX_Button_Click);
+    const int clicks = UpgradeBuyWindowPlays(game, Quill::SFX_Button_Click);
     scene->upgradeMode = true;
     game.Key(kKeyEscape);
     game.Ticks(1);
-    EXPECT_EQ(Plays(game, Quill::SFX_Button_Click), clicks + 1);
+    EXPECT_EQ(UpgradeBuyWindowPlays(game, Quill::SFX_Button_Click), clicks + 1);
     EXPECT_EQ(window->result, 2);
     EXPECT_EQ(game.Top(), TUpgrade_buy_window::kStageName) << "it pops out before it goes";
     ASSERT_TRUE(game.RunUntil([&] { return EndCode(game) != -100; }, 300));
@@ -138,7 +138,7 @@ TEST(UpgradeBuyWindow, EscapeCancelsLikeCancelWithItsSoundAndClosing) {
 // (the staff upgrade costs nothing once the cash covers it).
 TEST(UpgradeBuyWindow, OkBuysTheStaffUpgradeWithCode16) {
     GameDriver game;
-    TGame* scene = QuietFloor(game);
+    TGame* scene = UpgradeBuyWindowQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     scene->money = scene->GetUpgradePrice('a', 0);
     const int money = scene->money, level = scene->staff->level;
@@ -161,7 +161,7 @@ TEST(UpgradeBuyWindow, OkBuysTheStaffUpgradeWithCode16) {
 // of the scene; a press on bare floor still reaches it.
 TEST(UpgradeModeDevice, NeverDrawnOrHitYetCalledOnEveryPress) {
     GameDriver game;
-    TGame* scene = QuietFloor(game);
+    TGame* scene = UpgradeBuyWindowQuietFloor(game);
     ASSERT_NE(scene, nullptr);
     const Quill::TXML_params& s = *game.Registry().settings;
     Quill::TUpgrade& device = *scene->upgrade;

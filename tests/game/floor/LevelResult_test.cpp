@@ -30,7 +30,7 @@ int Plays(const GameDriver& game, int effect) {
     }));
 }
 
-int SamplePlays(const GameDriver& game, int sample) {
+int LevelResultSamplePlays(const GameDriver& game, int sample) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const gametest::PlayedSound& s) { return s.id == -1 && s.slot == sample; }));
 }
@@ -217,7 +217,7 @@ TEST(LevelResult, AStoryWinRunsFromTheLastGoalThroughTheResultScreenToTheNextLev
     EXPECT_TRUE(scene->closedSign);
     EXPECT_FALSE(scene->stopped) << "the clean verdict does not pause the level";
     EXPECT_FALSE(scene->goalsReached) << "the win waits for the verdict";
-    EXPECT_EQ(SamplePlays(game, scene->box->soundIds[3]), 1);
+    EXPECT_EQ(LevelResultSamplePlays(game, scene->box->soundIds[3]), 1);
     const int pushedAt = game.Find(StageRecord::Push, L"Achievement")->tick;
     game.Ticks(200);
     EXPECT_EQ(scene->levelTime, 3000) << "the clock stands once the sign is up";

@@ -168,7 +168,7 @@ TEST(Scene, EachDeviceStringFillsThePositionsItNamesAndLogsTheRest) {
     EXPECT_TRUE(level.GetGame()->managerPos2->GetDevice(0)->HoldsItem(level.GetGame()->items[0]->id));
 }
 
-int Plays(const GameDriver& game, int effect) {
+int ScenePlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
         return s.kind == gametest::PlayedSound::Effect && s.id == effect;
     }));
@@ -184,10 +184,10 @@ TEST(Scene, SmilesStopAtTheLimitWithOneSoundAndALostSurvivalLevelStops) {
     EXPECT_EQ(scene->smiles, 10);
     EXPECT_TRUE(scene->smileLimitReached);
     EXPECT_EQ(scene->smileChangeLetter, 'u');
-    EXPECT_EQ(Plays(game, Quill::SFX_Attract_star_add), 1);
+    EXPECT_EQ(ScenePlays(game, Quill::SFX_Attract_star_add), 1);
     scene->AddSmiles(1);
     EXPECT_EQ(scene->smiles, 10);
-    EXPECT_EQ(Plays(game, Quill::SFX_Attract_star_add), 1) << "the limit sounds once in a story level";
+    EXPECT_EQ(ScenePlays(game, Quill::SFX_Attract_star_add), 1) << "the limit sounds once in a story level";
 
     scene->smiles = 0;
     scene->smileChangeActive = false;

@@ -38,7 +38,7 @@ Stove_manager& Stoves(TGame& scene) {
     return *dynamic_cast<Stove_manager*>(scene.managerPos2);
 }
 
-int Plays(const GameDriver& game, int effect) {
+int StaffPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(),
                              [&](const gametest::PlayedSound& s) { return s.id == effect; }));
 }
@@ -199,7 +199,7 @@ TEST(Staff_manager, TheHeroineWalksToAnotherStoveCooksTheOrderAndIsReleased) {
     EXPECT_FLOAT_EQ(hero.x, StandX(second, hero));
     EXPECT_FLOAT_EQ(hero.y, StandY(second, hero));
     EXPECT_EQ(second.progressLimit, limit) << "the heroine's own time";
-    const int completions = Plays(game, Quill::SFX_Stove_compl);
+    const int completions = StaffPlays(game, Quill::SFX_Stove_compl);
     game.Ticks(1);
     EXPECT_EQ(hero.GetAnimState(), Staff::kHidden) << "the stove draws its cook";
     int cookTicks = 1;
@@ -209,7 +209,7 @@ TEST(Staff_manager, TheHeroineWalksToAnotherStoveCooksTheOrderAndIsReleased) {
     }
     EXPECT_EQ(cookTicks, limit + 1) << "the portion comes on the tick after the limit";
     ASSERT_EQ(second.plateItems.size(), 1u);
-    EXPECT_EQ(Plays(game, Quill::SFX_Stove_compl), completions + 1);
+    EXPECT_EQ(StaffPlays(game, Quill::SFX_Stove_compl), completions + 1);
     EXPECT_FALSE(hero.working) << "released when the portion is done";
     EXPECT_FALSE(second.busy);
 }
@@ -243,7 +243,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     game.Ticks(2);
     gametest::ClickLevelAt(game, hx, hy);
     game.Ticks(2);
-    EXPECT_EQ(Plays(game, Quill::SFX_Staff_2_select), 1);
+    EXPECT_EQ(StaffPlays(game, Quill::SFX_Staff_2_select), 1);
     EXPECT_TRUE(hero.pickedUp);
     EXPECT_FALSE(hero.pickable);
     EXPECT_TRUE(scene->IsHoldingStaff());
@@ -264,7 +264,7 @@ TEST(Staff_manager, APickedUpWorkerIsPutDownAtAStoveOrGoesBackWhereItCameFrom) {
     EXPECT_TRUE(hero.pickable);
     EXPECT_EQ(scene->heldItemId, -1);
     EXPECT_EQ(scene->staff->heldStaff, nullptr);
-    EXPECT_GE(Plays(game, Quill::SFX_Staff_2_deselect), 1);
+    EXPECT_GE(StaffPlays(game, Quill::SFX_Staff_2_deselect), 1);
 
     // Taken up again and dropped on the bare floor: she walks back to the
     // stove she was taken from.

@@ -24,7 +24,7 @@ namespace {
 
 // Clicks reach the floor once the banner is over and the screen's fade-in
 // done.
-TGame* StartLevel(GameDriver& game) {
+TGame* TaskBoardStartLevel(GameDriver& game) {
     TGame* scene = gametest::PlayStoryLevel(game, 0);
     if (!scene)
         return nullptr;
@@ -87,7 +87,7 @@ void MoneyGoalOnly(TGame& scene, int cash) {
 // 539 ticks; the next one comes 1000 ticks after it ended.
 TEST(TaskBoard, BlinksAfterTenIdleSecondsForTenTurns) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TaskBoardStartLevel(game);
     ASSERT_NE(scene, nullptr);
     Task_UI_tablo* board = Board(*scene);
     ASSERT_NE(board, nullptr);
@@ -128,7 +128,7 @@ TEST(TaskBoard, BlinksAfterTenIdleSecondsForTenTurns) {
 TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
     GameDriver game;
     gametest::NoCustomers(game);
-    TGame* scene = StartLevel(game);
+    TGame* scene = TaskBoardStartLevel(game);
     ASSERT_NE(scene, nullptr);
     gametest::ClickLevelAt(game, 83, 520);
     game.Ticks(1);
@@ -189,7 +189,7 @@ TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
 
 TEST(TaskPanel, DialogRowsShowCurrentSlashTargetAndDoneRowsTheirCheck) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TaskBoardStartLevel(game);
     ASSERT_NE(scene, nullptr);
     const auto& s = *game.Registry().settings;
     MoneyGoalOnly(*scene, 150);
@@ -253,7 +253,7 @@ TEST(TaskPanel, DialogRowsShowCurrentSlashTargetAndDoneRowsTheirCheck) {
 
 TEST(Hud, LevelNumberTimesAndSmiles) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TaskBoardStartLevel(game);
     ASSERT_NE(scene, nullptr);
     Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
     struct LevelCase {
@@ -302,7 +302,7 @@ TEST(Hud, LevelNumberTimesAndSmiles) {
 // is up shows its end state at once when the meter is rebuilt.
 TEST(Hud, SmileIconsComeToRestOnTheirStars) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TaskBoardStartLevel(game);
     ASSERT_NE(scene, nullptr);
     const auto& stars = game.Registry().settings->mSmileStarPoints;
     ASSERT_EQ(scene->smileIconAnims.size(), 5u);

@@ -25,7 +25,7 @@ using Quill::Tasks_manager;
 
 namespace {
 
-TGame* StartLevel(GameDriver& game) {
+TGame* TasksStartLevel(GameDriver& game) {
     TGame* scene = gametest::PlayStoryLevel(game, 2);
     if (scene)
         scene->bannerRunning = false;
@@ -66,7 +66,7 @@ int CounterOf(const TGame& scene, char kind, const std::string& label) {
     return -1;
 }
 
-int Plays(const GameDriver& game, int effect) {
+int TasksPlays(const GameDriver& game, int effect) {
     return int(std::count_if(game.Sounds().begin(), game.Sounds().end(), [&](const gametest::PlayedSound& s) {
         return s.kind == gametest::PlayedSound::Effect && s.id == effect;
     }));
@@ -98,7 +98,7 @@ std::vector<Spot> BarEffects(const TGame& scene) {
 
 TEST(RecipeCodes, LayeredAndSingleFoodCodes) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetFoodCode(Dish(*scene, 9), true), "100000");
     EXPECT_EQ(scene->GetFoodCode(Dish(*scene, 0), true), "010000");
@@ -114,7 +114,7 @@ TEST(RecipeCodes, LayeredAndSingleFoodCodes) {
 // character in its place; the sauce is never compared.
 TEST(RecipeCodes, CookGoalsCountByCodeWithFiveAsWildcard) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     RebuildGoals(*scene, "5555599,0500099,1500099,0100099,0101099", "0");
     ASSERT_EQ(scene->cookedCounters.size(), 5u);
@@ -140,7 +140,7 @@ TEST(RecipeCodes, CookGoalsCountByCodeWithFiveAsWildcard) {
 
 TEST(RecipeCodes, SellGoalsCountDishesWithTheirSauceAndSingleFoodsByKindAndVariant) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     RebuildGoals(*scene, "0", "0100050-09,0100000-09,s----s1309,5555550-09");
     ASSERT_EQ(scene->soldCounters.size(), 4u);
@@ -163,7 +163,7 @@ TEST(RecipeCodes, SellGoalsCountDishesWithTheirSauceAndSingleFoodsByKindAndVaria
 
 TEST(StoryGoals, QuestStringsGiveTheirGoals) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     RebuildGoals(*scene, "1234510,5678903", "s----s2105,1234567-05,s2105", 0);
     const Tasks_manager& tasks = *scene->tasks;
@@ -193,7 +193,7 @@ TEST(StoryGoals, QuestStringsGiveTheirGoals) {
 // Two goals on one recipe each keep a counter, and both complete.
 TEST(StoryGoals, GoalsOnTheSameRecipeBothCompleteAndTheLevelCanClose) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     RebuildGoals(*scene, "1000001,1000002", "0", 0);
     scene->CountCookedFood(Dish(*scene, 9));
@@ -210,7 +210,7 @@ TEST(ModeGoals, SurvivalTakesTheDifficultysTaskClampedToTheList) {
                        "<Levels_survival><Task_1 Money=\"10\" Time=\"60\"/><Clients a=\"1\"/>"
                        "<Task_2 Money=\"20\" Time=\"120\"/><Task_3 Money=\"30\" Time=\"180\"/>"
                        "<Start_Personnels FoodUpg=\"1\" Stove=\"2\" Single=\"3\"/></Levels_survival>");
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kSurvival);
     for (auto [difficulty, limit] : std::vector<std::pair<int, int>>{{7, 36000}, {1, 24000}, {-3, 12000}}) {
@@ -239,7 +239,7 @@ TEST(ModeGoals, SurvivalTakesTheDifficultysTaskClampedToTheList) {
 
 TEST(ModeGoals, RelaxMoneyTargetMovesPastTheStoredCash) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kRelax);
     struct Case {
@@ -263,7 +263,7 @@ TEST(ModeGoals, RelaxMoneyTargetMovesPastTheStoredCash) {
 
 TEST(ModeGoals, InteriorUpgradesComeByTheLevelWithinItsStage) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     auto& come = game.Registry().settings->interierComeLevels;
     come = {3};
@@ -283,7 +283,7 @@ TEST(ModeGoals, InteriorUpgradesComeByTheLevelWithinItsStage) {
 // effects; the celebration runs 250 ticks from the first completion.
 TEST(TaskList, CompletionsCelebrateAndTheLastGoalClosesWithThreeEffects) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     RebuildGoals(*scene, "0", "0", 100, 3);
     Tasks_manager& tasks = *scene->tasks;
@@ -292,14 +292,14 @@ TEST(TaskList, CompletionsCelebrateAndTheLastGoalClosesWithThreeEffects) {
     // The heroine says a line only once her welcome is over.
     const Quill::TavyTalkingSystem* talk = Quill::TInstances::Get()->talkingSystem;
     ASSERT_TRUE(!talk || game.RunUntil([&] { return !talk->IsSpeaking(); }, 2000));
-    const int soundsBefore = Plays(game, Quill::SFX_Task_compl);
+    const int soundsBefore = TasksPlays(game, Quill::SFX_Task_compl);
     const int linesBefore = TaskLines(game);
 
     scene->money = 100;
     game.Ticks(1);
     EXPECT_TRUE(tasks.IsDone(0));
     EXPECT_TRUE(tasks.celebrating);
-    EXPECT_EQ(Plays(game, Quill::SFX_Task_compl), soundsBefore + 1);
+    EXPECT_EQ(TasksPlays(game, Quill::SFX_Task_compl), soundsBefore + 1);
     EXPECT_EQ(TaskLines(game), linesBefore + 1);
     const Spot row0{float(settings->mTaskTextPoints[0].x + settings->mTaskBoard.x),
                     float(settings->mTaskTextPoints[0].y + settings->mTaskBoard.y) + 13.0f};
@@ -314,7 +314,7 @@ TEST(TaskList, CompletionsCelebrateAndTheLastGoalClosesWithThreeEffects) {
     scene->servedClients = 3;
     game.Ticks(1);
     EXPECT_TRUE(tasks.AreAllTasksDone());
-    EXPECT_EQ(Plays(game, Quill::SFX_Task_compl), soundsBefore + 2);
+    EXPECT_EQ(TasksPlays(game, Quill::SFX_Task_compl), soundsBefore + 2);
     const auto& last = settings->tasksLastTaskParticle;
     std::vector<Spot> spots = BarEffects(*scene);
     for (Spot s : {Spot{float(last.x_up), float(last.y_up)}, Spot{float(last.x_vert), float(last.y_vert)},
@@ -330,7 +330,7 @@ TEST(TaskList, CompletionsCelebrateAndTheLastGoalClosesWithThreeEffects) {
 
 TEST(TaskList, ComparisonsAndTheOrderChoiceFromOpenSellGoals) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     Tasks_manager tasks;
     tasks.Reset();
@@ -366,17 +366,17 @@ TEST(TaskList, ComparisonsAndTheOrderChoiceFromOpenSellGoals) {
 // as theirs will.
 TEST(TaskList, PaymentsReachingTheMoneyGoalCompleteItAndTheRestFollow) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     RebuildGoals(*scene, "0", "0", 100, 2);
-    const int soundsBefore = Plays(game, Quill::SFX_Task_compl);
+    const int soundsBefore = TasksPlays(game, Quill::SFX_Task_compl);
     scene->AddMoney(60);
     game.Ticks(1);
     EXPECT_FALSE(scene->tasks->IsKindDone('m'));
     scene->AddMoney(40);
     game.Ticks(1);
     EXPECT_TRUE(scene->tasks->IsKindDone('m'));
-    EXPECT_EQ(Plays(game, Quill::SFX_Task_compl), soundsBefore + 1);
+    EXPECT_EQ(TasksPlays(game, Quill::SFX_Task_compl), soundsBefore + 1);
     EXPECT_EQ(BarEffects(*scene).size(), 1u);
     EXPECT_FALSE(scene->tasks->AreAllTasksDone());
     scene->servedClients = 2;
@@ -386,7 +386,7 @@ TEST(TaskList, PaymentsReachingTheMoneyGoalCompleteItAndTheRestFollow) {
 
 TEST(ModeGoals, TutorialIndexByModeLevelAndBonus) {
     GameDriver game;
-    TGame* scene = StartLevel(game);
+    TGame* scene = TasksStartLevel(game);
     ASSERT_NE(scene, nullptr);
     Quill::Levels_Manager* levels = Quill::Levels_Manager::Get();
     // Without the map's pick the current level follows the reached one.

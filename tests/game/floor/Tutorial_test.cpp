@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kKeyEscape = 24;
 
-int ProfileInt(const wchar_t* key) {
+int TutorialProfileInt(const wchar_t* key) {
     return GamePlay::Profile::Get()->GetInt(key, 0);
 }
 
@@ -79,7 +79,7 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
     // The step past the list has nothing to show and ends the tutorial.
     ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 400));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 3)->code, -1);
-    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_4"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"GAME_Tutor_enabled_4"), 1);
     game.Ticks(100);
     EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 4);
     // The next visit runs none.
@@ -100,12 +100,12 @@ TEST(GameTutorial, TickingTheSkipBoxClosesTheWindowAndSwitchesTheRestOff) {
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorWinArrived && window->mTargetsComputed; }, 400));
     ClickSkipBox(game, *scene, *window);
     EXPECT_TRUE(scene->tutorialSkip);
-    EXPECT_EQ(ProfileInt(L"SkipAll"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"SkipAll"), 1);
 
     ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 600)) << "the window stays up";
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 0)->code, 15);
-    EXPECT_EQ(ProfileInt(L"Tutorial_Skip"), 1);
-    EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_2"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"Tutorial_Skip"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"GAME_Tutor_enabled_2"), 1);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 1)->code, -1);
     EXPECT_EQ(game.Top(), L"Game");
 
@@ -171,7 +171,7 @@ TEST(GameTutorial, RestartAndMapOverAWindowLeaveTheLevel) {
         EXPECT_NE(game.Find(StageRecord::Finish, L"Tutorial"), nullptr);
         if (restart) {
             ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Push, L"Game", 1) != nullptr; }, 2000));
-            EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_4"), 0) << "the tutorial runs again";
+            EXPECT_EQ(TutorialProfileInt(L"GAME_Tutor_enabled_4"), 0) << "the tutorial runs again";
         } else {
             EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 2000));
         }
@@ -192,8 +192,8 @@ TEST(GameTutorial, ANewBonusIsIntroducedOncePerLevel) {
     ASSERT_TRUE(BackToLevel(game));
     game.Ticks(300);
     EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 1) << "the sauce waits for the next level";
-    EXPECT_EQ(ProfileInt(L"Bonus_tutorial_0"), 1);
-    EXPECT_EQ(ProfileInt(L"Bonus_tutorial_4"), 0);
+    EXPECT_EQ(TutorialProfileInt(L"Bonus_tutorial_0"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"Bonus_tutorial_4"), 0);
     EXPECT_EQ(scene->tutorialStep, -499);
 }
 
@@ -210,7 +210,7 @@ TEST(GameTutorial, TheFirstTipOpensTheWindowOfItsTable) {
     EXPECT_EQ(window->mStep, 57);
     EXPECT_EQ(window->TextKey(), L"IDS_GAME_BONUS_WINDOW_55") << "every tip window shares the first one's text";
     ASSERT_NE(window->EffectiveStep(), nullptr);
-    EXPECT_EQ(ProfileInt(L"Tips_tutorial"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"Tips_tutorial"), 1);
     gametest::ClickTutorialWindow(game, *window);
     ASSERT_TRUE(BackToLevel(game));
     scene->tables->tables[0]->TryLeaveTip();
@@ -230,7 +230,7 @@ TEST(GameTutorial, LevelSixWithCashForAHireShowsTheHintOnce) {
     TGame_tutorial* window = NextWindow(game, *scene, 50);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->mStep, 50);
-    EXPECT_EQ(ProfileInt(L"level6feedback"), 1);
+    EXPECT_EQ(TutorialProfileInt(L"level6feedback"), 1);
     gametest::ClickTutorialWindow(game, *window);
     ASSERT_TRUE(BackToLevel(game));
     game.Ticks(100);
@@ -306,8 +306,8 @@ TEST_P(FirstTutorial, RunsToItsEndAndIsRecordedOnce) {
         const StageRecord* last = game.Find(StageRecord::Finish, L"Tutorial", pushes - 1);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->code, -1);
-        EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_1"), 1);
-        EXPECT_EQ(ProfileInt(L"Tutorial_Skip"), 0);
+        EXPECT_EQ(TutorialProfileInt(L"GAME_Tutor_enabled_1"), 1);
+        EXPECT_EQ(TutorialProfileInt(L"Tutorial_Skip"), 0);
     }
     if (!leftClick)
         return;

@@ -30,16 +30,16 @@ using gametest::Robot;
 constexpr int kKeyReturn = 7;
 constexpr int kTicksPerMinute = 6000;
 
-struct Row {
+struct ModesByRobotRow {
     std::string mode;
     int stage = 0;
     LevelOutcome outcome;
 };
 
-void WriteRows(std::ostream& out, const std::vector<Row>& rows, const std::string& note) {
+void WriteRows(std::ostream& out, const std::vector<ModesByRobotRow>& rows, const std::string& note) {
     out << "| Mode | Stage | Game | Result | Smiles | Seconds | Money | Total | Goals |\n"
         << "|---|---|---|---|---|---|---|---|---|\n";
-    for (const Row& r : rows) {
+    for (const ModesByRobotRow& r : rows) {
         const LevelOutcome& o = r.outcome;
         out << "| " << r.mode << " | " << r.stage << " | " << o.level << " | "
             << (o.cup == 'U'   ? "won"
@@ -54,7 +54,7 @@ void WriteRows(std::ostream& out, const std::vector<Row>& rows, const std::strin
 
 // Each mode's table in its own file (the two tests may run side by side),
 // and both together in modes.md.
-void WriteTable(const std::vector<Row>& rows, const std::string& note, const std::string& name) {
+void ModesByRobotWriteTable(const std::vector<ModesByRobotRow>& rows, const std::string& note, const std::string& name) {
     const std::string folder = std::string(QUILL_TEST_BIN) + "/../";
     {
         std::ofstream out(folder + name + ".md");
@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(driver->RunUntil([&] { return driver->Top() == L"MainMenu"; }, 3000));
     }
     void TearDown() override {
-        WriteTable(rows, note, table);
+        ModesByRobotWriteTable(rows, note, table);
         Quill::Levels_Manager::Get()->SetMode(Quill::Levels_Manager::kStory);
     }
 
@@ -115,7 +115,7 @@ protected:
                 LevelOutcome outcome;
                 const auto played = robot->PlayModeGame(outcome, ticks);
                 rows.push_back({mode, stage, outcome});
-                WriteTable(rows, note, table);
+                ModesByRobotWriteTable(rows, note, table);
                 if (!played)
                     return Stop(where + played.message() + " (picture: " + robot->SaveFailureShot(table) + ")");
                 if (outcome.cup != 'U' || Quill::Levels_Manager::Get()->IsRelax())
@@ -133,7 +133,7 @@ protected:
 
     std::unique_ptr<GameDriver> driver;
     std::unique_ptr<Robot> robot;
-    std::vector<Row> rows;
+    std::vector<ModesByRobotRow> rows;
     std::string note;
     std::string table = "modes";
 };
@@ -141,7 +141,7 @@ protected:
 TEST_F(ModesCampaign, TheRobotPlaysEverySurvivalStage) {
     table = "modes_survival";
     ASSERT_TRUE(PlayStages("survival", GameScreens::MainMenu::kSurvivalId, kSurvivalTicks));
-    for (const Row& row : rows)
+    for (const ModesByRobotRow& row : rows)
         EXPECT_NE(row.outcome.cup, 'l') << "the robot keeps up with survival's customers: " << row.outcome.Describe();
 }
 
@@ -150,7 +150,7 @@ TEST_F(ModesCampaign, TheRobotPlaysEverySurvivalStage) {
 TEST_F(ModesCampaign, TheRobotWinsEveryRelaxStage) {
     table = "modes_relax";
     ASSERT_TRUE(PlayStages("relax", GameScreens::MainMenu::kRelaxId, kRelaxTicks));
-    for (const Row& row : rows)
+    for (const ModesByRobotRow& row : rows)
         EXPECT_EQ(row.outcome.cup, 'U') << row.outcome.Describe();
 }
 

@@ -29,7 +29,7 @@ using Quill::Statistic;
 namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
-constexpr int kReturn = 7, kEscape = 24;
+constexpr int kStatisticReturn = 7, kEscape = 24;
 
 GamePlay::Profile* Profile() {
     return GamePlay::Profile::Get();
@@ -124,7 +124,7 @@ TEST(StatisticScreen, TheIntroSpeaksOnceOpenAndEveryWayOutStartsTheLevel) {
         const char* how;
         int key; // 0: the Ok button
     };
-    const Case cases[] = {{"Return", kReturn}, {"Escape", kEscape}, {"Ok", 0}};
+    const Case cases[] = {{"Return", kStatisticReturn}, {"Escape", kEscape}, {"Ok", 0}};
     for (const Case& c : cases) {
         const size_t soundsBefore = game.Sounds().size();
         Statistic* intro = OpenStatistic(game, *scene, 'i');
@@ -136,7 +136,7 @@ TEST(StatisticScreen, TheIntroSpeaksOnceOpenAndEveryWayOutStartsTheLevel) {
         for (size_t i = soundsBefore; i < game.Sounds().size(); ++i)
             said += game.Sounds()[i].kind == gametest::PlayedSound::Line &&
                     game.Sounds()[i].id == Quill::TavyTalkingSystem::TALK_TASKS_ICE_CREAM;
-        if (c.key == kReturn) { // the heroine is still speaking in the later rounds
+        if (c.key == kStatisticReturn) { // the heroine is still speaking in the later rounds
             EXPECT_EQ(said, 1) << "the ice-cream line, once the window has opened";
         }
         ASSERT_TRUE(intro->mFirstButton->visible);
@@ -190,7 +190,7 @@ TEST(StatisticScreen, IntroZonesFollowTheTasksAndTheFirstHoveredZoneWins) {
     game.MouseMove(5, 5);
     ASSERT_TRUE(game.RunUntil([&] { return !intro->mInfoWindowOn; }, 300)) << "the info window closes off the zones";
     EXPECT_EQ(intro->mZoneShown, -1);
-    game.Key(kReturn);
+    game.Key(kStatisticReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
 }
 
@@ -236,10 +236,10 @@ TEST(StatisticScreen, StoryResultsScoreAsTheLevelRecordsThem) {
     EXPECT_GT(LineTick(game, Quill::TavyTalkingSystem::TALK_COMPLETE_LEVEL_GOLD), 0);
     game.Ticks(200);
     EXPECT_TRUE(game.MatchesGolden("statistic_gold"));
-    game.Key(kReturn);
+    game.Key(kStatisticReturn);
     game.Ticks(200);
     EXPECT_EQ(game.Top(), L"Statistic") << "one Return does not close a result";
-    game.Key(kReturn);
+    game.Key(kStatisticReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
     EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kNextLevel);
     EXPECT_EQ(Profile()->GetLevelValue(Keys::kServedBran, false), total);
@@ -257,7 +257,7 @@ TEST(StatisticScreen, AfterAClickOneReturnClosesAndTheSecondButtonKeepsItsCode) 
     EXPECT_TRUE(result->mSkipping);
     Press(game, result->mSecondButton);
     game.Ticks(2);
-    game.Key(kReturn); // the first button's key, while the window closes
+    game.Key(kStatisticReturn); // the first button's key, while the window closes
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 300));
     EXPECT_EQ(LastFinish(game, L"Statistic")->code, Statistic::kLeaveToMap);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Game")->code, Quill::TGameWidget::kRestart);
@@ -325,7 +325,7 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     ASSERT_NE(skipped, nullptr);
     game.Ticks(int(skipped->mTutorialDelay) + 50);
     EXPECT_EQ(game.Find(StageRecord::Push, L"Tutorial"), nullptr) << "skip-all shows no tutorial";
-    game.Key(kReturn);
+    game.Key(kStatisticReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
 
     Profile()->SetInt(Keys::kSkipAll, 0);
@@ -360,6 +360,6 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     EXPECT_EQ(Finishes(game, L"Tutorial"), 4);
     EXPECT_EQ(Profile()->GetInt(Keys::kStatisticTutor, 0), 1);
     EXPECT_EQ(SavedInt(Keys::kStatisticTutor), 1);
-    game.Key(kReturn);
+    game.Key(kStatisticReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
 }

@@ -15,7 +15,7 @@ using gametest::PlayedSound;
 using gametest::StageRecord;
 using Quill::CleanerAchievementWindow;
 
-constexpr int kReturn = 7, kEscape = 24;
+constexpr int kCleanerAchievementWindowReturn = 7, kCleanerAchievementWindowEscape = 24;
 
 // A level under way with a few smiles to lose, the heroine's welcome said
 // (she says a line only when she is silent).
@@ -64,12 +64,12 @@ TEST(CleanerAchievementWindow, EachKindChangesTheSmilesOnceAndTheLevelGoesOn) {
         ASSERT_TRUE(game.RunUntil([&] { return scene->achievementLaunched && window->GetFlightCount() == 0; }, 5000))
             << c.argument;
         EXPECT_EQ(scene->smiles, before + c.smileChange) << c.argument;
-        game.Key(kEscape);
+        game.Key(kCleanerAchievementWindowEscape);
         game.Ticks(100);
         EXPECT_EQ(game.Top(), L"Achievement") << "Escape does not close it";
         EXPECT_EQ(scene->smiles, before + c.smileChange) << "exactly one smile";
 
-        game.Key(kReturn);
+        game.Key(kCleanerAchievementWindowReturn);
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 200));
         EXPECT_EQ(game.Find(StageRecord::Finish, L"Achievement")->code, 15);
         EXPECT_TRUE(scene->winWait) << "the level goes on to its end";
@@ -88,7 +88,7 @@ TEST(CleanerAchievementWindow, OkDuringTheFlightGivesTheSmileAtOnceAndOnlyOnce) 
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return window->GetFlightCount() == 1; }, 10));
     EXPECT_EQ(scene->smiles, before);
-    game.Key(kReturn);
+    game.Key(kCleanerAchievementWindowReturn);
     game.Ticks(1);
     EXPECT_EQ(scene->smiles, before + 1) << "given at the press";
     EXPECT_FALSE(window->IsSmilePending());

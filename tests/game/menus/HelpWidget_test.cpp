@@ -23,7 +23,7 @@ using gametest::GameDriver;
 using gametest::StageRecord;
 using Quill::HelpWidget;
 
-constexpr int kLeft = 0, kRight = 3, kEscape = 24;
+constexpr int kLeft = 0, kRight = 3, kHelpWidgetEscape = 24;
 
 Quill::Help_UI_button* HelpButton(TGame& scene) {
     for (Quill::UI_folder_manager::sUI_folder* folder : scene.uiBar->folders)
@@ -108,13 +108,13 @@ TEST(HelpWidget, TheBarsHelpButtonStopsTheLevelAndTurnsThePages) {
     EXPECT_FALSE(help->CreditsRunning());
     EXPECT_EQ(help->GetScrollWait(), 0) << "leaving the last page resets the credits";
 
-    game.Key(kEscape);
+    game.Key(kHelpWidgetEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 200));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Help")->code, 0);
     EXPECT_EQ(scene->resultState, 'i');
     EXPECT_FALSE(scene->stopped);
     // The keys are the level's again: Escape pauses it.
-    game.Key(kEscape);
+    game.Key(kHelpWidgetEscape);
     EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 20));
 }
 
@@ -145,10 +145,10 @@ TEST(HelpWidget, TheCreditsWaitTheirFreezeTimeInFramesThenRoll) {
     EXPECT_EQ(movedAt, 334);
     EXPECT_EQ(credits->GetPage(), 0) << "the arrows do nothing in credits mode";
 
-    game.Key(kEscape);
+    game.Key(kHelpWidgetEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Options"; }, 200));
     // The options screen has the keys back: Escape closes it.
-    game.Key(kEscape);
+    game.Key(kHelpWidgetEscape);
     EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200));
 }
 

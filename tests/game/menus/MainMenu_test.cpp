@@ -25,7 +25,7 @@ using GameScreens::MainMenu;
 using gametest::GameDriver;
 using gametest::StageRecord;
 
-GamePlay::Profile& Store() {
+GamePlay::Profile& MainMenuStore() {
     return *GamePlay::Profile::Get();
 }
 
@@ -58,7 +58,7 @@ TEST(MainMenu, AFirstStartAsksForANameAtPlayAndStartsWithThatPlayer) {
         return c.text.rfind("open data/music/mainmenu.mp3", 0) == 0;
     })) << "the menu's track";
     game.Ticks(1);
-    ASSERT_EQ(Store().GetUserName(), L"Player");
+    ASSERT_EQ(MainMenuStore().GetUserName(), L"Player");
 
     ASSERT_TRUE(gametest::ClickMenuButton(game, MainMenu::kPlayId));
     ASSERT_EQ(game.Top(), L"AccountsStart");
@@ -78,7 +78,7 @@ TEST(MainMenu, AFirstStartAsksForANameAtPlayAndStartsWithThatPlayer) {
     game.Key(7);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"MainMenu") != nullptr; }, 300));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"MainMenu")->code, MainMenu::kPlay);
-    EXPECT_EQ(Store().GetUserName(), L"ANN");
+    EXPECT_EQ(MainMenuStore().GetUserName(), L"ANN");
     for (const char* file : {"Users.xml", "Users.xml.crc", "1.xml", "1.xml.crc"})
         EXPECT_TRUE(HasFile(game, file)) << file;
     EXPECT_NE(game.ReadUserFile("Users.xml").find("<String id=\"ANN\" value=\"1\"/>"), std::string::npos);
@@ -99,8 +99,8 @@ TEST(MainMenu, KeepingTheOfferedNameConfirmsTheDefaultPlayer) {
     game.Ticks(40);
     game.Key(7);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"MainMenu") != nullptr; }, 300));
-    EXPECT_EQ(Store().GetUserName(), L"Player");
-    EXPECT_TRUE(Store().GetBool(L"PlayerAccoundUsed", false));
+    EXPECT_EQ(MainMenuStore().GetUserName(), L"Player");
+    EXPECT_TRUE(MainMenuStore().GetBool(L"PlayerAccoundUsed", false));
     EXPECT_NE(game.ReadUserFile("1.xml").find("PlayerAccoundUsed"), std::string::npos);
 }
 
@@ -185,7 +185,7 @@ TEST(MainMenu, HoveringALockedModeFadesItsHintInOverThirtyTwoFrames) {
     game.Frames(1);
     EXPECT_EQ(menu->GetHintAlpha(), 0);
     // An open mode shows no hint.
-    Store().SetInt(L"Bonus_08", 1);
+    MainMenuStore().SetInt(L"Bonus_08", 1);
     game.MouseMove(survival->x + 20, survival->y + 20);
     game.Frames(5);
     EXPECT_EQ(menu->GetHintAlpha(), 0);
@@ -220,8 +220,8 @@ TEST(MainMenu, ADamagedPlayerFileIsToldOnceAndNotOverThePlayersScreen) {
     {
         GameDriver first;
         ToMenu(first);
-        Store().SetInt(L"MUSIC_VOLUME", 30);
-        ASSERT_TRUE(Store().SaveUser());
+        MainMenuStore().SetInt(L"MUSIC_VOLUME", 30);
+        ASSERT_TRUE(MainMenuStore().SaveUser());
         for (const char* file : {"Users.xml", "Users.xml.crc", "1.xml", "1.xml.crc", "settings_reg.xml"})
             saved[file] = first.ReadUserFile(file);
     }
@@ -230,8 +230,8 @@ TEST(MainMenu, ADamagedPlayerFileIsToldOnceAndNotOverThePlayersScreen) {
         game.WriteUserFile(file, file == "1.xml.crc" ? "12345" : bytes);
     ToMenu(game);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"corruptedProfile"; }, 50));
-    EXPECT_FALSE(Store().mUserCorrupted);
-    EXPECT_FALSE(Store().mUsersCorrupted);
+    EXPECT_FALSE(MainMenuStore().mUserCorrupted);
+    EXPECT_FALSE(MainMenuStore().mUsersCorrupted);
     game.Ticks(40);
     game.Key(24);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 100));
@@ -241,13 +241,13 @@ TEST(MainMenu, ADamagedPlayerFileIsToldOnceAndNotOverThePlayersScreen) {
     // Raised again while Change player is open: told only after it closes.
     ASSERT_TRUE(gametest::ClickMenuButton(game, MainMenu::kChangePlayerId));
     ASSERT_EQ(game.Top(), L"Accounts");
-    Store().mUserCorrupted = true;
+    MainMenuStore().mUserCorrupted = true;
     game.Ticks(20);
     EXPECT_EQ(game.Top(), L"Accounts");
     auto* accounts = gametest::TopScreen<Quill::Accounts>(game);
     ASSERT_TRUE(gametest::ClickButton(game, [&] { return accounts->GetButton(Quill::Accounts::kSelectId); }));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"corruptedProfile"; }, 200));
-    EXPECT_FALSE(Store().mUserCorrupted);
+    EXPECT_FALSE(MainMenuStore().mUserCorrupted);
 }
 
 TEST(MainMenu, TheBoardsSettleAndCarryTheButtonsToTheirPlaces) {

@@ -27,7 +27,7 @@ using gametest::GameDriver;
 using gametest::StageRecord;
 using Quill::PauseMenu;
 
-constexpr int kEscape = 24;
+constexpr int kPauseMenuEscape = 24;
 
 int MuteCount(GameDriver& game) {
     return game.App()->GetSoundManager()->GetMuteCount();
@@ -35,14 +35,14 @@ int MuteCount(GameDriver& game) {
 
 // Escape, then the menu once its buttons show.
 PauseMenu* Pause(GameDriver& game) {
-    game.Key(kEscape);
+    game.Key(kPauseMenuEscape);
     if (!game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 20))
         return nullptr;
     return gametest::TopScreen<PauseMenu>(game);
 }
 
 // Once the panel has dropped to its place, a click on one of its buttons.
-::testing::AssertionResult Press(GameDriver& game, PauseMenu* menu, int id) {
+::testing::AssertionResult PauseMenuPress(GameDriver& game, PauseMenu* menu, int id) {
     game.Ticks(60);
     return gametest::ClickButton(game, [=] { return menu->GetButton(id); });
 }
@@ -80,8 +80,8 @@ TEST(PauseMenu, EscapePausesTheLevelAndEscapeAgainResumesItOnce) {
 
     // F3 and a second Escape reach the menu, not the level: no second menu.
     game.Key(12);
-    game.Key(kEscape);
-    game.Key(kEscape);
+    game.Key(kPauseMenuEscape);
+    game.Key(kPauseMenuEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
     game.Ticks(30);
     EXPECT_EQ(Count(game, StageRecord::Push, L"PauseMenu"), 1);
@@ -101,7 +101,7 @@ TEST(PauseMenu, RestartInAStoryLevelStartsItAgainWithoutAsking) {
     ASSERT_NE(scene, nullptr);
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kRestartId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kRestartId));
     game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 200);
     ASSERT_TRUE(game.Find(StageRecord::Finish, L"Game") != nullptr);
     EXPECT_EQ(game.Find(StageRecord::Finish, L"PauseMenu")->code, PauseMenu::kRestartCode);
@@ -121,7 +121,7 @@ TEST(PauseMenu, RestartInRelaxAsksAndOnlyYesRestarts) {
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
 
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kRestartId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kRestartId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Relax_sure"; }, 20));
     ASSERT_TRUE(gametest::AnswerDialog(game, false));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
@@ -129,7 +129,7 @@ TEST(PauseMenu, RestartInRelaxAsksAndOnlyYesRestarts) {
     EXPECT_EQ(game.Top(), L"PauseMenu") << "a cancelled restart keeps the menu";
     EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"RMoney", 0), 700);
 
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kRestartId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kRestartId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Relax_sure"; }, 20));
     ASSERT_TRUE(gametest::AnswerDialog(game, true));
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"Game") != nullptr; }, 200));
@@ -145,7 +145,7 @@ TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
 
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kExitId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
     size_t commands = game.MciCommands().size();
     ASSERT_TRUE(gametest::AnswerDialog(game, false));
@@ -156,7 +156,7 @@ TEST(PauseMenu, ExitAsksFirstAndYesGoesBackToTheMap) {
     const std::vector<int> afterNo = VolumesSince(game, commands);
     EXPECT_TRUE(std::is_sorted(afterNo.begin(), afterNo.end())) << "No leaves the music playing";
 
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kExitId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
     commands = game.MciCommands().size();
     ASSERT_TRUE(gametest::AnswerDialog(game, true));
@@ -180,7 +180,7 @@ TEST(PauseMenu, LeavingForTheMapLeavesNoFadeOverTheMap) {
     GamePlay::Profile::Get()->SetInt(L"MAP_Tutor_enabled", 1);
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kExitId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kExitId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu_Sure"; }, 20));
     ASSERT_TRUE(gametest::AnswerDialog(game, true));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Map"; }, 2000));
@@ -202,22 +202,22 @@ TEST(PauseMenu, TheKeysComeBackAfterHelpAndOptions) {
     PauseMenu* menu = Pause(game);
     ASSERT_NE(menu, nullptr);
 
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kHelpId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kHelpId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Help"; }, 100));
     game.Ticks(20);
-    game.Key(kEscape);
+    game.Key(kPauseMenuEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
     game.Ticks(40);
     EXPECT_EQ(game.Top(), L"PauseMenu") << "Escape closed only the help";
 
-    ASSERT_TRUE(Press(game, menu, PauseMenu::kOptionsId));
+    ASSERT_TRUE(PauseMenuPress(game, menu, PauseMenu::kOptionsId));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Options"; }, 20));
     ASSERT_TRUE(gametest::ClickButton(game, [&]() -> Quill::Widget* {
         auto* options = gametest::TopScreen<Quill::Options>(game);
         return options ? options->GetButton(Quill::Options::kOkId) : nullptr;
     }));
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 200));
-    game.Key(kEscape);
+    game.Key(kPauseMenuEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"PauseMenu")->code, PauseMenu::kResumeCode);
     EXPECT_FALSE(scene->stopped);

@@ -16,10 +16,10 @@ namespace {
 using GameScreens::MainMenu;
 using gametest::GameDriver;
 
-constexpr int kEscape = 24;
+constexpr int kPausePicturesEscape = 24;
 
 // The level with the pointer at one place.
-TGame* Playing(GameDriver& game) {
+TGame* PausePicturesPlaying(GameDriver& game) {
     gametest::NoCustomers(game);
     TGame* scene = gametest::PlayStoryLevel(game, 0);
     game.MouseMove(790, 300);
@@ -29,8 +29,8 @@ TGame* Playing(GameDriver& game) {
 
 TEST(PausePictures, ThePauseMenuOverTheLevel) {
     GameDriver game;
-    ASSERT_NE(Playing(game), nullptr);
-    game.Key(kEscape);
+    ASSERT_NE(PausePicturesPlaying(game), nullptr);
+    game.Key(kPausePicturesEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 20));
     game.Ticks(100);
     EXPECT_TRUE(game.MatchesGolden("pause_menu"));
@@ -48,7 +48,7 @@ TEST(PausePictures, ThePauseMenuOverTheLevel) {
 
 TEST(PausePictures, TheCleanUpVerdictOfAClearedKitchen) {
     GameDriver game;
-    TGame* scene = Playing(game);
+    TGame* scene = PausePicturesPlaying(game);
     ASSERT_NE(scene, nullptr);
     scene->ShowCleanerAchievement(1);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Achievement"; }, 20));
@@ -83,9 +83,9 @@ TEST(PausePictures, TheOptionsHelpAndCredits) {
     game.MouseMove(790, 330);
     ASSERT_TRUE(game.RunUntil([&] { return credits->GetScrollWait() >= 600; }, 2000));
     EXPECT_TRUE(game.MatchesGolden("credits_rolling"));
-    game.Key(kEscape);
+    game.Key(kPausePicturesEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Options"; }, 200));
-    game.Key(kEscape);
+    game.Key(kPausePicturesEscape);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200));
 }
 

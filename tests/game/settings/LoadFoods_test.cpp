@@ -14,7 +14,7 @@ namespace {
 using Ints = std::vector<int32_t>;
 using Points = std::vector<sPoint>;
 
-const IngameCase kCases[] = {
+const IngameCase kLoadFoodsCases[] = {
     {"dishes and single foods share the effect lists in file order; the number in a name is not read",
      "<Foods><FoodCost_7 meat_cost=\"70\" flare_time=\"760\"/><FoodCost_1 meat_cost=\"10\"/>"
      "<FoodCost_2 meat_cost=\"20\" flare_dx=\"3\"/>"
@@ -127,7 +127,7 @@ const IngameCase kCases[] = {
 };
 
 TEST_F(SettingsTest, FoodsLoaderCases) {
-    settingstest::RunCases(&TXML_params::LoadFoods, kCases);
+    settingstest::RunCases(&TXML_params::LoadFoods, kLoadFoodsCases);
 }
 
 TEST_F(SettingsTest, FoodsLoaderWithoutTheFile) {

@@ -34,7 +34,7 @@ std::string Type(int n, const std::string& tables, const std::string& speed) {
 
 const std::string kTables = Table(1, 11) + Table(2, 12) + Table(3, 13) + Table(4, 14);
 
-const IngameCase kCases[] = {
+const IngameCase kLoadFurnitureCases[] = {
     {"cashier, recycler and gauge only directly in InGame; the last element wins",
      "<Tables><Cashier x=\"9\"/></Tables><Cashier x=\"1\" pic_hei=\"2\" hero_x=\"5\"/>"
      "<Recycler x=\"3\"/><Recycler x=\"4\" priority=\"6\"/><Device progress_scale_row=\"2\"/>",
@@ -122,7 +122,7 @@ const IngameCase kCases[] = {
 };
 
 TEST_F(SettingsTest, FurnitureLoaderCases) {
-    settingstest::RunCases(&TXML_params::LoadFurniture, kCases);
+    settingstest::RunCases(&TXML_params::LoadFurniture, kLoadFurnitureCases);
     EXPECT_TRUE(Logged("Quill::TXML_params::LoadFurniture: WARNING : refusing the path \"../../../etc/passwd\" of "
                        "eating_1 img: it leaves the data folder"));
     EXPECT_TRUE(Logged("refusing the path \"/abs\" of Stages s_2"));

@@ -24,7 +24,7 @@ std::string Person(const char* name, int width) {
            name + ">";
 }
 
-const IngameCase kCases[] = {
+const IngameCase kLoadUICases[] = {
     {"zones and task rows: containment, file order, three lists of one length",
      "<UI><Zones><Zone_3 x=\"3\" id=\"30\"/><Zone_1 x=\"1\" wind_y=\"9\"/><MyZone_A x=\"7\"/><Zone x=\"8\"/></Zones>"
      "<Task_ui><Task_2 x=\"1\" y=\"2\" text_x=\"3\" text_y=\"4\"/><Task_1 check_x=\"5\"/></Task_ui></UI>",
@@ -108,7 +108,7 @@ const IngameCase kCases[] = {
 };
 
 TEST_F(SettingsTest, InterfaceLoaderCases) {
-    settingstest::RunCases(&TXML_params::LoadUI, kCases);
+    settingstest::RunCases(&TXML_params::LoadUI, kLoadUICases);
 }
 
 TEST_F(SettingsTest, InterfaceLoaderWithoutTheFile) {

@@ -17,7 +17,7 @@ namespace keys = GamePlay::ProfileKeys;
 
 namespace {
 
-const std::string kBom = "\xEF\xBB\xBF";
+const std::string kProfileBom = "\xEF\xBB\xBF";
 
 using ProfileDocumentTest = ProfileFolderTest;
 using ProfileUsersTest = ProfileFolderTest;
@@ -29,7 +29,7 @@ TEST_F(ProfileDocumentTest, SavesIntegersFloatsStringsThenBoolsInKeyOrder) {
     store.SetInt(L"Money_00", 250);
     store.SetInt(L"Level", 3);
     ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
-    const std::string expected = kBom + "<Profile>\n"
+    const std::string expected = kProfileBom + "<Profile>\n"
                                         "\t<Integer id=\"Level\" value=\"3\"/>\n"
                                         "\t<Integer id=\"Money_00\" value=\"250\"/>\n"
                                         "\t<Bool id=\"CUSTOM_CURSOR\" value=\"1\"/>\n"
@@ -48,7 +48,7 @@ TEST_F(ProfileDocumentTest, SavesIntegersFloatsStringsThenBoolsInKeyOrder) {
     other.SetFloat(L"f", 0.1);
     other.SetInt(L"i", -1);
     ASSERT_TRUE(other.Save(Folder() + L"2.xml"));
-    EXPECT_EQ(Read("2.xml"), kBom + "<Profile>\n"
+    EXPECT_EQ(Read("2.xml"), kProfileBom + "<Profile>\n"
                                     "\t<Integer id=\"i\" value=\"-1\"/>\n"
                                     "\t<Float id=\"f\" value=\"0.100000\"/>\n"
                                     "\t<String id=\"s\" value=\"Tavi &amp; co\"/>\n"
@@ -57,7 +57,7 @@ TEST_F(ProfileDocumentTest, SavesIntegersFloatsStringsThenBoolsInKeyOrder) {
 
     Profile empty(Folder());
     ASSERT_TRUE(empty.Save(Folder() + L"3.xml"));
-    EXPECT_EQ(Read("3.xml"), kBom + "<Profile/>\n");
+    EXPECT_EQ(Read("3.xml"), kProfileBom + "<Profile/>\n");
 }
 
 TEST_F(ProfileDocumentTest, ReadsValuesByTheirConversionsAndKeepsTheFirstOfTwoKeys) {
@@ -92,17 +92,17 @@ TEST_F(ProfileDocumentTest, ReadsValuesByTheirConversionsAndKeepsTheFirstOfTwoKe
 
 TEST_F(ProfileDocumentTest, ACompanionThatDoesNotMatchMakesTheDocumentCorruptAndMovesItAside) {
     const std::string body = "\t<Integer id=\"Level\" value=\"3\"/>\n";
-    const std::string bytes = kBom + "<Profile>\n" + body + "</Profile>\n";
+    const std::string bytes = kProfileBom + "<Profile>\n" + body + "</Profile>\n";
     const std::string good = CompanionFor(bytes);
-    const std::string digits = good.substr(kBom.size());
+    const std::string digits = good.substr(kProfileBom.size());
     const struct {
         const char* what;
         std::string companion; // empty: no companion file
     } cases[] = {
         {"trailing line feed", good + "\n"},
-        {"leading zero", kBom + "0" + digits},
-        {"blank", kBom + " " + digits},
-        {"other number", kBom + "1"},
+        {"leading zero", kProfileBom + "0" + digits},
+        {"blank", kProfileBom + " " + digits},
+        {"other number", kProfileBom + "1"},
         {"missing", ""},
     };
     for (const auto& c : cases) {
@@ -137,10 +137,10 @@ TEST_F(ProfileDocumentTest, ADocumentThatPassesItsChecksumButDoesNotParseIsMoved
     } cases[] = {
         {"empty", ""},
         {"text", "random bytes \x01\x02 here"},
-        {"another root", kBom + "<Users>\n" + body + "</Users>\n"},
-        {"cut short", kBom + "<Profile>\n" + body},
-        {"cut in a tag", kBom + "<Profile>\n\t<Integer id=\"Lev"},
-        {"mismatched end", kBom + "<Profile>\n" + body + "</Other>\n"},
+        {"another root", kProfileBom + "<Users>\n" + body + "</Users>\n"},
+        {"cut short", kProfileBom + "<Profile>\n" + body},
+        {"cut in a tag", kProfileBom + "<Profile>\n\t<Integer id=\"Lev"},
+        {"mismatched end", kProfileBom + "<Profile>\n" + body + "</Other>\n"},
     };
     for (const auto& c : cases) {
         testsupport::writeFile(File("1.xml"), c.bytes);
@@ -200,7 +200,7 @@ TEST_F(ProfileDocumentTest, ASaveCutShortBetweenItsRenamesIsCompletedByTheNextCh
     store.SetInt(L"Counter", 1);
     ASSERT_TRUE(store.Save(Folder() + L"1.xml"));
     // The second save got as far as renaming the document.
-    const std::string newer = kBom + "<Profile>\n\t<Integer id=\"Counter\" value=\"2\"/>\n</Profile>\n";
+    const std::string newer = kProfileBom + "<Profile>\n\t<Integer id=\"Counter\" value=\"2\"/>\n</Profile>\n";
     testsupport::writeFile(File("1.xml"), newer);
     testsupport::writeFile(File("1.xml.crc.tmp"), CompanionFor(newer));
 
@@ -316,7 +316,7 @@ TEST_F(ProfileUsersTest, SelectingAPlayerListsItWithNoValues) {
     EXPECT_EQ(store.GetInt(L"Level", 0), 4);
     ASSERT_TRUE(store.SelectUser(L"Tavi"));
     EXPECT_EQ(store.GetInt(L"Level", 0), 0);
-    EXPECT_EQ(Read("1.xml"), kBom + "<Profile/>\n");
+    EXPECT_EQ(Read("1.xml"), kProfileBom + "<Profile/>\n");
     ASSERT_TRUE(store.SelectUser(L"Mo"));
     EXPECT_TRUE(Exists("2.xml"));
     EXPECT_TRUE(store.UserExists(L"Mo"));
@@ -406,14 +406,14 @@ TEST_F(ProfileRecoveryTest, AMissingUsersListKeepsEveryFileAndRaisesTheFlag) {
 
 TEST_F(ProfileRecoveryTest, ACorruptUsersListIsMovedAsideWithItsCompanion) {
     WriteDocument("Users.xml", "\t<String id=\"Tavi\" value=\"1\"/>\n");
-    testsupport::writeFile(File("Users.xml.crc"), kBom + "12345");
+    testsupport::writeFile(File("Users.xml.crc"), kProfileBom + "12345");
     WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
     const std::string list = Read("Users.xml");
     Profile store(Folder());
     EXPECT_TRUE(store.mUsersCorrupted);
     EXPECT_FALSE(Exists("Users.xml"));
     EXPECT_EQ(Read("Users.xml.bak"), list);
-    EXPECT_EQ(Read("Users.xml.crc.bak"), kBom + "12345");
+    EXPECT_EQ(Read("Users.xml.crc.bak"), kProfileBom + "12345");
     EXPECT_TRUE(Exists("1.xml"));
 }
 
@@ -435,8 +435,8 @@ TEST_F(ProfileRecoveryTest, ACorruptPlayerFileIsMovedAsideAndStartsEmpty) {
     ASSERT_TRUE(store.LoadUser(L"Users"));
     EXPECT_TRUE(store.mUserCorrupted);
     EXPECT_EQ(Read("3.xml.bak"), damaged);
-    EXPECT_EQ(Read("3.xml"), kBom + "<Profile/>\n");
-    EXPECT_EQ(Read("3.xml.crc"), CompanionFor(kBom + "<Profile/>\n"));
+    EXPECT_EQ(Read("3.xml"), kProfileBom + "<Profile/>\n");
+    EXPECT_EQ(Read("3.xml.crc"), CompanionFor(kProfileBom + "<Profile/>\n"));
     // The check leaves the users list loaded for the caller.
     EXPECT_EQ(store.GetUserList(), (std::vector<std::wstring>{L"Ann", L"Tavi"}));
     ASSERT_TRUE(store.LoadUser(L"Ann"));

@@ -25,13 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBom = "\xEF\xBB\xBF";
+const std::string kUserFolderFaultsBom = "\xEF\xBB\xBF";
 
 // A profile document of that body beside its matching companion.
 void WriteProfile(GameDriver& game, const std::string& name, const std::string& body) {
-    const std::string bytes = kBom + "<Profile>\n" + body + "</Profile>\n";
+    const std::string bytes = kUserFolderFaultsBom + "<Profile>\n" + body + "</Profile>\n";
     game.WriteUserFile(name, bytes);
-    game.WriteUserFile(name + ".crc", kBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+    game.WriteUserFile(name + ".crc", kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
 }
 
 std::string Settings(const std::string& lastUser) {

@@ -19,6 +19,7 @@
 #include "game/shell/TMyDialog.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/PointerPlay.h"
+#include "support/game/RobotTrace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +29,7 @@ namespace gametest {
 
 namespace {
 
-constexpr int kKeyReturn = 7;
 constexpr int kKeyEscape = 24;
-
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
-void Trace(const GameDriver& game, const std::string& what) {
-    if (std::getenv("QUILL_ROBOT_TRACE"))
-        std::fprintf(stderr, "robot %7d: %s\n", game.Tick(), what.c_str());
-}
 
 } // namespace
 
