@@ -4,6 +4,7 @@
 
 #include "framework/graphics/QuillFont.h"
 #include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/shell/BoundResources.h"
 #include "support/game/ClickReach.h"
 
