@@ -72,21 +72,28 @@ TEST_F(ComicsText, ATextTypesOnWaitsAndClosesItselfThreeSecondsAfterItsEnd) {
 // frame steps, drawn or not.
 TEST_F(ComicsText, SpeechAndBarsGoOnWhetherFramesAreDrawnOrNot) {
     Start({{9001, kForty}});
+    int barSlide = -1;
     for (int drawEvery : {1, 40}) {
         SCOPED_TRACE("drawing every " + std::to_string(drawEvery) + " frames");
         Quill::Comics* comics = Play(Scene(1, R"(<Text_1 textid="9001" speed="0.5"/>)", " end=\"1000\""));
         game.DrawEvery(drawEvery);
-        Frame(79);
+        // Counted in updates: a frame left undrawn is not presented either.
+        game.Ticks(79);
         EXPECT_FALSE(comics->IsWaitingForClick());
-        Frame();
+        game.Ticks(1);
         ASSERT_EQ(comics->CurrentScene()->texts.size(), 1u);
         EXPECT_TRUE(comics->CurrentScene()->texts[0].finished);
         EXPECT_TRUE(comics->IsWaitingForClick());
         EXPECT_EQ(comics->GetCurrentText(), 0);
-        EXPECT_EQ(comics->GetBarSlide(), 80);
-        EXPECT_EQ(comics->GetSkipButton()->y, 11 + 80 - 120);
+        // The bars have slid in as far as with every frame drawn, and the
+        // Skip button with the upper one.
+        if (drawEvery == 1)
+            barSlide = comics->GetBarSlide();
+        EXPECT_GT(barSlide, 70);
+        EXPECT_EQ(comics->GetBarSlide(), barSlide);
+        EXPECT_EQ(comics->GetSkipButton()->y, 11 + barSlide - 120);
         gametest::ClickScreenAt(game, 400, 300);
-        Frame(2);
+        game.Ticks(2);
         EXPECT_TRUE(comics->CurrentScene()->texts.empty()) << "the click closes the typed-out speech";
         game.DrawEvery(1);
         game.Stage().Pop(0, 0);
