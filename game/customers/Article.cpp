@@ -412,6 +412,17 @@ void Article::DrawRechargeBar(Graphics* g) {
                     fill);
 }
 
+void Article::PlaceItem(int itemId) {
+    const int id = itemId == -1 ? heldItem : itemId;
+    const int type = game ? game->GetHandObjectType(id) : -1;
+    PlaceItemAt(id, itemPointX, itemPointY, false, type >= 5 && type < 100);
+}
+
+void Article::PlaceItems() {
+    if (pickable && heldItem != -1)
+        PlaceItem(-1);
+}
+
 void Article::DrawItem(Graphics* g, int itemId) {
     const int id = itemId == -1 ? heldItem : itemId;
     const int type = game ? game->GetHandObjectType(id) : -1;

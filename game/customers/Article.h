@@ -48,6 +48,8 @@ public:
     using TDevice::DrawItem;
     // Draws the item with that id at the item point; -1 is the table's own.
     void DrawItem(Graphics* g, int itemId) override;
+    void PlaceItem(int itemId) override;
+    void PlaceItems() override;
 
     // The worker an order sent to fetch the item; null when none.
     Staff* worker = nullptr;

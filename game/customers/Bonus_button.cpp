@@ -62,6 +62,9 @@ void Bonus_button::Update() {
     full = progress >= progressLimit;
     halfFull = progress >= progressLimit / 2;
     gaugeAngle = static_cast<float>(progress) / (static_cast<float>(progressLimit) * 0.5f) * 180.0f;
+    // The gauge catches up with the charge for the next tick.
+    progress = charge;
+    progressLimit = chargeLimit;
 }
 
 void Bonus_button::OnMouseOver() {
@@ -135,8 +138,6 @@ void Bonus_button::Draw(Graphics* g) {
         g->SetColorizeImages(false);
     if (highlighted && progress >= progressLimit)
         DrawHighlighted(g, 1, frame);
-    progress = charge;
-    progressLimit = chargeLimit;
     g->PopState();
 }
 

@@ -157,6 +157,21 @@ void Bonus_microwave::Draw(Graphics* g) {
     g->PopState();
 }
 
+void Bonus_microwave::PlaceItem(int itemId) {
+    if (itemId == -1 || heldItem != -1) {
+        PlaceItemAt(itemId == -1 ? heldItem : itemId, itemPointX, itemPointY, false, false);
+        return;
+    }
+    const HandObject* item = game ? game->FindHandObject(itemId) : nullptr;
+    if (item && item->IsLayeredDish())
+        PlaceItemAt(itemId, itemPointX, itemPointY, false, false);
+}
+
+void Bonus_microwave::PlaceItems() {
+    if (heldItem != -1)
+        PlaceItem(-1);
+}
+
 // The held dish lies at the food point, inside the window; a dish in the
 // hand is previewed there too, without its sauce and hot marks, under the
 // glass of the door.

@@ -26,6 +26,8 @@ public:
     // -1 draws the held dish; another id is the dish in the hand shown
     // small inside the open microwave.
     void DrawItem(Graphics* g, int itemId) override;
+    void PlaceItem(int itemId) override;
+    void PlaceItems() override;
     // The player exchanged the dish in the microwave for the one in the
     // hand: a cold dish now inside starts heating (silently).
     void LoadFood();

@@ -104,6 +104,15 @@ void Bonus_sauce::RemoveItem(int) {
     heldItem = -1;
 }
 
+void Bonus_sauce::PlaceItem(int itemId) {
+    PlaceItemAt(itemId == -1 ? heldItem : itemId, itemPointX, itemPointY, false, false);
+}
+
+void Bonus_sauce::PlaceItems() {
+    if (heldItem != -1)
+        PlaceItem(-1);
+}
+
 void Bonus_sauce::DrawItem(Graphics* g, int itemId) {
     TDevice::DrawItem(g, itemId == -1 ? heldItem : itemId, itemPointX, itemPointY, 0, false);
 }

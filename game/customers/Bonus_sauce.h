@@ -18,6 +18,8 @@ public:
     void PutItem(int itemId) override;
     void RemoveItem(int itemId) override;
     void DrawItem(Graphics* g, int itemId) override;
+    void PlaceItem(int itemId) override;
+    void PlaceItems() override;
 
     ImageRef tablePicture;
     int tableDX = 0, tableDY = 0;

@@ -46,7 +46,7 @@ void FoodCenterTable::Init(int32_t index) {
 
 void FoodCenterTable::Draw(Graphics* g) {
     g->PushState();
-    const bool sauce = Owns(kSauceKey), microwave = Owns(kMicrowaveKey), coffee = Owns(kCoffeeKey);
+    const bool sauce = Owns(kSauceKey), microwave = Owns(kMicrowaveKey);
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     if (!sauce) {
         if (QuillImage* image = plainTablePicture.Get())
@@ -59,9 +59,6 @@ void FoodCenterTable::Draw(Graphics* g) {
     } else if (QuillImage* image = centreTablePicture.Get()) {
         g->DrawImage(image, ix, iy);
     }
-    // The counter pieces of the stations push the table along the counter.
-    y = kCounterY;
-    x = !sauce ? 410.0f : !microwave ? 430.0f : !coffee ? 410.0f : 360.0f;
     if (QuillImage* plate = platePicture.Get())
         g->DrawImage(plate, static_cast<int>(x) + kPlateDx, static_cast<int>(y) + kPlateDy);
     if (heldItem != -1)
@@ -102,6 +99,19 @@ void FoodCenterTable::PutItem(int itemId) {
 
 void FoodCenterTable::RemoveItem(int) {
     heldItem = -1;
+}
+
+void FoodCenterTable::PlaceItem(int itemId) {
+    PlaceCounterItem(itemId == -1 ? heldItem : itemId, itemPointX, itemPointY);
+}
+
+// The counter pieces of the stations push the table along the counter.
+void FoodCenterTable::PlaceItems() {
+    const bool sauce = Owns(kSauceKey), microwave = Owns(kMicrowaveKey), coffee = Owns(kCoffeeKey);
+    y = kCounterY;
+    x = !sauce ? 410.0f : !microwave ? 430.0f : !coffee ? 410.0f : 360.0f;
+    if (heldItem != -1)
+        PlaceItem(-1);
 }
 
 void FoodCenterTable::DrawItem(Graphics* g, int itemId) {

@@ -26,6 +26,8 @@ public:
     void RemoveItem(int itemId) override;
     // -1 draws the dish lying on the table; another id previews that dish.
     void DrawItem(Graphics* g, int itemId) override;
+    void PlaceItem(int itemId) override;
+    void PlaceItems() override;
 
     ImageRef platePicture;
     ImageRef leftTablePicture;

@@ -210,6 +210,16 @@ void FoodUpgrade::RemoveItem(int) {
     heldItem = -1;
 }
 
+void FoodUpgrade::PlaceItem(int itemId) {
+    const int dx = settings ? settings->foodsUpgradeFood.x : 0, dy = settings ? settings->foodsUpgradeFood.y : 0;
+    PlaceCounterItem(itemId == -1 ? heldItem : itemId, dx, dy);
+}
+
+void FoodUpgrade::PlaceItems() {
+    if (pickable && heldItem != -1 && !busy)
+        PlaceItem(-1);
+}
+
 void FoodUpgrade::DrawItem(Graphics* g, int itemId) {
     const int dx = settings ? settings->foodsUpgradeFood.x : 0, dy = settings ? settings->foodsUpgradeFood.y : 0;
     DrawCounterItem(g, itemId == -1 ? heldItem : itemId, dx, dy);

@@ -32,6 +32,8 @@ public:
     // Free, or holding a dish that is done.
     bool CanAccept() override;
     void DrawItem(Graphics* g, int itemId) override;
+    void PlaceItem(int itemId) override;
+    void PlaceItems() override;
 
     void SetManager(FoodUpgrade_manager* owner) { manager = owner; }
     bool HasStaff(bool anyStaff) const;

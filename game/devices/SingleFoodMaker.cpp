@@ -498,6 +498,14 @@ void SingleFoodMaker::LoadStaffAnimations() {
     workPictures = staffAnimations.front();
 }
 
+void SingleFoodMaker::PlaceItems() {
+    if (!pickable)
+        return;
+    for (int32_t i = 0; i < kVariants; ++i)
+        if (slots[size_t(i)] != -1 && size_t(i) < slotPoints.size())
+            PlaceItemAt(slots[size_t(i)], slotPoints[size_t(i)].x, slotPoints[size_t(i)].y, false, false);
+}
+
 void SingleFoodMaker::Draw(Graphics* g) {
     if (!pickable) {
         DrawHighlighted(g, 0, 0);
@@ -525,11 +533,6 @@ void SingleFoodMaker::Draw(Graphics* g) {
             TDevice::DrawItem(g, slots[size_t(i)], slotPoints[size_t(i)].x, slotPoints[size_t(i)].y, 0, false);
         if (busy && order >= 0 && i == order % 3)
             DrawProgress(g, true, false, 0.73f);
-    }
-    if (itemsChanged) {
-        itemsChanged = false;
-        if (game)
-            game->RefreshObjectList();
     }
     for (auto& button : buttons)
         button->Draw(g);

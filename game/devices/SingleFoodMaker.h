@@ -42,6 +42,7 @@ public:
     SingleFoodMaker();
     ~SingleFoodMaker() override;
 
+    void PlaceItems() override;
     void Draw(Graphics* g) override;
     void OnMouseDown() override;
     void OnMouseOver() override;

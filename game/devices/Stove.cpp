@@ -461,6 +461,14 @@ void Stove::LoadStaffAnimations() {
     }
 }
 
+void Stove::PlaceItems() {
+    if (!pickable || pictures.empty() || !pictures[0].Get())
+        return;
+    for (size_t i = 0; i < plateItems.size(); ++i)
+        if (const sPoint* plate = PlateFor(i))
+            PlaceItemAt(plateItems[i], plate->x, plate->y, false, false);
+}
+
 void Stove::Draw(Graphics* g) {
     if (!pickable) {
         DrawHighlighted(g, 0, 0);

@@ -33,6 +33,7 @@ public:
     ~Stove() override;
 
     void Draw(Graphics* g) override;
+    void PlaceItems() override;
     void OnMouseDown() override;
     void OnMouseUp() override;
     void OnMouseOver() override;

@@ -409,8 +409,7 @@ int TInterier_Manager::DoorVariant() const {
 
 // A customer's request keeps the door open: a closing door goes back to
 // its last frame until the requests stop.
-void TInterier_Manager::DrawDoor(Graphics* g) {
-    const int variant = DoorVariant();
+void TInterier_Manager::TakeDoorRequest() {
     if (doorRequest) {
         if (++requestCounter >= requestLimit) {
             requestCounter = 0;
@@ -423,6 +422,10 @@ void TInterier_Manager::DrawDoor(Graphics* g) {
             frameDelayCounter = 0;
         }
     }
+}
+
+void TInterier_Manager::DrawDoor(Graphics* g) {
+    const int variant = DoorVariant();
     if (variant < 0 || size_t(variant) >= doorPictures.size())
         return;
     QuillImage* picture = doorPictures[size_t(variant)].Get();

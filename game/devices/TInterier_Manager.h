@@ -111,6 +111,8 @@ public:
     // The entrance door. A customer passing the door raises the request;
     // every customer table's tick takes one door step; table 1 draws it.
     void StepDoor();
+    // Once a frame step: a customer's request keeps the door open.
+    void TakeDoorRequest();
     void DrawDoor(Graphics* g);
     // The door picture the walls design (or a walls preview) chooses.
     int DoorVariant() const;

@@ -269,17 +269,25 @@ void TGame::ShowCleanerAchievement() {
     ShowCleanerAchievement(kind);
 }
 
-void TGame::DrawClosingCountdown(Graphics* g) {
+void TGame::SettleClosingBox() {
     ClosingBox& c = closingBox;
     if (!clearingMode || !c.box) {
         if (!c.started && closedSign && CountLeftoverFood() == 0)
             c.finished = true;
         return;
     }
-    for (TKeyframeAnimator* animator : {c.box, c.lightOne, c.lightTwo, c.timer, c.title})
-        animator->Draw(g, -1, 0, 0);
     if (c.countdown > kLongestShown)
         c.countdown = kShownInstead;
+    if (c.ended && c.endPause >= kEndPause)
+        c.finished = true;
+}
+
+void TGame::DrawClosingCountdown(Graphics* g) {
+    const ClosingBox& c = closingBox;
+    if (!clearingMode || !c.box)
+        return;
+    for (TKeyframeAnimator* animator : {c.box, c.lightOne, c.lightTwo, c.timer, c.title})
+        animator->Draw(g, -1, 0, 0);
     const int seconds = c.countdown / kSecond;
     const float pulse = static_cast<float>(kSecond - c.countdown % kSecond) / 25.0f;
     Transform transform;
@@ -300,6 +308,4 @@ void TGame::DrawClosingCountdown(Graphics* g) {
     }
     g->SetColorizeImages(false);
     g->SetColor(Color(255, 255, 255, 255));
-    if (c.ended && c.endPause >= kEndPause)
-        c.finished = true;
 }

@@ -307,12 +307,22 @@ void Staff::Draw(Graphics* g) {
     g->PopState();
 }
 
-void Staff::DrawBody(Graphics* g, float px, float py) {
+void Staff::SettleLook() {
+    if (pickedUp)
+        return;
     const int state = GetAnimState();
     if (state == kHidden || (state == kWalkUp && !body.walking)) {
         ResetCycle();
         return;
     }
+    SelectAnimation(state);
+    mirrored = false;
+}
+
+void Staff::DrawBody(Graphics* g, float px, float py) {
+    const int state = GetAnimState();
+    if (state == kHidden || (state == kWalkUp && !body.walking))
+        return;
     QuillImage* picture = SelectAnimation(state);
     const bool mirror = mirrored;
     if (highlighted) {

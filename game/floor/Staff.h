@@ -61,6 +61,10 @@ public:
     // Reports the arrival to the device once.
     void DeliverAtDevice();
     void UpdateF(float elapsed);
+    // At the end of each frame step, as the figure would be drawn: the
+    // animation's picture, its cel grid and the rectangle that takes the
+    // pointer; a hidden figure's cycle starts again.
+    void SettleLook();
 
     // The foot point inside the standing picture of the worker's person
     // type: where a device's stand point puts it.

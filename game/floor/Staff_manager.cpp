@@ -666,6 +666,13 @@ void Staff_manager::UpdateF(float elapsed) {
                 member->UpdateF(elapsed);
 }
 
+void Staff_manager::SettleLooks() {
+    for (std::vector<Staff*>* list : GetAllStaffLists())
+        if (list)
+            for (Staff* member : *list)
+                member->SettleLook();
+}
+
 void Staff_manager::DrawParticles(Graphics* g) {
     if (particles)
         particles->Draw(g);

@@ -48,6 +48,7 @@ public:
     void Init();
     void Update() {}
     void UpdateF(float elapsed);
+    void SettleLooks();
     void DrawParticles(Graphics* g);
 
     // One new worker at the device, appended to the list; the heroine when

@@ -39,6 +39,14 @@ public:
     virtual bool HasQueue() { return false; }
     virtual void OnStaffArrived(int /*value*/) {}
     virtual void DrawItem(Graphics* /*g*/, int /*itemId*/) {}
+    // Where the item (-1: the one the device holds) lies when the device
+    // shows it, as DrawItem draws it: its position and the part of it that
+    // takes the pointer.
+    virtual void PlaceItem(int /*itemId*/) {}
+    // The items the device shows, placed as its Draw draws them. The scene
+    // places them after each frame step, drawn or not: what is clicked and
+    // where a dish flies from do not wait for a picture.
+    virtual void PlaceItems() {}
     // Whether the item with that id lies on the device; devices that hold
     // several items (stove plates, maker slots) answer from their lists.
     virtual bool HoldsItem(int itemId) const { return itemId != -1 && heldItem == itemId; }
@@ -86,6 +94,9 @@ public:
     // A dish set down on a counter (a table or a station) at (x, y) from
     // the device: the compact stack for types 5 to 99, else the plain one.
     void DrawCounterItem(Graphics* g, int itemId, int x, int y);
+    // Where each of those draws puts the item, without drawing it.
+    void PlaceItemAt(int itemId, int x, int y, bool absolute, bool compact);
+    void PlaceCounterItem(int itemId, int x, int y);
 
     int kind = -1;
     // 0 for a device not bought; 1 to 3 once on the floor.
@@ -147,6 +158,11 @@ public:
 
 private:
     void DrawItemStack(Graphics* g, HandObject* item, int dx, int dy, bool absolute, bool compact);
+    // The item's scale on the device: its drop animation, or the device's
+    // own item scale; and the step between a dish's layers.
+    float ItemScaleOf(const HandObject* item) const;
+    int LayerStep() const;
+    void PlaceItemStack(HandObject* item, int dx, int dy, bool absolute, bool compact);
     void DrawSingleFood(Graphics* g, HandObject* item, float t, int alpha);
     void DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, int step, bool compact);
     int CelCount(int picture) const;

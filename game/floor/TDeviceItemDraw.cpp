@@ -90,6 +90,74 @@ int SingleFoodSlot(int type) {
     return (type - 10) % 3;
 }
 
+void TDevice::PlaceItemAt(int itemId, int dx, int dy, bool absolute, bool compact) {
+    if (HandObject* item = game ? game->FindHandObject(itemId) : nullptr)
+        PlaceItemStack(item, dx, dy, absolute, compact);
+}
+
+void TDevice::PlaceCounterItem(int itemId, int dx, int dy) {
+    const int type = game ? game->GetHandObjectType(itemId) : -1;
+    PlaceItemAt(itemId, dx, dy, false, type >= 5 && type <= 99);
+}
+
+float TDevice::ItemScaleOf(const HandObject* item) const {
+    if (itemScale > 0.0f)
+        return itemScale;
+    if (animatedItem == item->id && animator && animator->running.size() > TKeyframeAnimator::kScaleX)
+        return animator->running[TKeyframeAnimator::kScaleX].value;
+    return 1.0f;
+}
+
+int TDevice::LayerStep() const {
+    const int step = settings ? settings->mFoodLayerHeight : 0;
+    return itemScale > 0.0f ? static_cast<int>(static_cast<float>(step) * itemScale) : step;
+}
+
+// The item stands at the device's first item position (or at (dx, dy) on
+// the screen when absolute), lifted while the device flies; a single food
+// sits a little right and up of it. The part that takes the pointer is the
+// food rectangle at the item's scale, or a single food's own picture
+// rectangle; each portion of a dish adds its stack's height on top.
+void TDevice::PlaceItemStack(HandObject* item, int dx, int dy, bool absolute, bool compact) {
+    const float t = ItemScaleOf(item);
+    const sPoint first = itemPositions.empty() ? sPoint{} : itemPositions.front();
+    int bx = dx, by = dy;
+    if (!absolute) {
+        bx = static_cast<int>(static_cast<float>(dx) + (x + static_cast<float>(first.x)));
+        by = static_cast<int>(static_cast<float>(dy) + (y + static_cast<float>(first.y)));
+    }
+    const int itemY = flying ? static_cast<int>(static_cast<float>(by) + flyOffset) : by;
+    item->SetPosition(static_cast<float>(bx), static_cast<float>(itemY));
+    if (settings) {
+        const Rect& food = settings->mStoveFoodRect;
+        item->frameDx = static_cast<int>(static_cast<float>(food.x) * t);
+        item->frameDy = static_cast<int>(static_cast<float>(food.y) * t);
+        item->frameWidth = static_cast<int>(static_cast<float>(food.width) * t);
+        item->frameHeight = static_cast<int>(static_cast<float>(food.height) * t);
+    }
+    if (item->itemType >= 100) {
+        if (const sPicRect* record = SingleFoodRecord(settings, item->itemType)) {
+            item->frameDx = record->pic_x;
+            item->frameDy = record->pic_y;
+            item->frameWidth = record->pic_wid;
+            item->frameHeight = record->pic_hei;
+        }
+        item->SetPosition(item->x + 14.0f, item->y - 7.0f);
+        return;
+    }
+    const int step = compact ? 3 : LayerStep();
+    int lift = step;
+    for (size_t u = 0; u < item->upgrades.size(); ++u)
+        if (item->upgrades[u])
+            lift += step;
+    const int topLift = compact ? 6 + 3 * item->AppliedUpgradeCount() : lift + step;
+    const int grow = static_cast<int>(t * static_cast<float>(topLift));
+    for (int portion = 0; portion < item->portions; ++portion) {
+        item->frameDy -= grow;
+        item->frameHeight += grow;
+    }
+}
+
 void TDevice::DrawItem(Graphics* g, int itemId, int dx, int dy, int, bool absolute) {
     HandObject* item = game ? game->FindHandObject(itemId) : nullptr;
     if (!item)
@@ -115,52 +183,22 @@ void TDevice::DrawCounterItem(Graphics* g, int itemId, int dx, int dy) {
 void TDevice::DrawItemStack(Graphics* g, HandObject* item, int dx, int dy, bool absolute, bool compact) {
     g->PushState();
     int alpha = g->GetColor().alpha;
-    float t = 1.0f;
-    int layerStep = settings ? settings->mFoodLayerHeight : 0;
-    if (animatedItem == item->id && animator) {
-        if (!animator->running.empty())
-            alpha = static_cast<int>(animator->running[TKeyframeAnimator::kAlpha].value);
-        if (animator->running.size() > TKeyframeAnimator::kScaleX)
-            t = animator->running[TKeyframeAnimator::kScaleX].value;
-    }
-    if (itemScale > 0.0f) {
-        t = itemScale;
-        layerStep = static_cast<int>(static_cast<float>(layerStep) * itemScale);
-    }
+    if (animatedItem == item->id && animator && !animator->running.empty())
+        alpha = static_cast<int>(animator->running[TKeyframeAnimator::kAlpha].value);
+    const float t = ItemScaleOf(item);
     if (carryDraw && game)
         game->DrawCarriedItem(g, item->id);
-    const sPoint first = itemPositions.empty() ? sPoint{} : itemPositions.front();
-    int bx = dx, by = dy;
-    if (!absolute) {
-        bx = static_cast<int>(static_cast<float>(dx) + (x + static_cast<float>(first.x)));
-        by = static_cast<int>(static_cast<float>(dy) + (y + static_cast<float>(first.y)));
-    }
-    const int itemY = flying ? static_cast<int>(static_cast<float>(by) + flyOffset) : by;
-    item->SetPosition(static_cast<float>(bx), static_cast<float>(itemY));
-    if (settings) {
-        const Rect& food = settings->mStoveFoodRect;
-        item->frameDx = static_cast<int>(static_cast<float>(food.x) * t);
-        item->frameDy = static_cast<int>(static_cast<float>(food.y) * t);
-        item->frameWidth = static_cast<int>(static_cast<float>(food.width) * t);
-        item->frameHeight = static_cast<int>(static_cast<float>(food.height) * t);
-    }
+    PlaceItemStack(item, dx, dy, absolute, compact);
     if (item->itemType >= 100)
         DrawSingleFood(g, item, t, alpha);
     else if (compact)
         DrawDishLayers(g, item, t, alpha, 3, true);
     else
-        DrawDishLayers(g, item, t, alpha, layerStep, false);
+        DrawDishLayers(g, item, t, alpha, LayerStep(), false);
     g->PopState();
 }
 
 void TDevice::DrawSingleFood(Graphics* g, HandObject* item, float t, int alpha) {
-    if (const sPicRect* record = SingleFoodRecord(settings, item->itemType)) {
-        item->frameDx = record->pic_x;
-        item->frameDy = record->pic_y;
-        item->frameWidth = record->pic_wid;
-        item->frameHeight = record->pic_hei;
-    }
-    item->SetPosition(item->x + 14.0f, item->y - 7.0f);
     QuillImage* food = item->pictures.empty() ? nullptr : item->pictures.front().Get();
     if (!food)
         return;
@@ -215,9 +253,6 @@ void TDevice::DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, 
             g->DrawImage(item->hotPicture.Get(), top.x + item->hotDx, top.y + item->hotDy);
             g->SetColorizeImages(false);
         }
-        const int grow = static_cast<int>(t * static_cast<float>(topLift));
-        item->frameDy -= grow;
-        item->frameHeight += grow;
     }
 }
 

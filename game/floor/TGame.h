@@ -441,6 +441,10 @@ public:
     void ClearingClick(int x, int y);
     // Per frame, with the ticks elapsed since the last frame.
     void UpdateClosingBox(float elapsed);
+    // At the end of each frame step: the countdown shown in one digit, and
+    // whether the closing is finished (the door closed with nothing left,
+    // or the box's pause after the countdown over).
+    void SettleClosingBox();
     // The clean-up verdict, once the box has gone or nothing was wasted.
     void ShowCleanerAchievement();
     // Food still in play: in the hand, in flight, on the devices that
@@ -656,6 +660,9 @@ private:
     void TickTrophy();
     void TickItemEffects();
     void UpdateBanner(float frameTime);
+    // The frame step of a level in play (not stopped, no game centre open).
+    void UpdatePlayFrame(float frameTime);
+    void PlaceFloorItems();
     void UpdateFrameManagers(float frameTime);
     void UpdateSmilePopup(float frameTime);
     void SlideClosedSign(float frameTime);

@@ -214,10 +214,7 @@ void TGame::DrawHeldItem(Graphics* g) {
     switch (item->itemKind) {
     case 'f':
         DrawCarriedItem(g, item->id);
-        item->x = static_cast<float>(px);
-        item->y = static_cast<float>(py);
         if (hoverDevice) {
-            item->drawLayer = -1;
             g->SetColor(Color(255, 255, 255, 255));
             hoverDevice->DrawItem(g, item->id);
         }

@@ -3,6 +3,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
+#include "game/devices/SingleFoodMaker.h"
 #include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
@@ -224,8 +225,47 @@ void TGame::UpdateF(float frameTime) {
     UpdateClosingBox(frameTime);
     UpdateBanner(frameTime);
     GlideTutorialWindow(frameTime);
-    if (GameCenterOpen() || stopped)
+    if (!GameCenterOpen() && !stopped)
+        UpdatePlayFrame(frameTime);
+    SettleClosingBox();
+    if (staff)
+        staff->SettleLooks();
+    PlaceFloorItems();
+    if (interior)
+        interior->TakeDoorRequest();
+}
+
+// What the floor shows at the end of the frame step, as it would be drawn:
+// each device's items where they lie, and the dish in the hand at the
+// pointer, or where it would lie on the device under it.
+void TGame::PlaceFloorItems() {
+    bool makersChanged = false;
+    for (Object* object : objectList) {
+        auto* device = dynamic_cast<TDevice*>(object);
+        if (!device)
+            continue;
+        device->PlaceItems();
+        if (auto* maker = dynamic_cast<SingleFoodMaker*>(device); maker && maker->pickable && maker->itemsChanged) {
+            maker->itemsChanged = false;
+            makersChanged = true;
+        }
+    }
+    if (makersChanged)
+        RefreshObjectList();
+    if (stopped || goalsReached || GetHandObjectKind(heldItemId) != 'f')
         return;
+    HandObject* item = FindHandObject(heldItemId);
+    if (!item)
+        return;
+    item->x = static_cast<float>(PointerX());
+    item->y = static_cast<float>(PointerY());
+    if (hoverDevice) {
+        item->drawLayer = -1;
+        hoverDevice->PlaceItem(item->id);
+    }
+}
+
+void TGame::UpdatePlayFrame(float frameTime) {
     if (particles)
         particles->UpdateFlying(frameTime);
     UpdateFrameManagers(frameTime);

@@ -159,10 +159,14 @@ TMainMenu_info::TMainMenu_info(char code) : mCode(code) {
     mYesButton->label = L"Ok";
 }
 
-void TMainMenu_info::Draw(Graphics* g) {
-    // The one button offered is No, relabelled; Yes never takes a click.
+// The one button offered is No, relabelled; Yes never takes a click. The
+// window's frame step shows both buttons once it has faded in.
+void TMainMenu_info::UpdateContent(float) {
     mYesButton->visible = false;
     mNoButton->label = L"Ok";
+}
+
+void TMainMenu_info::Draw(Graphics* g) {
     const int drop = DrawWindow(g);
     const bool relax = mCode == 'r';
     const std::wstring title =

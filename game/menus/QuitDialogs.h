@@ -72,6 +72,7 @@ public:
 class TMainMenu_info : public QuitStyleDialog {
 public:
     explicit TMainMenu_info(char code);
+    void UpdateContent(float fraction) override;
     void Draw(Graphics* g) override;
 
     char mCode;

@@ -233,6 +233,7 @@ void Comics::UpdateF(float frac) {
     if (!mSteppedSinceFrame)
         Step(frac);
     mSteppedSinceFrame = false;
+    SlideBars();
 }
 
 void Comics::Step(float frac) {
@@ -266,6 +267,7 @@ void Comics::Step(float frac) {
     if (!mPaused)
         UpdateObjects(frac);
     UpdateTexts();
+    SettleShownText();
     DropRemoved();
     MarkDirty();
 }

@@ -261,12 +261,18 @@ private:
 
     // Texts (ComicsText.cpp).
     void UpdateTexts();
+    // The text in the box (the first one shown): whether it has typed to
+    // its end and waits for a click.
+    void SettleShownText();
     void ClickTexts();
     void UpdateBlink();
 
     // Drawing (ComicsDraw.cpp).
     void SetViewTransform(Graphics* g);
     void DrawElements(Graphics* g, const std::vector<sObject>& elements);
+    // The bars slide in one pixel a frame step, and back out once the
+    // comics is over; the Skip button rides the upper one.
+    void SlideBars();
     void DrawBars(Graphics* g);
     void DrawTextBox(int index, Graphics* g);
     void DrawClickToContinue(Graphics* g);

@@ -41,17 +41,8 @@ void Comics::Draw(Graphics* g) {
     if (!scene || !scene->dontDrawLayer)
         DrawBars(g);
 
-    mCurrentText = -1;
-    if (scene) {
-        for (size_t i = 0; i < scene->texts.size(); ++i) {
-            if (!scene->texts[i].shown)
-                continue;
-            // Later shown texts wait until the first is closed.
-            mCurrentText = int(i);
-            DrawTextBox(mCurrentText, g);
-            break;
-        }
-    }
+    if (scene && mCurrentText >= 0 && size_t(mCurrentText) < scene->texts.size())
+        DrawTextBox(mCurrentText, g);
     if (mWaitingForClick)
         DrawClickToContinue(g);
 }
@@ -89,23 +80,30 @@ void Comics::DrawElements(Graphics* g, const std::vector<sObject>& elements) {
     g->SetColorizeImages(false);
 }
 
-// The bars slide in one pixel a frame, and back out once the comics is over.
+void Comics::SlideBars() {
+    // A scene drawn without the bars holds them where they are.
+    if (const sScene* scene = CurrentScene(); scene && scene->dontDrawLayer)
+        return;
+    const QuillImage* bar = mBarImage.Get();
+    const int barHeight = bar ? bar->GetHeight() : 0;
+    if (mBarSlide < barHeight)
+        mBarSlide += mFinished ? -1 : 1;
+    else if (mFinished)
+        --mBarSlide;
+    if (mSkipButton)
+        mSkipButton->Resize(mSkipButton->x, kSkipTop + mBarSlide - barHeight, mSkipButton->width, mSkipButton->height);
+}
+
 // The lower bar holds the speech; the upper one only the Skip button, so it
 // shows just the lower part of the bar picture and leaves the rest of the
 // scene in view.
 void Comics::DrawBars(Graphics* g) {
     QuillImage* bar = mBarImage.Get();
     const int barWidth = bar ? bar->GetWidth() : 0, barHeight = bar ? bar->GetHeight() : 0;
-    if (mBarSlide < barHeight)
-        mBarSlide += mFinished ? -1 : 1;
-    else if (mFinished)
-        --mBarSlide;
     const int upper = std::min(kUpperBarHeight, barHeight);
     if (bar)
         g->DrawImage(bar, 0, mBarSlide - barHeight, Rect(0, barHeight - upper, barWidth, upper));
     g->DrawImage(bar, width - barWidth, height + 1 - mBarSlide);
-    if (mSkipButton)
-        mSkipButton->Resize(mSkipButton->x, kSkipTop + mBarSlide - barHeight, mSkipButton->width, mSkipButton->height);
 }
 
 } // namespace Quill

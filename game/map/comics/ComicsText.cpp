@@ -49,6 +49,24 @@ void Comics::UpdateTexts() {
     }
 }
 
+// Later shown texts wait until the first is closed: the box shows the
+// first shown one, and it waits for a click once typed out.
+void Comics::SettleShownText() {
+    mCurrentText = -1;
+    std::vector<sText>& texts = Scene()->texts;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        sText& t = texts[i];
+        if (!t.shown)
+            continue;
+        mCurrentText = int(i);
+        if ((t.text.empty() || t.typed >= float(t.text.size())) && t.startTime <= mSceneTime) {
+            t.finished = true;
+            mWaitingForClick = true;
+        }
+        return;
+    }
+}
+
 // A first click completes the text being typed; a click on a complete text
 // closes it. Only one text closes per click: the list changes under the walk.
 void Comics::ClickTexts() {
@@ -124,7 +142,7 @@ int Comics::FindLineBreak(const std::wstring& rest) const {
 }
 
 void Comics::DrawTextBox(int index, Graphics* g) {
-    sText& t = Scene()->texts[size_t(index)];
+    const sText& t = CurrentScene()->texts[size_t(index)];
     QuillFont* font = FONT_CREDITS_WHITE;
     g->SetColor(Color(255, 255, 255));
     g->SetFont(font);
@@ -137,10 +155,6 @@ void Comics::DrawTextBox(int index, Graphics* g) {
         const size_t length = size_t(FindLineBreak(visible));
         lines.push_back(visible.substr(0, length));
         visible.erase(0, length);
-    }
-    if (typed == total && t.startTime <= mSceneTime) {
-        t.finished = true;
-        mWaitingForClick = true;
     }
 
     const int top = height - height * std::clamp(mTextAreaPercent, 0, 100) / 100;

@@ -380,6 +380,25 @@ void Statistic::UpdateF(float fraction) {
     UpdateInfoWindow(fraction);
     if (mParticlesOn)
         mParticles->UpdateFlying(fraction);
+    SettleWindow();
+}
+
+// The window's picture and place for what the screen shows: the intro's
+// goals, a lost level, a mode's result on the plain window, or the story's
+// result. The buttons are laid out by them at the next frame step.
+void Statistic::SettleWindow() {
+    const Levels_Manager* levels = Levels_Manager::Get();
+    if (mResultLetter == 'i') {
+        mWindow->image = menus::Picture(L"data/statistic/tasks");
+        mWindow->baseX = mLayout.introX;
+        mWindow->baseY = mLayout.introY;
+    } else if (mResultLetter == 'l' || levels->IsSurvival() || levels->IsRelax()) {
+        mWindow->image = menus::Picture(mResultLetter == 'l' ? L"data/map/level_lose" : L"data/map/start_level");
+        mWindow->baseX = mLayout.mainX;
+        mWindow->baseY = mLayout.mainY;
+    } else {
+        mWindow->image = menus::Picture(L"data/statistic/statistics");
+    }
 }
 
 // Rows start one after another: the first once the window is opaque, each

@@ -189,6 +189,7 @@ private:
     void StepCounters();
     void RevealRows(int displacement, float fraction);
     void PlaceButtons(int v);
+    void SettleWindow();
     void UpdateInfoWindow(float fraction);
     void Finish();
     const sLevel& LevelRecord() const;
@@ -201,7 +202,7 @@ private:
     void DrawSurvivalResult(Graphics* g);
     void DrawRelaxResult(Graphics* g);
     void DrawLostResult(Graphics* g);
-    void DrawPlainWindow(Graphics* g, const wchar_t* picture);
+    void DrawPlainWindow(Graphics* g);
     void DrawIntroWindow(Graphics* g);
     void DrawLevelTitle(Graphics* g, int wx, int wy);
     void DrawValueWithStar(Graphics* g, int x, int y, int value);

@@ -176,7 +176,6 @@ void Statistic::DrawLevelTitle(Graphics* g, int x, int y) {
 }
 
 void Statistic::DrawStoryResult(Graphics* g) {
-    mWindow->image = menus::Picture(L"data/statistic/statistics");
     mWindow->Draw(g, -1, 0, 0);
     const int wx = mWindow->baseX, wy = mWindow->baseY, alpha = std::clamp(WindowAlpha(), 0, 255);
     const int drop = WindowDrop() - mWindowRestY, r = mWindowRestY;
@@ -226,17 +225,14 @@ void Statistic::DrawStoryResult(Graphics* g) {
     mParticles->Draw(g);
 }
 
-void Statistic::DrawPlainWindow(Graphics* g, const wchar_t* picture) {
-    mWindow->image = menus::Picture(picture);
-    mWindow->baseX = mLayout.mainX;
-    mWindow->baseY = mLayout.mainY;
+void Statistic::DrawPlainWindow(Graphics* g) {
     mWindow->Draw(g, -1, 0, 0);
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, std::clamp(WindowAlpha(), 0, 255)));
 }
 
 void Statistic::DrawSurvivalResult(Graphics* g) {
-    DrawPlainWindow(g, L"data/map/start_level");
+    DrawPlainWindow(g);
     const int wx = mWindow->baseX, wy = mWindow->baseY, drop = WindowDrop() - mWindowRestY;
     const sLayout& l = mLayout;
     if (FONT_ARIAL_20) {
@@ -257,7 +253,7 @@ std::wstring Statistic::SurvivalTitle() const {
 }
 
 void Statistic::DrawRelaxResult(Graphics* g) {
-    DrawPlainWindow(g, L"data/map/start_level");
+    DrawPlainWindow(g);
     const int wx = mWindow->baseX, wy = mWindow->baseY;
     Boxed(g, FONT_ARIAL_12, menus::Text(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), wx + 67,
           wy + WindowDrop() - mWindowRestY + 80, 222, 135);
@@ -267,7 +263,7 @@ void Statistic::DrawRelaxResult(Graphics* g) {
 }
 
 void Statistic::DrawLostResult(Graphics* g) {
-    DrawPlainWindow(g, L"data/map/level_lose");
+    DrawPlainWindow(g);
     const int wx = mWindow->baseX, wy = mWindow->baseY, drop = WindowDrop() - mWindowRestY;
     const sLayout& l = mLayout;
     Boxed(g, FONT_ARIAL_12, menus::Text(L"IDS_STATISTIC_SURV_TIME_IS_UP"), wx + l.textX, wy + l.textY + drop, l.textWid,
@@ -288,9 +284,6 @@ void Statistic::DrawValueWithStar(Graphics* g, int x, int y, int value) {
 
 void Statistic::DrawIntroWindow(Graphics* g) {
     g->SetFont(FONT_ARIAL_12);
-    mWindow->image = menus::Picture(L"data/statistic/tasks");
-    mWindow->baseX = mLayout.introX;
-    mWindow->baseY = mLayout.introY;
     mWindow->Draw(g, -1, 0, 0);
     const int wx = mWindow->baseX, wy = mWindow->baseY, alpha = std::clamp(WindowAlpha(), 0, 255);
     const int v = WindowDrop(), r = mWindowRestY, dy = v - r;

@@ -227,6 +227,15 @@ void TGame_tutorial::UpdateF(float fraction) {
         mAnimate = true;
     if (atRest && !IsBonusWindow() && !mTargetsComputed)
         ComputeTargets();
+    // Relax draws its own window, as large as the step's text needs.
+    if (!mInactive && !IsBonusWindow() && Levels_Manager::Get()->IsRelax())
+        if (TKeyframeAnimator* relaxWindow = GetAnimator()) {
+            const sGameTutorialStep* step = EffectiveStep();
+            const int wind = step ? step->wind : 0;
+            relaxWindow->image = menus::Picture(wind == kSmallWindow    ? L"data/tutorial/tut_window_small"
+                                                : wind == kMediumWindow ? L"data/tutorial/tut_window_medium"
+                                                                        : L"data/tutorial/tut_window_big");
+        }
 }
 
 void TGame_tutorial::UpdateContent(float fraction) {
@@ -281,13 +290,6 @@ void TGame_tutorial::Draw(Graphics* g) {
     if (IsBonusWindow()) {
         TMyDialog::Draw(g);
     } else if (Levels_Manager::Get()->IsRelax()) {
-        const sGameTutorialStep* step = EffectiveStep();
-        const int wind = step ? step->wind : 0;
-        const wchar_t* picture = wind == kSmallWindow    ? L"data/tutorial/tut_window_small"
-                                 : wind == kMediumWindow ? L"data/tutorial/tut_window_medium"
-                                                         : L"data/tutorial/tut_window_big";
-        if (TKeyframeAnimator* animator = GetAnimator())
-            animator->image = menus::Picture(picture);
         TMyDialog::Draw(g);
     }
     if (Tutorial() == 5 && mGame && !MicrowaveLesson(mGame))

@@ -347,6 +347,7 @@ void Map::AddedToManager(WidgetManager* manager) {
     manager->SetFocus(this);
     if (TSoundPlayer* player = TInstances::Get()->soundPlayer)
         player->PlayMusic(10);
+    SettlePoints();
 }
 
 void Map::RemovedFromManager(WidgetManager* manager) {
@@ -387,6 +388,8 @@ void Map::UpdateF(float dt) {
     }
     if (mParticles)
         mParticles->UpdateFlying(dt);
+    SettlePoints();
+    FadeCeremony();
 }
 
 // Pop-in when wanted, closing keys when not; a restarted pop-in begins

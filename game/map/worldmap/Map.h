@@ -135,6 +135,8 @@ public:
     void OrderStoryPoints();
     // The look of point i, or -1 when the map does not show it.
     int32_t PointState(int32_t i, int32_t reference, bool* stop) const;
+    // Each frame step: the look of every point (what hovering reads).
+    void SettlePoints();
     void DrawPoints(Graphics* g);
 
     // Info window (MapInfoWindow.cpp).
@@ -181,6 +183,7 @@ public:
     void UpdateBonuses(float dt);
     void AwardBonus(int32_t i);
     void UpdateCeremony(float dt);
+    void FadeCeremony();
     void DrawAwardOverlay(Graphics* g);
 
     // Award room, page scroll and souvenirs (MapRoom.cpp).

@@ -346,6 +346,15 @@ void Map::UpdateCeremony(float) {
     }
 }
 
+// The award fades in while the ceremony opens and out once it closes, a
+// step each frame step.
+void Map::FadeCeremony() {
+    if (mCeremonyStep == 1 && mCeremonyAlpha < 255)
+        mCeremonyAlpha += 5;
+    else if (mCeremonyStep >= 3 && mCeremonyStep <= 4 && mCeremonyAlpha > 0)
+        mCeremonyAlpha -= 2;
+}
+
 void Map::DrawAwardOverlay(Graphics* g) {
     const float cx = AppWidth() * 0.5f, cy = AppHeight() * 0.5f;
     const sLightBig& big = mLightBigAnim;
@@ -359,10 +368,6 @@ void Map::DrawAwardOverlay(Graphics* g) {
         }
     }
     if (mCeremonyStep >= 1 && mCeremonyStep <= 4) {
-        if (mCeremonyStep == 1 && mCeremonyAlpha < 255)
-            mCeremonyAlpha += 5;
-        else if (mCeremonyStep >= 3 && mCeremonyAlpha > 0)
-            mCeremonyAlpha -= 2;
         g->SetColorizeImages(true);
         g->SetColor(Faded(mCeremonyAlpha));
         if (mAwardImage)

@@ -64,12 +64,19 @@ int32_t Map::PointState(int32_t i, int32_t reference, bool* stop) const {
     return levels->IsRelax() ? kComplete : look;
 }
 
-void Map::DrawPoints(Graphics* g) {
+void Map::SettlePoints() {
     Levels_Manager* levels = Levels_Manager::Get();
-    const bool story = levels->IsStory();
-    const int32_t reference = story ? mCurrentLevel - 1 : levels->GetStageOfLevel(-1);
-    const size_t groupSize = story ? 8 : 4;
+    const int32_t reference = levels->IsStory() ? mCurrentLevel - 1 : levels->GetStageOfLevel(-1);
     bool stop = false;
+    for (size_t i = 0; i < mMapPoints.size(); ++i) {
+        sPoint& point = mMapPoints[i];
+        point.mState = stop ? -1 : PointState(int32_t(i), reference, &stop);
+    }
+}
+
+// The points shown, in groups of a page's row sorted top to bottom.
+void Map::DrawPoints(Graphics* g) {
+    const size_t groupSize = Levels_Manager::Get()->IsStory() ? 8 : 4;
     std::vector<sPoint> group;
     auto drawGroup = [&](size_t first) {
         std::vector<sPoint> sorted = group;
@@ -88,14 +95,9 @@ void Map::DrawPoints(Graphics* g) {
     };
     size_t groupStart = 0;
     for (size_t i = 0; i < mMapPoints.size(); ++i) {
-        sPoint& point = mMapPoints[i];
-        if (stop) {
-            point.mState = -1;
-            continue;
-        }
-        point.mState = PointState(int32_t(i), reference, &stop);
-        if (stop)
-            continue;
+        const sPoint& point = mMapPoints[i];
+        if (point.mState < 0)
+            break;
         if (i % groupSize == 0) {
             if (!group.empty())
                 drawGroup(groupStart);

@@ -59,9 +59,9 @@ struct LevelOutcome {
 
 class Robot {
 public:
-    // While the robot plays, the game draws only the frames it acts on, those
-    // the game needs drawn to go on, and every kDrawEvery-th besides; its
-    // end brings back drawing every frame.
+    // While the robot plays, the game draws only the frames it acts on and
+    // every kDrawEvery-th besides (the game goes on the same whether a frame
+    // is drawn or not); its end brings back drawing every frame.
     explicit Robot(GameDriver& game);
     ~Robot();
     Robot(const Robot&) = delete;
@@ -147,9 +147,6 @@ private:
     void Wait(int ticks);
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
-    // Whether the frame about to run must be drawn for the game to go on
-    // as it does on screen.
-    bool FrameMatters() const;
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/QuillFont.h"
 #include "framework/util/StringUtil.h"
+#include "framework/widgets/ButtonWidget.h"
 #include "game/shell/BoundResources.h"
 #include "support/game/ClickReach.h"
 
@@ -63,6 +64,41 @@ TEST_F(ComicsText, ATextTypesOnWaitsAndClosesItselfThreeSecondsAfterItsEnd) {
     EXPECT_FALSE(comics->IsWaitingForClick());
     Frame(10);
     EXPECT_GT(comics->GetSceneTime(), 0.0f);
+}
+
+// A screen that shows only some frames (a slow machine, a hidden window)
+// runs the comics as one that shows them all: the speech types out and
+// waits for its click, and the bars with the Skip button slide in, by the
+// frame steps, drawn or not.
+TEST_F(ComicsText, SpeechAndBarsGoOnWhetherFramesAreDrawnOrNot) {
+    Start({{9001, kForty}});
+    int barSlide = -1;
+    for (int drawEvery : {1, 40}) {
+        SCOPED_TRACE("drawing every " + std::to_string(drawEvery) + " frames");
+        Quill::Comics* comics = Play(Scene(1, R"(<Text_1 textid="9001" speed="0.5"/>)", " end=\"1000\""));
+        game.DrawEvery(drawEvery);
+        // Counted in updates: a frame left undrawn is not presented either.
+        game.Ticks(79);
+        EXPECT_FALSE(comics->IsWaitingForClick());
+        game.Ticks(1);
+        ASSERT_EQ(comics->CurrentScene()->texts.size(), 1u);
+        EXPECT_TRUE(comics->CurrentScene()->texts[0].finished);
+        EXPECT_TRUE(comics->IsWaitingForClick());
+        EXPECT_EQ(comics->GetCurrentText(), 0);
+        // The bars have slid in as far as with every frame drawn, and the
+        // Skip button with the upper one.
+        if (drawEvery == 1)
+            barSlide = comics->GetBarSlide();
+        EXPECT_GT(barSlide, 70);
+        EXPECT_EQ(comics->GetBarSlide(), barSlide);
+        EXPECT_EQ(comics->GetSkipButton()->y, 11 + barSlide - 120);
+        gametest::ClickScreenAt(game, 400, 300);
+        game.Ticks(2);
+        EXPECT_TRUE(comics->CurrentScene()->texts.empty()) << "the click closes the typed-out speech";
+        game.DrawEvery(1);
+        game.Stage().Pop(0, 0);
+        Frame(2);
+    }
 }
 
 TEST_F(ComicsText, AHurriedTextShowsWholeAndWaitsForASecondClick) {
