@@ -93,6 +93,16 @@ std::string LevelOutcome::Describe() const {
 }
 
 Robot::Robot(GameDriver& game) : game(game) {
+    DrawSparsely();
+}
+
+// The policy lives in the running game: a robot made before the game
+// starts sets it again as it starts to play, or every frame of its play
+// would be drawn.
+void Robot::DrawSparsely() {
+    if (!game.App() || drawingSparsely == game.App())
+        return;
+    drawingSparsely = game.App();
     game.DrawEvery(kDrawEvery);
     game.DrawWhen([this] { return FrameMatters(); });
 }
@@ -493,6 +503,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 }
 
 ::testing::AssertionResult Robot::PlayFloor(TGame& scene, int maxTicks) {
+    DrawSparsely();
     const int start = game.Tick();
     failure.clear();
     while (game.Running() && game.Registry().game == &scene && game.Top() != L"Statistic") {

@@ -150,6 +150,8 @@ private:
     // Whether the frame about to run must be drawn for the game to go on
     // as it does on screen.
     bool FrameMatters() const;
+    // Sets the drawing policy above in the running game, once per game.
+    void DrawSparsely();
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
@@ -222,6 +224,8 @@ private:
     int MoneyStillWanted(TGame& scene) const;
 
     GameDriver& game;
+    // The game the drawing policy was set in.
+    const void* drawingSparsely = nullptr;
     std::string failure;
     // Where the worker in the hand is being taken.
     Quill::TDevice* staffDestination = nullptr;

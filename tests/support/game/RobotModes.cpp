@@ -43,6 +43,7 @@ void Trace(const GameDriver& game, const std::string& what) {
 } // namespace
 
 ::testing::AssertionResult Robot::EnterModeStage(int menuButtonId, int stage) {
+    DrawSparsely();
     auto* menu = TopScreen<GameScreens::MainMenu>(game);
     if (!menu)
         return ::testing::AssertionFailure() << "no main menu on top";
