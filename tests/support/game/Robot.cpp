@@ -39,6 +39,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TMyDialog.h"
 #include "support/game/MapSteps.h"
 #include "support/game/MenuSteps.h"
@@ -256,20 +257,38 @@ void Robot::Wait(int ticks) {
 }
 
 // The floor's pickable things come up to date in the frame step after each
-// tick, drawn or not. Some of the game moves on only as it draws: the
-// comics finish a speech as they draw it, a window over the floor lays its
-// targets out, the closing-time box runs its lid, and a level whose door is
-// closed with no food left ends on a drawn frame. Those frames are drawn
-// whenever they come (the driver asks before each frame); the others only
-// every kDrawEvery-th, and the frames inputs act on. The menus, the map and
-// the level's intro and result screens move on by their updates alone.
+// tick, drawn or not. Some of the game still moves on only as it draws: the
+// comics finish a typed speech and pick the speech they show as they draw
+// it, the relax tips' window takes its picture as it comes in, the
+// closing-time box runs its lid, and a level whose door is closed with no
+// food left ends on a drawn frame. Those frames are drawn whenever they come
+// (the driver asks before each frame); the others only every kDrawEvery-th,
+// and the frames inputs act on. The menus, the map, a tutorial window at
+// rest (its targets are laid out as it updates) and the level's intro and
+// result screens move on by their updates alone.
 bool Robot::FrameMatters() const {
-    if (game.Top() == L"Comics")
-        return true;
+    if (game.Top() == L"Comics") {
+        const auto* comics = TopScreen<Quill::Comics>(game);
+        const Quill::Comics::sScene* scene = comics ? comics->CurrentScene() : nullptr;
+        if (!scene)
+            return comics != nullptr;
+        int firstShown = -1;
+        for (size_t i = 0; i < scene->texts.size(); ++i) {
+            const Quill::Comics::sText& text = scene->texts[i];
+            if (!text.shown)
+                continue;
+            if (firstShown == -1)
+                firstShown = int(i);
+            if (!text.finished && text.typed >= float(text.text.size()))
+                return true;
+        }
+        return firstShown != comics->GetCurrentText();
+    }
     const TGame* scene = game.Registry().game;
     if (!scene)
         return false;
-    return scene->tutorialWindow || scene->clearingMode ||
+    const Quill::TKeyframeAnimator* window = scene->tutorialWindow ? scene->tutorialWindow->GetAnimator() : nullptr;
+    return (window && !window->IsFinished()) || scene->clearingMode ||
            (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
 }
 
