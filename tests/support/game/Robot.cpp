@@ -39,6 +39,7 @@
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "game/shell/TMyDialog.h"
 #include "support/game/MapSteps.h"
 #include "support/game/MenuSteps.h"
@@ -93,6 +94,16 @@ std::string LevelOutcome::Describe() const {
 }
 
 Robot::Robot(GameDriver& game) : game(game) {
+    DrawSparsely();
+}
+
+// The policy lives in the running game: a robot made before the game
+// starts sets it again as it starts to play, or every frame of its play
+// would be drawn.
+void Robot::DrawSparsely() {
+    if (!game.App() || drawingSparsely == game.App())
+        return;
+    drawingSparsely = game.App();
     game.DrawEvery(kDrawEvery);
 }
 
@@ -473,6 +484,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 }
 
 ::testing::AssertionResult Robot::PlayFloor(TGame& scene, int maxTicks) {
+    DrawSparsely();
     const int start = game.Tick();
     failure.clear();
     while (game.Running() && game.Registry().game == &scene && game.Top() != L"Statistic") {

@@ -147,6 +147,8 @@ private:
     void Wait(int ticks);
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
+    // Sets the robot's sparse drawing in the running game, once per game.
+    void DrawSparsely();
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
@@ -219,6 +221,8 @@ private:
     int MoneyStillWanted(TGame& scene) const;
 
     GameDriver& game;
+    // The game the drawing policy was set in.
+    const void* drawingSparsely = nullptr;
     std::string failure;
     // Where the worker in the hand is being taken.
     Quill::TDevice* staffDestination = nullptr;
