@@ -92,15 +92,9 @@ std::string LevelOutcome::Describe() const {
     return text.str();
 }
 
-Robot::Robot(GameDriver& game) : game(game) {
-    game.DrawEvery(kDrawEvery);
-    game.DrawWhen([this] { return FrameMatters(); });
-}
+Robot::Robot(GameDriver& game) : game(game) {}
 
-Robot::~Robot() {
-    game.DrawWhen(nullptr);
-    game.DrawEvery(1);
-}
+Robot::~Robot() = default;
 
 // ---------------------------------------------------------------------------
 // The checked pointer
@@ -246,23 +240,8 @@ void Robot::Wait(int ticks) {
 }
 
 // The floor's pickable things come up to date in the frame step after each
-// tick, drawn or not. Some of the game moves on only as it draws: the
-// comics finish a speech as they draw it, a window over the floor lays its
-// targets out, the closing-time box runs its lid, and a level whose door is
-// closed with no food left ends on a drawn frame. Those frames are drawn
-// whenever they come (the driver asks before each frame); the others only
-// every kDrawEvery-th, and the frames inputs act on. The menus, the map and
-// the level's intro and result screens move on by their updates alone.
-bool Robot::FrameMatters() const {
-    if (game.Top() == L"Comics")
-        return true;
-    const TGame* scene = game.Registry().game;
-    if (!scene)
-        return false;
-    return scene->tutorialWindow || scene->clearingMode ||
-           (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
-}
-
+// tick, drawn or not; the driver draws the frames the game needs drawn to
+// go on (GameDriver::GameNeedsFrame) and the frames inputs act on.
 void Robot::FrameStep() {
     game.Frames(1);
 }

@@ -59,9 +59,6 @@ struct LevelOutcome {
 
 class Robot {
 public:
-    // While the robot plays, the game draws only the frames it acts on, those
-    // the game needs drawn to go on, and every kDrawEvery-th besides; its
-    // end brings back drawing every frame.
     explicit Robot(GameDriver& game);
     ~Robot();
     Robot(const Robot&) = delete;
@@ -104,11 +101,6 @@ public:
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
-    // Draw only every nth frame besides those the robot acts on: the
-    // pictures between are never looked at, and drawing them was most of a
-    // level's cost.
-    static constexpr int kDrawEvery = 100;
-
     // --- survival and relax (RobotModes.cpp) ---
     // From the main menu by the mode's button (a name typed when the game
     // asks for one) to the mode's map, and a click on the stage's point
@@ -147,9 +139,6 @@ private:
     void Wait(int ticks);
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
-    // Whether the frame about to run must be drawn for the game to go on
-    // as it does on screen.
-    bool FrameMatters() const;
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
