@@ -12,6 +12,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/floor/TGame.h"
+#include "game/map/worldmap/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -579,9 +580,16 @@ void GameDriver::DrawNextFrame() {
 }
 
 bool GameDriver::GameNeedsFrame() const {
-    // The comics finish a speech as they draw it.
-    if (Top() == L"Comics")
+    // The comics finish a speech as they draw it; the credits start their
+    // roll again as they draw past its end.
+    if (Top() == L"Comics" || Top() == L"Help")
         return true;
+    // The map's award ceremony fades its picture in and out as it draws,
+    // and a flying picture's trail stops on the frame it arrives.
+    for (const GameTheater::StageActor& actor : Stage().GetActors())
+        if (const auto* map = dynamic_cast<const Quill::Map*>(actor.GetWidget());
+            map && (map->mCeremonyStep >= 1 || !map->mFlyingItems.empty()))
+            return true;
     // On the floor: a window over it lays its targets out as it draws, the
     // clean-up and the closing-time box run as drawn, and a level whose
     // door is closed with no food left ends on a drawn frame.
