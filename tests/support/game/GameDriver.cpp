@@ -11,6 +11,7 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/devices/TInterier_Manager.h"
 #include "game/floor/TGame.h"
 #include "game/map/worldmap/Map.h"
 #include "game/shell/GameApp.h"
@@ -157,6 +158,7 @@ public:
         if (drawn)
             GameApp::PresentFrame(lastPresentTime, lag);
         stale = !drawn;
+        staleAtPicture = plat::softgpu::memoryPresentTarget().frameCount();
     }
     // The frame after an input (the one it acts on), a frame the game needs
     // drawn to go on, the last frame of a wait of known length (what the
@@ -238,6 +240,9 @@ public:
     bool drawn = true;
     // The last frame presented was not drawn: the screen shows an older one.
     bool stale = false;
+    // The pictures presented when it became so: one presented since, out
+    // of the loop (a test drawing on its own), is what the screen shows.
+    int staleAtPicture = 0;
 
 protected:
     void StartupResourceLoaded(const std::wstring& group) override {
@@ -584,11 +589,15 @@ bool GameDriver::GameNeedsFrame() const {
     // roll again as they draw past its end.
     if (Top() == L"Comics" || Top() == L"Help")
         return true;
-    // The map's award ceremony fades its picture in and out as it draws,
-    // and a flying picture's trail stops on the frame it arrives.
-    for (const GameTheater::StageActor& actor : Stage().GetActors())
-        if (const auto* map = dynamic_cast<const Quill::Map*>(actor.GetWidget());
-            map && (map->mCeremonyStep >= 1 || !map->mFlyingItems.empty()))
+    // The map shows its points as it draws them (a point not drawn yet
+    // takes no pointer) and its award ceremony fades its picture in and out
+    // as it draws, and a flying picture's trail stops on the frame it
+    // arrives: the map's frames are drawn while it is on top or right
+    // under the top screen (its tutorial), and while a ceremony runs.
+    const auto& actors = Stage().GetActors();
+    for (size_t i = 0; i < actors.size(); ++i)
+        if (const auto* map = dynamic_cast<const Quill::Map*>(actors[i].GetWidget());
+            map && (i + 2 >= actors.size() || map->mCeremonyStep >= 1 || !map->mFlyingItems.empty()))
             return true;
     // On the floor: a window over it lays its targets out as it draws, the
     // clean-up and the closing-time box run as drawn, and a level whose
@@ -596,6 +605,9 @@ bool GameDriver::GameNeedsFrame() const {
     const TGame* scene = Registry().game;
     if (!scene)
         return false;
+    // The door opens and closes as the room draws it.
+    if (scene->interior && (scene->interior->doorRequest || scene->interior->doorActive))
+        return true;
     return scene->tutorialWindow || scene->clearingMode ||
            (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
 }
@@ -787,7 +799,8 @@ const StageRecord* GameDriver::Find(StageRecord::Kind kind, const std::wstring& 
 // Pictures
 
 void GameDriver::DrawStaleScreen() {
-    if (!mApp || !mApp->stale || !mLoopRunning)
+    if (!mApp || !mApp->stale || !mLoopRunning ||
+        plat::softgpu::memoryPresentTarget().frameCount() != mApp->staleAtPicture)
         return;
     DrawNextFrame();
     Frames(1);
