@@ -106,10 +106,6 @@ TEST(Bonus_music, PlayingItLaunchesNotesThatDriftToTheLeftEdge) {
     ASSERT_EQ(music->notes.size(), 1u) << "a note at the press";
     EXPECT_EQ(music->notes.front()->targetX, 0.0f);
     EXPECT_LE(music->notes.front()->targetY, 150.0f);
-    // The rest follows the notes' state over two and a half thousand
-    // updates, not the picture.
-    game.DrawEvery(10);
-
     // The next note comes 100 to 250 ticks later.
     int launched = 0;
     for (int tick = 1; tick <= 251 && !launched; ++tick) {

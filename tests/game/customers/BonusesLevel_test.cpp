@@ -133,10 +133,8 @@ TEST(BonusesLevel, TheOwnedCoffeeMachineAndGramophoneSpeedTheKitchenAndMakeTheQu
 
     // Both charge while the customers come in and wait at their orders.
     game.MouseMove(10, 590);
-    game.DrawEvery(5);
     ASSERT_TRUE(RunPatiently(
         game, *scene, [&] { return coffee->charged && music->charged && !StandingAtOrder(*scene).empty(); }, 6000));
-    game.DrawEvery(1);
     game.Ticks(1);
 
     ClickOn(game, *coffee);
@@ -231,10 +229,8 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     // The charged machines, pressed once each; the super button's first
     // charge is the longest.
     game.MouseMove(10, 590);
-    game.DrawEvery(5);
     ASSERT_TRUE(RunPatiently(
         game, *scene, [&] { return coffee->charged && music->charged && button->full; }, 7000));
-    game.DrawEvery(1);
     game.Ticks(1);
     ClickOn(game, *coffee);
     EXPECT_TRUE(coffee->active);
@@ -258,10 +254,8 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     ASSERT_TRUE(game.RunUntil([&] { return sauce->heldItem == dish; }, 300));
     EXPECT_TRUE(scene->FindHandObject(dish)->sauced);
     // Only a cold dish goes into the microwave: it cools on the station.
-    game.DrawEvery(5);
     ASSERT_TRUE(RunPatiently(
         game, *scene, [&] { return !scene->FindHandObject(dish)->hot; }, 30000));
-    game.DrawEvery(1);
     ASSERT_NO_FATAL_FAILURE(PickUp(game, *scene, dish));
     ClickOn(game, *microwave);
     ASSERT_TRUE(microwave->busy);

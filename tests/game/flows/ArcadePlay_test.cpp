@@ -134,25 +134,6 @@ TEST_F(ArcadePlay, ADishThrownAwayLeavesTheFloorsPointerListWithItsDeletion) {
         << "the deleted dish is still in the floor's pointer list";
 }
 
-// The robot here is made before the game starts, as the modes' campaign
-// makes it: its play must still leave undrawn the frames nobody looks at
-// (every frame drawn made relax's run five times slower). With no input for
-// most of a second and no frame the game needs drawn, the picture on screen
-// stays the one drawn last, while the relax clock and the customers go on.
-TEST_F(ArcadePlay, TheRobotMadeBeforeTheGameStartsLeavesUnwatchedFramesUndrawn) {
-    TGame* scene = RelaxUnderway(300);
-    ASSERT_NE(scene, nullptr);
-    GameDriver& game = *driver;
-    ASSERT_TRUE(game.RunUntil([&] { return game.Tick() % Robot::kDrawEvery == 1; }, Robot::kDrawEvery));
-    ASSERT_EQ(game.Top(), L"Game");
-    ASSERT_EQ(scene->tutorialWindow, nullptr);
-    const gametest::Screenshot before = game.TakeScreenshot();
-    const int clockBefore = scene->levelTime;
-    game.Ticks(Robot::kDrawEvery - 10);
-    ASSERT_GT(scene->levelTime, clockBefore) << "the relax clock stood still";
-    EXPECT_TRUE(game.TakeScreenshot().pixels == before.pixels) << "frames between the robot's actions were drawn";
-}
-
 // A worker of the order tables who is taking a dish to a customer stands
 // at the customer's order place, not at a table: leaving relax then must
 // still keep her for the next game.

@@ -5,10 +5,18 @@
 // frames the loop waits once instead of once per update; input is drawn at
 // once and every update after it for a second, then the screen slows down
 // again.
+//
+// The driver's own schedule leaves out the frames no one looks at: what a
+// test reads after a wait, and the course of the game, are those of a run
+// that draws every frame.
 #include "game/flows/FlowSteps.h"
+#include "TestPaths.h"
+#include "platform/desktop/Input.h"
 #include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -103,6 +111,80 @@ TEST(FramePace, MenuAndMapAtRestAreDrawnAtTheirPaceAndInputAtOnce) {
     // under its first window.
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 300));
     ExpectPace(MeasurePace(game, 500, 150), "the map");
+}
+
+// Where a new player's first minutes stand at each point a test may look:
+// the update, the frames presented, and the picture.
+struct PaceCheckpoint {
+    std::string where;
+    int tick = 0, presents = 0;
+    gametest::Screenshot picture;
+};
+
+struct PaceOpening {
+    std::vector<PaceCheckpoint> checkpoints;
+};
+
+// The main menu, the name asked for, the comics (drawn as they run), the
+// map and its tutorial, with pointer moves, keys and clicks between waits
+// of every kind.
+PaceOpening PlayOpeningDrawing(bool everyFrame) {
+    PaceOpening run;
+    GameDriver game;
+    // The pointer rests on the window's corner at both starts (the desktop
+    // keeps it where the last run left it).
+    plat::desktop::setCursorClientPosition(0, 0);
+    if (!game.Start()) {
+        ADD_FAILURE() << "no start";
+        return run;
+    }
+    game.DrawAllFrames(everyFrame);
+    const auto look = [&](const char* where) {
+        run.checkpoints.push_back(PaceCheckpoint{where, game.Tick(), game.Presents(), game.TakeScreenshot()});
+    };
+    EXPECT_TRUE(RunTo(game, L"MainMenu", 2000));
+    game.Ticks(123);
+    look("the main menu");
+    game.MouseMove(300, 200);
+    game.Frames(7);
+    look("the pointer over the menu");
+    EXPECT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
+    EXPECT_TRUE(RunTo(game, L"AccountsStart", 300));
+    game.Ticks(40);
+    look("the name asked for");
+    game.Key(kKeyReturn);
+    EXPECT_TRUE(RunTo(game, L"Comics"));
+    game.Ticks(150);
+    look("the comics");
+    game.Frames(25);
+    look("the comics later");
+    game.Key(kKeyEscape);
+    EXPECT_TRUE(RunTo(game, L"Map", 3000));
+    game.Ticks(30);
+    look("the map");
+    EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 300));
+    game.Ticks(77);
+    look("the map's tutorial");
+    return run;
+}
+
+TEST(FramePace, FramesLeftUndrawnChangeNeitherThePlayNorAPictureReadAfterAWait) {
+    const PaceOpening all = PlayOpeningDrawing(true);
+    const PaceOpening sparse = PlayOpeningDrawing(false);
+    ASSERT_EQ(all.checkpoints.size(), sparse.checkpoints.size());
+    for (size_t i = 0; i < all.checkpoints.size(); ++i) {
+        const PaceCheckpoint& a = all.checkpoints[i];
+        const PaceCheckpoint& b = sparse.checkpoints[i];
+        SCOPED_TRACE(a.where);
+        EXPECT_EQ(a.tick, b.tick);
+        EXPECT_EQ(a.presents, b.presents);
+        if (a.picture.pixels != b.picture.pixels) {
+            const std::string path = std::string(QUILL_TEST_BIN) + "/frame_pace_" + std::to_string(i);
+            GameDriver::SavePng(a.picture, path + "_all.png");
+            GameDriver::SavePng(b.picture, path + "_sparse.png");
+            ADD_FAILURE() << "the picture differs: " << path << "_*.png";
+        }
+    }
 }
 
 } // namespace

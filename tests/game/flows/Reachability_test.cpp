@@ -436,13 +436,11 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
         const int types = int(game.Registry().settings->mClientSpeeds.size());
         for (int type = 0; type < types; ++type)
             customerTypes.insert(type);
-        game.DrawEvery(10);
         // Nobody is served: the customers come, wait and go, and each new
         // one is of a type the floor shows least.
         EXPECT_TRUE(game.RunUntil(
             [&] { return Reachability().customerTypes.size() >= customerTypes.size() || game.Top() != L"Game"; },
             60000));
-        game.DrawEvery(1);
     }
 
     EXPECT_GE(devices.size(), 14u) << "the content's device kinds were not found";

@@ -164,9 +164,6 @@ ArcadeRun PlayBothModes() {
         ADD_FAILURE() << "no main menu";
         return run;
     }
-    // The flow checks what the game keeps, not its pictures: a tenth of the
-    // frames drawn.
-    game.DrawEvery(10);
 
     // --- Survival: stage 1, lost as nobody serves its customers: each
     // who gives up takes a smile, and one who leaves unserved with none
@@ -337,7 +334,6 @@ TEST(SurvivalRelaxFlow, SurvivalCustomersKeepComingAllGame) {
     ModeGuard mode;
     GameDriver game;
     ASSERT_TRUE(ArcadePlayerAtMenu(game));
-    game.DrawEvery(10);
     TGame* scene = PlayStageOne(game, GameScreens::MainMenu::kSurvivalId);
     ASSERT_NE(scene, nullptr);
     gametest::Robot robot(game);

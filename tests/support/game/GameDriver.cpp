@@ -9,6 +9,11 @@
 #include "framework/util/PathUtil.h"
 #include "framework/util/Rand.h"
 #include "framework/util/StringUtil.h"
+#include "framework/widgets/Widget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/devices/TInterier_Manager.h"
+#include "game/floor/TGame.h"
+#include "game/map/worldmap/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -30,6 +35,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -131,22 +137,70 @@ public:
         GameApp::ReadSettings();
         m_waitForVSync = false;
     }
-    // With drawEvery above 1 only every that many updates' frame is drawn
-    // (long runs that look at the state, not the picture), besides the
-    // first frame after each input: the frame the input acts on.
-    // A frame left undrawn is not shown either: the picture on screen stays
-    // the last one drawn, and the copy to the window is saved with the draw.
+    // Drawing is the costly part of a pass on the software device, and most
+    // frames are never looked at: a frame is drawn only when something
+    // needs it (DrawWanted). A frame left undrawn is not shown either: the
+    // picture on screen stays the last one drawn, and the copy to the
+    // window is saved with the draw.
     void Draw(Quill::Graphics* g) override {
         ++draws;
-        drawn = drawEvery <= 1 || drawNext || ticks % drawEvery == 0 || (drawNeeded && drawNeeded());
+        drawn = DrawWanted();
         drawNext = false;
-        if (drawn)
+        if (drawn) {
+            MarkSkippedAgain();
             GameApp::Draw(g);
+        } else {
+            SkipDraw(g);
+        }
     }
     void PresentFrame(int& lastPresentTime, double& lag) override {
         ++presents;
         if (drawn)
             GameApp::PresentFrame(lastPresentTime, lag);
+        stale = !drawn;
+        staleAtPicture = plat::softgpu::memoryPresentTarget().frameCount();
+    }
+    // The frame after an input (the one it acts on), a frame the game needs
+    // drawn to go on, the last frame of a wait of known length (what the
+    // test looks at after it), and every drawEvery-th when a test asks.
+    bool DrawWanted() const {
+        if (drawAll || drawNext || mDriver.GameNeedsFrame())
+            return true;
+        if (drawEvery > 1 && ticks % drawEvery == 0)
+            return true;
+        return (waitEndTick > 0 && ticks + 1 >= waitEndTick) || (waitEndPresent > 0 && presents + 1 >= waitEndPresent);
+    }
+    // A frame left undrawn leaves the widgets' marks as a drawn one would:
+    // the loop presents a frame only when a widget was drawn, and a widget
+    // inside a drawn one is marked anew only once its mark was cleared.
+    // The screen's widgets marked then are drawn with the next drawn frame.
+    void SkipDraw(Quill::Graphics* g) {
+        bool wouldDraw = false;
+        if (m_widgetManager && !m_shutdown && g)
+            for (Quill::Widget* child : m_widgetManager->children)
+                if (child->dirty && child->visible) {
+                    ClearMarksAsDrawn(*child);
+                    child->dirty = false;
+                    mSkippedMarks.push_back(child);
+                    wouldDraw = true;
+                }
+        m_frameDrawn = wouldDraw;
+    }
+    static void ClearMarksAsDrawn(Quill::WidgetContainer& widget) {
+        for (Quill::Widget* child : widget.children)
+            if (child->visible) {
+                ClearMarksAsDrawn(*child);
+                child->dirty = false;
+            }
+    }
+    // Only widgets still on the screen are read (one gone since is not).
+    void MarkSkippedAgain() {
+        if (mSkippedMarks.empty() || !m_widgetManager)
+            return;
+        for (Quill::Widget* child : m_widgetManager->children)
+            if (std::find(mSkippedMarks.begin(), mSkippedMarks.end(), child) != mSkippedMarks.end())
+                child->dirty = true;
+        mSkippedMarks.clear();
     }
     void LoadingThreadCompleted() override {
         mDriver.Record(StageRecord::HandOff, L"", 0);
@@ -174,12 +228,21 @@ public:
     int ticks = 0;
     int presents = 0;
     int draws = 0; // frames the loop asked for
-    int drawEvery = 1;
-    // The next frame is drawn whatever drawEvery says (input came).
+    int drawEvery = 0;
+    // Every frame is drawn (DrawAllFrames).
+    bool drawAll = false;
+    // The next frame is drawn (input came).
     bool drawNext = false;
-    // Frames it holds for are drawn whatever drawEvery says.
-    std::function<bool()> drawNeeded;
+    // The tick or present that ends the driver's wait under way (0: none,
+    // or an end not known ahead).
+    int waitEndTick = 0;
+    int waitEndPresent = 0;
     bool drawn = true;
+    // The last frame presented was not drawn: the screen shows an older one.
+    bool stale = false;
+    // The pictures presented when it became so: one presented since, out
+    // of the loop (a test drawing on its own), is what the screen shows.
+    int staleAtPicture = 0;
 
 protected:
     void StartupResourceLoaded(const std::wstring& group) override {
@@ -208,6 +271,8 @@ private:
 
     GameDriver& mDriver;
     LoopState mLoop;
+    // The screen's widgets marked for drawing in frames left undrawn.
+    std::vector<Quill::Widget*> mSkippedMarks;
     std::mutex mGateLock;
     std::wstring mGateGroup;
     int mGateAfter = 0;
@@ -442,8 +507,33 @@ void GameDriver::NoteLevelInPlay() {
         }
 }
 
+namespace {
+
+// Sets the end of the wait under way for as long as the wait runs.
+class DriverWaitEnd {
+public:
+    DriverWaitEnd(int* end, int value) : mEnd(end), mOld(end ? *end : 0) {
+        if (mEnd)
+            *mEnd = value;
+    }
+    ~DriverWaitEnd() {
+        if (mEnd)
+            *mEnd = mOld;
+    }
+    DriverWaitEnd(const DriverWaitEnd&) = delete;
+    DriverWaitEnd& operator=(const DriverWaitEnd&) = delete;
+
+private:
+    int* mEnd;
+    int mOld;
+};
+
+} // namespace
+
 void GameDriver::Ticks(int count) {
     const int target = Tick() + count;
+    DriverWaitEnd end(mApp ? &mApp->waitEndTick : nullptr, target);
+    DriverWaitEnd noPresentEnd(mApp ? &mApp->waitEndPresent : nullptr, 0);
     for (int passes = 0; Tick() < target && passes < count * kMaxPassesPerTick + kMaxPassesPerTick; ++passes)
         if (!Pump())
             return;
@@ -451,12 +541,18 @@ void GameDriver::Ticks(int count) {
 
 void GameDriver::Frames(int count) {
     const int target = Presents() + count;
+    DriverWaitEnd end(mApp ? &mApp->waitEndPresent : nullptr, target);
+    DriverWaitEnd noTickEnd(mApp ? &mApp->waitEndTick : nullptr, 0);
     for (int passes = 0; Presents() < target && passes < count * kMaxPassesPerTick + kMaxPassesPerTick; ++passes)
         if (!Pump())
             return;
 }
 
 bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks) {
+    // Its end is not known ahead: no frame counts as its last (a picture
+    // read after it draws the game as it stands, TakeScreenshot).
+    DriverWaitEnd noTickEnd(mApp ? &mApp->waitEndTick : nullptr, 0);
+    DriverWaitEnd noPresentEnd(mApp ? &mApp->waitEndPresent : nullptr, 0);
     const int limit = Tick() + maxTicks;
     for (int passes = 0; !done() && Tick() < limit && passes < (maxTicks + 1) * kMaxPassesPerTick; ++passes)
         if (!Pump())
@@ -475,7 +571,12 @@ void GameDriver::PaceFrames(bool on) {
 
 void GameDriver::DrawEvery(int n) {
     if (mApp)
-        mApp->drawEvery = n < 1 ? 1 : n;
+        mApp->drawEvery = n;
+}
+
+void GameDriver::DrawAllFrames(bool on) {
+    if (mApp)
+        mApp->drawAll = on;
 }
 
 void GameDriver::DrawNextFrame() {
@@ -483,9 +584,32 @@ void GameDriver::DrawNextFrame() {
         mApp->drawNext = true;
 }
 
-void GameDriver::DrawWhen(std::function<bool()> needed) {
-    if (mApp)
-        mApp->drawNeeded = std::move(needed);
+bool GameDriver::GameNeedsFrame() const {
+    // The comics finish a speech as they draw it; the credits start their
+    // roll again as they draw past its end.
+    if (Top() == L"Comics" || Top() == L"Help")
+        return true;
+    // The map shows its points as it draws them (a point not drawn yet
+    // takes no pointer) and its award ceremony fades its picture in and out
+    // as it draws, and a flying picture's trail stops on the frame it
+    // arrives: the map's frames are drawn while it is on top or right
+    // under the top screen (its tutorial), and while a ceremony runs.
+    const auto& actors = Stage().GetActors();
+    for (size_t i = 0; i < actors.size(); ++i)
+        if (const auto* map = dynamic_cast<const Quill::Map*>(actors[i].GetWidget());
+            map && (i + 2 >= actors.size() || map->mCeremonyStep >= 1 || !map->mFlyingItems.empty()))
+            return true;
+    // On the floor: a window over it lays its targets out as it draws, the
+    // clean-up and the closing-time box run as drawn, and a level whose
+    // door is closed with no food left ends on a drawn frame.
+    const TGame* scene = Registry().game;
+    if (!scene)
+        return false;
+    // The door opens and closes as the room draws it.
+    if (scene->interior && (scene->interior->doorRequest || scene->interior->doorActive))
+        return true;
+    return scene->tutorialWindow || scene->clearingMode ||
+           (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
 }
 
 bool GameDriver::RunUntilExit(int maxTicks) {
@@ -674,7 +798,18 @@ const StageRecord* GameDriver::Find(StageRecord::Kind kind, const std::wstring& 
 // ---------------------------------------------------------------------------
 // Pictures
 
+void GameDriver::DrawStaleScreen() {
+    if (!mApp || !mApp->stale || !mLoopRunning ||
+        plat::softgpu::memoryPresentTarget().frameCount() != mApp->staleAtPicture)
+        return;
+    DrawNextFrame();
+    Frames(1);
+}
+
 Screenshot GameDriver::TakeScreenshot() const {
+    // Reading the picture is not a change a test makes to the game: the
+    // frame it brings comes before the next update, as it would have come.
+    const_cast<GameDriver*>(this)->DrawStaleScreen();
     const auto& target = plat::softgpu::memoryPresentTarget();
     Screenshot shot;
     shot.width = target.width();

@@ -135,22 +135,28 @@ public:
     // does not after maxTicks updates (or the game ended first).
     bool RunUntil(const std::function<bool()>& done, int maxTicks);
     bool RunUntilExit(int maxTicks);
-    // Draws only every nth update's frame from now on (1, the default: every
-    // frame). For long runs that check the game's state rather than its
-    // picture; frames are still presented and counted. The first frame after
-    // an input (pointer or key) is drawn all the same: a player acts on what
-    // the screen shows.
+    // Drawing is most of a pass's cost, so that the driver draws only the
+    // frames that count: the frame after an input (pointer or key), the
+    // frames the game needs drawn to go on (GameNeedsFrame), the last frame
+    // of Ticks and Frames (the picture on screen when they return is the
+    // one it always was), and, when a picture is read after any other wait
+    // (TakeScreenshot, MatchesGolden), the game as it stands then. Frames
+    // are still presented and counted.
+    // Besides those, every nth update's frame (n of 1 or less: none).
     void DrawEvery(int n);
+    // With on, every frame is drawn.
+    void DrawAllFrames(bool on);
     // With on, the loop paces its frames as the real game does: while the
     // player does nothing, a screen at rest is drawn only at the rate its
-    // moving parts need. Off (the default), every update is drawn.
+    // moving parts need. Off (the default), every update is followed by a
+    // frame.
     void PaceFrames(bool on);
-    // The next frame is drawn, whatever DrawEvery says.
+    // The next frame is drawn.
     void DrawNextFrame();
-    // Besides, every frame for which needed() holds when it would be drawn
-    // is drawn: the game's own state says which frames count (a window
-    // that lays itself out as it draws). An empty function clears it.
-    void DrawWhen(std::function<bool()> needed);
+    // Whether the game needs the coming frame drawn to go on: parts of it
+    // move on only as they draw. The one list of them, for the driver and
+    // the robot alike.
+    bool GameNeedsFrame() const;
 
     // --- input, delivered at the next pass ---
     void MouseMove(int x, int y);
@@ -219,6 +225,9 @@ private:
     // Feeds the reachability record (Reachability.h) with the running level.
     void NoteLevelInPlay();
     void EndLoop();
+    // When the last frame presented was left undrawn, runs the loop on to
+    // its next presented frame and draws that.
+    void DrawStaleScreen();
     void WaitForLoader() const;
     void Materialize(const std::string& relativeFolder);
     void QueueMouse(int kind, int x, int y, int button, int clicks = 1);

@@ -93,23 +93,9 @@ std::string LevelOutcome::Describe() const {
     return text.str();
 }
 
-Robot::Robot(GameDriver& game) : game(game) {
-    DrawSparsely();
-}
+Robot::Robot(GameDriver& game) : game(game) {}
 
-// The policy lives in the running game: a robot made before the game
-// starts sets it again as it starts to play, or every frame of its play
-// would be drawn.
-void Robot::DrawSparsely() {
-    if (!game.App() || drawingSparsely == game.App())
-        return;
-    drawingSparsely = game.App();
-    game.DrawEvery(kDrawEvery);
-}
-
-Robot::~Robot() {
-    game.DrawEvery(1);
-}
+Robot::~Robot() = default;
 
 // ---------------------------------------------------------------------------
 // The checked pointer
@@ -254,6 +240,9 @@ void Robot::Wait(int ticks) {
     FrameStep();
 }
 
+// The floor's pickable things come up to date in the frame step after each
+// tick, drawn or not; the driver draws the frames the game needs drawn to
+// go on (GameDriver::GameNeedsFrame) and the frames inputs act on.
 void Robot::FrameStep() {
     game.Frames(1);
 }
@@ -484,7 +473,6 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 }
 
 ::testing::AssertionResult Robot::PlayFloor(TGame& scene, int maxTicks) {
-    DrawSparsely();
     const int start = game.Tick();
     failure.clear();
     while (game.Running() && game.Registry().game == &scene && game.Top() != L"Statistic") {

@@ -59,9 +59,6 @@ struct LevelOutcome {
 
 class Robot {
 public:
-    // While the robot plays, the game draws only the frames it acts on and
-    // every kDrawEvery-th besides (the game goes on the same whether a frame
-    // is drawn or not); its end brings back drawing every frame.
     explicit Robot(GameDriver& game);
     ~Robot();
     Robot(const Robot&) = delete;
@@ -104,11 +101,6 @@ public:
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
-    // Draw only every nth frame besides those the robot acts on: the
-    // pictures between are never looked at, and drawing them was most of a
-    // level's cost.
-    static constexpr int kDrawEvery = 100;
-
     // --- survival and relax (RobotModes.cpp) ---
     // From the main menu by the mode's button (a name typed when the game
     // asks for one) to the mode's map, and a click on the stage's point
@@ -147,8 +139,6 @@ private:
     void Wait(int ticks);
     // One frame run, so that what the robot reads next is up to date.
     void FrameStep();
-    // Sets the robot's sparse drawing in the running game, once per game.
-    void DrawSparsely();
 
     bool CarryHeld(TGame& scene);
     bool CollectTips(TGame& scene);
@@ -221,8 +211,6 @@ private:
     int MoneyStillWanted(TGame& scene) const;
 
     GameDriver& game;
-    // The game the drawing policy was set in.
-    const void* drawingSparsely = nullptr;
     std::string failure;
     // Where the worker in the hand is being taken.
     Quill::TDevice* staffDestination = nullptr;

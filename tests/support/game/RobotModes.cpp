@@ -34,7 +34,6 @@ constexpr int kKeyEscape = 24;
 } // namespace
 
 ::testing::AssertionResult Robot::EnterModeStage(int menuButtonId, int stage) {
-    DrawSparsely();
     auto* menu = TopScreen<GameScreens::MainMenu>(game);
     if (!menu)
         return ::testing::AssertionFailure() << "no main menu on top";
