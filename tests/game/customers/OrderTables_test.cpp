@@ -626,9 +626,9 @@ TEST(Serving, AServedExtraTakesTheFirstPlaceAndTheNextJobComesFromTheFirstThreeO
 namespace {
 
 std::string OrderTablesWorkbook(const std::string& rows) {
-    return "<?xml version=\"1.0\"?><OrderTablesWorkbook><ss:Worksheet><Table>"
+    return "<?xml version=\"1.0\"?><Workbook><ss:Worksheet><Table>"
            "<Row><Cell><Data>Level</Data></Cell></Row>" +
-           rows + "</Table></ss:Worksheet></OrderTablesWorkbook>";
+           rows + "</Table></ss:Worksheet></Workbook>";
 }
 
 using gametest::ClickAt;

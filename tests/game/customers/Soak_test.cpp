@@ -381,8 +381,9 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
         figures.most.emplace_back(first, second);
     }
     std::cout << "session figures after " << minutes << " minutes: " << figures << std::endl;
-    if (expected)
+    if (expected) {
         EXPECT_EQ(figures, *expected);
+    }
 
     // Leaving the level gives every sample id back: at once, or for a voice
     // line still being said as the level went, once it has been said.
@@ -395,7 +396,7 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
     PlaySurvival(5,
-                 SessionFigures{31, 12, 8, 44, 17, 25, 202, 324, {{4, 5}, {12, 12}, {19, 14}, {9, 9}, {0, 0}, {6, 7}}});
+                 SessionFigures{31, 12, 8, 41, 17, 25, 181, 352, {{4, 4}, {12, 10}, {19, 14}, {8, 9}, {0, 0}, {7, 6}}});
 }
 
 TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {

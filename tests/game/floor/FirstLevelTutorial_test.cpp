@@ -83,9 +83,10 @@ TEST_P(TutorialArrows, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
         const Quill::sGameTutorialStep& step = *window.EffectiveStep();
         // A step that only shows something ("look at...") aims at it too.
         if (window.mTargets.empty()) {
-            if (const Quill::TDevice* shown = scene->FindObjectAt(step.arrowX, step.arrowY))
+            if (const Quill::TDevice* shown = scene->FindObjectAt(step.arrowX, step.arrowY)) {
                 EXPECT_FALSE(WindowBox(*scene).Overlaps(TargetBox(*shown)))
                     << "step " << index << ": what its arrow shows lies under the window";
+            }
         }
         if (step.ok)
             return;

@@ -67,7 +67,10 @@ DrawnFramesRun PlayTheStart(int drawEvery) {
         return run;
     }
     Robot robot(game);
-    game.DrawEvery(drawEvery);
+    if (drawEvery <= 1)
+        game.DrawAllFrames(true);
+    else
+        game.DrawEvery(drawEvery);
     if (auto started = robot.NewPlayerToFirstLevel(L"ROBOT"); !started) {
         ADD_FAILURE() << "drawing every " << drawEvery << ": " << started.message();
         return run;

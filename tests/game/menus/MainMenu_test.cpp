@@ -170,6 +170,8 @@ TEST(MainMenu, QuittingWhileTheMapWaitsBehindTheFadeEndsCleanly) {
 TEST(MainMenu, HoveringALockedModeFadesItsHintInOverThirtyTwoFrames) {
     GameDriver game;
     ToMenu(game);
+    // The hint fades in as it is drawn: every frame is.
+    game.DrawAllFrames(true);
     MainMenu* menu = Menu(game);
     game.Ticks(300);
     Quill::ButtonWidget* survival = menu->GetButton(MainMenu::kSurvivalId);

@@ -163,8 +163,9 @@ TEST(GameFlow, AReplayBooksOnlyWhatBeatsTheBest) {
         EXPECT_EQ(Int(L"ServedBran_03"), better ? outcome.score : c.bestScore);
         EXPECT_EQ(Int(L"Brand_03"), 300 + gain);
         EXPECT_EQ(Int(L"Time_03") / kHundredthsPerSecond, outcome.secondsUsed) << "a better time is kept";
-        if (!better)
+        if (!better) {
             EXPECT_EQ(Int(L"SmilesNum_03"), 0);
+        }
         EXPECT_EQ(Int(L"Level"), 5);
         EXPECT_EQ(Int(L"ServedBran_04"), 1500);
         EXPECT_EQ(Int(L"Time_04"), 7000);

@@ -166,8 +166,11 @@ public:
     bool DrawWanted() const {
         if (drawAll || drawNext || mDriver.GameNeedsFrame())
             return true;
-        if (drawEvery > 1 && ticks % drawEvery == 0)
+        const int every = mDriver.DrawEveryN();
+        if (every > 1 && ticks % every == 0)
             return true;
+        if (!mDriver.DrawsWaitEnds())
+            return false;
         return (waitEndTick > 0 && ticks + 1 >= waitEndTick) || (waitEndPresent > 0 && presents + 1 >= waitEndPresent);
     }
     // A frame left undrawn leaves the widgets' marks as a drawn one would:
@@ -228,7 +231,6 @@ public:
     int ticks = 0;
     int presents = 0;
     int draws = 0; // frames the loop asked for
-    int drawEvery = 0;
     // Every frame is drawn (DrawAllFrames).
     bool drawAll = false;
     // The next frame is drawn (input came).
@@ -570,8 +572,7 @@ void GameDriver::PaceFrames(bool on) {
 }
 
 void GameDriver::DrawEvery(int n) {
-    if (mApp)
-        mApp->drawEvery = n;
+    mDrawEvery = n;
 }
 
 void GameDriver::DrawAllFrames(bool on) {
@@ -601,13 +602,11 @@ bool GameDriver::GameNeedsFrame() const {
             return true;
     // On the floor: a window over it lays its targets out as it draws, the
     // clean-up and the closing-time box run as drawn, and a level whose
-    // door is closed with no food left ends on a drawn frame.
+    // door is closed with no food left ends on a drawn frame. (The door the
+    // customers come through moves with the tables' updates.)
     const TGame* scene = Registry().game;
     if (!scene)
         return false;
-    // The door opens and closes as the room draws it.
-    if (scene->interior && (scene->interior->doorRequest || scene->interior->doorActive))
-        return true;
     return scene->tutorialWindow || scene->clearingMode ||
            (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
 }

@@ -144,6 +144,12 @@ public:
     // are still presented and counted.
     // Besides those, every nth update's frame (n of 1 or less: none).
     void DrawEvery(int n);
+    int DrawEveryN() const { return mDrawEvery; }
+    // With off, the last frame of Ticks and Frames is drawn only when one of
+    // the rules above asks for it: for a player (the robot) that reads the
+    // game, not the picture, after each step.
+    void DrawWaitEnds(bool on) { mDrawWaitEnds = on; }
+    bool DrawsWaitEnds() const { return mDrawWaitEnds; }
     // With on, every frame is drawn.
     void DrawAllFrames(bool on);
     // With on, the loop paces its frames as the real game does: while the
@@ -216,6 +222,10 @@ public:
     bool Exited() const { return mExited; }
 
 private:
+    // The drawing rules above, kept by the driver so that they hold for a
+    // game started after they were set.
+    int mDrawEvery = 0;
+    bool mDrawWaitEnds = true;
     friend class DrivenApp;
     friend class StageRecorder;
     friend class SoundRecorder;

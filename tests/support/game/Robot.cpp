@@ -93,9 +93,20 @@ std::string LevelOutcome::Describe() const {
     return text.str();
 }
 
-Robot::Robot(GameDriver& game) : game(game) {}
+// The robot reads the game, not the picture, after each step: the frames it
+// steps through are drawn only as the driver's rules want them (an input's
+// frame, a frame the game needs) and every kDrawEvery-th, so that what a
+// player would see still gets drawn now and then. Its end brings back the
+// driver's usual drawing.
+Robot::Robot(GameDriver& game) : game(game) {
+    game.DrawWaitEnds(false);
+    game.DrawEvery(kDrawEvery);
+}
 
-Robot::~Robot() = default;
+Robot::~Robot() {
+    game.DrawWaitEnds(true);
+    game.DrawEvery(0);
+}
 
 // ---------------------------------------------------------------------------
 // The checked pointer

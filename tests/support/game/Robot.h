@@ -59,6 +59,7 @@ struct LevelOutcome {
 
 class Robot {
 public:
+    static constexpr int kDrawEvery = 100;
     explicit Robot(GameDriver& game);
     ~Robot();
     Robot(const Robot&) = delete;
