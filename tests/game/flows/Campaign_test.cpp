@@ -136,18 +136,6 @@ void WriteTable(const Levels& levels, const std::vector<LevelOutcome>& outcomes,
     return ::testing::AssertionSuccess();
 }
 
-// After a won level: the comics of a new stage read, the map on top.
-::testing::AssertionResult OnToTheMap(GameDriver& game, Robot& robot) {
-    if (!game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"Comics"; }, 3000))
-        return ::testing::AssertionFailure() << "after the level neither the map nor comics";
-    if (game.Top() == L"Comics")
-        if (auto read = robot.ReadComics(); !read)
-            return read;
-    if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 3000))
-        return ::testing::AssertionFailure() << "no map after the comics";
-    return ::testing::AssertionSuccess();
-}
-
 // From the map the player leaves for the main menu and quits there, as a
 // player who stops for the day: the game saves the profile as it ends.
 ::testing::AssertionResult QuitFromTheMap(GameDriver& game, Robot& robot) {
@@ -194,7 +182,7 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
     std::string note;
     for (int level = levels.first; level <= levels.last && note.empty(); ++level) {
         if (level > 1) {
-            if (auto map = OnToTheMap(game, robot); !map) {
+            if (auto map = robot.OnToTheMap(); !map) {
                 note = "Level " + std::to_string(level) + " did not start: " + map.message();
                 break;
             }
@@ -215,7 +203,7 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
                    std::to_string(level);
     }
     if (note.empty())
-        if (auto map = OnToTheMap(game, robot); !map)
+        if (auto map = robot.OnToTheMap(); !map)
             note = "After level " + std::to_string(levels.last) + ": " + map.message();
     WriteTable(levels, outcomes, note);
     ASSERT_TRUE(note.empty()) << note;

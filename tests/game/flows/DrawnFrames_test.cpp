@@ -46,17 +46,6 @@ std::string SoundLine(const PlayedSound& s) {
     return text.str();
 }
 
-::testing::AssertionResult BackOnTheMap(GameDriver& game, Robot& robot) {
-    if (!game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"Comics"; }, 3000))
-        return ::testing::AssertionFailure() << "after the level neither the map nor comics";
-    if (game.Top() == L"Comics")
-        if (auto read = robot.ReadComics(); !read)
-            return read;
-    if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 3000))
-        return ::testing::AssertionFailure() << "no map after the comics";
-    return ::testing::AssertionSuccess();
-}
-
 // A new player's start and the first levels played by the robot, drawing
 // every drawEvery-th frame (and every frame an input acts on) and no other.
 DrawnFramesRun PlayTheStart(int drawEvery) {
@@ -77,7 +66,7 @@ DrawnFramesRun PlayTheStart(int drawEvery) {
     }
     for (int level = 1; level <= kLevelsPlayed; ++level) {
         if (level > 1) {
-            if (auto map = BackOnTheMap(game, robot); !map) {
+            if (auto map = robot.OnToTheMap(); !map) {
                 ADD_FAILURE() << "drawing every " << drawEvery << ", before level " << level << ": " << map.message();
                 break;
             }

@@ -268,6 +268,17 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 // ---------------------------------------------------------------------------
 // The way to the first level
 
+::testing::AssertionResult Robot::OnToTheMap() {
+    if (!game.RunUntil([&] { return game.Top() == L"Map" || game.Top() == L"Comics"; }, 3000))
+        return ::testing::AssertionFailure() << "after the level neither the map nor comics";
+    if (game.Top() == L"Comics")
+        if (auto read = ReadComics(); !read)
+            return read;
+    if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 3000))
+        return ::testing::AssertionFailure() << "no map after the comics";
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult Robot::ReadComics() {
     const bool ended = game.RunUntil(
         [&] {

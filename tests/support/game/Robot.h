@@ -84,6 +84,8 @@ public:
     ::testing::AssertionResult AnswerMapTutorial();
     // The comics on top read to their end, a click per speech.
     ::testing::AssertionResult ReadComics();
+    // After a won level: the comics of a new stage read, the map on top.
+    ::testing::AssertionResult OnToTheMap();
     // The map on top: its Play button, once the map is calm.
     ::testing::AssertionResult PlayFromMap();
 
