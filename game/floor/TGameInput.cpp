@@ -191,7 +191,7 @@ bool TGame::GiveCandiesAt(int x, int y, const Client* skip) {
     for (Client* client : clients->clients) {
         if (GetHandObjectKind(heldItemId) != 'c')
             break;
-        if (client == skip || client->walking ||
+        if (!client || client == skip || client->walking ||
             !(client->IsInState(Client::kAtOrder) || client->IsInState(Client::kDancing)))
             continue;
         if (holds(client->BodyRect()) || holds(client->MoodZone())) {

@@ -236,8 +236,10 @@ int TGame::GetTimeBonus() const {
 void TGame::AddFlyingSmiles() {
     if (!clients)
         return;
+    // A customer gone this frame leaves an empty slot until the list is
+    // tidied.
     for (const Client* client : clients->clients)
-        if (!client->flyingSmiles.empty() && smiles < smileLimit)
+        if (client && !client->flyingSmiles.empty() && smiles < smileLimit)
             smiles += static_cast<int>(client->flyingSmiles.size());
 }
 
