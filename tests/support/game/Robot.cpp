@@ -555,6 +555,9 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 std::string Robot::FloorState(TGame& scene) const {
     std::ostringstream text;
     text << "floor: held " << scene.heldItemId << " kind " << scene.GetHandObjectKind(scene.heldItemId);
+    text << "; closed " << scene.closedSign << " queue " << (scene.clients ? scene.clients->GetQueueLength() : -1)
+         << " leftover " << scene.CountLeftoverFood() << " clearing " << scene.clearingMode << " box "
+         << scene.closingBox.started << "/" << scene.closingBox.ended << " win wait " << scene.winWait;
     if (const Quill::Staff* heroine = Heroine(scene))
         text << "; heroine at " << (heroine->device ? heroine->device->GetKind() : -1) << " working "
              << heroine->working << " walking " << heroine->IsWalking() << " waiting " << heroine->waiting
