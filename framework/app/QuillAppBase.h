@@ -227,6 +227,9 @@ protected:
     bool PresentWanted(const LoopState& loop, int now);
     // Whether the update just run is followed by a drawn frame (see
     // RestingFrameInterval).
+    // Whether the screen rests at its own pace: pacing is on, no input
+    // lately, no frame asked for, the window shown and in front.
+    bool PacedAtRest(const LoopState& loop, double step, bool vsyncTiming) const;
     bool FrameDue(const LoopState& loop, double step, bool vsyncTiming);
     int RestingWait(const LoopState& loop, double step, bool vsyncTiming);
     void EndPass();

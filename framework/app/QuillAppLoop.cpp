@@ -244,10 +244,14 @@ bool QuillAppBase::PresentWanted(const LoopState& loop, int now) {
 
 // Counted in updates, so that the frames drawn follow the game's own time
 // and not the machine's speed.
-bool QuillAppBase::FrameDue(const LoopState& loop, double step, bool vsyncTiming) {
+bool QuillAppBase::PacedAtRest(const LoopState& loop, double step, bool vsyncTiming) const {
     if (!m_paceRestingFrames || vsyncTiming || m_frameRequested || !m_window || !m_window->hasFocus())
-        return true;
-    if (double(loop.updatesSinceInput) * step <= double(kInputFrameBurstMs))
+        return false;
+    return double(loop.updatesSinceInput) * step > double(kInputFrameBurstMs);
+}
+
+bool QuillAppBase::FrameDue(const LoopState& loop, double step, bool vsyncTiming) {
+    if (!PacedAtRest(loop, step, vsyncTiming))
         return true;
     const int interval = RestingFrameInterval();
     return interval <= 0 || double(loop.updatesSinceDraw) * step >= double(interval) - 0.5;
@@ -257,10 +261,7 @@ bool QuillAppBase::FrameDue(const LoopState& loop, double step, bool vsyncTiming
 // longer than the wait for the next update; 0 while the loop keeps to its
 // update pace (input lately, a frame asked for, loading, no focus).
 int QuillAppBase::RestingWait(const LoopState& loop, double step, bool vsyncTiming) {
-    if (!m_paceRestingFrames || vsyncTiming || m_frameRequested || m_loadingRunning.load() || !m_window ||
-        !m_window->hasFocus())
-        return 0;
-    if (double(loop.updatesSinceInput) * step <= double(kInputFrameBurstMs))
+    if (!PacedAtRest(loop, step, vsyncTiming) || m_loadingRunning.load())
         return 0;
     const int interval = RestingFrameInterval();
     if (interval <= 0)

@@ -586,29 +586,21 @@ void GameDriver::DrawNextFrame() {
 }
 
 bool GameDriver::GameNeedsFrame() const {
-    // The comics finish a speech as they draw it; the credits start their
-    // roll again as they draw past its end.
-    if (Top() == L"Comics" || Top() == L"Help")
+    // The credits start their roll again as they draw past its end.
+    if (Top() == L"Help")
         return true;
-    // The map shows its points as it draws them (a point not drawn yet
-    // takes no pointer) and its award ceremony fades its picture in and out
-    // as it draws, and a flying picture's trail stops on the frame it
-    // arrives: the map's frames are drawn while it is on top or right
-    // under the top screen (its tutorial), and while a ceremony runs.
+    // The map's award ceremony fades its picture in and out as it draws,
+    // and a flying picture's trail stops on the frame it arrives: the map's
+    // frames are drawn while it is on top or right under the top screen
+    // (its tutorial), and while a ceremony runs. The comics, the floor with
+    // its tutorial windows, clean-up and closing-time box, and the level's
+    // end go on by their updates alone.
     const auto& actors = Stage().GetActors();
     for (size_t i = 0; i < actors.size(); ++i)
         if (const auto* map = dynamic_cast<const Quill::Map*>(actors[i].GetWidget());
             map && (i + 2 >= actors.size() || map->mCeremonyStep >= 1 || !map->mFlyingItems.empty()))
             return true;
-    // On the floor: a window over it lays its targets out as it draws, the
-    // clean-up and the closing-time box run as drawn, and a level whose
-    // door is closed with no food left ends on a drawn frame. (The door the
-    // customers come through moves with the tables' updates.)
-    const TGame* scene = Registry().game;
-    if (!scene)
-        return false;
-    return scene->tutorialWindow || scene->clearingMode ||
-           (scene->closedSign && !scene->closingBox.started && scene->CountLeftoverFood() == 0);
+    return false;
 }
 
 bool GameDriver::RunUntilExit(int maxTicks) {
