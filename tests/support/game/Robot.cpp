@@ -447,8 +447,9 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     const int silverTicks = scene->silverTime > 0 ? scene->silverTime : 60000;
     // The level's clock stops for its windows and once its goals are met,
     // while the customers still inside leave and the leftovers are
-    // cleared: the robot's own budget leaves a minute for those.
-    auto played = PlayFloor(*scene, silverTicks + 60 * kTicksPerSecond);
+    // cleared: the robot's own budget leaves two minutes for those (a
+    // level with several bonus windows spends one on them alone).
+    auto played = PlayFloor(*scene, silverTicks + 120 * kTicksPerSecond);
     // What the level came to, read while its screen is still there.
     outcome.silverSeconds = scene->silverTime / kTicksPerSecond;
     outcome.goldSeconds = scene->goldTime / kTicksPerSecond;
