@@ -52,12 +52,7 @@ const char* MoodPicturePath(int mood) {
 // The smiles' effects ride on the movers: they are stopped (which lets go
 // of the movers) before the movers go.
 Client::~Client() {
-    TParticleManager* particles = game ? game->particles : nullptr;
-    for (FlyingSmile& smile : flyingSmiles) {
-        if (particles)
-            particles->StopEffect(smile.effect);
-        delete smile.mover;
-    }
+    EndSmileFlights();
 }
 
 // ---------------------------------------------------------------------------
@@ -298,6 +293,12 @@ void Client::RunStateHandler() {
         UpdateQueued();
         break;
     case kOffScreen:
+        // A smile still on its way lands as the customer goes: the mood it
+        // left with counts even when the walk off was the quicker.
+        if (settlePending) {
+            EndSmileFlights();
+            SettleOnLeave();
+        }
         state = kGone;
         break;
     case kWalkingOut:
@@ -624,6 +625,16 @@ void Client::PayBill() {
     game->AddMoney(bill);
 }
 
+void Client::EndSmileFlights() {
+    TParticleManager* particles = game ? game->particles : nullptr;
+    for (FlyingSmile& smile : flyingSmiles) {
+        if (particles)
+            particles->StopEffect(smile.effect);
+        delete smile.mover;
+    }
+    flyingSmiles.clear();
+}
+
 void Client::SettleOnLeave() {
     if (!flyingSmiles.empty())
         return;
@@ -671,6 +682,7 @@ void Client::UpdateF(float frameTime) {
         scale = DepthScale(y);
     }
     RestAfterTurn();
+    PlaceMood();
 }
 
 void Client::RestAfterTurn() {
@@ -842,16 +854,14 @@ void Client::Draw(Graphics* g) {
     if (!g || state == kGone)
         return;
     bool mirror = false;
-    const int anim = ChooseAnimation(&mirror);
+    ChooseAnimation(&mirror);
     if (game && game->buyWindowOpen)
         return;
     g->PushState();
     Rect source;
     if (QuillImage* picture = CurrentCel(&source, &mirror))
         g->DrawImageMirror(picture, BodyRect(), source, mirror);
-    // The frame box's bottom centre stands on the foot point.
-    const Rect box = FrameBox(anim);
-    DrawMood(g, x - static_cast<float>(box.width / 2 + box.x), y - static_cast<float>(box.height + box.y));
+    DrawMood(g);
     g->PopState();
 }
 
@@ -861,14 +871,25 @@ ImageRef Client::GetMoodPicture(bool first) const {
     return moodPictures[m][first ? 0 : 1];
 }
 
-// The bubble stands at the first heart point from the frame box's corner;
-// its click zone goes with it.
-void Client::PlaceMoodBubble(int dx, int dy) {
-    const sPoint heart = settings ? SettingAt(settings->clientSmilePoints, 0) : sPoint{};
+// The bubble stands at the first heart point from the corner of the
+// figure's frame box, whose bottom centre is the foot point; its click zone
+// and the smile it sends start there. It moves with the figure's frame,
+// drawn or not, and stays where it was while no bubble shows.
+void Client::PlaceMood() {
+    if (!MoodShows())
+        return;
     bool mirror = false;
     const Rect box = FrameBox(AnimationFor(&mirror));
-    moodAnimator.baseX = box.x + heart.x + dx;
-    moodAnimator.baseY = box.y + heart.y + dy;
+    const sPoint heart = settings ? SettingAt(settings->clientSmilePoints, 0) : sPoint{};
+    const int left = static_cast<int>(x - static_cast<float>(box.width / 2 + box.x));
+    const int top = static_cast<int>(y - static_cast<float>(box.height + box.y));
+    moodAnimator.baseX = box.x + heart.x + left;
+    moodAnimator.baseY = box.y + heart.y + top;
+}
+
+bool Client::MoodShows() const {
+    return heartCount > 0 && state != kAtDoor && state != kEating && state != kStrolling && state != kQueued &&
+           state != kOffScreen;
 }
 
 Rect Client::MoodZone() const {
@@ -878,12 +899,9 @@ Rect Client::MoodZone() const {
 // The bubble shows over a customer waiting, dancing, reacting or walking
 // out; the patience bar of the current heart shrinks in it as the heart's
 // patience runs out, in the mood's colour.
-void Client::DrawMood(Graphics* g, float ox, float oy) {
-    if (state == kAtDoor || state == kEating || state == kStrolling || state == kQueued || state == kOffScreen)
+void Client::DrawMood(Graphics* g) {
+    if (!MoodShows())
         return;
-    if (heartCount <= 0)
-        return;
-    PlaceMoodBubble(static_cast<int>(ox), static_cast<int>(oy));
     if (moodAnimator.running.empty())
         moodAnimator.SetPreset6();
     const bool shown = walking ? state == kWalkingOut : state != kStrolling && state != kToExit;

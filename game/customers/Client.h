@@ -229,12 +229,14 @@ private:
     ImageRef moodPictures[3][2];
     // The figure's frame box for an animation, at the customer's scale.
     Rect FrameBox(int anim) const;
-    // The mood bubble over the figure whose frame box starts at (ox, oy):
-    // the bubble, the current heart's patience bar and the face popping out.
-    void DrawMood(Graphics* g, float ox, float oy);
-    void PlaceMoodBubble(int dx, int dy);
+    // The mood bubble over the figure: the bubble, the current heart's
+    // patience bar and the face popping out.
+    void DrawMood(Graphics* g);
+    void PlaceMood();
+    bool MoodShows() const;
     void DrawPoppingFace(Graphics* g);
     void StepFlyingSmiles(float frameTime);
+    void EndSmileFlights();
     // Holds the bubble picture and where the bubble stands.
     TKeyframeAnimator moodAnimator;
     bool animRunning = false;

@@ -160,4 +160,31 @@ TEST(FirstLevelTutorial, ATakeStepWaitsForTheDishToReachTheHand) {
     EXPECT_EQ(scene->heldItemId, dishId);
 }
 
+// An impatient player clicks each window as soon as it shows, before it has
+// come to rest and before what it waits for has happened, and clicks the
+// thing it points at twice. No click of that kind may leave a step waiting
+// for an event that has already passed: the lesson still plays to its end.
+TEST(FirstLevelTutorial, QuickClicksOnEveryWindowNeverLeaveAStepWaiting) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->tutorialRunning);
+    const gametest::TutorialPlay play = gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        for (int click = 0; click < 3 && scene->tutorialWindow == &window; ++click) {
+            gametest::ClickTutorialWindow(game, window);
+            game.Ticks(4);
+        }
+        if (scene->tutorialWindow != &window || !game.RunUntil([&] { return window.mTargetsComputed; }, 1000))
+            return;
+        if (window.mTargets.empty())
+            return;
+        const auto [x, y] = gametest::TutorialTargetPoint(*window.mTargets.front());
+        for (int click = 0; click < 2 && scene->tutorialWindow == &window; ++click) {
+            game.Click(x, y);
+            game.Ticks(3);
+        }
+    });
+    EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
+}
+
 } // namespace
