@@ -116,7 +116,7 @@ TEST_P(TutorialArrows, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialArrows,
-                         ::testing::Values(LessonCase{1, {}}, LessonCase{2, {{L"Bonus_01", 1}}}, LessonCase{3, {}},
+                         ::testing::Values(LessonCase{1, {}}, LessonCase{2, {{L"Bonus_01", 1}}}, LessonCase{3, {}}, LessonCase{4, {}},
                                            LessonCase{9, {{L"Bonus_05", 1}, {L"GAME_Tutor_enabled_8", 0}}}),
                          [](const ::testing::TestParamInfo<LessonCase>& info) {
                              return "Level" + std::to_string(info.param.level);
