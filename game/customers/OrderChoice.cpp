@@ -209,7 +209,9 @@ DishWishes ChooseDishWishes(int mainDish, bool sauceWish, bool ownsMicrowave, bo
     if (tutorial == 5)
         wishes.heated = true;
     else if (ownsSauce)
-        wishes.sauce = sauceWish && mainDish != -1 && mainDish <= 3;
+        // The sauce lesson's customer asks for the sauce it teaches: a dish
+        // sauced for one who did not would be refused.
+        wishes.sauce = (sauceWish || tutorial == 2) && mainDish != -1 && mainDish <= 3;
     return wishes;
 }
 

@@ -115,6 +115,8 @@ TEST(OrderChoice, HeatAndSauceOnlyOnTheDishesThatTakeThem) {
         {0, true, true, true, false, 0, true, false}, // no sauce bonus
         {0, false, true, true, true, 0, true, false}, // no sauce wish
         {0, true, true, true, true, 2, false, true},
+        {1, false, false, false, true, 2, false, true}, // the sauce lesson's customer asks for it
+        {1, false, false, false, false, 2, false, false},
         {0, true, false, false, true, 5, true, false}, // the heating lesson
         {-1, true, true, true, true, 0, false, false}, // nothing ordered
     };

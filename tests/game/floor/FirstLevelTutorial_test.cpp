@@ -5,10 +5,13 @@
 // step says has happened by the time it says it.
 #include "game/customers/Client.h"
 #include "game/customers/Clients_manager.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/shell/TKeyframeAnimator.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TutorialSteps.h"
 
@@ -185,6 +188,25 @@ TEST(FirstLevelTutorial, QuickClicksOnEveryWindowNeverLeaveAStepWaiting) {
         }
     });
     EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
+}
+
+// The sauce lesson ends with a sauced dish on the bottle and its customer
+// at the counter: that customer asked for sauce, so the dish put on the
+// counter where the helper stands is handed over and paid for.
+TEST(SauceLesson, ItsCustomerTakesTheDishItSauced) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 2, {}, true, {{L"Bonus_01", 1}});
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->tutorialRunning);
+    EXPECT_TRUE(gametest::PlayTutorial(game, *scene).finished);
+    const Quill::TDevice* sauce = scene->bonuses ? scene->bonuses->GetSauce() : nullptr;
+    ASSERT_NE(sauce, nullptr);
+    const int dish = sauce->heldItem;
+    ASSERT_NE(dish, -1) << "the sauced dish waits on the bottle";
+    ASSERT_NO_FATAL_FAILURE(gametest::PickUp(game, *scene, dish));
+    const int money = scene->money;
+    gametest::ClickOn(game, *scene->articles->tables.front());
+    EXPECT_TRUE(game.RunUntil([&] { return scene->money > money; }, 3000)) << "the customer never paid for it";
 }
 
 } // namespace
