@@ -62,8 +62,16 @@ void TGame::PlayLostCupSound() {
         return;
     if (lostCupSample == -1) {
         lostCupSample = sounds->GetFreeSampleId();
-        sounds->LoadSample(lostCupSample, L"data/sounds/losecup", 100);
+        // Kept until the level releases it: a sample that has played out is
+        // otherwise released, and the second lost cup would ask for an id
+        // that is gone or that another sound has taken.
+        if (lostCupSample != -1 && sounds->LoadSample(lostCupSample, L"data/sounds/losecup", 100))
+            sounds->KeepSample(lostCupSample);
+        else
+            lostCupSample = -1;
     }
+    if (lostCupSample == -1)
+        return;
     if (soundPlayer)
         soundPlayer->PlaySound(lostCupSample, false);
 }

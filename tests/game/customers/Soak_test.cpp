@@ -245,7 +245,9 @@ Census Count(GameDriver& game, TGame& scene, const SampleSet& levelSamples) {
             c.silentSamples.insert(sample);
     for (const Client* client : scene.clients->clients)
         c.customers += client ? 1 : 0;
-    c.figures = int(scene.figureList.size());
+    // The figures beside the customers, which have their own count: a
+    // busier second half brings more customers, not more of the rest.
+    c.figures = int(scene.figureList.size()) - c.customers;
     c.items = int(scene.items.size());
     c.particles = Particles(scene.particles) + Particles(scene.staff ? scene.staff->particles : nullptr) +
                   Particles(scene.uiBar ? scene.uiBar->particles : nullptr);
@@ -373,7 +375,7 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
         const char* name;
         int Census::*field;
     };
-    for (const Field& f : {Field{"customers", &Census::customers}, Field{"figures", &Census::figures},
+    for (const Field& f : {Field{"customers", &Census::customers}, Field{"other figures", &Census::figures},
                            Field{"items", &Census::items}, Field{"particle effects", &Census::particles},
                            Field{"flights", &Census::flights}, Field{"notes", &Census::notes}}) {
         const int first = most(0, half, f.field), second = most(half, census.size(), f.field);
@@ -396,7 +398,7 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
     PlaySurvival(5,
-                 SessionFigures{31, 12, 8, 41, 17, 25, 181, 352, {{4, 4}, {12, 10}, {19, 14}, {8, 9}, {0, 0}, {7, 6}}});
+                 SessionFigures{31, 12, 8, 41, 17, 25, 181, 352, {{4, 4}, {9, 7}, {19, 14}, {8, 9}, {0, 0}, {7, 6}}});
 }
 
 TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {

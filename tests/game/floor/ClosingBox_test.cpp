@@ -97,6 +97,7 @@ TEST(LevelClock, CupsAreLostOneSecondPastTheirLimitsWithOneLoadedSound) {
     const int sample = scene->lostCupSample;
     ASSERT_NE(sample, -1);
     EXPECT_EQ(SamplePlays(game, sample), 1);
+    game.Ticks(500); // the sound plays out; the level keeps it for the next loss
 
     scene->trophyState = 2; // the gold cup's animation has run
     scene->levelTime = 9100;
@@ -104,6 +105,7 @@ TEST(LevelClock, CupsAreLostOneSecondPastTheirLimitsWithOneLoadedSound) {
     EXPECT_EQ(scene->trophyState, 3);
     EXPECT_EQ(scene->lostCupSample, sample) << "the silver loss plays the same sample";
     EXPECT_EQ(SamplePlays(game, sample), 2);
+    EXPECT_EQ(game.Log().find("No sound instance"), std::string::npos) << "the second loss found its sound gone";
 
     scene->SetClockRunning(false);
     const int stopped = scene->levelTime;
