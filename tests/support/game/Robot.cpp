@@ -8,6 +8,7 @@
 #include "game/customers/Article.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
+#include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
 #include "game/devices/FoodUpgrade_manager.h"
@@ -827,11 +828,14 @@ int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
             if (wants && !item.HasUpgrade(u) && missing == -1)
                 missing = u;
         }
+        extra = extra || (item.sauced && !order->wantsSauce);
         if (extra)
             continue;
+        if (missing == -1 && order->wantsSauce && !item.sauced)
+            missing = kSauceStation;
         if (missing == -1)
             return -1;
-        if (Station(scene, missing))
+        if (StationDevice(scene, missing))
             next = missing;
     }
     return next;
@@ -847,9 +851,20 @@ Quill::FoodUpgrade* Robot::Station(TGame& scene, int upgrade) const {
     return nullptr;
 }
 
-bool Robot::StationFree(TGame& scene, int upgrade) const {
-    const Quill::FoodUpgrade* station = Station(scene, upgrade);
-    return station && station->heldItem == -1 && !station->busy;
+Quill::TDevice* Robot::StationDevice(TGame& scene, int station) const {
+    if (station != kSauceStation)
+        return Station(scene, station);
+    Quill::TDevice* bottle = scene.bonuses ? scene.bonuses->GetSauce() : nullptr;
+    return bottle && bottle->pickable ? bottle : nullptr;
+}
+
+bool Robot::StationFree(TGame& scene, int station) const {
+    if (station == kSauceStation) {
+        const Quill::TDevice* bottle = StationDevice(scene, station);
+        return bottle && bottle->heldItem == -1;
+    }
+    const Quill::FoodUpgrade* upgrade = Station(scene, station);
+    return upgrade && upgrade->heldItem == -1 && !upgrade->busy;
 }
 
 // Whether the dish on this order table is one a waiting customer takes.
@@ -979,7 +994,7 @@ bool Robot::CarryHeld(TGame& scene) {
         // topping's station first.
         const int next = NextStation(scene, *held);
         if (next >= 0) {
-            Quill::FoodUpgrade* station = Station(scene, next);
+            Quill::TDevice* station = StationDevice(scene, next);
             if (StationFree(scene, next) && ClickObject(scene, *station))
                 return true;
             return false; // the station is still busy: the dish waits in the hand
@@ -1105,6 +1120,8 @@ bool Robot::TakeDish(TGame& scene) {
         if (const Quill::FoodUpgrade* station = Station(scene, u);
             station && !station->busy && station->IsAppliedToHeldItem())
             ready.push_back(station->heldItem);
+    if (const Quill::TDevice* bottle = StationDevice(scene, kSauceStation); bottle && bottle->heldItem != -1)
+        ready.push_back(bottle->heldItem);
     if (Quill::Stove_manager* stoves = Stoves(scene))
         for (Quill::Stove* stove : stoves->stoves)
             if (stove && stove->pickable && !stove->plateItems.empty())

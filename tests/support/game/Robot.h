@@ -157,9 +157,14 @@ private:
     // table yet: -1 nothing, else the index of the topping station it goes
     // to next; kNobodyWaits when no such customer takes it.
     static constexpr int kNobodyWaits = -2;
+    // The sauce bottle counts as the station after the toppings: a dish for
+    // a customer who asked for sauce is sauced last.
+    static constexpr int kSauceStation = 3;
     int NextStation(TGame& scene, const Quill::HandObject& item) const;
     Quill::FoodUpgrade* Station(TGame& scene, int upgrade) const;
-    bool StationFree(TGame& scene, int upgrade) const;
+    // A topping station, or the sauce bottle for kSauceStation.
+    Quill::TDevice* StationDevice(TGame& scene, int station) const;
+    bool StationFree(TGame& scene, int station) const;
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     // A topped dish nobody waits for is lifted off its station once an
