@@ -225,11 +225,11 @@ protected:
     // Whether the frame just drawn looks different from the one on screen:
     // a screen at rest is not presented again.
     bool PresentWanted(const LoopState& loop, int now);
-    // Whether the update just run is followed by a drawn frame (see
-    // RestingFrameInterval).
     // Whether the screen rests at its own pace: pacing is on, no input
     // lately, no frame asked for, the window shown and in front.
     bool PacedAtRest(const LoopState& loop, double step, bool vsyncTiming) const;
+    // Whether the update just run is followed by a drawn frame (see
+    // RestingFrameInterval).
     bool FrameDue(const LoopState& loop, double step, bool vsyncTiming);
     int RestingWait(const LoopState& loop, double step, bool vsyncTiming);
     void EndPass();

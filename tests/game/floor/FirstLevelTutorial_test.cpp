@@ -4,8 +4,8 @@
 // an Ok step) moves the tutorial on within ten seconds of play, and what a
 // step says has happened by the time it says it.
 #include "game/customers/Client.h"
-#include "game/customers/Clients_manager.h"
 #include "game/customers/Client_Article_Manager.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
@@ -119,7 +119,8 @@ TEST_P(TutorialArrows, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialArrows,
-                         ::testing::Values(LessonCase{1, {}}, LessonCase{2, {{L"Bonus_01", 1}}}, LessonCase{3, {}}, LessonCase{4, {}},
+                         ::testing::Values(LessonCase{1, {}}, LessonCase{2, {{L"Bonus_01", 1}}}, LessonCase{3, {}},
+                                           LessonCase{4, {}},
                                            LessonCase{9, {{L"Bonus_05", 1}, {L"GAME_Tutor_enabled_8", 0}}}),
                          [](const ::testing::TestParamInfo<LessonCase>& info) {
                              return "Level" + std::to_string(info.param.level);

@@ -55,8 +55,8 @@ Rest RestOver(GameDriver& game, int ticks) {
 // passed.
 struct Pace {
     Rest atRest, restAgain;
-    int inputDrawn = 0;     // 1 when the move was drawn before any wait
-    int ticksToInput = 0;   // updates run before the move's frame
+    int inputDrawn = 0;   // 1 when the move was drawn before any wait
+    int ticksToInput = 0; // updates run before the move's frame
     int afterInput = 0;
 };
 

@@ -11,7 +11,6 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/devices/TInterier_Manager.h"
 #include "game/floor/TGame.h"
 #include "game/map/worldmap/Map.h"
 #include "game/shell/GameApp.h"
