@@ -108,6 +108,20 @@ TEST(ContentPipeline, ARecipeRerunsOnlyWhenItsInputsSourceOrModulesChange) {
     EXPECT_EQ(w.run(), kMade) << "a removed input";
 }
 
+// A compiler cache may record the recipe's file relative to the build
+// folder: the recipe still runs again when that file changes.
+TEST(ContentPipeline, ARecipeRecordedRelativeToTheBuildRerunsWhenItsSourceChanges) {
+    Workspace w;
+    put(w.root.file("tool/recipes/Relative.cpp"), "recipe 1");
+    Recipe recipe = w.recipe();
+    recipe.source = "../../tools/contentgen/recipes/Relative.cpp";
+    const auto run = [&] { return contentgen::runRecipes({recipe}, w.options).rebuilt; };
+    EXPECT_EQ(run(), kMade);
+    EXPECT_EQ(run(), kNothing);
+    put(w.root.file("tool/recipes/Relative.cpp"), "recipe 2");
+    EXPECT_EQ(run(), kMade);
+}
+
 TEST(ContentPipeline, AMissingOutputIsMadeAgainAndStaleOnesAreRemoved) {
     Workspace w;
     w.run();

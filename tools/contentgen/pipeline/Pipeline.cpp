@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -106,10 +107,27 @@ struct Job {
 
 } // namespace
 
+namespace {
+
+// A recipe's own file as the tool finds it. A compiler cache that rewrites
+// paths records it relative to the build folder, where the tool does not
+// run: the part from the tool's folder on is then read from the tool's
+// source folder instead, so that a changed recipe still runs again.
+std::string recipeSource(const Recipe& recipe, const RunOptions& options) {
+    const std::string path = fs::path(recipe.source).generic_string();
+    constexpr std::string_view kTool = "contentgen/";
+    const size_t at = path.rfind(kTool);
+    if (fs::path(path).is_absolute() || options.toolSourceFolder.empty() || at == std::string::npos)
+        return recipe.source;
+    return options.toolSourceFolder + "/" + path.substr(at + kTool.size());
+}
+
+} // namespace
+
 std::string recipeDigest(const Recipe& recipe, const RunOptions& options) {
     Hash hash;
     hash.add(recipe.name);
-    hash.addFile(recipe.source, fs::path(recipe.source).filename().string());
+    hash.addFile(recipeSource(recipe, options), fs::path(recipe.source).filename().string());
     for (const std::string& module : recipe.modules) {
         const std::string folder = options.toolSourceFolder + "/" + module;
         hash.add(module);
