@@ -76,6 +76,10 @@ TEST(OrderChoice, ReadsOrderStrings) {
         // code, its sauce always.
         {"RR00", {0, 1}, {0, 1, 2}, {}, {}, 21010, {1}, {0, 2}, {}, false},
         {"R000", {0, 1}, {0, 1, 2}, {}, {}, 21010, {1}, {}, {}, false},
+        // A plain dish that yields to a goal: "R500" orders no topping of
+        // its own and the goal's toppings when a goal steers it.
+        {"R500", {0, 1}, {0, 1, 2}, {}, {}, 21010, {1}, {0, 2}, {}, false},
+        {"R500", {0, 1}, {0, 1, 2}, {}, {150, 1}, -1, {1}, {}, {}, true},
         {"RR00", {0, 1, 2}, {0, 1, 2}, {}, {}, 31555, {2}, {0}, {}, false},
         {"RR00", {0, 1}, {0, 1, 2}, {}, {}, 20101, {1}, {1}, {}, true},
         // A goal's extra kind no maker offers: a random offered kind and variant.

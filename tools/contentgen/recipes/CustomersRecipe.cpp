@@ -387,16 +387,19 @@ std::vector<std::string> spawnRow(int level, int count, int gap) {
 // Orders ask for a random dish of the level's stoves ('R'), later with
 // random toppings where stations are bought, and an extra of a random kind
 // from the makers on the floor; a wish the kitchen cannot make is dropped.
+// A plain dish is "R50": no topping of its own ('5' with a count of 0), yet
+// a customer steered by a sell goal takes the goal's toppings, which a '0'
+// in their place would refuse.
 std::vector<std::string> ordersOf(int step) {
-    std::vector<std::string> orders{"R000", "R000", "RR00"};
+    std::vector<std::string> orders{"R500", "R500", "RR00"};
     if (step >= 1)
-        orders.push_back("R000,sRR");
+        orders.push_back("R500,sRR");
     if (step >= 2)
         orders.push_back("RRR0");
     if (step >= 3)
         orders.push_back("RR00,sRR");
     if (step >= 4)
-        orders.push_back("R000,R000");
+        orders.push_back("R500,R500");
     if (step >= 5)
         orders.push_back("RRR0,sRR,sRR");
     return orders;
