@@ -1,5 +1,5 @@
 // The kitchen lessons played as a player sees them: each window's arrow
-// points from the window at the thing the step waits for,
+// floats beside the thing the step waits for or shows,
 // that thing lies clear of the window, a click on it (or on the window of
 // an Ok step) moves the tutorial on within ten seconds of play, and what a
 // step says has happened by the time it says it.
@@ -17,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 
 using gametest::GameDriver;
 using Quill::TGame_tutorial;
@@ -32,10 +34,23 @@ struct Box {
     bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-// The scene's sliding window under the step's text, as drawn.
+// The scene's sliding window under the step's text, as drawn: its picture
+// at the window's place, dropped by its animation.
 Box WindowBox(const TGame& scene) {
-    const int x = int(scene.tutorWinX), y = int(scene.tutorWinY);
-    return {x, y, x + 340, y + 300};
+    const Quill::TKeyframeAnimator& window = *scene.tutorialWindowAnim;
+    const int x = window.baseX, y = window.baseY + int(window.ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0));
+    return {x, y, x + window.image->GetWidth(), y + window.image->GetHeight()};
+}
+
+// From its base, where it turns, to its tip the arrow's picture is 44
+// pixels long; a base this near the target ends it just short of it.
+constexpr double kArrowReach = 90;
+
+// Where the step's arrow starts on the screen, as the window draws it.
+std::pair<int, int> ArrowBase(const TGame_tutorial& window, const Quill::sTutorialStep& arrow) {
+    const Quill::TKeyframeAnimator& animator = *window.GetAnimator();
+    return {animator.baseX + arrow.arrowBaseX,
+            animator.baseY + int(animator.ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0)) + arrow.arrowBaseY};
 }
 
 // A target's click rectangle, as the window hit-tests it.
@@ -84,11 +99,20 @@ TEST_P(TutorialArrows, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
         if (scene->tutorialWindow != &window)
             return;
         const Quill::sGameTutorialStep& step = *window.EffectiveStep();
+        // The arrow floats beside what it shows, clear of the window.
+        const Quill::sTutorialStep arrow = step.AsWindowStep();
+        const auto [baseX, baseY] = ArrowBase(window, arrow);
+        EXPECT_FALSE(WindowBox(*scene).Contains(baseX, baseY)) << "step " << index << ": its arrow starts on the window";
+        EXPECT_LE(std::hypot(arrow.arrowTargetX - baseX, arrow.arrowTargetY - baseY), kArrowReach)
+            << "step " << index << ": its arrow starts at " << baseX << "," << baseY << ", far from "
+            << arrow.arrowTargetX << "," << arrow.arrowTargetY;
         // A step that only shows something ("look at...") aims at it too.
         if (window.mTargets.empty()) {
             if (const Quill::TDevice* shown = scene->FindObjectAt(step.arrowX, step.arrowY)) {
-                EXPECT_FALSE(WindowBox(*scene).Overlaps(TargetBox(*shown)))
-                    << "step " << index << ": what its arrow shows lies under the window";
+                const Box box = TargetBox(*shown);
+                EXPECT_FALSE(WindowBox(*scene).Overlaps(box))
+                    << "step " << index << ": what its arrow shows, (" << box.x0 << "," << box.y0 << ")-(" << box.x1
+                    << "," << box.y1 << "), lies under the window";
             }
         }
         if (step.ok)

@@ -3,7 +3,9 @@
 // a wooden board with gold trim around a dark inset for the light text.
 // All three are as wide as each other; the medium one is 85 pixels and the
 // small one 145 pixels shorter than the big one, so that the layout's
-// text and skip box move up by those steps.
+// text and skip box move up by those steps. The big one holds the text, the
+// Ok button and the skip box with a small margin and no more: it glides
+// over the kitchen, and every pixel of it hides the floor.
 #include "art/Art.h"
 #include "art/Picture.h"
 #include "recipes/Recipes.h"
@@ -16,7 +18,7 @@ namespace {
 using namespace art;
 
 constexpr int kWidth = 340;
-constexpr int kBigHeight = 300;
+constexpr int kBigHeight = 210;
 
 Task window(const std::string& size, int height) {
     return {"tut_window_" + size, 1, [=](Output& out) {
