@@ -179,7 +179,7 @@ std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int 
     if (window && hit == window) {
         // The tutorial window lets clicks through to the floor around its
         // picture, and only to the targets of its step.
-        if (UnderDialogPicture(*window, x, y))
+        if (UnderLevelWindow(scene, *window, x, y))
             return "it lies under the tutorial window";
         if (scene.TutorialStepShows() && scene.TutorialTargetAt(x, y) != &target)
             return "the tutorial's step takes no click there";

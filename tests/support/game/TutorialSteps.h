@@ -9,10 +9,12 @@
 #include "game/devices/Stove.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/ClickReach.h"
 #include "support/game/GameDriver.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,23 +29,51 @@ inline int TutorialPushes(const GameDriver& game) {
     return count;
 }
 
-// The box of the picture a dialog draws: what covers the screen under it.
-inline bool UnderDialogPicture(const Quill::TMyDialog& dialog, int x, int y) {
-    const Quill::QuillImage* picture = dialog.mWindowImage.Get();
-    return picture && x >= dialog.mStartX && x < dialog.mStartX + picture->GetWidth() && y >= dialog.mStartY &&
-           y < dialog.mStartY + picture->GetHeight();
+// Whether (x, y) lies on the picture an animator drew on the frame now
+// shown: at its place, slid by its offset and circling, scaled about its
+// pivot (its centre when it has none), and seen at all (alpha above 0).
+inline bool UnderAnimatorPicture(const Quill::TKeyframeAnimator* picture, int x, int y) {
+    using Animator = Quill::TKeyframeAnimator;
+    const Quill::QuillImage* image = picture ? picture->image.Get() : nullptr;
+    if (!image || picture->ValueOr(Animator::kAlpha, 0.0f) <= 0.0f)
+        return false;
+    const float width = float(image->GetWidth()), height = float(image->GetHeight());
+    const float pivotX = picture->pivotX != 0 ? float(picture->pivotX) : width / 2.0f;
+    const float pivotY = picture->pivotX != 0 ? float(picture->pivotY) : height / 2.0f;
+    const float scaleX = picture->ValueOr(Animator::kScaleX, 1.0f), scaleY = picture->ValueOr(Animator::kScaleY, 1.0f);
+    float left = float(picture->baseX) + pivotX * (1.0f - scaleX);
+    float top = float(picture->baseY) + float(int(picture->ValueOr(Animator::kOffsetY, 0.0f))) +
+                pivotY * (1.0f - scaleY);
+    if (picture->running.size() > Animator::kAngle) {
+        left += picture->GetRadius() * std::cos(picture->GetAngle());
+        top += picture->GetRadius() * std::sin(picture->GetAngle());
+    }
+    const float fx = float(x), fy = float(y);
+    return fx >= left && fx < left + width * scaleX && fy >= top && fy < top + height * scaleY;
 }
 
-// The box of the larger picture the level draws behind a tutorial step (it
-// glides to each step's place): what it hides of the floor.
+// Whether a dialog's own picture, as it is drawn now, covers (x, y).
+inline bool UnderDialogPicture(const Quill::TMyDialog& dialog, int x, int y) {
+    return UnderAnimatorPicture(dialog.GetAnimator(), x, y);
+}
+
+// Whether the larger picture a level draws behind a lesson's step covers
+// (x, y); a lesson held for a bonus not owned yet does not show it.
 inline bool UnderTutorialPicture(const TGame& scene, int x, int y) {
-    const Quill::TKeyframeAnimator* picture = scene.tutorialWindowAnim;
-    const Quill::QuillImage* image = picture ? picture->image.Get() : nullptr;
-    if (!image)
+    return !scene.TutorialWindowHidden() && UnderAnimatorPicture(scene.tutorialWindowAnim, x, y);
+}
+
+// Whether a level's tutorial or bonus window hides (x, y) from the player:
+// what the window draws there. A bonus window and a relax tip draw their own
+// picture; a story lesson's step draws only its text, arrow and box over
+// the larger picture the level draws behind it (it glides to each step's
+// place).
+inline bool UnderLevelWindow(const TGame& scene, const Quill::TGame_tutorial& window, int x, int y) {
+    if (window.mInactive)
         return false;
-    const int left = picture->baseX;
-    const int top = picture->baseY + int(picture->ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0.0f));
-    return x >= left && x < left + image->GetWidth() && y >= top && y < top + image->GetHeight();
+    if ((window.IsBonusWindow() || Quill::Levels_Manager::Get()->IsRelax()) && UnderDialogPicture(window, x, y))
+        return true;
+    return UnderTutorialPicture(scene, x, y);
 }
 
 // The next tutorial or bonus window, once it is on top; null when none
