@@ -38,8 +38,10 @@ inline bool UnderAnimatorPicture(const Quill::TKeyframeAnimator* picture, int x,
     if (!image || picture->ValueOr(Animator::kAlpha, 0.0f) <= 0.0f)
         return false;
     const float width = float(image->GetWidth()), height = float(image->GetHeight());
-    const float pivotX = picture->pivotX != 0 ? float(picture->pivotX) : width / 2.0f;
-    const float pivotY = picture->pivotX != 0 ? float(picture->pivotY) : height / 2.0f;
+    // The animator takes a pivot as set when its x is not 0, as here.
+    const bool pivoted = picture->pivotX != 0;
+    const float pivotX = pivoted ? float(picture->pivotX) : width / 2.0f;
+    const float pivotY = pivoted ? float(picture->pivotY) : height / 2.0f;
     const float scaleX = picture->ValueOr(Animator::kScaleX, 1.0f), scaleY = picture->ValueOr(Animator::kScaleY, 1.0f);
     float left = float(picture->baseX) + pivotX * (1.0f - scaleX);
     float top = float(picture->baseY) + float(int(picture->ValueOr(Animator::kOffsetY, 0.0f))) +

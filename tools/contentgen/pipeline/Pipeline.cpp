@@ -105,10 +105,6 @@ struct Job {
     Task task;
 };
 
-} // namespace
-
-namespace {
-
 // A recipe's own file as the tool finds it. A compiler cache that rewrites
 // paths records it relative to the build folder, where the tool does not
 // run: the part from the tool's folder on is then read from the tool's
