@@ -179,7 +179,7 @@ void symbol(cairo_t* cr, int index, double s) {
 }
 
 // The symbol of each panel, by the award the room names it (the string
-// table's bonus names in panel order): ketchup, candy jar, microwave,
+// table's bonus names in panel order): sauce bottle, candy jar, microwave,
 // coffee, bigger and grand tables, gramophone, top chef hat, clown, super
 // button, super table, super menu, the two helpers, relax mode and star,
 // survival mode and star, toolbox.
