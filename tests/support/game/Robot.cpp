@@ -867,6 +867,16 @@ bool Robot::StationFree(TGame& scene, int station) const {
     return upgrade && upgrade->heldItem == -1 && !upgrade->busy;
 }
 
+// Whether the station holds a dish it has finished with.
+bool Robot::StationDone(TGame& scene, int station) const {
+    if (station == kSauceStation) {
+        const Quill::TDevice* bottle = StationDevice(scene, station);
+        return bottle && bottle->heldItem != -1 && !bottle->busy;
+    }
+    const Quill::FoodUpgrade* upgrade = Station(scene, station);
+    return upgrade && upgrade->heldItem != -1 && !upgrade->busy && upgrade->IsAppliedToHeldItem();
+}
+
 // Whether the dish on this order table is one a waiting customer takes.
 bool Robot::Awaited(TGame& scene, const Quill::Article& table) const {
     for (const Quill::Client_Article* order : scene.articles->orders)
@@ -997,7 +1007,12 @@ bool Robot::CarryHeld(TGame& scene) {
             Quill::TDevice* station = StationDevice(scene, next);
             if (StationFree(scene, next) && ClickObject(scene, *station))
                 return true;
-            return false; // the station is still busy: the dish waits in the hand
+            // A station still at work frees itself, and the dish waits in
+            // the hand. One that holds a finished dish waits for the hand
+            // to move that dish on: with the centre table taken (above),
+            // the dish in the hand makes way in the bin.
+            if (!station || station->busy || !StationDone(scene, next))
+                return false;
         }
         if (next == -1)
             for (Quill::Article* table : scene.articles->tables)

@@ -165,6 +165,7 @@ private:
     // A topping station, or the sauce bottle for kSauceStation.
     Quill::TDevice* StationDevice(TGame& scene, int station) const;
     bool StationFree(TGame& scene, int station) const;
+    bool StationDone(TGame& scene, int station) const;
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
     // A topped dish nobody waits for is lifted off its station once an
