@@ -2,9 +2,10 @@
 // confirmations over the pause menu, the results without a gold cup and of
 // an arcade mode, the second map page, the level-loading screen and the
 // busiest story level. Each is reached through the whole game as a player
-// reaches it, with nothing random on the screen (no customers, an empty
-// street, one loading background), the pointer parked at one place and
-// every slide and fade run to its end.
+// reaches it, the pointer parked at one place and every slide and fade run
+// to its end. Screens over a level in play keep the street empty (no
+// customers, one loading background); the story results come from level 1
+// played by the robot, whose game draws the same on every run.
 #include "engine/system/KMiscTools.h"
 #include "framework/util/MersenneTwister.h"
 #include "framework/util/Rand.h"
@@ -16,6 +17,7 @@
 #include "game/shell/ProfileKeys.h"
 #include "platform/system/Clock.h"
 #include "support/game/MenuSteps.h"
+#include "support/game/Robot.h"
 #include "support/game/SceneSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,12 +126,8 @@ TEST(Goldens, RestartingARelaxSessionAsksFirst) {
     ExpectConfirmation(game, menu, PauseMenu::kRestartId, L"Relax_sure", "confirm_relax_restart");
 }
 
-// The result screen once its rows and counters have run: the level is won
-// after `levelTime` hundredths, as the game scores it.
-void ExpectResult(GameDriver& game, TGame& scene, int levelTime, char letter, const char* golden) {
-    scene.levelTime = levelTime;
-    scene.CompleteLevel();
-    scene.ShowLevelResult();
+// The result screen on top, compared once its rows and counters have run.
+void ExpectShownResult(GameDriver& game, char letter, const char* golden) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 100));
     auto* result = gametest::TopScreen<Statistic>(game);
     ASSERT_NE(result, nullptr);
@@ -147,19 +145,23 @@ void ExpectResult(GameDriver& game, TGame& scene, int levelTime, char letter, co
     EXPECT_TRUE(game.MatchesGolden(golden));
 }
 
+// Level 1 as a slow player has it: the player stands by for a while after
+// the level begins, then the robot plays it to its end. Standing past the
+// gold time gives silver; past the silver time, no cup.
 TEST(Goldens, StoryResultsWithSilverAndWithoutACup) {
     struct Case {
         const char* golden;
         char letter;
-        bool silver; // a hundredth past the gold time, else past the silver time
+        bool silver; // stands by until the gold time, else until the silver time
     };
     for (const Case& c : {Case{"statistic_silver", 'S', true}, Case{"statistic_no_cup", 'N', false}}) {
         GameDriver game;
-        TGame* scene = Playing(game);
+        TGame* scene = gametest::PlayStoryLevel(game, 0);
         ASSERT_NE(scene, nullptr) << c.golden;
-        scene->smiles = 3;
-        const int limit = c.silver ? scene->Level().goldTime : scene->Level().silverTime;
-        ExpectResult(game, *scene, limit + 101, c.letter, c.golden);
+        game.Ticks(c.silver ? scene->goldTime : scene->silverTime);
+        gametest::Robot robot(game);
+        ASSERT_TRUE(robot.PlayFloor(*scene, scene->silverTime)) << c.golden;
+        ExpectShownResult(game, c.letter, c.golden);
     }
 }
 
@@ -168,7 +170,12 @@ TEST(Goldens, ASurvivalLevelWon) {
     TGame* scene = PlayingMode(game, MainMenu::kSurvivalId, L"Bonus_08");
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(Quill::Levels_Manager::Get()->IsSurvival());
-    ExpectResult(game, *scene, 3000, 'U', "statistic_survival_won");
+    // A survival game has no win a player reaches in a test's time (its
+    // staff goal is fifty): the game is ended won as its goals would.
+    scene->levelTime = 3000;
+    scene->CompleteLevel();
+    scene->ShowLevelResult();
+    ExpectShownResult(game, 'U', "statistic_survival_won");
 }
 
 // The shipped start-up logo at full strength, on the game's first start.
