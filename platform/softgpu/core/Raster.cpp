@@ -930,6 +930,10 @@ struct LinearLanes {
     // cells and every index is clamped.
     const uint8_t* cells = nullptr;
     __m256i cellRow, cellLastU, cellLastV;
+    // With the cells, where the texture has one colour: the alphas of each
+    // cell's four texels, and that colour tinted (alpha zero).
+    const uint32_t* alphaQuads = nullptr;
+    __m256i quadColor;
 };
 
 QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
@@ -1733,14 +1737,34 @@ QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue
     queue.count = 0;
 }
 
+// The pixels of a texture of one colour that read any texel with alpha:
+// the alphas of their four texels (AlphaCells::alphaQuads), their filter
+// weights (fx | fy << 16) and their place in the target.
+struct AlphaQueue {
+    alignas(32) int32_t alphas[kStream + 8], weights[kStream + 8], pixel[kStream + 8];
+    int count = 0;
+};
+
 // The first pass with the texture's alpha cells: one read a pixel tells
-// whether any of its four texels has alpha, and only the positions of
-// those that have are queued (in a second stream), their texels read once,
-// when they are filtered and added.
-QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& stream, PixelStream& queue) {
+// whether any of its four texels has alpha, and only those that have are
+// queued. Where the texture keeps alpha quads (Alphas), that read gives
+// their alphas too, and they are queued with the filter weights: nothing
+// else is read again. Otherwise their positions are queued (in a second
+// stream) and their texels read once, when they are filtered and added.
+template <bool Alphas, typename Queue>
+QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& stream, Queue& queue) {
     const __m256i zero = _mm256_setzero_si256(), minusOne = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byteMask = _mm256_set1_epi32(255);
-    const int* cells = reinterpret_cast<const int*>(lanes.cells);
+    const int* cells = Alphas ? reinterpret_cast<const int*>(lanes.alphaQuads) : reinterpret_cast<const int*>(lanes.cells);
+    int32_t* first;
+    int32_t* second;
+    if constexpr (Alphas) {
+        first = queue.alphas;
+        second = queue.weights;
+    } else {
+        first = queue.sx;
+        second = queue.sy;
+    }
     const int n = stream.count;
     for (int32_t* array : {stream.sx, stream.sy, stream.pixel})
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + n), zero);
@@ -1753,19 +1777,27 @@ QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& s
         const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 8), minusOne), lanes.cellLastV);
         const __m256i index =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), lanes.cellRow), _mm256_add_epi32(column, one));
-        const __m256i found = _mm256_and_si256(_mm256_i32gather_epi32(cells, index, 1), byteMask);
+        const __m256i found = Alphas ? _mm256_i32gather_epi32(cells, index, 4)
+                                     : _mm256_and_si256(_mm256_i32gather_epi32(cells, index, 1), byteMask);
         const __m256i clear = _mm256_cmpeq_epi32(found, zero);
         const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
         // Without a branch: whether a group adds anything follows no
         // pattern, and an empty group moves nothing on.
         const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
         const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
-        compactAvx2(queue.sx + queued, x, order);
-        compactAvx2(queue.sy + queued, y, order);
+        if (Alphas) {
+            const __m256i weights =
+                _mm256_or_si256(_mm256_and_si256(x, byteMask), _mm256_slli_epi32(_mm256_and_si256(y, byteMask), 16));
+            compactAvx2(first + queued, found, order);
+            compactAvx2(second + queued, weights, order);
+        } else {
+            compactAvx2(first + queued, x, order);
+            compactAvx2(second + queued, y, order);
+        }
         compactAvx2(queue.pixel + queued, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.pixel + i)), order);
         queued += __builtin_popcount(unsigned(mask));
     }
-    for (int32_t* array : {queue.sx, queue.sy, queue.pixel})
+    for (int32_t* array : {first, second, queue.pixel})
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + queued), zero);
     queue.count = queued;
     stream.count = 0;
@@ -1787,6 +1819,43 @@ QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& q
     queue.count = 0;
 }
 
+// Filters the pixels queued from a texture of one colour, eight at a time,
+// and adds them to the target. Filtering a colour channel that is the same
+// in all four texels gives it back unchanged (filterFourAvx2's sums are
+// exact), so only alpha is filtered, with filterFourAvx2's arithmetic in
+// 32-bit lanes: across, a00 * (256 - fx) + a10 * fx in one multiply-add of
+// 16-bit pairs; down, top * 256 + (bottom - top) * fy + 32768, shifted by
+// 16. The colour, tinted once, is the same for every pixel.
+QUILL_AVX2 inline void addAlphaQuadsAvx2(const LinearLanes& lanes, AlphaQueue& queue, const ColorBuffer& target,
+                                         uint32_t forceAlpha) {
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
+    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i byteMask = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256);
+    const __m256i rounding = _mm256_set1_epi32(32768);
+    // The upper and the lower texel pair of each word as two 16-bit lanes.
+    const __m256i upperPair = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1, 0, -1, 1, -1,
+                                               4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
+    const __m256i lowerPair = _mm256_setr_epi8(2, -1, 3, -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1, 2, -1, 3,
+                                               -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1);
+    const __m256i tintAlpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes.tint, 0xFF), 0xFF);
+    int* pixels = reinterpret_cast<int*>(target.pixels);
+    for (int i = 0; i < queue.count; i += 8) {
+        const __m256i alphas = loadAvx2(queue.alphas + i), weights = loadAvx2(queue.weights + i);
+        const __m256i fx = _mm256_and_si256(weights, byteMask), fy = _mm256_srli_epi32(weights, 16);
+        const __m256i across = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
+        const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, upperPair), across);
+        const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, lowerPair), across);
+        __m256i alpha = _mm256_add_epi32(_mm256_slli_epi32(top, 8), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy));
+        alpha = _mm256_srli_epi32(_mm256_add_epi32(alpha, rounding), 16);
+        if (lanes.tinted) // the upper 16-bit halves are 0 and stay 0
+            alpha = mulDiv255Avx2(alpha, tintAlpha);
+        const __m256i s = _mm256_or_si256(_mm256_slli_epi32(alpha, 24), lanes.quadColor);
+        if (!_mm256_testz_si256(s, alphaMask))
+            addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
+    }
+    queue.count = 0;
+}
+
 // The pixels of rows sharing a texture and a tint on their way to the
 // target: the stream they are written to, and what sifts it and adds it.
 // With the texture's cells, the sift queues positions and the texels are
@@ -1798,6 +1867,7 @@ struct AddedStream {
     const uint32_t forceAlpha;
     PixelStream stream;
     PixelStream positions;
+    AlphaQueue alphas;
     TexelQueue texels;
 
     QUILL_AVX2 AddedStream(const Triangle& t, const ColorBuffer& target, uint32_t forceAlpha)
@@ -1810,13 +1880,26 @@ struct AddedStream {
             lanes.cellRow = _mm256_set1_epi32(t.level->width + 1);
             lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
             lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
+            Argb color = 0;
+            lanes.alphaQuads = alphaCells->alphaQuads(*t.level, color);
+            g_stats.alphaSifts += lanes.alphaQuads != nullptr;
+            // The colour tinted as filterFourAvx2 tints each channel.
+            if (lanes.tinted)
+                color = uint32_t(_mm256_cvtsi256_si32(_mm256_packus_epi16(
+                    mulDiv255Avx2(_mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256()),
+                                  lanes.tint),
+                    _mm256_setzero_si256())));
+            lanes.quadColor = _mm256_set1_epi32(int(color & 0x00FFFFFFu));
         }
     }
 
     // Sifts and adds the stream's pixels, leaving it empty.
     QUILL_AVX2 void draw() {
-        if (lanes.cells) {
-            queueByCellsAvx2(lanes, stream, positions);
+        if (lanes.alphaQuads) {
+            queueByCellsAvx2<true>(lanes, stream, alphas);
+            addAlphaQuadsAvx2(lanes, alphas, target, forceAlpha);
+        } else if (lanes.cells) {
+            queueByCellsAvx2<false>(lanes, stream, positions);
             addPositionsAvx2(lanes, positions, target, forceAlpha);
         } else {
             queueTexelsAvx2(lanes, stream, texels);
@@ -2236,8 +2319,11 @@ bool queueQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
         return true; // no row inside
     // Worked out here once, as the workers read them at the same time.
     const StageSetup& s0 = pipe.stages[0];
-    if (s0.texture && s0.texture->levelCount > 0)
+    if (s0.texture && s0.texture->levelCount > 0) {
         s0.texture->alphaCells->cells(s0.texture->levels[0]);
+        Argb color;
+        s0.texture->alphaCells->alphaQuads(s0.texture->levels[0], color);
+    }
     work->rows = [](const RowWork& w, int first, int last) {
         drawQuadRows(w.quad.pipeline->pipe, w.quad.corners, first, last);
     };
@@ -2268,6 +2354,40 @@ const uint8_t* AlphaCells::cells(const TextureLevel& level) const {
                     for (int cx = x; cx <= x + 1; ++cx)
                         cells_[size_t(cy) * row + cx] = 1;
     return cells_.data();
+}
+
+const uint32_t* AlphaCells::alphaQuads(const TextureLevel& level, Argb& color) const {
+    // Past this size a picture is hardly a sprite, and the words would take
+    // more memory than they save time.
+    constexpr int kLargest = 256;
+    const int w = level.width, h = level.height;
+    auto oneColour = [&] {
+        if (w <= 0 || h <= 0 || w > kLargest || h > kLargest || !level.pixels)
+            return false;
+        const Argb first = level.pixels[0] & 0x00FFFFFFu;
+        for (size_t i = 0; i < size_t(w) * h; ++i)
+            if ((level.pixels[i] & 0x00FFFFFFu) != first)
+                return false;
+        return true;
+    };
+    if (!quadsKnown_) {
+        quadsKnown_ = true;
+        quads_.clear();
+        if (!oneColour())
+            return nullptr;
+        quadColor_ = level.pixels[0] & 0x00FFFFFFu;
+        const int row = w + 1;
+        quads_.resize(size_t(row) * (h + 1));
+        auto alpha = [&](int x, int y) {
+            return level.pixels[size_t(std::clamp(y, 0, h - 1)) * w + size_t(std::clamp(x, 0, w - 1))] >> 24;
+        };
+        for (int cy = 0; cy <= h; ++cy)
+            for (int cx = 0; cx <= w; ++cx)
+                quads_[size_t(cy) * row + cx] = alpha(cx - 1, cy - 1) | alpha(cx, cy - 1) << 8 |
+                                                alpha(cx - 1, cy) << 16 | alpha(cx, cy) << 24;
+    }
+    color = quadColor_;
+    return quads_.empty() ? nullptr : quads_.data();
 }
 
 RasterStats& rasterStats() {

@@ -1308,6 +1308,130 @@ TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
     }
 }
 
+TEST(SoftGpuRaster, AddedSpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
+    // A sprite whose texels share one colour (a glow: only alpha differs)
+    // adding light has only its alpha filtered, from the four alphas its
+    // cell keeps; read through every texel instead (without the cells),
+    // the pixels must not differ in any channel: any tint or none, targets
+    // with and without alpha, alpha in the texture's edge rows and columns
+    // (clamped past them), sprites magnified and minified, turned, cut by
+    // the target's edges, and drawn as two triangles. A texture with one
+    // texel of another colour, or too large for the alphas to be kept, is
+    // filtered in full.
+    struct Case {
+        float size, angle, x, y;
+        uint32_t w, h;
+        Argb color, tint;
+        bool alphaTarget = false;
+        float skew = 0; // corner 3 moved out: not one polygon
+        bool oneColour = true;
+    };
+    const Case cases[] = {
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u},
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xFFFFFFFFu},
+        {9, 71, 30.6f, 12.2f, 32, 32, 0x40A0F0, 0x7F3366CCu, true},
+        {40, 81, 24.0f, 24.0f, 5, 7, 0xFFFFFF, 0xFFFFD34Au}, // magnified, rows past eight pixels
+        {70, 12, 24.4f, 23.8f, 32, 32, 0x102030, 0xC0FFFFFFu, true}, // past every edge
+        {3, 17, 40.6f, 8.2f, 64, 64, 0xFFFFFF, 0x20FFF2B0u},
+        {14, 200, 1.2f, 46.4f, 33, 3, 0x000000, 0xFFFFFFFFu},
+        {20, -40, 25.0f, 25.5f, 16, 16, 0xFFFFFF, 0xD0FFE080u, false, 5.5f},
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, false},
+        {30, 25, 24.0f, 24.0f, 300, 8, 0xFFFFFF, 0xD0FFE080u}, // too large for the alphas
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        std::vector<Argb> texels(c.w * c.h);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x) {
+                const bool edge = x == 0 || y == 0 || x + 1 == c.w || y + 1 == c.h;
+                const uint32_t alpha = edge || x == y ? 1 + rng() % 255 : rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() % 256;
+                texels[y * c.w + x] = alpha << 24 | c.color;
+            }
+        if (!c.oneColour)
+            texels[(c.h / 2) * c.w + c.w / 3] ^= 0x00010000u;
+        const float rad = c.angle * 3.14159265f / 180.0f;
+        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
+        auto corner = [&](float along, float across, float u, float v) {
+            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, c.tint, u, v};
+        };
+        Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        strip[3].x += c.skew;
+        std::vector<Argb> results[2];
+        uint64_t alphaSifts[2] = {0, 0};
+        for (int withCells = 0; withCells < 2; ++withCells) {
+            TestDevice t(48, 48);
+            DrawTarget target(t, c.alphaTarget ? Format::A8R8G8B8 : Format::X8R8G8B8, 48, 48);
+            t.clear(0x80204060u);
+            t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
+            Texture9* texture = t.makeTexture(c.w, c.h, texels);
+            t.setSampling(Filter::Linear, Address::Clamp);
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            useAlphaCells(withCells == 1);
+            rasterStats() = RasterStats{};
+            t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+            alphaSifts[withCells] = rasterStats().alphaSifts;
+            results[withCells] = t.readBack(target.surface);
+            texture->release();
+        }
+        useAlphaCells(true);
+        const bool alphaAlone = rowsInOnePass() && c.oneColour && c.w <= 256;
+        EXPECT_EQ(alphaSifts[0], 0u);
+        EXPECT_EQ(alphaSifts[1] > 0, alphaAlone) << "size " << c.size << " angle " << c.angle;
+        EXPECT_EQ(results[1], results[0]) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(SoftGpuRaster, AddedSpritesFilterInFullOnceTheirTextureGainsAnotherColour) {
+    // Whether a texture has one colour is worked out once, with its alphas:
+    // uploaded again with another colour in one texel, the sprite must be
+    // drawn from that texel too, as from a fresh texture holding it.
+    constexpr uint32_t kTexture = 8;
+    auto texels = [](bool twoColours) {
+        std::vector<Argb> out(kTexture * kTexture);
+        for (uint32_t i = 0; i < out.size(); ++i)
+            out[i] = (i * 37 % 256) << 24 | 0x00FFFFFFu;
+        if (twoColours)
+            out[3 * kTexture + 4] = 0xFF0000FFu;
+        return out;
+    };
+    const Vertex144 strip[4] = {{2.3f, 1.1f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                                {26.2f, 4.7f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                                {-1.7f, 25.0f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                                {22.2f, 28.6f, 0, 1, 0xFFFFFFFFu, 1, 1}};
+    auto drawFrom = [&](TestDevice& t, Texture9* texture) {
+        t.clear(0xFF000000u);
+        t.setSampling(Filter::Linear, Address::Clamp);
+        t.setBlend(true, Blend::SrcAlpha, Blend::One);
+        t.device->setTexture(0, texture);
+        t.device->setFVF(0x144);
+        t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+        t.device->setTexture(0, nullptr);
+        return t.readBack();
+    };
+    std::vector<Argb> fresh[2];
+    for (int twoColours = 0; twoColours < 2; ++twoColours) {
+        TestDevice t(32, 32);
+        Texture9* texture = t.makeTexture(kTexture, kTexture, texels(twoColours == 1));
+        fresh[twoColours] = drawFrom(t, texture);
+        texture->release();
+    }
+    ASSERT_NE(fresh[0], fresh[1]);
+    TestDevice t(32, 32);
+    Texture9* texture = t.makeTexture(kTexture, kTexture, texels(false));
+    EXPECT_EQ(drawFrom(t, texture), fresh[0]);
+    LockedRect lr;
+    ASSERT_EQ(texture->lockRect(0, &lr, nullptr, 0), result::kOk);
+    const auto twoColours = texels(true);
+    for (uint32_t y = 0; y < kTexture; ++y)
+        std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &twoColours[y * kTexture], kTexture * 4);
+    texture->unlockRect(0);
+    EXPECT_EQ(drawFrom(t, texture), fresh[1]);
+    texture->release();
+}
+
 TEST(SoftGpuRaster, AddedPolygonsStreamingTheirRowsDrawTheSamePixels) {
     const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // A polygon adding light writes its rows' pixels straight to the pixel
