@@ -463,6 +463,11 @@ struct Triangle {
     // leave them as they are.
     bool copyTexels = false;
     const AlphaCell* cells = nullptr; // the first level's, when known
+    // Where the first level has one colour and the sampler clamps (as the
+    // wide loop addresses every index without wrapping): the alphas of its
+    // cells (AlphaCells::alphaQuads), and that colour tinted.
+    const uint32_t* alphaQuads = nullptr;
+    Argb quadColor = 0;
 };
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
@@ -484,9 +489,10 @@ constexpr double kFixedOne = 4294967296.0; // 2^32: affine spans step texel posi
 // Whether affine spans of the triangle can take the eight-pixel bilinear
 // loop, and how it addresses texels: clamping and power-of-two wrapping are
 // done on every index; other modes only while a span stays inside.
-void chooseWideLinear(Triangle& t, const SamplerSetup& sampler) {
+void chooseWideLinear(Triangle& t, const StageSetup& stage) {
     t.wideLinear = false;
 #if defined(__x86_64__) && defined(__GNUC__)
+    const SamplerSetup& sampler = stage.sampler;
     const int w = t.level->width, h = t.level->height;
     if (!g_useAvx2 || t.filter != Filter::Linear || w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 30))
         return;
@@ -496,8 +502,16 @@ void chooseWideLinear(Triangle& t, const SamplerSetup& sampler) {
     t.wrapU = wrapMask(sampler.u, w);
     t.wrapV = wrapMask(sampler.v, h);
     t.wideLinear = true;
+    const AlphaCells* alphaCells = stage.texture->alphaCells;
+    if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0) {
+        Argb color = 0;
+        t.alphaQuads = alphaCells->alphaQuads(*t.level, color);
+        // Tinted as modulateRun tints each channel.
+        for (int shift = 0; shift < 24; shift += 8)
+            t.quadColor |= mulDiv255(argbChannel(color, shift) * argbChannel(t.flatColor, shift)) << shift;
+    }
 #else
-    (void)sampler;
+    (void)stage;
 #endif
 }
 
@@ -574,7 +588,7 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     t.dfs = roundHalfAway(dsdx * kFixedOne);
     t.dft = roundHalfAway(dtdx * kFixedOne);
     t.source = SourceKind::Affine;
-    chooseWideLinear(t, s0.sampler);
+    chooseWideLinear(t, s0);
     constexpr double eps = 1e-6;
     if (std::abs(std::abs(dsdx) - 1) > eps || std::abs(dtdx) > eps || std::abs(dsdy) > eps ||
         std::abs(std::abs(dtdy) - 1) > eps)
@@ -949,7 +963,51 @@ QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
     l.pairs = t.wrapU < 0 && level.width >= 2;
     l.lastPair = _mm256_set1_epi32(level.width - 2);
     l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
+    l.alphaQuads = t.alphaQuads;
+    l.quadColor = _mm256_set1_epi32(int(t.quadColor));
+    l.cellRow = _mm256_set1_epi32(level.width + 1);
+    l.cellLastU = _mm256_set1_epi32(level.width - 1);
+    l.cellLastV = _mm256_set1_epi32(level.height - 1);
     return l;
+}
+
+// The cells (AlphaCells) of eight texel positions sx, sy, in 1/256 texel
+// steps less the half texel, as snappedAvx2 gives them.
+QUILL_AVX2 inline __m256i cellIndexAvx2(const LinearLanes& l, __m256i sx, __m256i sy) {
+    const __m256i minusOne = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i column = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(sx, 8), minusOne), l.cellLastU);
+    const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(sy, 8), minusOne), l.cellLastV);
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), l.cellRow), _mm256_add_epi32(column, one));
+}
+
+// Eight pixels of a texture of one colour, from the alphas of their cells
+// and their filter weights (fx | fy << 16), tinted. Filtering a colour
+// channel that is the same in all four texels gives it back unchanged
+// (filterFourAvx2's sums are exact), so only alpha is filtered, with
+// filterFourAvx2's arithmetic in 32-bit lanes: across, a00 * (256 - fx) +
+// a10 * fx in one multiply-add of 16-bit pairs; down, top * 256 + (bottom -
+// top) * fy + 32768, shifted by 16. The colour was tinted once.
+QUILL_AVX2 inline __m256i alphaPixelsAvx2(const LinearLanes& l, __m256i alphas, __m256i weights) {
+    // The upper and the lower texel pair of each word as two 16-bit lanes.
+    const __m256i upperPair = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1, 0, -1, 1, -1,
+                                               4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
+    const __m256i lowerPair = _mm256_setr_epi8(2, -1, 3, -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1, 2, -1, 3,
+                                               -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1);
+    const __m256i fx = _mm256_and_si256(weights, _mm256_set1_epi32(255)), fy = _mm256_srli_epi32(weights, 16);
+    const __m256i across = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
+    const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, upperPair), across);
+    const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, lowerPair), across);
+    __m256i alpha = _mm256_add_epi32(_mm256_slli_epi32(top, 8), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy));
+    alpha = _mm256_srli_epi32(_mm256_add_epi32(alpha, _mm256_set1_epi32(32768)), 16);
+    if (l.tinted) // the upper 16-bit halves are 0 and stay 0
+        alpha = mulDiv255Avx2(alpha, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(l.tint, 0xFF), 0xFF));
+    return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), l.quadColor);
+}
+
+// The filter weights of eight texel positions, fx | fy << 16.
+QUILL_AVX2 inline __m256i filterWeightsAvx2(__m256i sx, __m256i sy) {
+    const __m256i byteMask = _mm256_set1_epi32(255);
+    return _mm256_or_si256(_mm256_and_si256(sx, byteMask), _mm256_slli_epi32(_mm256_and_si256(sy, byteMask), 16));
 }
 
 // The four texels around each of eight texel positions sx, sy (in 1/256
@@ -1066,6 +1124,16 @@ QUILL_AVX2 inline void storeEightAvx2(Argb* out, __m256i pixels, int left) {
 QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
     const LinearLanes lanes = linearLanesAvx2(t);
     SpanLanes at(t, fs, ft);
+    if (lanes.alphaQuads) {
+        ++g_stats.alphaSpans;
+        const int* quads = reinterpret_cast<const int*>(lanes.alphaQuads);
+        for (int i = 0; i < n; i += 8, at.next()) {
+            const __m256i sx = snappedAvx2(at.s0, at.s1), sy = snappedAvx2(at.t0, at.t1);
+            const __m256i alphas = _mm256_i32gather_epi32(quads, cellIndexAvx2(lanes, sx, sy), 4);
+            storeEightAvx2(out + i, alphaPixelsAvx2(lanes, alphas, filterWeightsAvx2(sx, sy)), n - i);
+        }
+        return;
+    }
     for (int i = 0; i < n; i += 8, at.next()) {
         const __m256i sx = snappedAvx2(at.s0, at.s1), sy = snappedAvx2(at.t0, at.t1);
         storeEightAvx2(out + i, filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy)), n - i);
@@ -1753,7 +1821,7 @@ struct AlphaQueue {
 // stream) and their texels read once, when they are filtered and added.
 template <bool Alphas, typename Queue>
 QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& stream, Queue& queue) {
-    const __m256i zero = _mm256_setzero_si256(), minusOne = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byteMask = _mm256_set1_epi32(255);
     const int* cells = Alphas ? reinterpret_cast<const int*>(lanes.alphaQuads) : reinterpret_cast<const int*>(lanes.cells);
     int32_t* first;
@@ -1772,11 +1840,7 @@ QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& s
     for (int i = 0; i < n; i += 8) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sx + i));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sy + i));
-        const __m256i column =
-            _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 8), minusOne), lanes.cellLastU);
-        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 8), minusOne), lanes.cellLastV);
-        const __m256i index =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), lanes.cellRow), _mm256_add_epi32(column, one));
+        const __m256i index = cellIndexAvx2(lanes, x, y);
         const __m256i found = Alphas ? _mm256_i32gather_epi32(cells, index, 4)
                                      : _mm256_and_si256(_mm256_i32gather_epi32(cells, index, 1), byteMask);
         const __m256i clear = _mm256_cmpeq_epi32(found, zero);
@@ -1786,10 +1850,8 @@ QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& s
         const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
         const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
         if (Alphas) {
-            const __m256i weights =
-                _mm256_or_si256(_mm256_and_si256(x, byteMask), _mm256_slli_epi32(_mm256_and_si256(y, byteMask), 16));
             compactAvx2(first + queued, found, order);
-            compactAvx2(second + queued, weights, order);
+            compactAvx2(second + queued, filterWeightsAvx2(x, y), order);
         } else {
             compactAvx2(first + queued, x, order);
             compactAvx2(second + queued, y, order);
@@ -1820,36 +1882,14 @@ QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& q
 }
 
 // Filters the pixels queued from a texture of one colour, eight at a time,
-// and adds them to the target. Filtering a colour channel that is the same
-// in all four texels gives it back unchanged (filterFourAvx2's sums are
-// exact), so only alpha is filtered, with filterFourAvx2's arithmetic in
-// 32-bit lanes: across, a00 * (256 - fx) + a10 * fx in one multiply-add of
-// 16-bit pairs; down, top * 256 + (bottom - top) * fy + 32768, shifted by
-// 16. The colour, tinted once, is the same for every pixel.
+// and adds them to the target.
 QUILL_AVX2 inline void addAlphaQuadsAvx2(const LinearLanes& lanes, AlphaQueue& queue, const ColorBuffer& target,
                                          uint32_t forceAlpha) {
     const __m256i force = _mm256_set1_epi32(int(forceAlpha));
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i byteMask = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256);
-    const __m256i rounding = _mm256_set1_epi32(32768);
-    // The upper and the lower texel pair of each word as two 16-bit lanes.
-    const __m256i upperPair = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1, 0, -1, 1, -1,
-                                               4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
-    const __m256i lowerPair = _mm256_setr_epi8(2, -1, 3, -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1, 2, -1, 3,
-                                               -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1);
-    const __m256i tintAlpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes.tint, 0xFF), 0xFF);
     int* pixels = reinterpret_cast<int*>(target.pixels);
     for (int i = 0; i < queue.count; i += 8) {
-        const __m256i alphas = loadAvx2(queue.alphas + i), weights = loadAvx2(queue.weights + i);
-        const __m256i fx = _mm256_and_si256(weights, byteMask), fy = _mm256_srli_epi32(weights, 16);
-        const __m256i across = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
-        const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, upperPair), across);
-        const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, lowerPair), across);
-        __m256i alpha = _mm256_add_epi32(_mm256_slli_epi32(top, 8), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy));
-        alpha = _mm256_srli_epi32(_mm256_add_epi32(alpha, rounding), 16);
-        if (lanes.tinted) // the upper 16-bit halves are 0 and stay 0
-            alpha = mulDiv255Avx2(alpha, tintAlpha);
-        const __m256i s = _mm256_or_si256(_mm256_slli_epi32(alpha, 24), lanes.quadColor);
+        const __m256i s = alphaPixelsAvx2(lanes, loadAvx2(queue.alphas + i), loadAvx2(queue.weights + i));
         if (!_mm256_testz_si256(s, alphaMask))
             addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
     }
@@ -1876,26 +1916,13 @@ struct AddedStream {
         if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0)
             lanes.cells = alphaCells->cells(*t.level);
         g_stats.cellSifts += lanes.cells != nullptr;
-        if (lanes.cells) {
-            lanes.cellRow = _mm256_set1_epi32(t.level->width + 1);
-            lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
-            lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
-            Argb color = 0;
-            lanes.alphaQuads = alphaCells->alphaQuads(*t.level, color);
-            g_stats.alphaSifts += lanes.alphaQuads != nullptr;
-            // The colour tinted as filterFourAvx2 tints each channel.
-            if (lanes.tinted)
-                color = uint32_t(_mm256_cvtsi256_si32(_mm256_packus_epi16(
-                    mulDiv255Avx2(_mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256()),
-                                  lanes.tint),
-                    _mm256_setzero_si256())));
-            lanes.quadColor = _mm256_set1_epi32(int(color & 0x00FFFFFFu));
-        }
+        // The triangle found the alpha quads under the same conditions.
+        g_stats.alphaSifts += lanes.cells && lanes.alphaQuads;
     }
 
     // Sifts and adds the stream's pixels, leaving it empty.
     QUILL_AVX2 void draw() {
-        if (lanes.alphaQuads) {
+        if (lanes.cells && lanes.alphaQuads) {
             queueByCellsAvx2<true>(lanes, stream, alphas);
             addAlphaQuadsAvx2(lanes, alphas, target, forceAlpha);
         } else if (lanes.cells) {

@@ -220,6 +220,7 @@ struct RasterStats {
     uint64_t quadPolygons = 0; // quads drawn as one polygon on one plane
     uint64_t cellSifts = 0;    // batches of such rows sifted through their texture's alpha cells
     uint64_t alphaSifts = 0;   // of those, batches whose texture has one colour, filtered in alpha alone
+    uint64_t alphaSpans = 0;   // filtered spans of a texture of one colour, filtered in alpha alone
 };
 RasterStats& rasterStats();
 

@@ -1308,17 +1308,17 @@ TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
     }
 }
 
-TEST(SoftGpuRaster, AddedSpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels) {
+TEST(SoftGpuRaster, SpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels) {
     const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
-    // A sprite whose texels share one colour (a glow: only alpha differs)
-    // adding light has only its alpha filtered, from the four alphas its
+    // A filtered sprite whose texels share one colour (a glow, a puff: only
+    // alpha differs) has only its alpha filtered, from the four alphas its
     // cell keeps; read through every texel instead (without the cells),
-    // the pixels must not differ in any channel: any tint or none, targets
-    // with and without alpha, alpha in the texture's edge rows and columns
-    // (clamped past them), sprites magnified and minified, turned, cut by
-    // the target's edges, and drawn as two triangles. A texture with one
-    // texel of another colour, or too large for the alphas to be kept, is
-    // filtered in full.
+    // the pixels must not differ in any channel: light added or alpha
+    // blended, any tint or none, targets with and without alpha, alpha in
+    // the texture's edge rows and columns (clamped past them), sprites
+    // magnified and minified, turned or upright, cut by the target's edges,
+    // and drawn as two triangles. A texture with one texel of another
+    // colour, or too large for the alphas to be kept, is filtered in full.
     struct Case {
         float size, angle, x, y;
         uint32_t w, h;
@@ -1326,6 +1326,7 @@ TEST(SoftGpuRaster, AddedSpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels
         bool alphaTarget = false;
         float skew = 0; // corner 3 moved out: not one polygon
         bool oneColour = true;
+        Blend dst = Blend::One;
     };
     const Case cases[] = {
         {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u},
@@ -1338,6 +1339,11 @@ TEST(SoftGpuRaster, AddedSpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels
         {20, -40, 25.0f, 25.5f, 16, 16, 0xFFFFFF, 0xD0FFE080u, false, 5.5f},
         {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, false},
         {30, 25, 24.0f, 24.0f, 300, 8, 0xFFFFFF, 0xD0FFE080u}, // too large for the alphas
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, true, Blend::InvSrcAlpha},
+        {26, 0, 23.6f, 21.2f, 64, 64, 0x80FF40, 0xFFFFFFFFu, true, 0, true, Blend::InvSrcAlpha}, // upright, scaled
+        {40, 81, 24.0f, 24.0f, 5, 7, 0xFFFFFF, 0x90FFD34Au, false, 0, true, Blend::InvSrcAlpha},
+        {70, -12, 24.4f, 23.8f, 32, 32, 0x102030, 0xC0FFFFFFu, true, 0, true, Blend::InvSrcAlpha},
+        {14, 45, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, false, Blend::InvSrcAlpha},
     };
     std::mt19937 rng(5);
     for (const Case& c : cases) {
@@ -1358,7 +1364,7 @@ TEST(SoftGpuRaster, AddedSpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels
         Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
         strip[3].x += c.skew;
         std::vector<Argb> results[2];
-        uint64_t alphaSifts[2] = {0, 0};
+        uint64_t alphaAlone[2] = {0, 0};
         for (int withCells = 0; withCells < 2; ++withCells) {
             TestDevice t(48, 48);
             DrawTarget target(t, c.alphaTarget ? Format::A8R8G8B8 : Format::X8R8G8B8, 48, 48);
@@ -1366,20 +1372,20 @@ TEST(SoftGpuRaster, AddedSpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels
             t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
             Texture9* texture = t.makeTexture(c.w, c.h, texels);
             t.setSampling(Filter::Linear, Address::Clamp);
-            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.setBlend(true, Blend::SrcAlpha, c.dst);
             t.device->setTexture(0, texture);
             t.device->setFVF(0x144);
             useAlphaCells(withCells == 1);
             rasterStats() = RasterStats{};
             t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
-            alphaSifts[withCells] = rasterStats().alphaSifts;
+            alphaAlone[withCells] = c.dst == Blend::One ? rasterStats().alphaSifts : rasterStats().alphaSpans;
             results[withCells] = t.readBack(target.surface);
             texture->release();
         }
         useAlphaCells(true);
-        const bool alphaAlone = rowsInOnePass() && c.oneColour && c.w <= 256;
-        EXPECT_EQ(alphaSifts[0], 0u);
-        EXPECT_EQ(alphaSifts[1] > 0, alphaAlone) << "size " << c.size << " angle " << c.angle;
+        const bool expected = rowsInOnePass() && c.oneColour && c.w <= 256;
+        EXPECT_EQ(alphaAlone[0], 0u);
+        EXPECT_EQ(alphaAlone[1] > 0, expected) << "size " << c.size << " angle " << c.angle;
         EXPECT_EQ(results[1], results[0]) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
     }
 }
