@@ -367,11 +367,34 @@ void writeConstant(const PixelPipeline& p, BlendKind kind, Argb* dst, Argb color
     }
 }
 
-// Per-channel product of a texel run and a constant colour.
+#if defined(__x86_64__) && defined(__GNUC__)
+// modulateRun along a texture row, eight pixels at a time: the same
+// rounded products, in 16-bit lanes. Returns how many it did.
+QUILL_AVX2 int modulateRunAvx2(Argb* out, const Argb* texels, int n, Argb color) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i lo = mulDiv255Avx2(_mm256_unpacklo_epi8(t, zero), tint);
+        const __m256i hi = mulDiv255Avx2(_mm256_unpackhi_epi8(t, zero), tint);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+// Per-channel product of a texel run and a constant colour; out may be
+// the texels themselves.
 void modulateRun(Argb* out, const Argb* texels, int step, int n, Argb color) {
     const uint32_t ca = color >> 24, cr = argbChannel(color, 16), cg = argbChannel(color, 8), cb = color & 255;
-    for (int i = 0; i < n; ++i, texels += step) {
-        const Argb t = *texels;
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (step == 1 && g_useAvx2)
+        i = modulateRunAvx2(out, texels, n, color);
+#endif
+    for (; i < n; ++i) {
+        const Argb t = texels[ptrdiff_t(i) * step];
         out[i] = mulDiv255((t >> 24) * ca) << 24 | mulDiv255(argbChannel(t, 16) * cr) << 16 | mulDiv255(argbChannel(t, 8) * cg) << 8 |
                  mulDiv255((t & 255) * cb);
     }

@@ -279,6 +279,52 @@ TEST(SoftGpuRaster, EveryBlendFactorPairFollowsTheBlendEquation) {
     target->release();
 }
 
+TEST(SoftGpuRaster, TintedPicturesAreThePerChannelProductOfTexelAndTintOnEveryPixel) {
+    // A picture drawn with a vertex colour, copied into a target that keeps
+    // alpha: every channel of every pixel is round(texel * tint / 255),
+    // rows read forwards and mirrored, of a length that is no multiple of
+    // eight, with the widest vector loops and without them.
+    constexpr uint32_t kW = 37, kH = 5;
+    std::mt19937 rng(19);
+    std::vector<Argb> texels(kW * kH);
+    for (auto& p : texels)
+        p = rng();
+    texels[0] = 0xFFFFFFFFu;
+    texels[1] = 0;
+    for (Argb tint : {0x80FF4020u, 0xFFFFFF01u, 0x01FE80FFu})
+        for (bool mirrored : {false, true})
+            for (bool wide : {true, false}) {
+                useWideVectors(wide);
+                TestDevice t(48, 8);
+                DrawTarget into(t, Format::A8R8G8B8, 48, 8);
+                t.clear(0);
+                Texture9* picture = t.makeTexture(kW, kH, texels);
+                t.setSampling(Filter::Point, Address::Clamp);
+                t.setBlend(false);
+                t.device->setTexture(0, picture);
+                t.device->setFVF(0x144);
+                const float u0 = mirrored ? 1 : 0, u1 = mirrored ? 0 : 1;
+                const Vertex144 strip[4] = {{2.5f, 1.5f, 0, 1, tint, u0, 0},
+                                            {2.5f + kW, 1.5f, 0, 1, tint, u1, 0},
+                                            {2.5f, 1.5f + kH, 0, 1, tint, u0, 1},
+                                            {2.5f + kW, 1.5f + kH, 0, 1, tint, u1, 1}};
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+                const auto px = t.readBack(into.surface);
+                for (uint32_t y = 0; y < kH; ++y)
+                    for (uint32_t x = 0; x < kW; ++x) {
+                        const Argb s = texels[y * kW + (mirrored ? kW - 1 - x : x)];
+                        Argb expected = 0;
+                        for (int c = 0; c < 32; c += 8)
+                            expected |= ((ch(s, c) * ch(tint, c) + 127) / 255) << c;
+                        ASSERT_EQ(px[(y + 2) * 48 + x + 3], expected)
+                            << x << "," << y << " tint " << std::hex << tint << (mirrored ? " mirrored" : "")
+                            << (wide ? " wide" : " narrow");
+                    }
+                picture->release();
+            }
+    useWideVectors(true);
+}
+
 TEST(SoftGpuRaster, BlendedBlitsMatchTheBlendEquationOnEveryPixel) {
     // The sprite path of the game (point sampling, source alpha blending)
     // and the particles' added light; with the widest vector loops and
