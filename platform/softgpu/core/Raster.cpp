@@ -1811,21 +1811,32 @@ QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* in
         pixels[index[k]] = out[k];
 }
 
-// Filters the queued pixels eight at a time and adds them to the target.
-QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
-                                     uint32_t forceAlpha) {
+// Adds a queue's source pixels, made eight at a time by sourceAt(i) for
+// queued pixels i .. i + 7, to the target pixels the queue names, and
+// empties the queue. Groups that add nothing are left alone.
+template <typename Queue, typename Source>
+QUILL_AVX2 inline void addEachEightAvx2(Queue& queue, const ColorBuffer& target, uint32_t forceAlpha,
+                                        Source sourceAt) {
     const __m256i force = _mm256_set1_epi32(int(forceAlpha));
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     int* pixels = reinterpret_cast<int*>(target.pixels);
     for (int i = 0; i < queue.count; i += 8) {
-        const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
-                           loadAvx2(queue.c11 + i)};
-        const __m256i weights = loadAvx2(queue.weights + i);
-        const __m256i s = filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
+        const __m256i s = sourceAt(i);
         if (!_mm256_testz_si256(s, alphaMask))
             addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
     }
     queue.count = 0;
+}
+
+// Filters the queued pixels eight at a time and adds them to the target.
+QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
+                                     uint32_t forceAlpha) {
+    addEachEightAvx2(queue, target, forceAlpha, [&](int i) QUILL_AVX2 {
+        const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
+                           loadAvx2(queue.c11 + i)};
+        const __m256i weights = loadAvx2(queue.weights + i);
+        return filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
+    });
 }
 
 // The pixels of a texture of one colour that read any texel with alpha:
@@ -1892,31 +1903,19 @@ QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& s
 // them to the target.
 QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& queue, const ColorBuffer& target,
                                         uint32_t forceAlpha) {
-    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    int* pixels = reinterpret_cast<int*>(target.pixels);
-    for (int i = 0; i < queue.count; i += 8) {
+    addEachEightAvx2(queue, target, forceAlpha, [&](int i) QUILL_AVX2 {
         const __m256i x = loadAvx2(queue.sx + i), y = loadAvx2(queue.sy + i);
-        const __m256i s = filterFourAvx2(lanes, x, y, gatherFourAvx2(lanes, x, y));
-        if (!_mm256_testz_si256(s, alphaMask))
-            addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
-    }
-    queue.count = 0;
+        return filterFourAvx2(lanes, x, y, gatherFourAvx2(lanes, x, y));
+    });
 }
 
 // Filters the pixels queued from a texture of one colour, eight at a time,
 // and adds them to the target.
 QUILL_AVX2 inline void addAlphaQuadsAvx2(const LinearLanes& lanes, AlphaQueue& queue, const ColorBuffer& target,
                                          uint32_t forceAlpha) {
-    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    int* pixels = reinterpret_cast<int*>(target.pixels);
-    for (int i = 0; i < queue.count; i += 8) {
-        const __m256i s = alphaPixelsAvx2(lanes, loadAvx2(queue.alphas + i), loadAvx2(queue.weights + i));
-        if (!_mm256_testz_si256(s, alphaMask))
-            addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
-    }
-    queue.count = 0;
+    addEachEightAvx2(queue, target, forceAlpha, [&](int i) QUILL_AVX2 {
+        return alphaPixelsAvx2(lanes, loadAvx2(queue.alphas + i), loadAvx2(queue.weights + i));
+    });
 }
 
 // The pixels of rows sharing a texture and a tint on their way to the
