@@ -367,11 +367,34 @@ void writeConstant(const PixelPipeline& p, BlendKind kind, Argb* dst, Argb color
     }
 }
 
-// Per-channel product of a texel run and a constant colour.
+#if defined(__x86_64__) && defined(__GNUC__)
+// modulateRun along a texture row, eight pixels at a time: the same
+// rounded products, in 16-bit lanes. Returns how many it did.
+QUILL_AVX2 int modulateRunAvx2(Argb* out, const Argb* texels, int n, Argb color) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        const __m256i lo = mulDiv255Avx2(_mm256_unpacklo_epi8(t, zero), tint);
+        const __m256i hi = mulDiv255Avx2(_mm256_unpackhi_epi8(t, zero), tint);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
+// Per-channel product of a texel run and a constant colour; out may be
+// the texels themselves.
 void modulateRun(Argb* out, const Argb* texels, int step, int n, Argb color) {
     const uint32_t ca = color >> 24, cr = argbChannel(color, 16), cg = argbChannel(color, 8), cb = color & 255;
-    for (int i = 0; i < n; ++i, texels += step) {
-        const Argb t = *texels;
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (step == 1 && g_useAvx2)
+        i = modulateRunAvx2(out, texels, n, color);
+#endif
+    for (; i < n; ++i) {
+        const Argb t = texels[ptrdiff_t(i) * step];
         out[i] = mulDiv255((t >> 24) * ca) << 24 | mulDiv255(argbChannel(t, 16) * cr) << 16 | mulDiv255(argbChannel(t, 8) * cg) << 8 |
                  mulDiv255((t & 255) * cb);
     }
@@ -463,6 +486,11 @@ struct Triangle {
     // leave them as they are.
     bool copyTexels = false;
     const AlphaCell* cells = nullptr; // the first level's, when known
+    // Where the first level has one colour and the sampler clamps (as the
+    // wide loop addresses every index without wrapping): the alphas of its
+    // cells (AlphaCells::alphaQuads), and that colour tinted.
+    const uint32_t* alphaQuads = nullptr;
+    Argb quadColor = 0;
 };
 
 void fillAttributes(const ScreenVertex& v, bool perspective, double out[kAttrCount]) {
@@ -484,9 +512,10 @@ constexpr double kFixedOne = 4294967296.0; // 2^32: affine spans step texel posi
 // Whether affine spans of the triangle can take the eight-pixel bilinear
 // loop, and how it addresses texels: clamping and power-of-two wrapping are
 // done on every index; other modes only while a span stays inside.
-void chooseWideLinear(Triangle& t, const SamplerSetup& sampler) {
+void chooseWideLinear(Triangle& t, const StageSetup& stage) {
     t.wideLinear = false;
 #if defined(__x86_64__) && defined(__GNUC__)
+    const SamplerSetup& sampler = stage.sampler;
     const int w = t.level->width, h = t.level->height;
     if (!g_useAvx2 || t.filter != Filter::Linear || w <= 0 || h <= 0 || int64_t(w) * h > (int64_t(1) << 30))
         return;
@@ -496,8 +525,16 @@ void chooseWideLinear(Triangle& t, const SamplerSetup& sampler) {
     t.wrapU = wrapMask(sampler.u, w);
     t.wrapV = wrapMask(sampler.v, h);
     t.wideLinear = true;
+    const AlphaCells* alphaCells = stage.texture->alphaCells;
+    if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0) {
+        Argb color = 0;
+        t.alphaQuads = alphaCells->alphaQuads(*t.level, color);
+        // Tinted as modulateRun tints each channel.
+        for (int shift = 0; shift < 24; shift += 8)
+            t.quadColor |= mulDiv255(argbChannel(color, shift) * argbChannel(t.flatColor, shift)) << shift;
+    }
 #else
-    (void)sampler;
+    (void)stage;
 #endif
 }
 
@@ -574,7 +611,7 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     t.dfs = roundHalfAway(dsdx * kFixedOne);
     t.dft = roundHalfAway(dtdx * kFixedOne);
     t.source = SourceKind::Affine;
-    chooseWideLinear(t, s0.sampler);
+    chooseWideLinear(t, s0);
     constexpr double eps = 1e-6;
     if (std::abs(std::abs(dsdx) - 1) > eps || std::abs(dtdx) > eps || std::abs(dsdy) > eps ||
         std::abs(std::abs(dtdy) - 1) > eps)
@@ -930,6 +967,10 @@ struct LinearLanes {
     // cells and every index is clamped.
     const uint8_t* cells = nullptr;
     __m256i cellRow, cellLastU, cellLastV;
+    // With the cells, where the texture has one colour: the alphas of each
+    // cell's four texels, and that colour tinted (alpha zero).
+    const uint32_t* alphaQuads = nullptr;
+    __m256i quadColor;
 };
 
 QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
@@ -945,7 +986,51 @@ QUILL_AVX2 inline LinearLanes linearLanesAvx2(const Triangle& t) {
     l.pairs = t.wrapU < 0 && level.width >= 2;
     l.lastPair = _mm256_set1_epi32(level.width - 2);
     l.tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(t.flatColor)), _mm256_setzero_si256());
+    l.alphaQuads = t.alphaQuads;
+    l.quadColor = _mm256_set1_epi32(int(t.quadColor));
+    l.cellRow = _mm256_set1_epi32(level.width + 1);
+    l.cellLastU = _mm256_set1_epi32(level.width - 1);
+    l.cellLastV = _mm256_set1_epi32(level.height - 1);
     return l;
+}
+
+// The cells (AlphaCells) of eight texel positions sx, sy, in 1/256 texel
+// steps less the half texel, as snappedAvx2 gives them.
+QUILL_AVX2 inline __m256i cellIndexAvx2(const LinearLanes& l, __m256i sx, __m256i sy) {
+    const __m256i minusOne = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+    const __m256i column = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(sx, 8), minusOne), l.cellLastU);
+    const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(sy, 8), minusOne), l.cellLastV);
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), l.cellRow), _mm256_add_epi32(column, one));
+}
+
+// Eight pixels of a texture of one colour, from the alphas of their cells
+// and their filter weights (fx | fy << 16), tinted. Filtering a colour
+// channel that is the same in all four texels gives it back unchanged
+// (filterFourAvx2's sums are exact), so only alpha is filtered, with
+// filterFourAvx2's arithmetic in 32-bit lanes: across, a00 * (256 - fx) +
+// a10 * fx in one multiply-add of 16-bit pairs; down, top * 256 + (bottom -
+// top) * fy + 32768, shifted by 16. The colour was tinted once.
+QUILL_AVX2 inline __m256i alphaPixelsAvx2(const LinearLanes& l, __m256i alphas, __m256i weights) {
+    // The upper and the lower texel pair of each word as two 16-bit lanes.
+    const __m256i upperPair = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1, 0, -1, 1, -1,
+                                               4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
+    const __m256i lowerPair = _mm256_setr_epi8(2, -1, 3, -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1, 2, -1, 3,
+                                               -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1);
+    const __m256i fx = _mm256_and_si256(weights, _mm256_set1_epi32(255)), fy = _mm256_srli_epi32(weights, 16);
+    const __m256i across = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
+    const __m256i top = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, upperPair), across);
+    const __m256i bottom = _mm256_madd_epi16(_mm256_shuffle_epi8(alphas, lowerPair), across);
+    __m256i alpha = _mm256_add_epi32(_mm256_slli_epi32(top, 8), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy));
+    alpha = _mm256_srli_epi32(_mm256_add_epi32(alpha, _mm256_set1_epi32(32768)), 16);
+    if (l.tinted) // the upper 16-bit halves are 0 and stay 0
+        alpha = mulDiv255Avx2(alpha, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(l.tint, 0xFF), 0xFF));
+    return _mm256_or_si256(_mm256_slli_epi32(alpha, 24), l.quadColor);
+}
+
+// The filter weights of eight texel positions, fx | fy << 16.
+QUILL_AVX2 inline __m256i filterWeightsAvx2(__m256i sx, __m256i sy) {
+    const __m256i byteMask = _mm256_set1_epi32(255);
+    return _mm256_or_si256(_mm256_and_si256(sx, byteMask), _mm256_slli_epi32(_mm256_and_si256(sy, byteMask), 16));
 }
 
 // The four texels around each of eight texel positions sx, sy (in 1/256
@@ -1062,6 +1147,16 @@ QUILL_AVX2 inline void storeEightAvx2(Argb* out, __m256i pixels, int left) {
 QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
     const LinearLanes lanes = linearLanesAvx2(t);
     SpanLanes at(t, fs, ft);
+    if (lanes.alphaQuads) {
+        ++g_stats.alphaSpans;
+        const int* quads = reinterpret_cast<const int*>(lanes.alphaQuads);
+        for (int i = 0; i < n; i += 8, at.next()) {
+            const __m256i sx = snappedAvx2(at.s0, at.s1), sy = snappedAvx2(at.t0, at.t1);
+            const __m256i alphas = _mm256_i32gather_epi32(quads, cellIndexAvx2(lanes, sx, sy), 4);
+            storeEightAvx2(out + i, alphaPixelsAvx2(lanes, alphas, filterWeightsAvx2(sx, sy)), n - i);
+        }
+        return;
+    }
     for (int i = 0; i < n; i += 8, at.next()) {
         const __m256i sx = snappedAvx2(at.s0, at.s1), sy = snappedAvx2(at.t0, at.t1);
         storeEightAvx2(out + i, filterFourAvx2(lanes, sx, sy, gatherFourAvx2(lanes, sx, sy)), n - i);
@@ -1716,31 +1811,62 @@ QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* in
         pixels[index[k]] = out[k];
 }
 
-// Filters the queued pixels eight at a time and adds them to the target.
-QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
-                                     uint32_t forceAlpha) {
+// Adds a queue's source pixels, made eight at a time by sourceAt(i) for
+// queued pixels i .. i + 7, to the target pixels the queue names, and
+// empties the queue. Groups that add nothing are left alone.
+template <typename Queue, typename Source>
+QUILL_AVX2 inline void addEachEightAvx2(Queue& queue, const ColorBuffer& target, uint32_t forceAlpha,
+                                        Source sourceAt) {
     const __m256i force = _mm256_set1_epi32(int(forceAlpha));
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     int* pixels = reinterpret_cast<int*>(target.pixels);
     for (int i = 0; i < queue.count; i += 8) {
-        const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
-                           loadAvx2(queue.c11 + i)};
-        const __m256i weights = loadAvx2(queue.weights + i);
-        const __m256i s = filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
+        const __m256i s = sourceAt(i);
         if (!_mm256_testz_si256(s, alphaMask))
             addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
     }
     queue.count = 0;
 }
 
+// Filters the queued pixels eight at a time and adds them to the target.
+QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue, const ColorBuffer& target,
+                                     uint32_t forceAlpha) {
+    addEachEightAvx2(queue, target, forceAlpha, [&](int i) QUILL_AVX2 {
+        const FourTexels c{loadAvx2(queue.c00 + i), loadAvx2(queue.c10 + i), loadAvx2(queue.c01 + i),
+                           loadAvx2(queue.c11 + i)};
+        const __m256i weights = loadAvx2(queue.weights + i);
+        return filterFourAvx2(lanes, weights, _mm256_srli_epi32(weights, 16), c);
+    });
+}
+
+// The pixels of a texture of one colour that read any texel with alpha:
+// the alphas of their four texels (AlphaCells::alphaQuads), their filter
+// weights (fx | fy << 16) and their place in the target.
+struct AlphaQueue {
+    alignas(32) int32_t alphas[kStream + 8], weights[kStream + 8], pixel[kStream + 8];
+    int count = 0;
+};
+
 // The first pass with the texture's alpha cells: one read a pixel tells
-// whether any of its four texels has alpha, and only the positions of
-// those that have are queued (in a second stream), their texels read once,
-// when they are filtered and added.
-QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& stream, PixelStream& queue) {
-    const __m256i zero = _mm256_setzero_si256(), minusOne = _mm256_set1_epi32(-1), one = _mm256_set1_epi32(1);
+// whether any of its four texels has alpha, and only those that have are
+// queued. Where the texture keeps alpha quads (Alphas), that read gives
+// their alphas too, and they are queued with the filter weights: nothing
+// else is read again. Otherwise their positions are queued (in a second
+// stream) and their texels read once, when they are filtered and added.
+template <bool Alphas, typename Queue>
+QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& stream, Queue& queue) {
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), byteMask = _mm256_set1_epi32(255);
-    const int* cells = reinterpret_cast<const int*>(lanes.cells);
+    const int* cells = Alphas ? reinterpret_cast<const int*>(lanes.alphaQuads) : reinterpret_cast<const int*>(lanes.cells);
+    int32_t* first;
+    int32_t* second;
+    if constexpr (Alphas) {
+        first = queue.alphas;
+        second = queue.weights;
+    } else {
+        first = queue.sx;
+        second = queue.sy;
+    }
     const int n = stream.count;
     for (int32_t* array : {stream.sx, stream.sy, stream.pixel})
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + n), zero);
@@ -1748,24 +1874,26 @@ QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& s
     for (int i = 0; i < n; i += 8) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sx + i));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.sy + i));
-        const __m256i column =
-            _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(x, 8), minusOne), lanes.cellLastU);
-        const __m256i row = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(y, 8), minusOne), lanes.cellLastV);
-        const __m256i index =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(row, one), lanes.cellRow), _mm256_add_epi32(column, one));
-        const __m256i found = _mm256_and_si256(_mm256_i32gather_epi32(cells, index, 1), byteMask);
+        const __m256i index = cellIndexAvx2(lanes, x, y);
+        const __m256i found = Alphas ? _mm256_i32gather_epi32(cells, index, 4)
+                                     : _mm256_and_si256(_mm256_i32gather_epi32(cells, index, 1), byteMask);
         const __m256i clear = _mm256_cmpeq_epi32(found, zero);
         const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), laneIndex);
         // Without a branch: whether a group adds anything follows no
         // pattern, and an empty group moves nothing on.
         const int mask = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(clear, inside)));
         const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCompact.lanes[mask]));
-        compactAvx2(queue.sx + queued, x, order);
-        compactAvx2(queue.sy + queued, y, order);
+        if (Alphas) {
+            compactAvx2(first + queued, found, order);
+            compactAvx2(second + queued, filterWeightsAvx2(x, y), order);
+        } else {
+            compactAvx2(first + queued, x, order);
+            compactAvx2(second + queued, y, order);
+        }
         compactAvx2(queue.pixel + queued, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stream.pixel + i)), order);
         queued += __builtin_popcount(unsigned(mask));
     }
-    for (int32_t* array : {queue.sx, queue.sy, queue.pixel})
+    for (int32_t* array : {first, second, queue.pixel})
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(array + queued), zero);
     queue.count = queued;
     stream.count = 0;
@@ -1775,16 +1903,19 @@ QUILL_AVX2 inline void queueByCellsAvx2(const LinearLanes& lanes, PixelStream& s
 // them to the target.
 QUILL_AVX2 inline void addPositionsAvx2(const LinearLanes& lanes, PixelStream& queue, const ColorBuffer& target,
                                         uint32_t forceAlpha) {
-    const __m256i force = _mm256_set1_epi32(int(forceAlpha));
-    const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
-    int* pixels = reinterpret_cast<int*>(target.pixels);
-    for (int i = 0; i < queue.count; i += 8) {
+    addEachEightAvx2(queue, target, forceAlpha, [&](int i) QUILL_AVX2 {
         const __m256i x = loadAvx2(queue.sx + i), y = loadAvx2(queue.sy + i);
-        const __m256i s = filterFourAvx2(lanes, x, y, gatherFourAvx2(lanes, x, y));
-        if (!_mm256_testz_si256(s, alphaMask))
-            addToTargetAvx2(pixels, s, queue.pixel + i, queue.count - i, force);
-    }
-    queue.count = 0;
+        return filterFourAvx2(lanes, x, y, gatherFourAvx2(lanes, x, y));
+    });
+}
+
+// Filters the pixels queued from a texture of one colour, eight at a time,
+// and adds them to the target.
+QUILL_AVX2 inline void addAlphaQuadsAvx2(const LinearLanes& lanes, AlphaQueue& queue, const ColorBuffer& target,
+                                         uint32_t forceAlpha) {
+    addEachEightAvx2(queue, target, forceAlpha, [&](int i) QUILL_AVX2 {
+        return alphaPixelsAvx2(lanes, loadAvx2(queue.alphas + i), loadAvx2(queue.weights + i));
+    });
 }
 
 // The pixels of rows sharing a texture and a tint on their way to the
@@ -1798,6 +1929,7 @@ struct AddedStream {
     const uint32_t forceAlpha;
     PixelStream stream;
     PixelStream positions;
+    AlphaQueue alphas;
     TexelQueue texels;
 
     QUILL_AVX2 AddedStream(const Triangle& t, const ColorBuffer& target, uint32_t forceAlpha)
@@ -1806,17 +1938,17 @@ struct AddedStream {
         if (g_useAlphaCells && alphaCells && t.wrapU < 0 && t.wrapV < 0)
             lanes.cells = alphaCells->cells(*t.level);
         g_stats.cellSifts += lanes.cells != nullptr;
-        if (lanes.cells) {
-            lanes.cellRow = _mm256_set1_epi32(t.level->width + 1);
-            lanes.cellLastU = _mm256_set1_epi32(t.level->width - 1);
-            lanes.cellLastV = _mm256_set1_epi32(t.level->height - 1);
-        }
+        // The triangle found the alpha quads under the same conditions.
+        g_stats.alphaSifts += lanes.cells && lanes.alphaQuads;
     }
 
     // Sifts and adds the stream's pixels, leaving it empty.
     QUILL_AVX2 void draw() {
-        if (lanes.cells) {
-            queueByCellsAvx2(lanes, stream, positions);
+        if (lanes.cells && lanes.alphaQuads) {
+            queueByCellsAvx2<true>(lanes, stream, alphas);
+            addAlphaQuadsAvx2(lanes, alphas, target, forceAlpha);
+        } else if (lanes.cells) {
+            queueByCellsAvx2<false>(lanes, stream, positions);
             addPositionsAvx2(lanes, positions, target, forceAlpha);
         } else {
             queueTexelsAvx2(lanes, stream, texels);
@@ -2236,8 +2368,11 @@ bool queueQuad(const PixelPipeline& pipe, const ScreenVertex q[4]) {
         return true; // no row inside
     // Worked out here once, as the workers read them at the same time.
     const StageSetup& s0 = pipe.stages[0];
-    if (s0.texture && s0.texture->levelCount > 0)
+    if (s0.texture && s0.texture->levelCount > 0) {
         s0.texture->alphaCells->cells(s0.texture->levels[0]);
+        Argb color;
+        s0.texture->alphaCells->alphaQuads(s0.texture->levels[0], color);
+    }
     work->rows = [](const RowWork& w, int first, int last) {
         drawQuadRows(w.quad.pipeline->pipe, w.quad.corners, first, last);
     };
@@ -2268,6 +2403,40 @@ const uint8_t* AlphaCells::cells(const TextureLevel& level) const {
                     for (int cx = x; cx <= x + 1; ++cx)
                         cells_[size_t(cy) * row + cx] = 1;
     return cells_.data();
+}
+
+const uint32_t* AlphaCells::alphaQuads(const TextureLevel& level, Argb& color) const {
+    // Past this size a picture is hardly a sprite, and the words would take
+    // more memory than they save time.
+    constexpr int kLargest = 256;
+    const int w = level.width, h = level.height;
+    auto oneColour = [&] {
+        if (w <= 0 || h <= 0 || w > kLargest || h > kLargest || !level.pixels)
+            return false;
+        const Argb first = level.pixels[0] & 0x00FFFFFFu;
+        for (size_t i = 0; i < size_t(w) * h; ++i)
+            if ((level.pixels[i] & 0x00FFFFFFu) != first)
+                return false;
+        return true;
+    };
+    if (!quadsKnown_) {
+        quadsKnown_ = true;
+        quads_.clear();
+        if (!oneColour())
+            return nullptr;
+        quadColor_ = level.pixels[0] & 0x00FFFFFFu;
+        const int row = w + 1;
+        quads_.resize(size_t(row) * (h + 1));
+        auto alpha = [&](int x, int y) {
+            return level.pixels[size_t(std::clamp(y, 0, h - 1)) * w + size_t(std::clamp(x, 0, w - 1))] >> 24;
+        };
+        for (int cy = 0; cy <= h; ++cy)
+            for (int cx = 0; cx <= w; ++cx)
+                quads_[size_t(cy) * row + cx] = alpha(cx - 1, cy - 1) | alpha(cx, cy - 1) << 8 |
+                                                alpha(cx - 1, cy) << 16 | alpha(cx, cy) << 24;
+    }
+    color = quadColor_;
+    return quads_.empty() ? nullptr : quads_.data();
 }
 
 RasterStats& rasterStats() {

@@ -76,10 +76,23 @@ public:
     // One byte a cell, row by row, non-zero where any texel has alpha;
     // followed by three spare bytes so that four can be read at any cell.
     const uint8_t* cells(const TextureLevel& level) const;
-    void clear() { cells_.clear(); }
+    // Where every texel of the level has one colour and only alpha differs
+    // (glows, sparks): per cell as above, the alphas of its four texels in
+    // one word (above left, above right, below left, below right, from the
+    // low byte up), and that colour in color. Null for any other level, or
+    // one too large to keep four bytes a cell for.
+    const uint32_t* alphaQuads(const TextureLevel& level, Argb& color) const;
+    void clear() {
+        cells_.clear();
+        quads_.clear();
+        quadsKnown_ = false;
+    }
 
 private:
     mutable std::vector<uint8_t> cells_;
+    mutable std::vector<uint32_t> quads_;
+    mutable bool quadsKnown_ = false;
+    mutable Argb quadColor_ = 0;
 };
 
 // The first level's rows cut into cells of kCellTexels texels (the last one
@@ -206,6 +219,8 @@ struct RasterStats {
     uint64_t quadRows = 0;     // rows of both triangles of a quad drawn in one pass
     uint64_t quadPolygons = 0; // quads drawn as one polygon on one plane
     uint64_t cellSifts = 0;    // batches of such rows sifted through their texture's alpha cells
+    uint64_t alphaSifts = 0;   // of those, batches whose texture has one colour, filtered in alpha alone
+    uint64_t alphaSpans = 0;   // filtered spans of a texture of one colour, filtered in alpha alone
 };
 RasterStats& rasterStats();
 

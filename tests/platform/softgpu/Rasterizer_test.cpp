@@ -50,6 +50,21 @@ bool rowsInOnePass() {
 // Where a test draws when it asks for a target that keeps alpha: a render
 // target texture put in the back buffer's place (nothing for the back
 // buffer itself).
+// The strip of a square sprite of the given size turned by angle degrees
+// about (x, y), its texture laid on whole: corners 0-1 along its top, 0-2
+// down its left, 3 opposite 0.
+void turnedSprite(float size, float angle, float x, float y, uint32_t color, Vertex144 strip[4]) {
+    const float rad = angle * 3.14159265f / 180.0f;
+    const float ax = std::cos(rad) * size / 2, ay = std::sin(rad) * size / 2;
+    auto corner = [&](float along, float across, float u, float v) {
+        return Vertex144{x + along * ax - across * ay, y + along * ay + across * ax, 0, 1, color, u, v};
+    };
+    strip[0] = corner(-1, -1, 0, 0);
+    strip[1] = corner(1, -1, 1, 0);
+    strip[2] = corner(-1, 1, 0, 1);
+    strip[3] = corner(1, 1, 1, 1);
+}
+
 struct DrawTarget {
     Texture9* canvas = nullptr;
     Surface9* surface = nullptr; // null: the back buffer
@@ -277,6 +292,52 @@ TEST(SoftGpuRaster, EveryBlendFactorPairFollowsTheBlendEquation) {
         }
     surface->release();
     target->release();
+}
+
+TEST(SoftGpuRaster, TintedPicturesAreThePerChannelProductOfTexelAndTintOnEveryPixel) {
+    // A picture drawn with a vertex colour, copied into a target that keeps
+    // alpha: every channel of every pixel is round(texel * tint / 255),
+    // rows read forwards and mirrored, of a length that is no multiple of
+    // eight, with the widest vector loops and without them.
+    constexpr uint32_t kW = 37, kH = 5;
+    std::mt19937 rng(19);
+    std::vector<Argb> texels(kW * kH);
+    for (auto& p : texels)
+        p = rng();
+    texels[0] = 0xFFFFFFFFu;
+    texels[1] = 0;
+    for (Argb tint : {0x80FF4020u, 0xFFFFFF01u, 0x01FE80FFu})
+        for (bool mirrored : {false, true})
+            for (bool wide : {true, false}) {
+                useWideVectors(wide);
+                TestDevice t(48, 8);
+                DrawTarget into(t, Format::A8R8G8B8, 48, 8);
+                t.clear(0);
+                Texture9* picture = t.makeTexture(kW, kH, texels);
+                t.setSampling(Filter::Point, Address::Clamp);
+                t.setBlend(false);
+                t.device->setTexture(0, picture);
+                t.device->setFVF(0x144);
+                const float u0 = mirrored ? 1 : 0, u1 = mirrored ? 0 : 1;
+                const Vertex144 strip[4] = {{2.5f, 1.5f, 0, 1, tint, u0, 0},
+                                            {2.5f + kW, 1.5f, 0, 1, tint, u1, 0},
+                                            {2.5f, 1.5f + kH, 0, 1, tint, u0, 1},
+                                            {2.5f + kW, 1.5f + kH, 0, 1, tint, u1, 1}};
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+                const auto px = t.readBack(into.surface);
+                for (uint32_t y = 0; y < kH; ++y)
+                    for (uint32_t x = 0; x < kW; ++x) {
+                        const Argb s = texels[y * kW + (mirrored ? kW - 1 - x : x)];
+                        Argb expected = 0;
+                        for (int c = 0; c < 32; c += 8)
+                            expected |= ((ch(s, c) * ch(tint, c) + 127) / 255) << c;
+                        ASSERT_EQ(px[(y + 2) * 48 + x + 3], expected)
+                            << x << "," << y << " tint " << std::hex << tint << (mirrored ? " mirrored" : "")
+                            << (wide ? " wide" : " narrow");
+                    }
+                picture->release();
+            }
+    useWideVectors(true);
 }
 
 TEST(SoftGpuRaster, BlendedBlitsMatchTheBlendEquationOnEveryPixel) {
@@ -922,12 +983,8 @@ TEST(SoftGpuRaster, TurnedQuadsDrawWhatTheirTwoTrianglesDraw) {
                 const bool arm = x == c.texture / 2 || y == c.texture / 2 || x == y;
                 texels[y * c.texture + x] = rng() & (arm ? 0xFFFFFFFFu : rng() % 4 ? 0x00FFFFFFu : 0x1FFFFFFFu);
             }
-        const float rad = c.angle * 3.14159265f / 180.0f;
-        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
-        auto corner = [&](float along, float across, float u, float v) {
-            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, c.color, u, v};
-        };
-        Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        Vertex144 strip[4];
+        turnedSprite(c.size, c.angle, c.x, c.y, c.color, strip);
         strip[3].x += c.skew;
         const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
         std::vector<Argb> results[2];
@@ -1024,13 +1081,8 @@ TEST(SoftGpuRaster, TurnedQuadsAddedAsOnePolygonKeepTheirTrianglesPixelsAndTextu
         for (uint32_t x = 0; x < 32; ++x)
             texels[y * 32 + x] = 0xFF0000FFu | (x * 8) << 16 | (y * 8) << 8;
     for (const Case& c : cases) {
-        const float rad = c.angle * 3.14159265f / 180.0f;
-        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
-        auto corner = [&](float along, float across, float u, float v) {
-            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, c.color, u, v};
-        };
-        const Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1),
-                                    corner(1, 1, 1, 1)};
+        Vertex144 strip[4];
+        turnedSprite(c.size, c.angle, c.x, c.y, c.color, strip);
         const Vertex144 list[6] = {strip[0], strip[1], strip[2], strip[2], strip[1], strip[3]};
         uint64_t polygons = 0;
         const auto one = drawAdded(c.target, 0xFF000000u, 32, texels, [&](Device9& d) {
@@ -1236,6 +1288,33 @@ TEST(SoftGpuRaster, OverlappingParticlesDrawWhatTheirTrianglesDraw) {
     EXPECT_EQ(quadRows > 0, rowsInOnePass());
 }
 
+// A sprite drawn from a filtered texture with the texture's alpha cells in
+// use or not, over a 48 x 48 target holding a bright square: the pixels,
+// and the counts of the draw.
+struct CellsDraw {
+    std::vector<Argb> pixels;
+    RasterStats stats;
+};
+CellsDraw drawWithCells(bool cells, const Vertex144 strip[4], uint32_t w, uint32_t h, const std::vector<Argb>& texels,
+                        Address address, Blend dst, Format format = Format::X8R8G8B8) {
+    TestDevice t(48, 48);
+    DrawTarget target(t, format, 48, 48);
+    t.clear(0x80204060u);
+    t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
+    Texture9* texture = t.makeTexture(w, h, texels);
+    t.setSampling(Filter::Linear, address);
+    t.setBlend(true, Blend::SrcAlpha, dst);
+    t.device->setTexture(0, texture);
+    t.device->setFVF(0x144);
+    useAlphaCells(cells);
+    rasterStats() = RasterStats{};
+    t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+    CellsDraw out{t.readBack(target.surface), rasterStats()};
+    useAlphaCells(true);
+    texture->release();
+    return out;
+}
+
 TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
     const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
     // Light added from a sprite skips the pixels whose four texels are all
@@ -1275,36 +1354,79 @@ TEST(SoftGpuRaster, AddedSpritesSkippingTransparentCellsDrawTheSamePixels) {
                 const bool lit = x == c.w / 2 || y == c.h / 2 || x == y || rng() % 23 == 0;
                 texels[y * c.w + x] = lit ? rng() | 0x01000000u : rng() & 0x00FFFFFFu;
             }
-        const float rad = c.angle * 3.14159265f / 180.0f;
-        const float ax = std::cos(rad) * c.size / 2, ay = std::sin(rad) * c.size / 2;
-        auto corner = [&](float along, float across, float u, float v) {
-            return Vertex144{c.x + along * ax - across * ay, c.y + along * ay + across * ax, 0, 1, 0xD0FFE080u, u, v};
-        };
-        Vertex144 strip[4] = {corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(-1, 1, 0, 1), corner(1, 1, 1, 1)};
+        Vertex144 strip[4];
+        turnedSprite(c.size, c.angle, c.x, c.y, 0xD0FFE080u, strip);
         strip[3].x += c.skew;
-        std::vector<Argb> results[2];
-        uint64_t sifts[2] = {0, 0};
-        for (int withCells = 0; withCells < 2; ++withCells) {
-            TestDevice t(48, 48);
-            t.clear(0x80204060u);
-            t.fill(10, 10, 30, 30, 0xFFE0F0FFu);
-            Texture9* texture = t.makeTexture(c.w, c.h, texels);
-            t.setSampling(Filter::Linear, c.address);
-            t.setBlend(true, Blend::SrcAlpha, c.dst);
-            t.device->setTexture(0, texture);
-            t.device->setFVF(0x144);
-            useAlphaCells(withCells == 1);
-            rasterStats() = RasterStats{};
-            t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
-            sifts[withCells] = rasterStats().cellSifts;
-            results[withCells] = t.readBack();
-            texture->release();
-        }
-        useAlphaCells(true);
+        const CellsDraw without = drawWithCells(false, strip, c.w, c.h, texels, c.address, c.dst);
+        const CellsDraw with = drawWithCells(true, strip, c.w, c.h, texels, c.address, c.dst);
         const bool cells = rowsInOnePass() && c.dst == Blend::One && c.address == Address::Clamp;
-        EXPECT_EQ(sifts[0], 0u);
-        EXPECT_EQ(sifts[1] > 0, cells) << "size " << c.size << " angle " << c.angle;
-        EXPECT_EQ(results[1], results[0]) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+        EXPECT_EQ(without.stats.cellSifts, 0u);
+        EXPECT_EQ(with.stats.cellSifts > 0, cells) << "size " << c.size << " angle " << c.angle;
+        EXPECT_EQ(with.pixels, without.pixels) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
+    }
+}
+
+TEST(SoftGpuRaster, SpritesOfOneColourFilteredInAlphaAloneDrawTheSamePixels) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
+    // A filtered sprite whose texels share one colour (a glow, a puff: only
+    // alpha differs) has only its alpha filtered, from the four alphas its
+    // cell keeps; read through every texel instead (without the cells),
+    // the pixels must not differ in any channel: light added or alpha
+    // blended, any tint or none, targets with and without alpha, alpha in
+    // the texture's edge rows and columns (clamped past them), sprites
+    // magnified and minified, turned or upright, cut by the target's edges,
+    // and drawn as two triangles. A texture with one texel of another
+    // colour, or too large for the alphas to be kept, is filtered in full.
+    struct Case {
+        float size, angle, x, y;
+        uint32_t w, h;
+        Argb color, tint;
+        bool alphaTarget = false;
+        float skew = 0; // corner 3 moved out: not one polygon
+        bool oneColour = true;
+        Blend dst = Blend::One;
+    };
+    const Case cases[] = {
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u},
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xFFFFFFFFu},
+        {9, 71, 30.6f, 12.2f, 32, 32, 0x40A0F0, 0x7F3366CCu, true},
+        {40, 81, 24.0f, 24.0f, 5, 7, 0xFFFFFF, 0xFFFFD34Au}, // magnified, rows past eight pixels
+        {70, 12, 24.4f, 23.8f, 32, 32, 0x102030, 0xC0FFFFFFu, true}, // past every edge
+        {3, 17, 40.6f, 8.2f, 64, 64, 0xFFFFFF, 0x20FFF2B0u},
+        {14, 200, 1.2f, 46.4f, 33, 3, 0x000000, 0xFFFFFFFFu},
+        {20, -40, 25.0f, 25.5f, 16, 16, 0xFFFFFF, 0xD0FFE080u, false, 5.5f},
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, false},
+        {30, 25, 24.0f, 24.0f, 300, 8, 0xFFFFFF, 0xD0FFE080u}, // too large for the alphas
+        {12, 30, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, true, Blend::InvSrcAlpha},
+        {26, 0, 23.6f, 21.2f, 64, 64, 0x80FF40, 0xFFFFFFFFu, true, 0, true, Blend::InvSrcAlpha}, // upright, scaled
+        {40, 81, 24.0f, 24.0f, 5, 7, 0xFFFFFF, 0x90FFD34Au, false, 0, true, Blend::InvSrcAlpha},
+        {70, -12, 24.4f, 23.8f, 32, 32, 0x102030, 0xC0FFFFFFu, true, 0, true, Blend::InvSrcAlpha},
+        {14, 45, 20.3f, 17.7f, 32, 32, 0xFFFFFF, 0xD0FFE080u, false, 0, false, Blend::InvSrcAlpha},
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        std::vector<Argb> texels(c.w * c.h);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x) {
+                const bool edge = x == 0 || y == 0 || x + 1 == c.w || y + 1 == c.h;
+                const uint32_t alpha = edge || x == y ? 1 + rng() % 255 : rng() % 3 == 0 ? 0 : rng() % 2 ? 255 : rng() % 256;
+                texels[y * c.w + x] = alpha << 24 | c.color;
+            }
+        if (!c.oneColour)
+            texels[(c.h / 2) * c.w + c.w / 3] ^= 0x00010000u;
+        Vertex144 strip[4];
+        turnedSprite(c.size, c.angle, c.x, c.y, c.tint, strip);
+        strip[3].x += c.skew;
+        const Format format = c.alphaTarget ? Format::A8R8G8B8 : Format::X8R8G8B8;
+        const CellsDraw without = drawWithCells(false, strip, c.w, c.h, texels, Address::Clamp, c.dst, format);
+        const CellsDraw with = drawWithCells(true, strip, c.w, c.h, texels, Address::Clamp, c.dst, format);
+        auto alphaAlone = [&](const CellsDraw& d) {
+            return c.dst == Blend::One ? d.stats.alphaSifts : d.stats.alphaSpans;
+        };
+        EXPECT_EQ(alphaAlone(without), 0u);
+        EXPECT_EQ(alphaAlone(with) > 0, rowsInOnePass() && c.oneColour && c.w <= 256)
+            << "size " << c.size << " angle " << c.angle;
+        EXPECT_EQ(with.pixels, without.pixels) << "size " << c.size << " angle " << c.angle << " at " << c.x << "," << c.y;
     }
 }
 
@@ -1395,16 +1517,19 @@ TEST(SoftGpuRaster, AddedPolygonsStreamingTheirRowsDrawTheSamePixels) {
 }
 
 TEST(SoftGpuRaster, AddedSpritesFollowTheirTextureWhenItIsUploadedAgainOrDrawnInto) {
-    // Which texels hold alpha is worked out once per texture: it must be
-    // worked out again once the texture is uploaded anew, and a render
-    // target drawn into must be read as it is now. Each draw must match the
-    // same sprite drawn from a fresh texture holding what is there now.
+    // Which texels hold alpha, and whether they all have one colour, is
+    // worked out once per texture: it must be worked out again once the
+    // texture is uploaded anew, and a render target drawn into must be read
+    // as it is now. Each draw must match the same sprite drawn from a fresh
+    // texture holding what is there now.
     constexpr uint32_t kTexture = 16;
-    auto half = [](bool right) {
+    auto half = [](bool right, bool twoColours = false) {
         std::vector<Argb> texels(kTexture * kTexture, 0x00FFFFFFu);
         for (uint32_t y = 0; y < kTexture; ++y)
             for (uint32_t x = right ? kTexture / 2 : 0; x < (right ? kTexture : kTexture / 2); ++x)
                 texels[y * kTexture + x] = 0xFFFFFFFFu;
+        if (twoColours)
+            texels[5 * kTexture + 11] = 0xFF0000FFu;
         return texels;
     };
     const Vertex144 strip[4] = {{8.3f, 4.1f, 0, 1, 0xFF80C0FFu, 0, 0},
@@ -1421,27 +1546,28 @@ TEST(SoftGpuRaster, AddedSpritesFollowTheirTextureWhenItIsUploadedAgainOrDrawnIn
         t.device->setTexture(0, nullptr);
         return t.readBack();
     };
-    auto fresh = [&](bool right) {
+    auto fresh = [&](bool right, bool twoColours = false) {
         TestDevice t(32, 32);
-        Texture9* texture = t.makeTexture(kTexture, kTexture, half(right));
+        Texture9* texture = t.makeTexture(kTexture, kTexture, half(right, twoColours));
         auto pixels = drawFrom(t, texture);
         texture->release();
         return pixels;
     };
-    const auto left = fresh(false), right = fresh(true);
+    const auto left = fresh(false), right = fresh(true), rightTwoColours = fresh(true, true);
     ASSERT_NE(left, right);
+    ASSERT_NE(right, rightTwoColours);
 
-    {   // uploaded again
+    for (bool twoColours : {false, true}) { // uploaded again, the second time with a texel of another colour
         TestDevice t(32, 32);
         Texture9* texture = t.makeTexture(kTexture, kTexture, half(false));
         EXPECT_EQ(drawFrom(t, texture), left);
         LockedRect lr;
         ASSERT_EQ(texture->lockRect(0, &lr, nullptr, 0), result::kOk);
-        const auto texels = half(true);
+        const auto texels = half(true, twoColours);
         for (uint32_t y = 0; y < kTexture; ++y)
             std::memcpy(static_cast<uint8_t*>(lr.bits) + y * lr.pitch, &texels[y * kTexture], kTexture * 4);
         texture->unlockRect(0);
-        EXPECT_EQ(drawFrom(t, texture), right);
+        EXPECT_EQ(drawFrom(t, texture), twoColours ? rightTwoColours : right);
         texture->release();
     }
     {   // a render target drawn into
