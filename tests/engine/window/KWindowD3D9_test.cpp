@@ -458,6 +458,13 @@ TEST(D3D9WaylandDisplay, PresentsToACompositorWindow) {
     EXPECT_EQ(PresentBlocksUntilShown(*window, folder, 200, 150, {left, wide}, 100), Seen(1200, 30000 - 1200));
     EXPECT_EQ(PresentBlocksUntilShown(*window, folder, 200, 150, {}, 100), Seen(0, 30000)) << "a block stayed";
 
+    // A window made another size shows the frame scaled in its own shape
+    // between black bars, as on X: 160 x 160 holds a 160 x 120 picture.
+    // (Smaller, since the compositor puts a window anywhere it fits whole:
+    // a larger one could reach past the screen's edge.)
+    SDL_SetWindowSize(static_cast<SDL_Window*>(desk::nativeWindow(window->getWindowHandle())), 160, 160);
+    EXPECT_EQ(PresentOrangeUntilShown(*window, folder, 160 * 120, 100), 160 * 120);
+
     // Nothing rasterises the frames a second time: no OpenGL rendering
     // thread runs. (SDL loads the OpenGL driver as it makes a Wayland
     // window, but nothing draws with it.)
