@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libfreetype-dev libpng-dev zlib1g-dev libjpeg-dev
+    libsdl2-dev libwayland-dev libgl-dev libegl-dev libgl1-mesa-dri libfreetype-dev libpng-dev zlib1g-dev libjpeg-dev
     libogg-dev libvorbis-dev libtheora-dev libmpg123-dev
     fonts-liberation2 fonts-dejavu-core
     libcairo2-dev libfluidsynth-dev timgm6mb-soundfont libespeak-ng-dev espeak-ng-data libmp3lame-dev

@@ -1,12 +1,15 @@
 #include "platform/desktop/WindowPresent.h"
 
 #include "platform/desktop/Display.h"
+#include "platform/desktop/WaylandBuffers.h"
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace plat::desktop {
 
@@ -19,12 +22,19 @@ bool realDisplay() {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
+bool onWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
 // A window the video driver gives no surface of its own (the Wayland driver
 // offers none unless SDL builds one on OpenGL, which the display set-up
-// declines) is drawn through SDL's renderer: each frame is copied into a
+// declines) is drawn in buffers shared with the Wayland compositor where
+// it offers them, else through SDL's renderer: each frame is copied into a
 // streaming texture of the frame's size and the renderer shows it scaled
 // to the window. Kept with the window as its data.
 struct RendererPresenter {
+    std::unique_ptr<WaylandBuffers> shared;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0; // the texture's size
@@ -36,15 +46,113 @@ RendererPresenter* presenterOf(SDL_Window* window) {
     return static_cast<RendererPresenter*>(SDL_GetWindowData(window, kPresenterKey));
 }
 
-// The window's renderer, made on first use; null when SDL has none for it.
+// The window's presenter, made on first use; null when SDL has no renderer
+// for it either.
 RendererPresenter* makePresenter(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer)
-        return nullptr;
-    auto* presenter = new RendererPresenter;
-    presenter->renderer = renderer;
-    SDL_SetWindowData(window, kPresenterKey, presenter);
-    return presenter;
+    auto presenter = std::make_unique<RendererPresenter>();
+    presenter->shared = WaylandBuffers::open(window);
+    if (!presenter->shared) {
+        presenter->renderer = SDL_CreateRenderer(window, -1, 0);
+        if (!presenter->renderer)
+            return nullptr;
+    }
+    SDL_SetWindowData(window, kPresenterKey, presenter.get());
+    return presenter.release();
+}
+
+void blitToSurface(SDL_Surface* target, const softgpu::Frame& frame, bool fullScreen, SDL_Surface* source) {
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    if (target->w == frame.width && target->h == frame.height) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        return;
+    }
+    // A window of another size: full screen on a display that could not
+    // take the frame's size, or a window the window manager resized.
+    const PictureRect r = pictureRect(fullScreen, frame.width, frame.height, target->w, target->h);
+    SDL_Rect picture{r.x, r.y, r.width, r.height};
+    if (picture.w != target->w || picture.h != target->h)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_BlitScaled(source, nullptr, target, &picture);
+}
+
+// The rows from top to bottom and the columns from left to right (all
+// inclusive) in which two pictures of one size differ; bottom < 0 when
+// they are the same.
+struct ShownChange {
+    int left = 0, top = 0, right = -1, bottom = -1;
+};
+ShownChange changeFromShown(const softgpu::Frame& frame, const WaylandBuffers::Buffer& shown) {
+    ShownChange r{frame.width, frame.height, -1, -1};
+    const size_t rowBytes = size_t(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y) {
+        const uint32_t* now = frame.pixels + size_t(y) * size_t(frame.pitch);
+        const uint32_t* before = shown.pixels + size_t(y) * size_t(shown.pitch);
+        if (std::memcmp(now, before, rowBytes) == 0)
+            continue;
+        int left = 0, right = frame.width - 1;
+        while (now[left] == before[left])
+            ++left;
+        while (now[right] == before[right])
+            --right;
+        r.top = std::min(r.top, y);
+        r.bottom = y;
+        r.left = std::min(r.left, left);
+        r.right = std::max(r.right, right);
+    }
+    return r;
+}
+
+// A frame of the window's size is copied only where the buffer it goes in
+// holds something else, and the compositor is told only the part that
+// changed from the picture it shows; a frame it shows already is not sent.
+// A window of another size gets the whole frame scaled.
+bool presentThroughSharedBuffers(WaylandBuffers& buffers, SDL_Window* window, const softgpu::Frame& frame,
+                                 bool fullScreen) {
+    // A hidden window has no place on the screen to show a buffer in, and
+    // comes back without a picture.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) {
+        buffers.forgetShown();
+        return true;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width != frame.width || height != frame.height) {
+        WaylandBuffers::Buffer* target = buffers.acquire(width, height);
+        if (!target)
+            return false;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(target->pixels, width, height, 32, target->pitch * 4,
+                                                                  SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* source =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<softgpu::Argb*>(frame.pixels), frame.width, frame.height, 32,
+                                               frame.pitch * 4, SDL_PIXELFORMAT_RGB888);
+        if (surface && source)
+            blitToSurface(surface, frame, fullScreen, source);
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(surface);
+        if (!surface || !source)
+            return false;
+        buffers.show(*target, 0, 0, width, height);
+        return true;
+    }
+    ShownChange changed{0, 0, width - 1, height - 1};
+    if (const WaylandBuffers::Buffer* shown = buffers.shown(width, height)) {
+        changed = changeFromShown(frame, *shown);
+        if (changed.bottom < 0)
+            return true;
+    }
+    WaylandBuffers::Buffer* target = buffers.acquire(width, height);
+    if (!target)
+        return false;
+    const size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* from = frame.pixels + size_t(y) * size_t(frame.pitch);
+        uint32_t* to = target->pixels + size_t(y) * size_t(target->pitch);
+        if (std::memcmp(to, from, rowBytes) != 0)
+            std::memcpy(to, from, rowBytes);
+    }
+    buffers.show(*target, changed.left, changed.top, changed.right - changed.left + 1,
+                 changed.bottom - changed.top + 1);
+    return true;
 }
 
 bool presentThroughRenderer(RendererPresenter& p, const softgpu::Frame& frame, bool fullScreen) {
@@ -75,21 +183,6 @@ bool presentThroughRenderer(RendererPresenter& p, const softgpu::Frame& frame, b
     return true;
 }
 
-void blitToSurface(SDL_Surface* target, const softgpu::Frame& frame, bool fullScreen, SDL_Surface* source) {
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (target->w == frame.width && target->h == frame.height) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-        return;
-    }
-    // A window of another size: full screen on a display that could not
-    // take the frame's size, or a window the window manager resized.
-    const PictureRect r = pictureRect(fullScreen, frame.width, frame.height, target->w, target->h);
-    SDL_Rect picture{r.x, r.y, r.width, r.height};
-    if (picture.w != target->w || picture.h != target->h)
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_BlitScaled(source, nullptr, target, &picture);
-}
-
 } // namespace
 
 PictureRect pictureRect(bool fullScreen, int frameWidth, int frameHeight, int surfaceWidth, int surfaceHeight) {
@@ -112,13 +205,19 @@ void WindowPresentTarget::presentFrame(const softgpu::Frame& frame) {
     }
     const bool fullScreen = isFullScreenWindow(static_cast<WindowHandle>(frame.window));
     // A window once drawn through the renderer stays so: SDL gives a window
-    // with a renderer no surface.
+    // with a renderer no surface. A Wayland window is not asked for one:
+    // asking loads the OpenGL driver, in vain.
     RendererPresenter* presenter = presenterOf(sdlWindow);
+    if (!presenter && onWayland())
+        presenter = makePresenter(sdlWindow);
     SDL_Surface* target = presenter ? nullptr : SDL_GetWindowSurface(sdlWindow);
     if (!target) {
         if (!presenter)
             presenter = makePresenter(sdlWindow);
-        if (presenter && presentThroughRenderer(*presenter, frame, fullScreen))
+        const bool shown = presenter && (presenter->shared ? presentThroughSharedBuffers(*presenter->shared, sdlWindow,
+                                                                                         frame, fullScreen)
+                                                           : presentThroughRenderer(*presenter, frame, fullScreen));
+        if (shown)
             ++windowFrames_;
         else
             softgpu::memoryPresentTarget().presentFrame(frame);
@@ -148,6 +247,10 @@ bool presentedSize(void* sdlWindow, int& width, int& height) {
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0)
         return false;
+    if (RendererPresenter* presenter = presenterOf(window); presenter && presenter->shared) {
+        SDL_GetWindowSize(window, &width, &height);
+        return true;
+    }
     if (RendererPresenter* presenter = presenterOf(window))
         return SDL_GetRendererOutputSize(presenter->renderer, &width, &height) == 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -166,7 +269,8 @@ void forgetPresenter(void* sdlWindow) {
     SDL_SetWindowData(window, kPresenterKey, nullptr);
     if (presenter->texture)
         SDL_DestroyTexture(presenter->texture);
-    SDL_DestroyRenderer(presenter->renderer);
+    if (presenter->renderer)
+        SDL_DestroyRenderer(presenter->renderer);
     delete presenter;
 }
 

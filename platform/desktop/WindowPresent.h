@@ -5,9 +5,11 @@
 // Presents the software device's frames in the desktop stand-in's windows:
 // each frame is blitted, scaled by SDL to the window's client size, onto the
 // window the device was created for: onto the window's surface where the
-// video driver offers one (X11), else through SDL's renderer from a
-// streaming texture (Wayland). Without a real display (no video driver, or
-// SDL's offscreen driver in tests) frames stay in memory.
+// video driver offers one (X11), in buffers shared with the compositor on
+// Wayland (only the part that changed is sent, and a picture already shown
+// not at all), else through SDL's renderer from a streaming texture.
+// Without a real display (no video driver, or SDL's offscreen driver in
+// tests) frames stay in memory.
 namespace plat::desktop {
 
 class WindowPresentTarget final : public softgpu::PresentTarget {

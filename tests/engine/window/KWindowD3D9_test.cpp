@@ -1,12 +1,15 @@
+#include "platform/desktop/WindowPresent.h"
 #include "support/XvfbScreen.h"
 #include "tests/engine/window/D3D9Fixture.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -400,9 +403,34 @@ TEST(D3D9RealDisplay, PresentsStraightToTheScreen) {
     desk::shutdownVideo();
 }
 
+// An orange picture of the window's size with blue blocks on it, presented
+// straight to the device's present target until the compositor's screen
+// shows it or `frames` frames have gone: the blue and the orange pixels on
+// the screen then.
+std::pair<long, long> PresentBlocksUntilShown(KWindow& window, const char* screenFolder, int width, int height,
+                                              const std::vector<desk::PictureRect>& blocks, int frames) {
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0xFFFFC800);
+    long blocksArea = 0;
+    for (const desk::PictureRect& b : blocks) {
+        for (int y = b.y; y < b.y + b.height; ++y)
+            std::fill_n(pixels.begin() + ptrdiff_t(y * width + b.x), b.width, 0xFF2040E0);
+        blocksArea += long(b.width) * b.height;
+    }
+    const std::pair<long, long> expected{blocksArea, long(width) * height - blocksArea};
+    const plat::softgpu::Frame frame{width, height, width, pixels.data(), window.getWindowHandle()};
+    std::pair<long, long> seen{-1, -1};
+    for (int i = 0; i < frames && seen != expected; ++i) {
+        plat::softgpu::presentTarget().presentFrame(frame);
+        usleep(20000);
+        seen = {testsupport::countOnXvfbScreen(screenFolder, 0x2040E0),
+                testsupport::countOnXvfbScreen(screenFolder, 0xFFC800)};
+    }
+    return seen;
+}
+
 // Runs only as a client of the Wayland compositor started by the test below:
 // SDL's Wayland driver gives the window no surface of its own, so the
-// frames reach the compositor through SDL's renderer; the compositor's
+// frames reach the compositor in buffers shared with it; the compositor's
 // screen is read back from the virtual X server it shows in.
 TEST(D3D9WaylandDisplay, PresentsToACompositorWindow) {
     const char* folder = std::getenv("QUILL_D3D9_WAYLAND_DISPLAY");
@@ -417,6 +445,31 @@ TEST(D3D9WaylandDisplay, PresentsToACompositorWindow) {
     // it at its next repaint.
     EXPECT_EQ(PresentOrangeUntilShown(*window, folder, 200 * 150, 100), 200 * 150)
         << "the whole game picture on the compositor's screen";
+
+    // Only the changed part of a frame is sent, into buffers that hold
+    // older pictures: a block that moves leaves nothing behind, in either
+    // buffer, and the picture comes back whole.
+    // (Blue and orange pixels on the screen after each frame.)
+    using Seen = std::pair<long, long>;
+    const desk::PictureRect left{30, 40, 20, 10}, right{150, 100, 20, 10}, wide{0, 70, 200, 5};
+    EXPECT_EQ(PresentBlocksUntilShown(*window, folder, 200, 150, {left}, 100), Seen(200, 30000 - 200));
+    EXPECT_EQ(PresentBlocksUntilShown(*window, folder, 200, 150, {right}, 100), Seen(200, 30000 - 200))
+        << "the first block stayed";
+    EXPECT_EQ(PresentBlocksUntilShown(*window, folder, 200, 150, {left, wide}, 100), Seen(1200, 30000 - 1200));
+    EXPECT_EQ(PresentBlocksUntilShown(*window, folder, 200, 150, {}, 100), Seen(0, 30000)) << "a block stayed";
+
+    // A window made another size shows the frame scaled in its own shape
+    // between black bars, as on X: 160 x 160 holds a 160 x 120 picture.
+    // (Smaller, since the compositor puts a window anywhere it fits whole:
+    // a larger one could reach past the screen's edge.)
+    SDL_SetWindowSize(static_cast<SDL_Window*>(desk::nativeWindow(window->getWindowHandle())), 160, 160);
+    EXPECT_EQ(PresentOrangeUntilShown(*window, folder, 160 * 120, 100), 160 * 120);
+
+    // Nothing rasterises the frames a second time: no OpenGL rendering
+    // thread runs. (SDL loads the OpenGL driver as it makes a Wayland
+    // window, but nothing draws with it.)
+    for (const std::string& name : threadNames())
+        EXPECT_EQ(name.find("llvmpipe"), std::string::npos) << "an OpenGL rendering thread runs: " << name;
     window.reset();
     desk::shutdownVideo();
 }
