@@ -102,9 +102,9 @@ ShownChange changeFromShown(const softgpu::Frame& frame, const WaylandBuffers::B
     return r;
 }
 
-// A frame of the window's size is copied only where the buffer it goes in
-// holds something else, and the compositor is told only the part that
-// changed from the picture it shows; a frame it shows already is not sent.
+// A frame of the window's size is copied whole into a free buffer, and the
+// compositor is told only the part that changed from the picture it shows;
+// a frame it shows already is not sent.
 // A window of another size gets the whole frame scaled.
 bool presentThroughSharedBuffers(WaylandBuffers& buffers, SDL_Window* window, const softgpu::Frame& frame,
                                  bool fullScreen) {
@@ -144,12 +144,9 @@ bool presentThroughSharedBuffers(WaylandBuffers& buffers, SDL_Window* window, co
     if (!target)
         return false;
     const size_t rowBytes = size_t(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* from = frame.pixels + size_t(y) * size_t(frame.pitch);
-        uint32_t* to = target->pixels + size_t(y) * size_t(target->pitch);
-        if (std::memcmp(to, from, rowBytes) != 0)
-            std::memcpy(to, from, rowBytes);
-    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(target->pixels + size_t(y) * size_t(target->pitch), frame.pixels + size_t(y) * size_t(frame.pitch),
+                    rowBytes);
     buffers.show(*target, changed.left, changed.top, changed.right - changed.left + 1,
                  changed.bottom - changed.top + 1);
     return true;

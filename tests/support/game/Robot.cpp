@@ -1011,7 +1011,7 @@ bool Robot::CarryHeld(TGame& scene) {
             // the hand. One that holds a finished dish waits for the hand
             // to move that dish on: with the centre table taken (above),
             // the dish in the hand makes way in the bin.
-            if (!station || station->busy || !StationDone(scene, next))
+            if (!StationDone(scene, next))
                 return false;
         }
         if (next == -1)

@@ -387,9 +387,9 @@ std::vector<std::string> spawnRow(int level, int count, int gap) {
 // Orders ask for a random dish of the level's stoves ('R'), later with
 // random toppings where stations are bought, and an extra of a random kind
 // from the makers on the floor; a wish the kitchen cannot make is dropped.
-// A plain dish is "R50": no topping of its own ('5' with a count of 0), yet
-// a customer steered by a sell goal takes the goal's toppings, which a '0'
-// in their place would refuse.
+// A plain dish is "R500": no topping of its own ('5' with a count of 0),
+// yet a customer steered by a sell goal takes the goal's toppings, which a
+// '0' in their place would refuse.
 std::vector<std::string> ordersOf(int step) {
     std::vector<std::string> orders{"R500", "R500", "RR00"};
     if (step >= 1)
