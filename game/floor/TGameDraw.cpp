@@ -30,13 +30,20 @@ using namespace Quill;
 namespace {
 
 // An exchange sort, as the floor has always been sorted: entries with equal
-// keys may change places, so equal figures keep no order of arrival.
+// keys may change places, so equal figures keep no order of arrival. The
+// floor sorts its objects every frame and the sort compares every pair, so
+// each entry's key is read once and moves with it.
 template <typename Key> void ExchangeSort(std::vector<Object*>& list, Key key) {
     const size_t count = list.size();
+    std::vector<float> keys(count);
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = key(list[i]);
     for (size_t i = 0; i + 1 < count; ++i)
         for (size_t j = i + 1; j < count; ++j)
-            if (key(list[i]) > key(list[j]))
+            if (keys[i] > keys[j]) {
                 std::swap(list[i], list[j]);
+                std::swap(keys[i], keys[j]);
+            }
 }
 
 float FigureKey(const Object* object) {
