@@ -14,7 +14,7 @@ namespace Quill {
 namespace {
 
 constexpr int kStripRows = 2, kStripCols = 5;
-constexpr int kHighlightAlpha = 150;
+constexpr int kCoffeeHighlightAlpha = 150;
 
 } // namespace
 
@@ -80,7 +80,7 @@ void Bonus_coffee::Draw(Graphics* g) {
                            Rect(static_cast<int>(x) + tableDX, static_cast<int>(y) + tableDY, table->GetWidth(),
                                 table->GetHeight()),
                            Rect(0, 0, table->GetWidth(), table->GetHeight()), true);
-    DrawFrameAndBar(g, kHighlightAlpha);
+    DrawFrameAndBar(g, kCoffeeHighlightAlpha);
     g->PopState();
 }
 

@@ -18,7 +18,7 @@ namespace Quill {
 
 namespace {
 
-constexpr int kHighlightAlpha = 200;
+constexpr int kMusicHighlightAlpha = 200;
 // Notes drift to the left edge within the top of the room.
 constexpr float kNoteTargetX = 0.0f, kNoteTargetMaxY = 150.0f;
 constexpr float kNoteSpeedMin = 0.4f, kNoteSpeedMax = 0.8f, kNoteSpeedDistance = 20.0f;
@@ -123,7 +123,7 @@ void Bonus_music::UpdateF(float frameTime) {
 
 void Bonus_music::Draw(Graphics* g) {
     g->PushState();
-    DrawFrameAndBar(g, kHighlightAlpha);
+    DrawFrameAndBar(g, kMusicHighlightAlpha);
     DrawNotes(g);
     g->PopState();
 }

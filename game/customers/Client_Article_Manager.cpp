@@ -49,7 +49,7 @@ bool Owns(int bonus) {
     return game && game->bonuses && game->bonuses->HasBonus(bonus);
 }
 
-bool Contains(const std::vector<int>& list, int value) {
+bool ArticlesContain(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -332,7 +332,7 @@ Article* Client_Article_Manager::FindTableForOrder(int dish, const std::vector<i
         if (dish != -1 && item->itemType == dish) {
             bool fits = (!heated || item->hot) && item->sauced == sauce;
             for (int u = 0; u < 3; ++u)
-                fits = fits && item->HasUpgrade(u) == Contains(dishUpgrades, u);
+                fits = fits && item->HasUpgrade(u) == ArticlesContain(dishUpgrades, u);
             if (fits) {
                 candidates.push_back(table);
                 if (table->bonusMode)
@@ -365,12 +365,12 @@ Client_Article* Client_Article_Manager::ChooseOrderForItem(int itemId) const {
             continue;
         bool fits;
         if (item->itemType > 99) {
-            fits = Contains(order->extras, item->itemType);
+            fits = ArticlesContain(order->extras, item->itemType);
         } else {
             fits = order->mainDish == item->itemType && order->upgrades.size() == applied.size() &&
                    (!order->wantsHeated || item->hot) && order->wantsSauce == item->sauced;
             for (int u : applied)
-                fits = fits && Contains(order->upgrades, u);
+                fits = fits && ArticlesContain(order->upgrades, u);
         }
         if (!fits)
             continue;

@@ -51,7 +51,7 @@ namespace {
 
 const wchar_t kBonusTableSound[] = L"data/sounds/super_article";
 
-SoundManager* Sounds() {
+SoundManager* ClientsSounds() {
     QuillAppBase* app = GetApp();
     return app ? app->GetSoundManager() : nullptr;
 }
@@ -66,7 +66,7 @@ bool HoldsBonusTableSound(SoundManager* sounds, int id) {
 } // namespace
 
 void Clients_manager::PlayBonusTableSound() {
-    SoundManager* sounds = Sounds();
+    SoundManager* sounds = ClientsSounds();
     if (!sounds)
         return;
     if (!HoldsBonusTableSound(sounds, bonusTableSample)) {
@@ -89,7 +89,7 @@ void Clients_manager::PlayBonusTableSound() {
 }
 
 void Clients_manager::ReleaseBonusTableSound() {
-    SoundManager* sounds = Sounds();
+    SoundManager* sounds = ClientsSounds();
     if (sounds && HoldsBonusTableSound(sounds, bonusTableSample))
         sounds->ReleaseSample(bonusTableSample);
     bonusTableSample = -1;

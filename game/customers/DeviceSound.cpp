@@ -10,7 +10,7 @@ namespace Quill {
 
 namespace {
 
-SoundManager* Sounds() {
+SoundManager* DeviceSounds() {
     QuillAppBase* app = GetApp();
     return app ? app->GetSoundManager() : nullptr;
 }
@@ -21,7 +21,7 @@ TSoundPlayer* Player() { return TInstances::Get()->soundPlayer; }
 
 void DeviceSound::Load(const std::wstring& path) {
     Release();
-    SoundManager* sounds = Sounds();
+    SoundManager* sounds = DeviceSounds();
     if (!sounds)
         return;
     id = sounds->GetFreeSampleId();
@@ -42,7 +42,7 @@ void DeviceSound::Load(const std::wstring& path) {
 
 void DeviceSound::Release() {
     if (id != -1)
-        if (SoundManager* sounds = Sounds())
+        if (SoundManager* sounds = DeviceSounds())
             sounds->ReleaseSample(id);
     id = -1;
 }
@@ -61,13 +61,13 @@ void DeviceSound::Loop() const {
 
 void DeviceSound::Stop() const {
     if (id != -1)
-        if (SoundManager* sounds = Sounds())
+        if (SoundManager* sounds = DeviceSounds())
             sounds->StopSample(id);
 }
 
 void DeviceSound::StopLoop() const {
     if (id != -1)
-        if (SoundManager* sounds = Sounds())
+        if (SoundManager* sounds = DeviceSounds())
             sounds->StopLoopingSample(id);
 }
 

@@ -8,7 +8,7 @@ namespace Quill {
 
 namespace {
 
-bool Contains(const std::vector<int>& list, int value) {
+bool OrderChoiceContains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -38,7 +38,7 @@ private:
     int Rand(int n) const { return n > 0 && kitchen.rand ? kitchen.rand(n) : 0; }
     int TaskChoice(int family) const { return kitchen.taskChoice ? kitchen.taskChoice(family) : -1; }
     bool StoveCooks(int dish) const {
-        return kitchen.stoveCooks ? kitchen.stoveCooks(dish) : Contains(kitchen.stoveFoods, dish);
+        return kitchen.stoveCooks ? kitchen.stoveCooks(dish) : OrderChoiceContains(kitchen.stoveFoods, dish);
     }
     void WantPattern(int pattern, std::vector<int>& wanted) const;
     void WantRandomUpgrades(const std::string& token, size_t countAt, bool& sauceWish, std::vector<int>& wanted) const;
@@ -111,7 +111,7 @@ void OrderReader::ReadMainDish(const std::string& token, ChosenOrder& order) {
             if (pattern != -1) {
                 if (k == 0)
                     WantPattern(pattern, wanted);
-            } else if (Contains(kitchen.boughtUpgrades, k) && Rand(100) >= 50) {
+            } else if (OrderChoiceContains(kitchen.boughtUpgrades, k) && Rand(100) >= 50) {
                 wanted.push_back(k);
             }
         } else if (c == '5') {
@@ -127,11 +127,11 @@ void OrderReader::ReadMainDish(const std::string& token, ChosenOrder& order) {
         }
     }
 
-    if (code < 1 || !Contains(foods, code - 1))
+    if (code < 1 || !OrderChoiceContains(foods, code - 1))
         return;
     order.mainDishes.push_back(code - 1);
     for (int upgrade : wanted)
-        if (Contains(kitchen.boughtUpgrades, upgrade))
+        if (OrderChoiceContains(kitchen.boughtUpgrades, upgrade))
             order.upgrades.push_back(upgrade);
 }
 
@@ -144,7 +144,7 @@ void OrderReader::ReadExtra(const std::string& token, ChosenOrder& order) {
         if (wish != -1) {
             kind = wish / 10;
             taskVariant = wish % 10;
-            if (!Contains(kinds, kind - 1) && !kinds.empty()) {
+            if (!OrderChoiceContains(kinds, kind - 1) && !kinds.empty()) {
                 kind = kinds[size_t(Rand(static_cast<int>(kinds.size())))] + 1;
                 taskVariant = Rand(3) + 1;
             }
@@ -159,7 +159,7 @@ void OrderReader::ReadExtra(const std::string& token, ChosenOrder& order) {
         variant = taskVariant != -1 ? taskVariant : Rand(3) + 1;
     else
         variant = Digit(token, 2);
-    if (kind < 1 || variant < 1 || variant > 3 || !Contains(kinds, kind - 1))
+    if (kind < 1 || variant < 1 || variant > 3 || !OrderChoiceContains(kinds, kind - 1))
         return;
     if (order.extras.size() >= kMaxExtras) {
         KMiscTools::log("Quill::Client: WARNING : more than %zu extras; \"%s\" dropped", kMaxExtras, token.c_str());

@@ -24,7 +24,7 @@ namespace Quill {
 
 namespace {
 
-constexpr int kCoffeeBonus = 0;
+constexpr int kUpgradeCoffeeBonus = 0;
 // The coffee times are listed stove, food upgrade, single maker.
 constexpr size_t kCoffeeEntry = 1;
 // A dish flies to a point left of and below the station's corner.
@@ -143,7 +143,7 @@ void FoodUpgrade::SetWorkTime(const std::vector<double>& times, int32_t bonusTim
     if (level <= 0)
         return;
     int32_t limit = 0;
-    const bool coffee = game && game->bonuses && game->bonuses->IsBonusActive(kCoffeeBonus);
+    const bool coffee = game && game->bonuses && game->bonuses->IsBonusActive(kUpgradeCoffeeBonus);
     if (coffee)
         limit = bonusTime;
     else if (!times.empty())

@@ -23,7 +23,7 @@ namespace Quill {
 
 namespace {
 
-constexpr int kCoffeeBonus = 0;
+constexpr int kMakerCoffeeBonus = 0;
 // The single makers' entry in the coffee and heroine bonus time lists
 // (stove, food upgrade, single maker).
 constexpr size_t kBonusTimeEntry = 2;
@@ -185,7 +185,7 @@ void SingleFoodMaker::SetWorkTime(const std::vector<int32_t>& times, int32_t bon
     if (level <= 0)
         return;
     int32_t limit = 0;
-    if (game && game->bonuses && game->bonuses->IsBonusActive(kCoffeeBonus))
+    if (game && game->bonuses && game->bonuses->IsBonusActive(kMakerCoffeeBonus))
         limit = bonusTime;
     else if (size_t(level - 1) < times.size())
         limit = times[size_t(level - 1)];

@@ -26,7 +26,7 @@ namespace Quill {
 
 namespace {
 
-constexpr int kCoffeeBonus = 0;
+constexpr int kStoveCoffeeBonus = 0;
 constexpr int kPortionSparkEffect = 1;
 constexpr int kPortionSparkValue = 200;
 // The dial of a stove with portions on its plates rises above them.
@@ -148,7 +148,7 @@ void Stove::SetWorkTime(const std::vector<int32_t>& times, int32_t bonusTime) {
     if (level <= 0)
         return;
     int32_t limit = 0;
-    const bool coffee = game && game->bonuses && game->bonuses->IsBonusActive(kCoffeeBonus);
+    const bool coffee = game && game->bonuses && game->bonuses->IsBonusActive(kStoveCoffeeBonus);
     if (coffee) {
         limit = bonusTime;
     } else if (!times.empty()) {

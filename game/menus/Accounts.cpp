@@ -37,8 +37,8 @@ constexpr wchar_t kUsers[] = L"Users";
 constexpr wchar_t kDefaultPlayer[] = L"Player";
 // A screen opened with this many players listed offers no Create.
 constexpr int kCreateLimit = 6;
-constexpr int kCursorPressed = 4;
-constexpr int kDimStep = 15, kDimMaximum = 100;
+constexpr int kAccountsCursorPressed = 4;
+constexpr int kAccountsDimStep = 15, kAccountsDimMaximum = 100;
 // The player rows lie this far above the list's place; the list draws its
 // lines this far inside its border.
 constexpr int kRowLift = 22, kListInset = 4;
@@ -47,12 +47,12 @@ TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;
 }
 
-void PlayEffect(int32_t effect) {
+void AccountsPlayEffect(int32_t effect) {
     if (TSoundPlayer* player = Sounds())
         player->PlaySound(effect, true);
 }
 
-ImageRef Picture(const std::wstring& path) {
+ImageRef AccountsPicture(const std::wstring& path) {
     QuillAppBase* app = GetApp();
     return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
 }
@@ -91,7 +91,7 @@ bool KeysLeft(const TKeyframeAnimator& animator) {
     return false;
 }
 
-float Channel(const TKeyframeAnimator& animator, size_t channel, float fallback) {
+float AccountsChannel(const TKeyframeAnimator& animator, size_t channel, float fallback) {
     return animator.running.size() > channel ? animator.running[channel].value : fallback;
 }
 
@@ -106,7 +106,7 @@ Accounts::Accounts() {
     SetMode('m');
     const auto window = [](const wchar_t* picture, int wx, int wy) {
         auto animator = std::make_unique<TKeyframeAnimator>();
-        animator->image = Picture(std::wstring(L"data/accounts/") + picture);
+        animator->image = AccountsPicture(std::wstring(L"data/accounts/") + picture);
         animator->baseX = wx;
         animator->baseY = wy;
         animator->SetPreset1();
@@ -115,8 +115,8 @@ Accounts::Accounts() {
     mProfilesWindow = window(L"window_profiles", mWindowX, mWindowY);
     mNewPlayerWindow = window(L"window_newplayer", mAddWindow.x, mAddWindow.y);
     mDeleteWindow = window(L"window_delete", mAddWindow.x, mAddWindow.y);
-    mSelectionImage = Picture(L"data/accounts/namebox_1");
-    mDimmer = std::make_unique<TScreenDimmer>(Color(0, 0, 0, 255), kDimStep, kDimMaximum);
+    mSelectionImage = AccountsPicture(L"data/accounts/namebox_1");
+    mDimmer = std::make_unique<TScreenDimmer>(Color(0, 0, 0, 255), kAccountsDimStep, kAccountsDimMaximum);
     mErrorDialog = nullptr;
     mNameError = 'n';
 }
@@ -423,7 +423,7 @@ void Accounts::RestoreComponentImages(DialogButton* a, DialogButton* b, DialogBu
 }
 
 void Accounts::ButtonDepress(int id) {
-    PlayEffect(SFX_Button_Click);
+    AccountsPlayEffect(SFX_Button_Click);
     GamePlay::Profile* store = Store();
     switch (id) {
     case kCreateId:
@@ -479,12 +479,12 @@ void Accounts::ButtonDepress(int id) {
 }
 
 void Accounts::ButtonMouseEnter(int) {
-    PlayEffect(SFX_Button_Over);
+    AccountsPlayEffect(SFX_Button_Over);
 }
 
 void Accounts::MouseDown(int, int, int) {
     if (QuillAppBase* app = GetApp())
-        app->SetCursor(kCursorPressed);
+        app->SetCursor(kAccountsCursorPressed);
 }
 
 void Accounts::PromptFirstName() {
@@ -539,20 +539,20 @@ void Accounts::UpdateF(float fraction) {
     for (Widget* control : std::initializer_list<Widget*>{mCreateButton, mDeleteButton, mSelectButton, mOkButton,
                                                           mCancelButton, mNameEdit, mUserList})
         control->visible = false;
-    if (Channel(*mProfilesWindow, TKeyframeAnimator::kAlpha, 0) >= float(mProfilesWindow->inputThreshold)) {
+    if (AccountsChannel(*mProfilesWindow, TKeyframeAnimator::kAlpha, 0) >= float(mProfilesWindow->inputThreshold)) {
         // Showing the controls again each frame leaves the focus where it
         // is: a name-error dialog above keeps its keys.
         SetMode(mMode, true);
         if (mMode == 'a' || mMode == 'A')
             mNameEdit->visible =
-                Channel(*mNewPlayerWindow, TKeyframeAnimator::kAlpha, 0) >= float(mNewPlayerWindow->inputThreshold);
+                AccountsChannel(*mNewPlayerWindow, TKeyframeAnimator::kAlpha, 0) >= float(mNewPlayerWindow->inputThreshold);
     }
 
     const TKeyframeAnimator& active = mMode == 'a'   ? *mNewPlayerWindow
                                       : mMode == 'd' ? *mDeleteWindow
                                                      : *mProfilesWindow;
-    const float scale = Channel(active, TKeyframeAnimator::kScaleX, 1);
-    const int y1 = int(Channel(active, TKeyframeAnimator::kOffsetY, 0));
+    const float scale = AccountsChannel(active, TKeyframeAnimator::kScaleX, 1);
+    const int y1 = int(AccountsChannel(active, TKeyframeAnimator::kOffsetY, 0));
     const QuillImage* profilesImage = mProfilesWindow->image.Get();
     const int w = profilesImage ? profilesImage->GetWidth() : 0;
     const int f = int((1.0f - scale) * float(w)) / 3;
@@ -610,7 +610,7 @@ void Accounts::DrawPlayerLimit(Graphics* g, int y1) {
 }
 
 int Accounts::GetRowTop(int line) const {
-    const int y1 = int(Channel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
+    const int y1 = int(AccountsChannel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
     return mList.y + y1 + mWindowY - kRowLift + line * mListDeltaY;
 }
 
@@ -619,9 +619,9 @@ void Accounts::Draw(Graphics* g) {
     if (!mHideProfilesWindow)
         mProfilesWindow->Draw(g, -1, 0, 0);
     g->PushState();
-    g->SetColor(Color(255, 255, 255, int(Channel(*mProfilesWindow, TKeyframeAnimator::kAlpha, 0))));
+    g->SetColor(Color(255, 255, 255, int(AccountsChannel(*mProfilesWindow, TKeyframeAnimator::kAlpha, 0))));
     g->SetColorizeImages(true);
-    const int y1 = int(Channel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
+    const int y1 = int(AccountsChannel(*mProfilesWindow, TKeyframeAnimator::kOffsetY, 0));
     if (!mHideProfilesWindow && mMode == 'm') {
         const int rowX = mWindowX + mList.x - 21;
         for (int i = 0; i < mUserList->GetLineCount(); ++i)
@@ -639,9 +639,9 @@ void Accounts::Draw(Graphics* g) {
     if (mMode == 'a' || mMode == 'd') {
         const TKeyframeAnimator& window = mMode == 'a' ? *mNewPlayerWindow : *mDeleteWindow;
         window.Draw(g, -1, 0, 0);
-        g->SetColor(Color(255, 255, 255, int(Channel(window, TKeyframeAnimator::kAlpha, 0))));
+        g->SetColor(Color(255, 255, 255, int(AccountsChannel(window, TKeyframeAnimator::kAlpha, 0))));
         g->SetColorizeImages(true);
-        const int wy = int(Channel(window, TKeyframeAnimator::kOffsetY, 0));
+        const int wy = int(AccountsChannel(window, TKeyframeAnimator::kOffsetY, 0));
         if (mMode == 'a') {
             if (IMAGE_EDIT_BG)
                 g->DrawImage(IMAGE_EDIT_BG, mAddWindow.x + mEdit.x - 23, mAddWindow.y + mEdit.y + wy - 4);

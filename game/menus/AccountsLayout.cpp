@@ -9,13 +9,13 @@ namespace {
 
 namespace X = SettingsXml;
 
-constexpr const char* kLayoutFile = "data/properties/accounts.xml";
-constexpr const char* kLoader = "Quill::Accounts::LoadLayout";
+constexpr const char* kAccountsLayoutLayoutFile = "data/properties/accounts.xml";
+constexpr const char* kAccountsLayoutLoader = "Quill::Accounts::LoadLayout";
 
 } // namespace
 
 void Accounts::LoadLayout() {
-    X::WalkStartElements(kLayoutFile, kLoader, [this](const XMLElement& e) {
+    X::WalkStartElements(kAccountsLayoutLayoutFile, kAccountsLayoutLoader, [this](const XMLElement& e) {
         const std::wstring_view section = e.section;
         const std::wstring& name = e.value;
         const auto point = [&e](Point& p, const wchar_t* xName, const wchar_t* yName) {

@@ -19,10 +19,10 @@ namespace {
 
 namespace X = SettingsXml;
 
-constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
-constexpr const char* kLoader = "Quill::CleanerAchievementWindow::LoadWindow";
-constexpr int kKeyReturn = 7;
-constexpr int kDimStep = 15, kDimMaximum = 100;
+constexpr const char* kCleanerLayoutFile = "data/properties/mainmenu.xml";
+constexpr const char* kCleanerLoader = "Quill::CleanerAchievementWindow::LoadWindow";
+constexpr int kCleanerKeyReturn = 7;
+constexpr int kCleanerDimStep = 15, kCleanerDimMaximum = 100;
 // Ok sits inside the window; Cancel so far left it never shows.
 constexpr int kOkX = 164, kCancelX = -500;
 constexpr int kFlyingSmileEffect = 6;
@@ -37,7 +37,7 @@ TGame* Level() {
 } // namespace
 
 CleanerAchievementWindow::CleanerAchievementWindow(int kind)
-    : mDimmer(Color(0, 0, 0, 255), kDimStep, kDimMaximum), mKind(kind == 1 || kind == 2 ? kind : 0) {
+    : mDimmer(Color(0, 0, 0, 255), kCleanerDimStep, kCleanerDimMaximum), mKind(kind == 1 || kind == 2 ? kind : 0) {
     LoadWindow();
     mParticles = std::make_unique<TParticleManager>();
     mParticles->Init();
@@ -56,7 +56,7 @@ CleanerAchievementWindow::~CleanerAchievementWindow() {
 }
 
 void CleanerAchievementWindow::LoadWindow() {
-    ReadDialogPlace(*this, kLayoutFile, kLoader, L"Settings/MainMenu", L"Achievment", [&](const XMLElement& e) {
+    ReadDialogPlace(*this, kCleanerLayoutFile, kCleanerLoader, L"Settings/MainMenu", L"Achievment", [&](const XMLElement& e) {
         mTitleX = X::Int(e, L"title_x");
         mTitleY = X::Int(e, L"title_y");
     });
@@ -153,7 +153,7 @@ void CleanerAchievementWindow::Draw(Graphics* g) {
 }
 
 void CleanerAchievementWindow::KeyDown(int keyCode) {
-    if (keyCode == kKeyReturn)
+    if (keyCode == kCleanerKeyReturn)
         ButtonDepress(kYesId);
 }
 

@@ -23,9 +23,9 @@ namespace {
 
 namespace X = SettingsXml;
 
-constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
-constexpr const char* kLoader = "Quill::HelpWidget::LoadLayout";
-constexpr int kKeyLeft = 0, kKeyRight = 3, kKeyEscape = 24;
+constexpr const char* kHelpLayoutFile = "data/properties/mainmenu.xml";
+constexpr const char* kHelpLoader = "Quill::HelpWidget::LoadLayout";
+constexpr int kKeyLeft = 0, kKeyRight = 3, kHelpKeyEscape = 24;
 // The credits' own backdrop, shown in credits mode.
 constexpr int kCreditsPage = 11;
 
@@ -52,7 +52,7 @@ HelpWidget::~HelpWidget() {
 }
 
 void HelpWidget::LoadLayout() {
-    X::WalkStartElements(kLayoutFile, kLoader, [&](const XMLElement& e) {
+    X::WalkStartElements(kHelpLayoutFile, kHelpLoader, [&](const XMLElement& e) {
         if (e.section == L"Settings/Buttons" && e.value == L"Medium_0") {
             mButtonRect[0] = X::Int(e, L"pic_x");
             mButtonRect[1] = X::Int(e, L"pic_y");
@@ -185,7 +185,7 @@ void HelpWidget::Draw(Graphics* g) {
 }
 
 void HelpWidget::KeyDown(int keyCode) {
-    if (keyCode == kKeyEscape)
+    if (keyCode == kHelpKeyEscape)
         ButtonDepress(kBackId);
     else if (mMode != 'c' && keyCode == kKeyLeft)
         ButtonDepress(kPrevId);

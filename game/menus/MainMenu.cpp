@@ -29,7 +29,7 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-constexpr int kKeyReturn = 7;
+constexpr int kMainMenuKeyReturn = 7;
 constexpr int kMainMenuMusic = 9;
 constexpr int kCursorArrow = 0, kCursorPressed = 4;
 constexpr int kNoLevel = -10;
@@ -41,7 +41,7 @@ constexpr int kHintGap = 8;
 constexpr size_t kNameBoard = 0, kExitBoard = 5, kOptionsBoard = 6, kSurvivalBoard = 7, kRelaxBoard = 8, kPlayBoard = 9;
 constexpr const wchar_t kButtonsFolder[] = L"data/mainmenu_bttns/";
 
-Quill::ImageRef Picture(const std::wstring& path) {
+Quill::ImageRef MainMenuPicture(const std::wstring& path) {
     Quill::QuillAppBase* app = Quill::GetApp();
     return app ? app->GetImageManager()->GetSharedImage(path) : Quill::ImageRef();
 }
@@ -67,11 +67,11 @@ MainMenu::MainMenu(Quill::TMainMenu_Parent* parent)
     CreateButtons();
     Resize(Quill::ApplicationArea());
     ApplyPlayerVolumes();
-    mSky = Picture(L"data/mainmenu/sky");
-    mBackground = Picture(L"data/mainmenu/mainmenu_bg");
-    mCover = Picture(L"data/mainmenu/cover");
+    mSky = MainMenuPicture(L"data/mainmenu/sky");
+    mBackground = MainMenuPicture(L"data/mainmenu/mainmenu_bg");
+    mCover = MainMenuPicture(L"data/mainmenu/cover");
     CreateBoards();
-    mHintImage = Picture(L"data/mainmenu_bttns/stat_infowindow");
+    mHintImage = MainMenuPicture(L"data/mainmenu_bttns/stat_infowindow");
     SetAppCursor(kCursorArrow);
     KMiscTools::log("MainMenu() end");
 }
@@ -430,7 +430,7 @@ void MainMenu::MouseUp(int, int, int) {
 }
 
 void MainMenu::KeyDown(int keyCode) {
-    if (keyCode == kKeyReturn)
+    if (keyCode == kMainMenuKeyReturn)
         ButtonDepress(kPlayId);
 }
 

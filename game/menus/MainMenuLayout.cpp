@@ -9,8 +9,8 @@ namespace {
 
 namespace X = Quill::SettingsXml;
 
-constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
-constexpr const char* kLoader = "GameScreens::MainMenu::LoadLayout";
+constexpr const char* kMainMenuLayoutLayoutFile = "data/properties/mainmenu.xml";
+constexpr const char* kMainMenuLayoutLoader = "GameScreens::MainMenu::LoadLayout";
 
 MainMenu::sButtonLayout ButtonLayout(const Quill::XMLElement& e) {
     return {X::Int(e, L"x"),     X::Int(e, L"y"),       X::Int(e, L"pic_x"),
@@ -20,7 +20,7 @@ MainMenu::sButtonLayout ButtonLayout(const Quill::XMLElement& e) {
 } // namespace
 
 void MainMenu::LoadLayout() {
-    X::WalkStartElements(kLayoutFile, kLoader, [this](const Quill::XMLElement& e) {
+    X::WalkStartElements(kMainMenuLayoutLayoutFile, kMainMenuLayoutLoader, [this](const Quill::XMLElement& e) {
         const std::wstring_view section = e.section;
         const std::wstring& name = e.value;
         if (section == L"Settings/MainMenu") {
@@ -49,7 +49,7 @@ void MainMenu::LoadLayout() {
             }
         } else if (section == L"Settings/MainMenu/Eyes") {
             if (X::Contains(name, L"Eye_"))
-                AddEye(X::PathText(e, L"file", kLoader), X::Int(e, L"x"), X::Int(e, L"y"), X::Int(e, L"delta_time"),
+                AddEye(X::PathText(e, L"file", kMainMenuLayoutLoader), X::Int(e, L"x"), X::Int(e, L"y"), X::Int(e, L"delta_time"),
                        X::Int(e, L"freeze_time"), X::Int(e, L"cols"), X::Int(e, L"rows"), X::Int(e, L"anim_delta"));
         } else if (section == L"Settings/MainMenu/Passers") {
             if (name == L"Start") {
@@ -65,8 +65,8 @@ void MainMenu::LoadLayout() {
             } else if (X::Contains(name, L"Passer_")) {
                 sPasserType type;
                 type.mAuto = X::Int(e, L"auto");
-                type.mRight = X::PathText(e, L"img_r", kLoader);
-                type.mLeft = X::PathText(e, L"img_l", kLoader);
+                type.mRight = X::PathText(e, L"img_r", kMainMenuLayoutLoader);
+                type.mLeft = X::PathText(e, L"img_l", kMainMenuLayoutLoader);
                 type.mCols = X::Int(e, L"cols");
                 type.mRows = X::Int(e, L"rows");
                 type.mAnimDelay = X::Int(e, L"anim_delay");

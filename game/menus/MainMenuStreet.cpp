@@ -20,11 +20,11 @@ namespace {
 constexpr size_t kWobbleBoard = 4;
 constexpr float kWobbleSpeed = 0.02f;
 constexpr int kWobblePoints = 100;
-constexpr int kCursorArrow = 0, kCursorHand = 1;
+constexpr int kStreetCursorArrow = 0, kStreetCursorHand = 1;
 // The plate of food rests on the counter left of the heroine.
 constexpr float kFoodsX = 150, kFoodsY = 334;
 
-Quill::ImageRef Picture(const std::wstring& path) {
+Quill::ImageRef StreetPicture(const std::wstring& path) {
     Quill::QuillAppBase* app = Quill::GetApp();
     return app ? app->GetImageManager()->GetSharedImage(path) : Quill::ImageRef();
 }
@@ -61,7 +61,7 @@ void MainMenu::CreateBoards() {
         board.mX = spec.x;
         board.mY = spec.y;
         board.mSpeed = spec.speed;
-        board.mImage = Picture(std::wstring(L"data/mainmenu/") + spec.picture);
+        board.mImage = StreetPicture(std::wstring(L"data/mainmenu/") + spec.picture);
         board.mIsAccountBoard = i == 1;
         for (const auto& [px, py] : spec.path) {
             board.mPathX.push_back(px);
@@ -78,7 +78,7 @@ void MainMenu::CreateBoards() {
         }
         mBoards.push_back(std::move(board));
     }
-    mWelcomeImages = {Picture(L"data/mainmenu/bg_welcome"), Picture(L"data/mainmenu/bg_welcome_a")};
+    mWelcomeImages = {StreetPicture(L"data/mainmenu/bg_welcome"), StreetPicture(L"data/mainmenu/bg_welcome_a")};
     mArriveDistance = 0.8f;
     mRampDistance = 50.0f;
 }
@@ -120,11 +120,11 @@ void MainMenu::AnimateBoards(float dt) {
             account.mImage = mWelcomeImages[1];
             account.mHighlighted = true;
             if (app)
-                app->SetCursor(kCursorHand);
+                app->SetCursor(kStreetCursorHand);
         } else if (account.mHighlighted) {
             account.mImage = mWelcomeImages[0];
             if (app)
-                app->SetCursor(kCursorArrow);
+                app->SetCursor(kStreetCursorArrow);
             account.mHighlighted = false;
         }
     } catch (const accBtnNotFound&) {
@@ -134,7 +134,7 @@ void MainMenu::AnimateBoards(float dt) {
 void MainMenu::AddEye(const std::wstring& file, int px, int py, int deltaTime, int freezeTime, int cols, int rows,
                       int animDelta) {
     sEye eye;
-    eye.mImage = Picture(L"data/mainmenu/" + file);
+    eye.mImage = StreetPicture(L"data/mainmenu/" + file);
     if (Quill::QuillImage* image = eye.mImage.Get()) {
         image->SetCols(cols > 0 ? cols : 1);
         image->SetRows(rows > 0 ? rows : 1);
@@ -202,8 +202,8 @@ void MainMenu::SpawnPasser(int typeIndex) {
     auto* p = new Quill::Passer(typeIndex, true);
     p->finished = false;
     const std::wstring folder = L"data/mainmenu_passers/";
-    p->AddPicture(Picture(folder + type.mRight), type.mCols, type.mRows);
-    p->AddPicture(Picture(folder + type.mLeft), type.mCols, type.mRows);
+    p->AddPicture(StreetPicture(folder + type.mRight), type.mCols, type.mRows);
+    p->AddPicture(StreetPicture(folder + type.mLeft), type.mCols, type.mRows);
     p->isCar = type.mAuto != 0;
     p->scale = p->isCar ? 1.0f : 0.8f;
     p->frameDx = int(float(type.mRightRect[0]) * p->scale);

@@ -30,9 +30,9 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 using menus::Channel;
 
-constexpr int kKeyEscape = 24;
-constexpr int kDimStep = 15, kDimMaximum = 100;
-enum Picture { kScroll = 0, kSlider, kTicks, kTicksNo, kTicksYes };
+constexpr int kOptionsKeyEscape = 24;
+constexpr int kOptionsDimStep = 15, kOptionsDimMaximum = 100;
+enum OptionsPicture { kScroll = 0, kSlider, kTicks, kTicksNo, kTicksYes };
 
 TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;
@@ -57,7 +57,7 @@ Options::Options() {
     mWindow->baseX = mWindowX;
     mWindow->baseY = mWindowY;
     mWindow->SetPreset1();
-    mDimmer = std::make_unique<TScreenDimmer>(Color(0, 0, 0, 255), kDimStep, kDimMaximum);
+    mDimmer = std::make_unique<TScreenDimmer>(Color(0, 0, 0, 255), kOptionsDimStep, kOptionsDimMaximum);
 
     if (!mMuteBox->checked) {
         GamePlay::Profile* profile = GamePlay::Profile::Get();
@@ -174,7 +174,7 @@ void Options::RemovedFromManager(WidgetManager* manager) {
 }
 
 void Options::KeyDown(int keyCode) {
-    if (keyCode == kKeyEscape)
+    if (keyCode == kOptionsKeyEscape)
         ButtonDepress(kOkId);
 }
 

@@ -8,14 +8,14 @@ namespace {
 
 namespace X = SettingsXml;
 
-constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
-constexpr const char* kLoader = "Quill::Options::LoadLayout";
+constexpr const char* kOptionsLayoutLayoutFile = "data/properties/mainmenu.xml";
+constexpr const char* kOptionsLayoutLoader = "Quill::Options::LoadLayout";
 
 Options::sRect PicRect(const XMLElement& e) {
     return {X::Int(e, L"pic_x"), X::Int(e, L"pic_y"), X::Int(e, L"pic_wid"), X::Int(e, L"pic_hei")};
 }
 
-Options::sPoint PointOf(const XMLElement& e, const wchar_t* xName, const wchar_t* yName) {
+Options::sPoint OptionsPointOf(const XMLElement& e, const wchar_t* xName, const wchar_t* yName) {
     return {X::Int(e, xName), X::Int(e, yName)};
 }
 
@@ -29,7 +29,7 @@ Options::sRect SliderRect(const XMLElement& e, const std::wstring& name) {
 // the shared file belong to other screens.
 void Options::LoadLayout() {
     bool done = false;
-    X::WalkStartElements(kLayoutFile, kLoader, [&](const XMLElement& e) {
+    X::WalkStartElements(kOptionsLayoutLayoutFile, kOptionsLayoutLoader, [&](const XMLElement& e) {
         if (done)
             return;
         if (e.section == L"Settings/Buttons") {
@@ -42,28 +42,28 @@ void Options::LoadLayout() {
             mWindowY = X::Int(e, L"theY");
         } else if (e.section == L"Settings/MainMenu/Options") {
             if (e.value == L"Texts") {
-                mTitle = PointOf(e, L"options_x", L"options_y");
-                mMusicText = PointOf(e, L"music_x", L"music_y");
-                mSoundText = PointOf(e, L"sound_x", L"sound_y");
-                mVoiceText = PointOf(e, L"voice_x", L"voice_y");
-                mFullScreenText = PointOf(e, L"f_scr_x", L"f_scr_y");
-                mWideScreenText = PointOf(e, L"w_scr_x", L"w_scr_y");
-                mMuteText = PointOf(e, L"a_mute_x", L"a_mute_y");
-                mCursorText = PointOf(e, L"custom_x", L"custom_y");
+                mTitle = OptionsPointOf(e, L"options_x", L"options_y");
+                mMusicText = OptionsPointOf(e, L"music_x", L"music_y");
+                mSoundText = OptionsPointOf(e, L"sound_x", L"sound_y");
+                mVoiceText = OptionsPointOf(e, L"voice_x", L"voice_y");
+                mFullScreenText = OptionsPointOf(e, L"f_scr_x", L"f_scr_y");
+                mWideScreenText = OptionsPointOf(e, L"w_scr_x", L"w_scr_y");
+                mMuteText = OptionsPointOf(e, L"a_mute_x", L"a_mute_y");
+                mCursorText = OptionsPointOf(e, L"custom_x", L"custom_y");
             } else if (e.value == L"Sliders") {
                 mMusicRect = SliderRect(e, L"music");
                 mSoundRect = SliderRect(e, L"sound");
                 mVoiceRect = SliderRect(e, L"voice");
             } else if (e.value == L"CheckBoxes") {
-                mFullScreenPos = PointOf(e, L"f_scr_x", L"f_scr_y");
-                mWideScreenPos = PointOf(e, L"w_scr_x", L"w_scr_y");
-                mMutePos = PointOf(e, L"a_mute_x", L"a_mute_y");
-                mCursorPos = PointOf(e, L"custom_cursor_x", L"custom_cursor_y");
-                mHardwarePos = PointOf(e, L"h_mode_x", L"h_mode_y");
+                mFullScreenPos = OptionsPointOf(e, L"f_scr_x", L"f_scr_y");
+                mWideScreenPos = OptionsPointOf(e, L"w_scr_x", L"w_scr_y");
+                mMutePos = OptionsPointOf(e, L"a_mute_x", L"a_mute_y");
+                mCursorPos = OptionsPointOf(e, L"custom_cursor_x", L"custom_cursor_y");
+                mHardwarePos = OptionsPointOf(e, L"h_mode_x", L"h_mode_y");
                 mTickCel = PicRect(e);
             } else if (e.value == L"Button") {
-                mOkPos = PointOf(e, L"but_x", L"but_y");
-                mCreditsPos = PointOf(e, L"credits_but_x", L"credits_but_y");
+                mOkPos = OptionsPointOf(e, L"but_x", L"but_y");
+                mCreditsPos = OptionsPointOf(e, L"credits_but_x", L"credits_but_y");
                 done = true;
             }
         }

@@ -30,22 +30,22 @@ namespace {
 namespace X = SettingsXml;
 using menus::Channel;
 
-constexpr const char* kLayoutFile = "data/properties/settings.xml";
-constexpr const char* kLoader = "Quill::PauseMenu::LoadLayout";
-constexpr int kKeyEscape = 24;
-constexpr int kDimStep = 15, kDimMaximum = 100;
+constexpr const char* kPauseMenuLayoutFile = "data/properties/settings.xml";
+constexpr const char* kPauseMenuLoader = "Quill::PauseMenu::LoadLayout";
+constexpr int kPauseMenuKeyEscape = 24;
+constexpr int kPauseMenuDimStep = 15, kPauseMenuDimMaximum = 100;
 
 PauseMenu::sRect RectOf(const XMLElement& e) {
     return {X::Int(e, L"pic_x"), X::Int(e, L"pic_y"), X::Int(e, L"pic_wid"), X::Int(e, L"pic_hei")};
 }
 
-PauseMenu::sPoint PointOf(const XMLElement& e) {
+PauseMenu::sPoint PauseMenuPointOf(const XMLElement& e) {
     return {X::Int(e, L"x"), X::Int(e, L"y")};
 }
 
 } // namespace
 
-PauseMenu::PauseMenu() : mDimmer(Color(0, 0, 0, 255), kDimStep, kDimMaximum) {
+PauseMenu::PauseMenu() : mDimmer(Color(0, 0, 0, 255), kPauseMenuDimStep, kPauseMenuDimMaximum) {
     LoadLayout();
     CreateButtons();
     Resize(ApplicationArea());
@@ -67,29 +67,29 @@ PauseMenu::~PauseMenu() {
 // belongs to other screens.
 void PauseMenu::LoadLayout() {
     bool done = false;
-    X::WalkStartElements(kLayoutFile, kLoader, [&](const XMLElement& e) {
+    X::WalkStartElements(kPauseMenuLayoutFile, kPauseMenuLoader, [&](const XMLElement& e) {
         if (done)
             return;
         if (e.section == L"Settings/Buttons" && e.value == L"Big_1") {
             mBigButtonRect = RectOf(e);
         } else if (e.section == L"Settings" && e.value == L"PauseMenu") {
-            mPos = PointOf(e);
+            mPos = PauseMenuPointOf(e);
         } else if (e.section == L"Settings/PauseMenu") {
             if (e.value == L"Title") {
                 mTitlePos = {X::Int(e, L"c_x"), X::Int(e, L"c_y")};
             } else if (e.value == L"Resume") {
-                mResumePos = PointOf(e);
+                mResumePos = PauseMenuPointOf(e);
             } else if (e.value == L"Help") {
-                mHelpPos = PointOf(e);
+                mHelpPos = PauseMenuPointOf(e);
                 mHelpPicRect = RectOf(e);
             } else if (e.value == L"Options") {
-                mOptionsPos = PointOf(e);
+                mOptionsPos = PauseMenuPointOf(e);
                 mOptionsPicRect = RectOf(e);
             } else if (e.value == L"Restart") {
-                mRestartPos = PointOf(e);
+                mRestartPos = PauseMenuPointOf(e);
                 mRestartPicRect = RectOf(e);
             } else if (e.value == L"Exit") {
-                mExitPos = PointOf(e);
+                mExitPos = PauseMenuPointOf(e);
                 done = true;
             }
         }
@@ -228,7 +228,7 @@ void PauseMenu::Draw(Graphics* g) {
 }
 
 void PauseMenu::KeyDown(int keyCode) {
-    if (keyCode == kKeyEscape)
+    if (keyCode == kPauseMenuKeyEscape)
         ButtonDepress(kResumeId);
 }
 

@@ -16,16 +16,16 @@ namespace {
 
 namespace X = SettingsXml;
 
-constexpr const char* kLayoutFile = "data/properties/mainmenu.xml";
-constexpr const char* kLoader = "Quill::corruptedProfile::LoadLayout";
-constexpr int kDimStep = 15, kDimMaximum = 100;
+constexpr const char* kQuitLayoutFile = "data/properties/mainmenu.xml";
+constexpr const char* kQuitLoader = "Quill::corruptedProfile::LoadLayout";
+constexpr int kQuitDimStep = 15, kQuitDimMaximum = 100;
 // The one button sits inside the window; the other one so far left that
 // it never shows.
 constexpr int kOneButtonX = 164, kHiddenButtonX = -500;
 
 } // namespace
 
-QuitStyleDialog::QuitStyleDialog() : mDimmer(Color(0, 0, 0, 255), kDimStep, kDimMaximum) {}
+QuitStyleDialog::QuitStyleDialog() : mDimmer(Color(0, 0, 0, 255), kQuitDimStep, kQuitDimMaximum) {}
 
 void ReadDialogPlace(TMyDialog& dialog, const char* file, const char* loader, const std::wstring& section,
                      const std::wstring& name, const std::function<void(const XMLElement&)>& onTexts) {
@@ -53,7 +53,7 @@ void ReadDialogPlace(TMyDialog& dialog, const char* file, const char* loader, co
 }
 
 void QuitStyleDialog::LoadLayout() {
-    ReadDialogPlace(*this, kLayoutFile, kLoader, L"Settings/MainMenu", L"Sure", [&](const XMLElement& e) {
+    ReadDialogPlace(*this, kQuitLayoutFile, kQuitLoader, L"Settings/MainMenu", L"Sure", [&](const XMLElement& e) {
         mTitleX = X::Int(e, L"title_x");
         mTitleY = X::Int(e, L"title_y");
         mTextX = X::Int(e, L"text_x");

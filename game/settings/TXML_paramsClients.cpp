@@ -15,7 +15,7 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr const char* kLoader = "LoadClients";
+constexpr const char* kClientsLoader = "LoadClients";
 
 std::vector<int32_t> Costs(const XMLElement& e, int first, int last) {
     std::vector<int32_t> costs;
@@ -83,7 +83,7 @@ void TXML_params::LoadClients() {
     const std::wstring taskDialog = L"Settings/InGame/Tasks/Task_dialog";
     const std::wstring statistic = L"Settings/InGame/Tasks/Statistic";
 
-    WalkIngame(kLoader, [&](const XMLElement& e) {
+    WalkIngame(kClientsLoader, [&](const XMLElement& e) {
         const std::wstring& name = e.value;
         if (e.section == clients) {
             if (name == L"Smiles"sv)
@@ -124,7 +124,7 @@ void TXML_params::LoadClients() {
                 interierTablePlaces.push_back(place);
                 // A grid needs a row and a column; only 0 is replaced.
                 interierTableGrids.push_back({AtLeastOne(Int(e, L"num_rows")), AtLeastOne(Int(e, L"num_cols"))});
-                interierTableImages.push_back(PathText(e, L"img_path", kLoader));
+                interierTableImages.push_back(PathText(e, L"img_path", kClientsLoader));
             }
         } else if (e.section == tasks) {
             if (name == L"Random_OrderGetFromTask_Probability"sv)
@@ -290,7 +290,7 @@ sPasserParams TXML_params::ReadPasser(const XMLElement& e) {
     passer.autoValue = Int(e, L"auto");
     // The pictures load from under data/: names that climb out are refused.
     for (const wchar_t* image : {L"img_r", L"img_l", L"wheel_img"})
-        passer.images.push_back(PathText(e, image, kLoader));
+        passer.images.push_back(PathText(e, image, kClientsLoader));
     passer.cols = Int(e, L"cols");
     passer.rows = Int(e, L"rows");
     passer.anim_delay = Int(e, L"anim_delay");

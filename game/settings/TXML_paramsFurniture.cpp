@@ -14,7 +14,7 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr const char* kLoader = "LoadFurniture";
+constexpr const char* kFurnitureLoader = "LoadFurniture";
 
 // Which fields of sClientAnimLists an animation element gives.
 enum AnimField : unsigned {
@@ -58,9 +58,9 @@ void AppendAnim(const XMLElement& e, unsigned fields, sClientAnimLists& lists) {
     // File names inside the type's picture folder: a name that would climb
     // out of it is refused and kept empty.
     if (fields & Image)
-        lists.image.push_back(WideToNarrow(PathText(e, L"img", kLoader)));
+        lists.image.push_back(WideToNarrow(PathText(e, L"img", kFurnitureLoader)));
     if (fields & HandImage)
-        lists.handImage.push_back(WideToNarrow(PathText(e, L"img_hand", kLoader)));
+        lists.handImage.push_back(WideToNarrow(PathText(e, L"img_hand", kFurnitureLoader)));
     if (fields & Delay)
         lists.delay.push_back(Int(e, L"delay"));
     if (fields & Grid) {
@@ -85,7 +85,7 @@ void TXML_params::LoadFurniture() {
     const std::wstring tables = L"Settings/InGame/Tables";
     const std::wstring chairs = L"Settings/InGame/Chairs";
 
-    WalkIngame(kLoader, [&](const XMLElement& e) {
+    WalkIngame(kFurnitureLoader, [&](const XMLElement& e) {
         const std::wstring& name = e.value;
         if (e.section == inGame) {
             if (name == L"Cashier"sv)
@@ -214,7 +214,7 @@ void TXML_params::ReadClientTypeElement(const XMLElement& e) {
         // followed by it, so a suffix that climbs out is refused.
         std::vector<std::string> folders;
         for (int d = 1; d <= 8; ++d)
-            folders.push_back(WideToNarrow(PathText(e, Numbered("s_%d", d), kLoader)));
+            folders.push_back(WideToNarrow(PathText(e, Numbered("s_%d", d), kFurnitureLoader)));
         mClientStageFolders.push_back(std::move(folders));
     }
 }

@@ -30,7 +30,7 @@ constexpr int kFade = -1;
 // The preloader's group of every kept picture.
 constexpr int kAllImages = 6;
 
-GamePlay::Profile* Profile() {
+GamePlay::Profile* ManagerProfile() {
     return GamePlay::Profile::Get();
 }
 
@@ -38,7 +38,7 @@ Levels_Manager* Levels() {
     return Levels_Manager::Get();
 }
 
-int32_t& SelectedLevel() {
+int32_t& ManagerSelectedLevel() {
     return GameTheater::Stage::Get()->selectedLevel;
 }
 
@@ -47,7 +47,7 @@ TGame* Scene() {
 }
 
 int32_t ProfileLevel() {
-    return Profile()->GetInt(Keys::kLevel, Keys::kDefaultLevel);
+    return ManagerProfile()->GetInt(Keys::kLevel, Keys::kDefaultLevel);
 }
 
 // A level's best results: key + "_" + the level in two digits (ServedBran_03).
@@ -62,7 +62,7 @@ bool IsComicsLevel(int32_t level) {
 }
 
 bool ComicsSeen(int32_t level) {
-    return Profile()->GetInt(Keys::NumberedKey(Keys::kComicsPrefix, level), 0) != 0;
+    return ManagerProfile()->GetInt(Keys::NumberedKey(Keys::kComicsPrefix, level), 0) != 0;
 }
 
 } // namespace
@@ -111,7 +111,7 @@ void GameManager::SwitchScreen() {
 }
 
 void GameManager::OpenMapOrComics() {
-    Profile()->FillTempValues();
+    ManagerProfile()->FillTempValues();
     Levels_Manager* levels = Levels();
     int32_t level = -1;
     if (levels->IsStory())
@@ -135,8 +135,8 @@ void GameManager::OpenLoadingScreen() {
 }
 
 void GameManager::OpenLevel() {
-    if (SelectedLevel() != -1)
-        SelectLevel(SelectedLevel());
+    if (ManagerSelectedLevel() != -1)
+        SelectLevel(ManagerSelectedLevel());
     // The level's screen may still be running the call that ended it.
     ScreenFactory::DeleteLater(mGameWidget);
     mGameWidget = nullptr;
@@ -176,7 +176,7 @@ void GameManager::StageFinished(std::wstring name, int code) {
             OnLevelLeft(true);
             break;
         case kRestart:
-            Profile()->FillTempValues();
+            ManagerProfile()->FillTempValues();
             ReloadUpgrades();
             mNextScreen = 'g';
             SwitchScreen();
@@ -193,8 +193,8 @@ void GameManager::StageFinished(std::wstring name, int code) {
 }
 
 void GameManager::OnComicsFinished() {
-    Profile()->SetInt(Keys::NumberedKey(Keys::kComicsPrefix, Levels()->GetReachedLevel()), 1);
-    Profile()->SaveUser();
+    ManagerProfile()->SetInt(Keys::NumberedKey(Keys::kComicsPrefix, Levels()->GetReachedLevel()), 1);
+    ManagerProfile()->SaveUser();
     Levels()->mapVisited = true;
     if (mNextScreen == 'c')
         mNextScreen = 'm';
@@ -226,24 +226,24 @@ void GameManager::OnLevelWon() {
     TGame* scene = Scene();
     // Taken before the pick is cleared. In survival and relax the pick is a
     // stage and nothing of the story is booked.
-    const int32_t played = SelectedLevel();
+    const int32_t played = ManagerSelectedLevel();
     const int32_t reached = levels->GetReachedLevel();
     if (levels->IsStory() && scene) {
         if (!levels->IsReplay())
-            SelectedLevel() = Levels_Manager::kNoSelection;
+            ManagerSelectedLevel() = Levels_Manager::kNoSelection;
         if (played == reached || played == -1 || played == Levels_Manager::kNoSelection) {
             scene->totalMoney += scene->money;
-            Profile()->SetInt(Keys::kCurrentMoney, Profile()->GetInt(Keys::kCurrentMoney, 0) + scene->score);
+            ManagerProfile()->SetInt(Keys::kCurrentMoney, ManagerProfile()->GetInt(Keys::kCurrentMoney, 0) + scene->score);
             levels->AdvanceLevel();
         } else {
             BookReplay(played);
         }
     }
     SaveResults();
-    Profile()->FillTempValues();
+    ManagerProfile()->FillTempValues();
 
     const bool justCompleted = levels->IsStory() && IsGameJustCompleted();
-    const int32_t completed = Profile()->GetInt(Keys::kGameComplete, -1);
+    const int32_t completed = ManagerProfile()->GetInt(Keys::kGameComplete, -1);
     const int32_t next = ProfileLevel();
     const TXML_params* settings = TInstances::Get()->settings;
     const bool closingComicsDue = next == levels->GetLastLevel() + 1 && settings && !settings->mComicsLevels.empty() &&
@@ -253,8 +253,8 @@ void GameManager::OnLevelWon() {
         mNextScreen = 'c';
         SwitchScreen();
     } else if (justCompleted && completed != 1) {
-        Profile()->SetInt(Keys::kGameComplete, 1);
-        Profile()->SaveUser();
+        ManagerProfile()->SetInt(Keys::kGameComplete, 1);
+        ManagerProfile()->SaveUser();
         mNextScreen = 'm';
         SwitchScreen();
     } else {
@@ -270,7 +270,7 @@ void GameManager::OnLevelWon() {
 // can still better the time and the smiles. The scene then shows the bests.
 void GameManager::BookReplay(int32_t level) {
     TGame* scene = Scene();
-    GamePlay::Profile* profile = Profile();
+    GamePlay::Profile* profile = ManagerProfile();
     const std::wstring servedKey = BestKey(Keys::kServedBran, level), brandKey = BestKey(Keys::kBrand, level);
     const std::wstring timeKey = BestKey(Keys::kTime, level), smilesKey = BestKey(Keys::kSmilesNum, level);
     const int32_t gain = scene->score - profile->GetInt(servedKey, -1);
@@ -296,7 +296,7 @@ void GameManager::BookReplay(int32_t level) {
 
 void GameManager::SaveResults() {
     Levels_Manager* levels = Levels();
-    GamePlay::Profile* profile = Profile();
+    GamePlay::Profile* profile = ManagerProfile();
     TGame* scene = Scene();
     if (levels->IsStory()) {
         if (scene) {
@@ -346,7 +346,7 @@ bool GameManager::SelectLevel(int32_t level) {
 }
 
 bool GameManager::IsGameJustCompleted() const {
-    return ProfileLevel() == Levels()->GetLastLevel() + 1 && Profile()->GetInt(Keys::kGameComplete, -1) != 1;
+    return ProfileLevel() == Levels()->GetLastLevel() + 1 && ManagerProfile()->GetInt(Keys::kGameComplete, -1) != 1;
 }
 
 } // namespace Quill

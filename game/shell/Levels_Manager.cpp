@@ -28,7 +28,7 @@ int32_t CampaignEnd() {
     return settings ? settings->mGameCompleteLevel : 0;
 }
 
-int32_t& SelectedLevel() {
+int32_t& StageSelectedLevel() {
     return GameTheater::Stage::Get()->selectedLevel;
 }
 
@@ -58,20 +58,20 @@ bool Levels_Manager::SetReachedLevel(int32_t level) {
 
 void Levels_Manager::AdvanceLevel() {
     ++mReachedLevel;
-    SelectedLevel() = kNoSelection;
+    StageSelectedLevel() = kNoSelection;
 }
 
 bool Levels_Manager::IsReplay() const {
-    const int32_t selected = SelectedLevel();
+    const int32_t selected = StageSelectedLevel();
     return selected != kNoSelection && selected != mReachedLevel;
 }
 
 int32_t Levels_Manager::GetLevel() const {
-    return IsReplay() ? SelectedLevel() : mReachedLevel;
+    return IsReplay() ? StageSelectedLevel() : mReachedLevel;
 }
 
 int32_t Levels_Manager::GetCurrentLevel() const {
-    const int32_t selected = SelectedLevel();
+    const int32_t selected = StageSelectedLevel();
     const int32_t level = selected != kNoSelection ? selected : mReachedLevel;
     return std::min(level, CampaignEnd());
 }
@@ -131,8 +131,8 @@ int32_t Levels_Manager::GetStageOfLevel(int32_t level) {
 
     if (!IsStory()) {
         level = GamePlay::Profile::Get()->GetInt(GamePlay::ProfileKeys::kLevel, GamePlay::ProfileKeys::kDefaultLevel);
-        if (SelectedLevel() != kNoSelection)
-            return SelectedLevel();
+        if (StageSelectedLevel() != kNoSelection)
+            return StageSelectedLevel();
     }
     // A current or reached level beyond the campaign's end counts as being
     // in the last level's stage.

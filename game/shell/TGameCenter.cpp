@@ -14,7 +14,7 @@ namespace {
 namespace keys = GamePlay::ProfileKeys;
 
 const char* const kNoName = "NULL";
-const char* const kDefaultPlayer = "Player";
+const char* const kGameCenterDefaultPlayer = "Player";
 
 } // namespace
 
@@ -38,7 +38,7 @@ void TGameCenter::Update() {
         return;
     mState = 0;
     if (mName == kNoName)
-        mName = kDefaultPlayer;
+        mName = kGameCenterDefaultPlayer;
     ApplyUser();
 }
 

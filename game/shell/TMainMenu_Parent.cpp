@@ -19,7 +19,7 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kShowMainMenu = 0, kShowGame = 1;
-constexpr wchar_t kDefaultPlayer[] = L"Player";
+constexpr wchar_t kMainMenuDefaultPlayer[] = L"Player";
 
 } // namespace
 
@@ -44,7 +44,7 @@ void TMainMenu_Parent::RestoreLastPlayer() {
         KMiscTools::log("Quill::TMainMenu_Parent: WARNING : the last player's name (%zu characters) is not one a "
                         "player can enter; the default player is used",
                         name.size());
-        name = kDefaultPlayer;
+        name = kMainMenuDefaultPlayer;
     }
     if (!profile->LoadUser(name))
         profile->SelectUser(name);

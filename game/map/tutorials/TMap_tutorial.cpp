@@ -25,7 +25,7 @@ constexpr int kCursorArrow = 0, kCursorHand = 1;
 constexpr int kBoxDy = 80, kLabelDx = 10, kLabelDy = 100, kTextTopDy = -20;
 const wchar_t kSkipLabel[] = L"Skip tutorial";
 
-ImageRef Picture(const wchar_t* path) {
+ImageRef MapTutorialPicture(const wchar_t* path) {
     QuillAppBase* app = GetApp();
     return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
 }
@@ -44,9 +44,9 @@ bool Inside(const ButtonWidget* button, int x, int y) {
 
 TMap_tutorial::TMap_tutorial(int32_t step, Map* owner)
     : TTutorialWindow(step, MapTutorialSource(), L"IDS_MAP_TUTOR_STEP_%d"), mOwner(owner) {
-    mGlowImage = Picture(L"data/map/gui/map/tut_glow");
-    mSelectGlowImage = Picture(L"data/map/gui/map/tut_select_glow");
-    mTicksImage = Picture(L"data/map/gui/map/ticks_new");
+    mGlowImage = MapTutorialPicture(L"data/map/gui/map/tut_glow");
+    mSelectGlowImage = MapTutorialPicture(L"data/map/gui/map/tut_select_glow");
+    mTicksImage = MapTutorialPicture(L"data/map/gui/map/ticks_new");
     if (mTicksImage) {
         mTicksImage->SetCols(2);
         mTicksImage->SetRows(1);

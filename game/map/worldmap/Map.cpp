@@ -1,4 +1,5 @@
 #include "game/map/worldmap/Map.h"
+#include "game/map/worldmap/MapGlobals.h"
 
 #include "engine/system/KMiscTools.h"
 #include "framework/app/QuillAppBase.h"
@@ -31,20 +32,15 @@ namespace Keys = GamePlay::ProfileKeys;
 
 constexpr const wchar_t* kGui = L"data/map/gui/map/";
 
-GamePlay::Profile* Profile() {
-    return GamePlay::Profile::Get();
-}
-
-Levels_Manager* Levels() {
-    return Levels_Manager::Get();
-}
+using worldmap::Levels;
+using worldmap::Profile;
 
 ImageRef Image(const std::wstring& path) {
     QuillAppBase* app = GetApp();
     return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
 }
 
-ImageRef GuiImage(const std::wstring& name) {
+ImageRef MapGuiImage(const std::wstring& name) {
     return Image(kGui + name);
 }
 
@@ -58,7 +54,7 @@ int AppHeight() {
     return app ? app->GetHeight() : 600;
 }
 
-std::wstring String(const wchar_t* id) {
+std::wstring MapString(const wchar_t* id) {
     QuillAppBase* app = GetApp();
     return app && app->GetStrings() ? app->GetStrings()->GetString(id) : std::wstring();
 }
@@ -79,12 +75,12 @@ Map::Map() {
         static const wchar_t* const kPointers[6] = {L"pointer1", L"pointer1_act", L"pointer1_2",
                                                     L"pointer2", L"pointer2_act", L"pointer2_2"};
         for (size_t i = 0; i < 6; ++i)
-            mPointerImages[i] = GuiImage(kPointers[i]);
+            mPointerImages[i] = MapGuiImage(kPointers[i]);
         for (size_t i = 0; i < 3; ++i)
             mMediumButtonImages[i] = Image(L"data/images/button_medium_" + std::to_wstring(i));
         for (const wchar_t* name : {L"buttons/button_0", L"buttons/button_0", L"buttons/button_1", L"buttons/button_1",
                                     L"tut_glow", L"tut_select_glow", L"tut_window", L"direction"})
-            mTutorialImages.push_back(GuiImage(name));
+            mTutorialImages.push_back(MapGuiImage(name));
     });
     mSurvRelax = !Levels()->IsStory();
     // A stage that has never had a level picked holds 0: nothing picked.
@@ -153,7 +149,7 @@ Map::Map() {
 
     Logged("Map constructor create info window", "Map constructor create info window complete", [this] {
         mInfoAnimator = new TKeyframeAnimator();
-        mInfoAnimator->image = GuiImage(L"info_window");
+        mInfoAnimator->image = MapGuiImage(L"info_window");
         mInfoAnimator->baseX = mInfoMoving[0];
         mInfoAnimator->baseY = mInfoMoving[1];
         mInfoAnimator->SetPreset1();
@@ -164,7 +160,7 @@ Map::Map() {
         mInfoMover->SetSpeeds(0.02f, 2.0f, 25.0f);
     });
     Logged("Map constructor load some images", "Map constructor load some images complete",
-           [this] { mArrowImage = GuiImage(L"direction"); });
+           [this] { mArrowImage = MapGuiImage(L"direction"); });
     Logged("Map constructor Init Award room", "Map constructor Init awad room complete", [this] { InitAwardRoom(); });
     BuildZones();
     Logged("Map constructor Initbonusess()", "Map constructor INit bonuses() complete", [this] { InitBonuses(); });
@@ -181,8 +177,8 @@ Map::Map() {
     Logged("Map constructor some fill out ", "Map constructor some fill out complete", [this] {
         mHoverLevel = Levels()->GetLevel();
         mCurrentLevel = Levels()->GetCurrentLevel();
-        mStarImage = GuiImage(L"star_map");
-        mSelectImage = GuiImage(L"select");
+        mStarImage = MapGuiImage(L"star_map");
+        mSelectImage = MapGuiImage(L"select");
         mNewStageFading = Levels()->IsFirstLevelOfStage();
     });
     Logged("Map constructor tutorial init ", "Map constructor tutorial init complete", [] {});
@@ -269,10 +265,10 @@ ButtonWidget* Map::MakeButton(int id, const std::wstring& label) {
 
 void Map::CreateButtons() {
     KMiscTools::log("Map constructor main button creation ");
-    mMainMenuButton = MakeButton(kMainMenuId, String(L"IDS_MAP_BTTN_MainMenu"));
+    mMainMenuButton = MakeButton(kMainMenuId, MapString(L"IDS_MAP_BTTN_MainMenu"));
     KMiscTools::log("Map constructor main button creation complete ");
     KMiscTools::log("Map constructor play button creation");
-    mPlayButton = MakeButton(kPlayId, String(L"IDS_MAP_BTTN_StartPlay"));
+    mPlayButton = MakeButton(kPlayId, MapString(L"IDS_MAP_BTTN_StartPlay"));
     KMiscTools::log("Map constructor play button creation complete");
     KMiscTools::log("Map constructor room button and awards button creation ");
     mPageButton = MakeButton(kPageId, L"");
@@ -316,20 +312,20 @@ void Map::LoadSouvenirs() {
 
 void Map::LoadImages() {
     for (const wchar_t* name : {L"map_bg_1", L"map_bg_2", L"map_bg_3"})
-        mBackgrounds.push_back(GuiImage(name));
-    mUiImage = GuiImage(L"ui");
-    mUi2Image = GuiImage(L"ui_2");
-    mListImage = GuiImage(L"list");
-    mLightBigImage = GuiImage(L"light_big");
-    mLightSmallImage = GuiImage(L"light_small");
-    mAwardImage = GuiImage(L"tavy_award");
-    mEyesImage = GuiImage(L"eyes");
-    mWreathImage = GuiImage(L"wreath");
+        mBackgrounds.push_back(MapGuiImage(name));
+    mUiImage = MapGuiImage(L"ui");
+    mUi2Image = MapGuiImage(L"ui_2");
+    mListImage = MapGuiImage(L"list");
+    mLightBigImage = MapGuiImage(L"light_big");
+    mLightSmallImage = MapGuiImage(L"light_small");
+    mAwardImage = MapGuiImage(L"tavy_award");
+    mEyesImage = MapGuiImage(L"eyes");
+    mWreathImage = MapGuiImage(L"wreath");
     static const wchar_t* const kLooks[5] = {L"point_incompl", L"point_curr", L"point_compl", L"cup_s", L"cup_g"};
     static const wchar_t* const kLit[5] = {L"point_incompl", L"point_curr_a", L"point_compl_a", L"cup_s_a", L"cup_g_a"};
     for (size_t i = 0; i < 5; ++i) {
-        mPointImages[i] = GuiImage(kLooks[i]);
-        mPointImagesLit[i] = GuiImage(kLit[i]);
+        mPointImages[i] = MapGuiImage(kLooks[i]);
+        mPointImagesLit[i] = MapGuiImage(kLit[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/map/worldmap/Map.h"
+#include "game/map/worldmap/MapGlobals.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/ProfileKeys.h"
@@ -29,25 +30,20 @@ namespace Keys = GamePlay::ProfileKeys;
 
 // The trail behind a flying picture and the lasting sparkle on a panel,
 // which runs until the room is left.
-constexpr int32_t kTrailEffect = 7, kSparkleEffect = 9, kSparkleDwell = 999999;
+constexpr int32_t kTrailEffect = 7, kAwardSparkleEffect = 9, kAwardSparkleDwell = 999999;
 // Flight index of the picture carried from the centre into the room.
 constexpr int32_t kRoomFlight = -5;
 constexpr float kSpunOut = -100.0f;
 
-GamePlay::Profile* Profile() {
-    return GamePlay::Profile::Get();
-}
+using worldmap::Levels;
+using worldmap::Profile;
 
-Levels_Manager* Levels() {
-    return Levels_Manager::Get();
-}
-
-float AppWidth() {
+float AppWidthF() {
     QuillAppBase* app = GetApp();
     return float(app ? app->GetWidth() : 800);
 }
 
-float AppHeight() {
+float AppHeightF() {
     QuillAppBase* app = GetApp();
     return float(app ? app->GetHeight() : 600);
 }
@@ -96,7 +92,7 @@ void Map::InitBonuses() {
     mRoomContentsVisible = false;
     LoadBonusFlags();
     mSomethingFlying = false;
-    mCeremonyCentre = {AppWidth() * 0.5f - 12.0f, AppHeight() * 0.5f};
+    mCeremonyCentre = {AppWidthF() * 0.5f - 12.0f, AppHeightF() * 0.5f};
     mBonusFlag = false;
 }
 
@@ -297,7 +293,7 @@ void Map::UpdateCeremony(float) {
         break;
     case 4:
         if (awarded)
-            StartFlight(kRoomFlight, AppWidth() * 0.5f, AppHeight() * 0.5f,
+            StartFlight(kRoomFlight, AppWidthF() * 0.5f, AppHeightF() * 0.5f,
                         float(awarded->mX + awarded->mPicRect.x + awarded->mPicRect.width / 2),
                         float(awarded->mY + awarded->mPicRect.y + awarded->mPicRect.height / 2));
         mCeremonyStep = 5;
@@ -322,10 +318,10 @@ void Map::UpdateCeremony(float) {
         break;
     case 7:
         if (awarded && mParticles)
-            awarded->mEffectKeys.push_back(mParticles->SpawnEffectAt(kSparkleEffect,
+            awarded->mEffectKeys.push_back(mParticles->SpawnEffectAt(kAwardSparkleEffect,
                                                                      float(awarded->mX + awarded->mSparkleDx),
                                                                      float(awarded->mY + awarded->mSparkleDy),
-                                                                     kSparkleDwell));
+                                                                     kAwardSparkleDwell));
         mBonusFlag = true;
         mCeremonyStep = 8;
         break;
@@ -356,7 +352,7 @@ void Map::FadeCeremony() {
 }
 
 void Map::DrawAwardOverlay(Graphics* g) {
-    const float cx = AppWidth() * 0.5f, cy = AppHeight() * 0.5f;
+    const float cx = AppWidthF() * 0.5f, cy = AppHeightF() * 0.5f;
     const sLightBig& big = mLightBigAnim;
     if (mCeremonyStep >= 1 && mCeremonyStep <= 3) {
         if (big.rotation == 0 || big.rotation == kSpunOut)
@@ -414,7 +410,7 @@ void Map::DrawFlights(Graphics* g) {
         auto item = std::find_if(mFlyingItems.begin(), mFlyingItems.end(),
                                  [](const sFlyingItem& f) { return f.mIndex == kRoomFlight; });
         if (item == mFlyingItems.end()) {
-            DrawScaled(g, panel.mImageBig.Get(), 1.0f, float(int(AppWidth()) / 2 - 12), float(int(AppHeight()) / 2));
+            DrawScaled(g, panel.mImageBig.Get(), 1.0f, float(int(AppWidthF()) / 2 - 12), float(int(AppHeightF()) / 2));
             return;
         }
         float x = 0, y = 0;

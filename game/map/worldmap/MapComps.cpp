@@ -6,6 +6,7 @@
 #include "framework/properties/QuillProperties.h"
 #include "framework/util/StringUtil.h"
 #include "game/map/worldmap/Map.h"
+#include "game/map/worldmap/MapGlobals.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
@@ -22,13 +23,8 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-GamePlay::Profile* Profile() {
-    return GamePlay::Profile::Get();
-}
-
-Levels_Manager* Levels() {
-    return Levels_Manager::Get();
-}
+using worldmap::Levels;
+using worldmap::Profile;
 
 std::wstring NumberedString(const wchar_t* format, int number) {
     QuillAppBase* app = GetApp();

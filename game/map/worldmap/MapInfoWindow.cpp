@@ -25,14 +25,14 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 
 enum PointRect { kCompleteRect = 0, kGoldRect = 4 };
-enum Look { kCurrentLook = 1, kCompleteLook = 2, kSilverLook = 3, kGoldLook = 4 };
+enum InfoLook { kCurrentLook = 1, kCompleteLook = 2, kSilverLook = 3, kGoldLook = 4 };
 
-std::wstring String(const std::wstring& id) {
+std::wstring InfoString(const std::wstring& id) {
     QuillAppBase* app = GetApp();
     return app && app->GetStrings() ? app->GetStrings()->GetString(id) : std::wstring();
 }
 
-ImageRef GuiImage(const wchar_t* name) {
+ImageRef InfoGuiImage(const wchar_t* name) {
     QuillAppBase* app = GetApp();
     return app ? app->GetImageManager()->GetSharedImage(std::wstring(L"data/map/gui/map/") + name) : ImageRef();
 }
@@ -41,7 +41,7 @@ float Channel(const TKeyframeAnimator& animator, size_t channel, float fallback)
     return animator.running.size() > channel ? animator.running[channel].value : fallback;
 }
 
-bool Inside(const Rect& r, int x, int y) {
+bool InfoInside(const Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
@@ -118,7 +118,7 @@ void Map::HoverPoints(int x, int y) {
     int32_t hit = -1;
     for (int32_t i = 0; i < count; ++i) {
         Rect area;
-        if (PointHoverArea(i, &area) && Inside(area, x, y))
+        if (PointHoverArea(i, &area) && InfoInside(area, x, y))
             hit = i;
     }
     if (hit >= 0) {
@@ -135,7 +135,7 @@ void Map::HoverPoints(int x, int y) {
         mInfoIndex = hit;
         if (!mLaunchRequested)
             mInfoWanted = true;
-        mInfoAnimator->image = GuiImage(L"info_lvl");
+        mInfoAnimator->image = InfoGuiImage(L"info_lvl");
         PlaceInfoWindow(*this, int32_t(point.mX + float(point.mWindX)), int32_t(point.mY + float(point.mWindY)));
         mArrowTarget = {int32_t(point.mX), int32_t(point.mY)};
         mArrowSide = 1;
@@ -163,7 +163,7 @@ void Map::HoverComps(int x, int y) {
     const int slide = int(mRoomSlideY);
     for (size_t i = 0; i < mCompZones.size(); ++i) {
         const Rect& zone = mCompZones[i];
-        if (!Inside(Rect(zone.x, zone.y + slide, zone.width, zone.height), x, y))
+        if (!InfoInside(Rect(zone.x, zone.y + slide, zone.width, zone.height), x, y))
             continue;
         mInfoHideTimerOn = false;
         mInfoHideTicks = mInfoHideDelay;
@@ -177,7 +177,7 @@ void Map::HoverComps(int x, int y) {
         const int span = mCompZones.back().y - mCompZones.front().y;
         if (Levels_Manager::Get()->IsStory() && span != 0)
             targetY += float(zone.y - mCompZones.front().y) / float(span) * float(mInfoMoving[2] - mInfoMoving[1]);
-        mInfoAnimator->image = GuiImage(L"info_window");
+        mInfoAnimator->image = InfoGuiImage(L"info_window");
         PlaceInfoWindow(*this, mInfoMoving[0], int32_t(targetY));
         mArrowTarget = {zone.x, zone.y + zone.height / 2};
         mArrowSide = 1;
@@ -199,7 +199,7 @@ void Map::OpenBonusInfo(int32_t i) {
     mInfoWanted = true;
     mInfoIndex = i;
     mInfoBonusNotWon = false;
-    mInfoAnimator->image = GuiImage(L"info_bonus");
+    mInfoAnimator->image = InfoGuiImage(L"info_bonus");
     mInfoTargetX = mInfoAnimator->baseX = panel.mX + panel.mWindowDx;
     mInfoTargetY = mInfoAnimator->baseY = panel.mY + panel.mWindowDy;
     const QuillImage* won = panel.mImageWon.Get();
@@ -232,14 +232,14 @@ void Map::DrawInfoContents(Graphics* g) {
     g->SetColorizeImages(true);
     auto centred = [&](const std::wstring& text, int x, int y) { g->WriteString(text, x0 + x, y0 + y, -1, 0); };
     auto from = [&](const std::wstring& text, int x, int y) { g->DrawString(text, x0 + x, y0 + y); };
-    auto label = [&](const wchar_t* id) { return String(id) + L" :"; };
+    auto label = [&](const wchar_t* id) { return InfoString(id) + L" :"; };
     const auto& layout = mPointWindowLayout;
     const Levels_Manager* levels = Levels_Manager::Get();
 
     if (mRoomPhase == 2) {
         if (!mPageScrolling && !mRoomMoving) {
             const std::wstring text =
-                String(FormatWideString(L"IDS_BONUS_%d", mInfoIndex + 1 + (mInfoBonusNotWon ? 100 : 0)));
+                InfoString(FormatWideString(L"IDS_BONUS_%d", mInfoIndex + 1 + (mInfoBonusNotWon ? 100 : 0)));
             const Rect& r = mWindPicRect;
             // An award's name and story get the larger text font: the
             // window holds nothing else.
@@ -253,7 +253,7 @@ void Map::DrawInfoContents(Graphics* g) {
             const sComp& row = mComps[size_t(n - 1)];
             centred(FormatWideString(L"%d", n), mInfoCafeIndexPos[0], mInfoCafeIndexPos[1]);
             centred(row.mName, mInfoCafeNamePos[0], mInfoCafeNamePos[1]);
-            centred(String(L"IDS_MAP_Info_window_Scores") + L":", mInfoCafeScorePos[2], mInfoCafeScorePos[3]);
+            centred(InfoString(L"IDS_MAP_Info_window_Scores") + L":", mInfoCafeScorePos[2], mInfoCafeScorePos[3]);
             centred(FormatWideString(L"%d", row.mScore), mInfoCafeScorePos[0], mInfoCafeScorePos[1]);
         }
         const sBonusPanel* panel = FindBonusForPlace(n);
@@ -276,7 +276,7 @@ void Map::DrawInfoContents(Graphics* g) {
         if (!levels->IsStory()) {
             const wchar_t* text = levels->IsRelax() ? L"IDS_MAP_Info_window_Point_Text_Relax"
                                                     : L"IDS_MAP_Info_window_Point_Text_Survival";
-            centred(String(text), layout[24], layout[25]);
+            centred(InfoString(text), layout[24], layout[25]);
         } else {
             const bool notPlayed = HoveredLevelNotPlayed();
             centred(label(L"IDS_MAP_Info_window_Point_Time"), layout[2], layout[3]);
@@ -309,7 +309,7 @@ std::wstring Map::PointTitle(int32_t n) const {
     }
     const wchar_t* title =
         Levels_Manager::Get()->IsStory() ? L"IDS_MAP_Info_window_Title_Level" : L"IDS_MAP_Info_window_Title_Stage";
-    return String(title) + FormatWideString(L" %d - %d", a, b);
+    return InfoString(title) + FormatWideString(L" %d - %d", a, b);
 }
 
 bool Map::HoveredLevelNotPlayed() const {

@@ -7,6 +7,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/map/tutorials/TMap_tutorial.h"
 #include "game/map/worldmap/Map.h"
+#include "game/map/worldmap/MapGlobals.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Levels_Manager.h"
@@ -35,13 +36,8 @@ constexpr int kBigFlare = 12, kSmallFlare = 13, kFlareDwell = 999999;
 // The count-up hurried by a level start.
 constexpr int kHurriedCalcTime = 20;
 
-GamePlay::Profile* Profile() {
-    return GamePlay::Profile::Get();
-}
-
-Levels_Manager* Levels() {
-    return Levels_Manager::Get();
-}
+using worldmap::Levels;
+using worldmap::Profile;
 
 TSoundPlayer* Sounds() {
     return TInstances::Get()->soundPlayer;

@@ -15,7 +15,7 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-enum Look { kIncomplete = 0, kCurrent = 1, kComplete = 2, kSilver = 3, kGold = 4 };
+enum PointLook { kIncomplete = 0, kCurrent = 1, kComplete = 2, kSilver = 3, kGold = 4 };
 
 int32_t MedalLook(uint8_t medal) {
     return medal == 1 ? kSilver : medal == 2 ? kGold : kComplete;

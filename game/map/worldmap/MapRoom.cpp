@@ -8,6 +8,7 @@
 #include "framework/graphics/Transform.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/map/worldmap/Map.h"
+#include "game/map/worldmap/MapGlobals.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
@@ -23,19 +24,17 @@ namespace {
 
 namespace Keys = GamePlay::ProfileKeys;
 
-constexpr int32_t kSparkleEffect = 9, kSparkleDwell = 999999, kSparkleEnd = 999999999;
+constexpr int32_t kRoomSparkleEffect = 9, kRoomSparkleDwell = 999999, kSparkleEnd = 999999999;
 // Levels per stage; a stage is completed once "Level" passes its last.
 constexpr int32_t kStageLevels = 8;
 
-Levels_Manager* Levels() {
-    return Levels_Manager::Get();
-}
+using worldmap::Levels;
 
 int32_t StoryLevel() {
     return GamePlay::Profile::Get()->GetInt(Keys::kLevel, Keys::kDefaultLevel);
 }
 
-bool Inside(const Rect& r, int x, int y) {
+bool RoomInside(const Rect& r, int x, int y) {
     return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
 }
 
@@ -150,7 +149,7 @@ void Map::UpdateRoom(float dt) {
             const float x = float(panel->mX + (won ? won->GetWidth() / 2 : 0));
             const float y = float(panel->mY + (won ? won->GetHeight() / 2 : 0));
             if (mParticles)
-                panel->mEffectKeys.push_back(mParticles->SpawnEffectAt(kSparkleEffect, x, y, kSparkleDwell));
+                panel->mEffectKeys.push_back(mParticles->SpawnEffectAt(kRoomSparkleEffect, x, y, kRoomSparkleDwell));
             mBonusFlag = true;
         }
     } else if (mBonusFlag) {
@@ -188,13 +187,13 @@ void Map::RoomHover(int x, int y) {
         return;
     for (const sBonusPanel* panel : GetRoomBonuses()) {
         const Rect r = RoomPanelRect(*panel);
-        if (Inside(r, x, y))
+        if (RoomInside(r, x, y))
             mBonusHoverRect = r;
-        if (!Inside(mBonusHoverRect, x, y)) {
+        if (!RoomInside(mBonusHoverRect, x, y)) {
             mBonusHover = false;
         } else {
             mBonusHover = true;
-            if (!Inside(r, x, y))
+            if (!RoomInside(r, x, y))
                 mBonusHoverTicks = 0;
         }
     }
