@@ -304,6 +304,16 @@ struct Assembler {
     }
 };
 
+// The corners of a strip's quad, left as they are until each is written
+// whole: the defaults of four vertices, set for every sprite drawn, cost
+// more than the rest of its quad's set-up here.
+struct StripCorners {
+    union {
+        ScreenVertex at[4];
+    };
+    StripCorners() {}
+};
+
 } // namespace
 
 Matrix multiply(const Matrix& a, const Matrix& b) {
@@ -379,13 +389,15 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     thread_local std::vector<uint8_t> inside;
     Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
     if (type == Primitive::TriangleStrip && primitiveCount == 2 && !layout.pretransformed) {
-        ScreenVertex q[4];
+        StripCorners corners;
+        ScreenVertex* q = corners.at;
         if (as.projectInside(q) && (as.rectangle(q) || as.insideQuad(q)))
             return;
     }
     as.prepare(count);
     if (type == Primitive::TriangleStrip && primitiveCount == 2) {
-        ScreenVertex q[4];
+        StripCorners corners;
+        ScreenVertex* q = corners.at;
         if (as.stripCorners(q) && (as.rectangle(q) || as.quad(q)))
             return;
     }
