@@ -1640,6 +1640,19 @@ QUILL_AVX2 inline void positionsAvx2(const TriangleLanes& l, int64_t fs, int64_t
     }
 }
 
+// roundHalfAway of four values below 2^50 in size: the fraction past the
+// whole number is exact, and a whole number below 2^51 added to 1.5 * 2^52
+// lands in the low bits.
+QUILL_AVX2 inline __m256i roundHalfAwayAvx2(__m256d v) {
+    const __m256d whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d fraction = _mm256_sub_pd(v, whole), one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(whole, up), down);
+    const __m256d magic = _mm256_set1_pd(0x1.8p52);
+    return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(rounded, magic)), _mm256_castpd_si256(magic));
+}
+
 // The 32.32 starts of a row's two parts as affineStart works them out, both
 // axes of both parts at once: the same double operations in the same
 // order, and roundHalfAway, for positions below 2^50 (quadRowsFit).
@@ -1653,16 +1666,7 @@ QUILL_AVX2 inline void startsAvx2(AddedRow& row, const TriangleLanes& a, const T
     __m256d v = _mm256_add_pd(origin, _mm256_mul_pd(dx, _mm256_sub_pd(x, x0)));
     v = _mm256_add_pd(v, _mm256_mul_pd(dy, _mm256_sub_pd(y, y0)));
     v = _mm256_mul_pd(_mm256_mul_pd(v, size), _mm256_set1_pd(kFixedOne));
-    const __m256d whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d fraction = _mm256_sub_pd(v, whole), one = _mm256_set1_pd(1.0);
-    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
-    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
-    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(whole, up), down);
-    // A whole number below 2^51 added to 1.5 * 2^52 lands in the low bits.
-    const __m256d magic = _mm256_set1_pd(0x1.8p52);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.starts),
-                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(rounded, magic)),
-                                         _mm256_castpd_si256(magic)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.starts), roundHalfAwayAvx2(v));
 }
 
 // For each set of eight lanes (a bit each), the lanes that are set, in
@@ -2290,6 +2294,17 @@ QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, co
     out.draw();
 }
 
+// The positions of four corners within the guard band snapped to 1/256
+// pixel as roundHalfAway snaps them, four at a time along each axis.
+QUILL_AVX2 void snapCornersAvx2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                                const ScreenVertex& d, int64_t x[4], int64_t y[4]) {
+    const __m256d scale = _mm256_set1_pd(kSub);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(x),
+                        roundHalfAwayAvx2(_mm256_mul_pd(_mm256_setr_pd(a.x, b.x, c.x, d.x), scale)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(y),
+                        roundHalfAwayAvx2(_mm256_mul_pd(_mm256_setr_pd(a.y, b.y, c.y, d.y), scale)));
+}
+
 // A convex quad of a strip whose texture is laid on it by one plane (as on
 // a turned sprite, or any part of a flat mesh), adding filtered
 // light as addedInOnePass asks: drawn as one polygon, its pixels those whose
@@ -2309,14 +2324,9 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4], int fi
     for (int i = 1; i < 4; ++i)
         if (q[i].rhw != q[0].rhw || q[i].color != q[0].color)
             return false;
-    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
     // Corners in order round the quad.
-    const int order[4] = {0, 1, 3, 2};
     int64_t x[4], y[4];
-    for (int i = 0; i < 4; ++i) {
-        x[i] = snap(q[order[i]].x);
-        y[i] = snap(q[order[i]].y);
-    }
+    snapCornersAvx2(q[0], q[1], q[3], q[2], x, y);
     // Strictly convex: every corner turns the same way.
     int turns = 0;
     for (int i = 0; i < 4; ++i) {
