@@ -167,6 +167,22 @@ struct Assembler {
         }
     }
 
+    // The transformed vertex v as prepare() projects it, into out, when it
+    // lies inside every clip plane; false when it does not.
+    bool projectCorner(ClipVertex& c, const uint8_t* v, ScreenVertex& out) const {
+        for (int plane = 0; plane < kClipPlanes; ++plane)
+            if (!(planeDistance(c, plane) >= 0))
+                return false;
+        float u[2], w[2];
+        readTex(v, u, w);
+        for (int k = 0; k < 2; ++k) {
+            c.u[k] = u[k];
+            c.v[k] = w[k];
+        }
+        out = project(c, geo.viewport, lit(diffuseOf(v)));
+        return true;
+    }
+
     // The four corners of a strip of two triangles, transformed and
     // projected as prepare() does, when all of them lie inside every clip
     // plane: the common strip needs none of the scratch vectors.
@@ -185,16 +201,8 @@ struct Assembler {
             c.y = double(p[0]) * m[1] + double(p[1]) * m[5] + double(p[2]) * m[9] + m[13];
             c.z = double(p[0]) * m[2] + double(p[1]) * m[6] + double(p[2]) * m[10] + m[14];
             c.w = double(p[0]) * m[3] + double(p[1]) * m[7] + double(p[2]) * m[11] + m[15];
-            for (int plane = 0; plane < kClipPlanes; ++plane)
-                if (!(planeDistance(c, plane) >= 0))
-                    return false;
-            float u[2], w[2];
-            readTex(v, u, w);
-            for (int k = 0; k < 2; ++k) {
-                c.u[k] = u[k];
-                c.v[k] = w[k];
-            }
-            q[i] = project(c, geo.viewport, lit(diffuseOf(v)));
+            if (!projectCorner(c, v, q[i]))
+                return false;
         }
         return true;
     }
@@ -220,16 +228,8 @@ struct Assembler {
             c.y = xyzw[1];
             c.z = xyzw[2];
             c.w = xyzw[3];
-            for (int plane = 0; plane < kClipPlanes; ++plane)
-                if (!(planeDistance(c, plane) >= 0))
-                    return false;
-            float u[2], w[2];
-            readTex(v, u, w);
-            for (int k = 0; k < 2; ++k) {
-                c.u[k] = u[k];
-                c.v[k] = w[k];
-            }
-            q[i] = project(c, geo.viewport, lit(diffuseOf(v)));
+            if (!projectCorner(c, v, q[i]))
+                return false;
         }
         return true;
     }
