@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace plat::softgpu {
 
 namespace {
@@ -55,6 +59,10 @@ inline ScreenVertex project(const ClipVertex& c, const Viewport& vp, Argb color)
 ScreenVertex project(const ClipVertex& c, const Viewport& vp) {
     return project(c, vp, toByte(c.c[0]) << 24 | toByte(c.c[1]) << 16 | toByte(c.c[2]) << 8 | toByte(c.c[3]));
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+const bool g_vectorTransform = __builtin_cpu_supports("avx");
+#endif
 
 // Clip planes of the transformed vertices: near (z >= 0), far (z <= w) and
 // w > 0; x and y are left to the rasteriser's viewport scissor.
@@ -159,11 +167,31 @@ struct Assembler {
         }
     }
 
+    // The transformed vertex v as prepare() projects it, into out, when it
+    // lies inside every clip plane; false when it does not.
+    bool projectCorner(ClipVertex& c, const uint8_t* v, ScreenVertex& out) const {
+        for (int plane = 0; plane < kClipPlanes; ++plane)
+            if (!(planeDistance(c, plane) >= 0))
+                return false;
+        float u[2], w[2];
+        readTex(v, u, w);
+        for (int k = 0; k < 2; ++k) {
+            c.u[k] = u[k];
+            c.v[k] = w[k];
+        }
+        out = project(c, geo.viewport, lit(diffuseOf(v)));
+        return true;
+    }
+
     // The four corners of a strip of two triangles, transformed and
     // projected as prepare() does, when all of them lie inside every clip
     // plane: the common strip needs none of the scratch vectors.
     bool projectInside(ScreenVertex q[4]) const {
         const float* m = geo.transform.m;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (g_vectorTransform)
+            return projectInsideAvx(q);
+#endif
         for (int i = 0; i < 4; ++i) {
             const uint8_t* v = data + size_t(i) * layout.stride;
             float p[3];
@@ -173,19 +201,39 @@ struct Assembler {
             c.y = double(p[0]) * m[1] + double(p[1]) * m[5] + double(p[2]) * m[9] + m[13];
             c.z = double(p[0]) * m[2] + double(p[1]) * m[6] + double(p[2]) * m[10] + m[14];
             c.w = double(p[0]) * m[3] + double(p[1]) * m[7] + double(p[2]) * m[11] + m[15];
-            for (int plane = 0; plane < kClipPlanes; ++plane)
-                if (!(planeDistance(c, plane) >= 0))
-                    return false;
-            float u[2], w[2];
-            readTex(v, u, w);
-            for (int k = 0; k < 2; ++k) {
-                c.u[k] = u[k];
-                c.v[k] = w[k];
-            }
-            q[i] = project(c, geo.viewport, lit(diffuseOf(v)));
+            if (!projectCorner(c, v, q[i]))
+                return false;
         }
         return true;
     }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    // projectInside with x, y, z and w of a vertex in one register: the
+    // same products and sums in the same order, four at a time.
+    __attribute__((target("avx"))) bool projectInsideAvx(ScreenVertex q[4]) const {
+        const float* m = geo.transform.m;
+        const __m256d rows[4] = {_mm256_cvtps_pd(_mm_loadu_ps(m)), _mm256_cvtps_pd(_mm_loadu_ps(m + 4)),
+                                 _mm256_cvtps_pd(_mm_loadu_ps(m + 8)), _mm256_cvtps_pd(_mm_loadu_ps(m + 12))};
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t* v = data + size_t(i) * layout.stride;
+            float p[3];
+            std::memcpy(p, v, 12);
+            __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(p[0]), rows[0]),
+                                        _mm256_mul_pd(_mm256_set1_pd(p[1]), rows[1]));
+            sum = _mm256_add_pd(_mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(p[2]), rows[2])), rows[3]);
+            ClipVertex c;
+            alignas(32) double xyzw[4];
+            _mm256_store_pd(xyzw, sum);
+            c.x = xyzw[0];
+            c.y = xyzw[1];
+            c.z = xyzw[2];
+            c.w = xyzw[3];
+            if (!projectCorner(c, v, q[i]))
+                return false;
+        }
+        return true;
+    }
+#endif
 
     bool culled(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) const {
         if (geo.cull == Cull::None)
@@ -304,6 +352,16 @@ struct Assembler {
     }
 };
 
+// The corners of a strip's quad, left as they are until each is written
+// whole: the defaults of four vertices, set for every sprite drawn, cost
+// more than the rest of its quad's set-up here.
+struct StripCorners {
+    union {
+        ScreenVertex at[4];
+    };
+    StripCorners() {}
+};
+
 } // namespace
 
 Matrix multiply(const Matrix& a, const Matrix& b) {
@@ -379,13 +437,15 @@ void drawPrimitives(const GeometryState& geometry, const PixelPipeline& pipe, Pr
     thread_local std::vector<uint8_t> inside;
     Assembler as{geometry, pipe, vertices, layout, clip, screen, inside};
     if (type == Primitive::TriangleStrip && primitiveCount == 2 && !layout.pretransformed) {
-        ScreenVertex q[4];
+        StripCorners corners;
+        ScreenVertex* q = corners.at;
         if (as.projectInside(q) && (as.rectangle(q) || as.insideQuad(q)))
             return;
     }
     as.prepare(count);
     if (type == Primitive::TriangleStrip && primitiveCount == 2) {
-        ScreenVertex q[4];
+        StripCorners corners;
+        ScreenVertex* q = corners.at;
         if (as.stripCorners(q) && (as.rectangle(q) || as.quad(q)))
             return;
     }

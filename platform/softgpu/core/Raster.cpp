@@ -18,6 +18,7 @@
 // Loops compiled for AVX2 beside the baseline ones, chosen when the
 // processor has it.
 #define QUILL_AVX2 __attribute__((target("avx2")))
+#define QUILL_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512dq")))
 #endif
 
 namespace plat::softgpu {
@@ -165,6 +166,12 @@ QUILL_AVX2 void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t fo
 }
 
 bool g_useAvx2 = __builtin_cpu_supports("avx2");
+bool avx512Supported() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq");
+}
+bool g_useAvx512 = avx512Supported();
 bool g_useAlphaCells = true;
 bool g_usePolygonStream = true;
 #endif
@@ -225,13 +232,14 @@ inline Argb blendAddSrcAlpha(Argb s, Argb d) {
 
 // A run of added light, eight pixels at a time with AVX2 and four with
 // SSE2, in 16-bit lanes: s * a + 127 stays below 65536, and (x + 127) / 255
-// is (v + 1 + (v >> 8)) >> 8 with v = x + 127; the packing to bytes
+// is (v + 1 + (v >> 8)) >> 8 with v = x + 127 (with AVX2, the same as
+// v * 0x8081 >> 23, exact for every v below 65536); the packing to bytes
 // saturates at 255 as the formula does.
 #if defined(__x86_64__) && defined(__GNUC__)
 // round(x * y / 255) of 16-bit lanes holding bytes.
 QUILL_AVX2 inline __m256i mulDiv255Avx2(__m256i x, __m256i y) {
     const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
 // d + s * a / 255 of unpacked pixels, a being each pixel's own alpha lane.
@@ -571,10 +579,10 @@ void texelGradients(const Triangle& t, int stage, double& dsdx, double& dtdx, do
 
 void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
     const PixelPipeline& p = *t.pipe;
-    for (int i = 0; i < kStages; ++i) {
+    double dsdx = 0, dtdx = 0, dsdy = 0, dtdy = 0; // the first stage's, kept for its spans
+    for (int i = kStages - 1; i >= 0; --i) {
         if (p.stages[i].colorOp == StageOp::Disable || !p.stages[i].texture || p.stages[i].texture->levelCount == 0)
             continue;
-        double dsdx, dtdx, dsdy, dtdy;
         texelGradients(t, i, dsdx, dtdx, dsdy, dtdy);
         // Level of detail from the squared footprint: log2(rho) = log2(rho^2) / 2.
         const double rho2 = std::max(dsdx * dsdx + dtdx * dtdx, dsdy * dsdy + dtdy * dtdy);
@@ -601,8 +609,6 @@ void chooseSource(Triangle& t, const ScreenVertex& a, const ScreenVertex& b, con
     const bool firstLevel = t.lod[0] <= 0 || s0.sampler.mip == Filter::None || s0.texture->levelCount == 1;
     if (t.perspective || s0.texCoordIndex != 0 || !firstLevel)
         return;
-    double dsdx, dtdx, dsdy, dtdy;
-    texelGradients(t, 0, dsdx, dtdx, dsdy, dtdy);
     t.level = &s0.texture->levels[0];
     t.cells = s0.texture->cells;
     t.filter = t.lod[0] <= 0 ? s0.sampler.mag : s0.sampler.min;
@@ -1634,6 +1640,19 @@ QUILL_AVX2 inline void positionsAvx2(const TriangleLanes& l, int64_t fs, int64_t
     }
 }
 
+// roundHalfAway of four values below 2^50 in size: the fraction past the
+// whole number is exact, and a whole number below 2^51 added to 1.5 * 2^52
+// lands in the low bits.
+QUILL_AVX2 inline __m256i roundHalfAwayAvx2(__m256d v) {
+    const __m256d whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m256d fraction = _mm256_sub_pd(v, whole), one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(whole, up), down);
+    const __m256d magic = _mm256_set1_pd(0x1.8p52);
+    return _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(rounded, magic)), _mm256_castpd_si256(magic));
+}
+
 // The 32.32 starts of a row's two parts as affineStart works them out, both
 // axes of both parts at once: the same double operations in the same
 // order, and roundHalfAway, for positions below 2^50 (quadRowsFit).
@@ -1647,16 +1666,7 @@ QUILL_AVX2 inline void startsAvx2(AddedRow& row, const TriangleLanes& a, const T
     __m256d v = _mm256_add_pd(origin, _mm256_mul_pd(dx, _mm256_sub_pd(x, x0)));
     v = _mm256_add_pd(v, _mm256_mul_pd(dy, _mm256_sub_pd(y, y0)));
     v = _mm256_mul_pd(_mm256_mul_pd(v, size), _mm256_set1_pd(kFixedOne));
-    const __m256d whole = _mm256_round_pd(v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m256d fraction = _mm256_sub_pd(v, whole), one = _mm256_set1_pd(1.0);
-    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
-    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
-    const __m256d rounded = _mm256_sub_pd(_mm256_add_pd(whole, up), down);
-    // A whole number below 2^51 added to 1.5 * 2^52 lands in the low bits.
-    const __m256d magic = _mm256_set1_pd(0x1.8p52);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.starts),
-                        _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(rounded, magic)),
-                                         _mm256_castpd_si256(magic)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.starts), roundHalfAwayAvx2(v));
 }
 
 // For each set of eight lanes (a bit each), the lanes that are set, in
@@ -1680,7 +1690,7 @@ constexpr CompactTable kCompact;
 // that add something. Particles are mostly transparent texels.
 constexpr int kStream = 1024; // pixels, at least kAddedRow
 struct PixelStream {
-    alignas(32) int32_t sx[kStream + 16], sy[kStream + 16], pixel[kStream + 16];
+    alignas(64) int32_t sx[kStream + 16], sy[kStream + 16], pixel[kStream + 16];
     int count = 0;
 };
 struct TexelQueue {
@@ -1843,7 +1853,7 @@ QUILL_AVX2 inline void addQueuedAvx2(const LinearLanes& lanes, TexelQueue& queue
 // the alphas of their four texels (AlphaCells::alphaQuads), their filter
 // weights (fx | fy << 16) and their place in the target.
 struct AlphaQueue {
-    alignas(32) int32_t alphas[kStream + 8], weights[kStream + 8], pixel[kStream + 8];
+    alignas(64) int32_t alphas[kStream + 16], weights[kStream + 16], pixel[kStream + 16];
     int count = 0;
 };
 
@@ -1918,6 +1928,90 @@ QUILL_AVX2 inline void addAlphaQuadsAvx2(const LinearLanes& lanes, AlphaQueue& q
     });
 }
 
+// queueByCellsAvx2 for a texture of one colour, sixteen pixels at a time
+// where the processor has AVX-512: the same queue, in the same order, with
+// the lanes past its end cleared for a whole sixteen.
+QUILL_AVX512 void queueAlphasAvx512(const LinearLanes& lanes, PixelStream& stream, AlphaQueue& queue) {
+    const __m512i zero = _mm512_setzero_si512(), minusOne = _mm512_set1_epi32(-1), one = _mm512_set1_epi32(1);
+    const __m512i byteMask = _mm512_set1_epi32(255);
+    const __m512i lastU = _mm512_broadcast_i32x8(lanes.cellLastU), lastV = _mm512_broadcast_i32x8(lanes.cellLastV);
+    const __m512i cellRow = _mm512_broadcast_i32x8(lanes.cellRow);
+    const int* cells = reinterpret_cast<const int*>(lanes.alphaQuads);
+    const int n = stream.count;
+    for (int32_t* array : {stream.sx, stream.sy, stream.pixel})
+        _mm512_storeu_si512(array + n, zero);
+    int queued = 0;
+    for (int i = 0; i < n; i += 16) {
+        const __m512i x = _mm512_load_si512(stream.sx + i), y = _mm512_load_si512(stream.sy + i);
+        const __m512i column = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(x, 8), minusOne), lastU);
+        const __m512i row = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(y, 8), minusOne), lastV);
+        const __m512i index =
+            _mm512_add_epi32(_mm512_mullo_epi32(_mm512_add_epi32(row, one), cellRow), _mm512_add_epi32(column, one));
+        const __m512i found = _mm512_i32gather_epi32(index, cells, 4);
+        const int left = n - i;
+        const __mmask16 inside = left >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << left) - 1);
+        const __mmask16 mask = _mm512_mask_test_epi32_mask(inside, found, found);
+        const __m512i weights =
+            _mm512_or_si512(_mm512_and_si512(x, byteMask), _mm512_slli_epi32(_mm512_and_si512(y, byteMask), 16));
+        _mm512_storeu_si512(queue.alphas + queued, _mm512_maskz_compress_epi32(mask, found));
+        _mm512_storeu_si512(queue.weights + queued, _mm512_maskz_compress_epi32(mask, weights));
+        _mm512_storeu_si512(queue.pixel + queued,
+                            _mm512_maskz_compress_epi32(mask, _mm512_load_si512(stream.pixel + i)));
+        queued += __builtin_popcount(unsigned(mask));
+    }
+    for (int32_t* array : {queue.alphas, queue.weights, queue.pixel})
+        _mm512_storeu_si512(array + queued, zero);
+    queue.count = queued;
+    stream.count = 0;
+}
+
+// round(x * y / 255) of 16-bit lanes holding bytes, as mulDiv255Avx2.
+QUILL_AVX512 inline __m512i mulDiv255Avx512(__m512i x, __m512i y) {
+    const __m512i v = _mm512_add_epi16(_mm512_mullo_epi16(x, y), _mm512_set1_epi16(127));
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(v, _mm512_set1_epi16(short(0x8081))), 7);
+}
+
+// addAlphaQuadsAvx2 with the alphas of sixteen queued pixels filtered and
+// tinted at a time (alphaPixelsAvx2's arithmetic); each eight of them are
+// then added, or left alone, as there.
+QUILL_AVX512 void addAlphaQuadsAvx512(const LinearLanes& lanes, AlphaQueue& queue, const ColorBuffer& target,
+                                      uint32_t forceAlpha) {
+    const __m512i byteMask = _mm512_set1_epi32(255), full = _mm512_set1_epi32(256);
+    const __m512i rounding = _mm512_set1_epi32(32768);
+    const __m512i upperPair =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1));
+    const __m512i lowerPair =
+        _mm512_broadcast_i32x4(_mm_setr_epi8(2, -1, 3, -1, 6, -1, 7, -1, 10, -1, 11, -1, 14, -1, 15, -1));
+    const __m512i tintAlpha =
+        _mm512_broadcast_i32x8(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes.tint, 0xFF), 0xFF));
+    const __m512i color = _mm512_broadcast_i32x8(lanes.quadColor);
+    const __m256i force = _mm256_set1_epi32(int(forceAlpha)), alphaMask = _mm256_set1_epi32(int(0xFF000000u));
+    int* pixels = reinterpret_cast<int*>(target.pixels);
+    const int count = queue.count;
+    for (int i = 0; i < count; i += 16) {
+        const __m512i alphas = _mm512_load_si512(queue.alphas + i), weights = _mm512_load_si512(queue.weights + i);
+        const __m512i fx = _mm512_and_si512(weights, byteMask), fy = _mm512_srli_epi32(weights, 16);
+        const __m512i across = _mm512_or_si512(_mm512_sub_epi32(full, fx), _mm512_slli_epi32(fx, 16));
+        const __m512i top = _mm512_madd_epi16(_mm512_shuffle_epi8(alphas, upperPair), across);
+        const __m512i bottom = _mm512_madd_epi16(_mm512_shuffle_epi8(alphas, lowerPair), across);
+        __m512i alpha =
+            _mm512_add_epi32(_mm512_slli_epi32(top, 8), _mm512_mullo_epi32(_mm512_sub_epi32(bottom, top), fy));
+        alpha = _mm512_srli_epi32(_mm512_add_epi32(alpha, rounding), 16);
+        if (lanes.tinted) // the upper 16-bit halves are 0 and stay 0
+            alpha = mulDiv255Avx512(alpha, tintAlpha);
+        const __m512i source = _mm512_or_si512(_mm512_slli_epi32(alpha, 24), color);
+        const __m256i first = _mm512_castsi512_si256(source);
+        if (!_mm256_testz_si256(first, alphaMask))
+            addToTargetAvx2(pixels, first, queue.pixel + i, count - i, force);
+        if (i + 8 >= count)
+            break;
+        const __m256i second = _mm512_extracti64x4_epi64(source, 1);
+        if (!_mm256_testz_si256(second, alphaMask))
+            addToTargetAvx2(pixels, second, queue.pixel + i + 8, count - i - 8, force);
+    }
+    queue.count = 0;
+}
+
 // The pixels of rows sharing a texture and a tint on their way to the
 // target: the stream they are written to, and what sifts it and adds it.
 // With the texture's cells, the sift queues positions and the texels are
@@ -1944,7 +2038,11 @@ struct AddedStream {
 
     // Sifts and adds the stream's pixels, leaving it empty.
     QUILL_AVX2 void draw() {
-        if (lanes.cells && lanes.alphaQuads) {
+        if (lanes.cells && lanes.alphaQuads && g_useAvx512) {
+            ++g_stats.wideSifts;
+            queueAlphasAvx512(lanes, stream, alphas);
+            addAlphaQuadsAvx512(lanes, alphas, target, forceAlpha);
+        } else if (lanes.cells && lanes.alphaQuads) {
             queueByCellsAvx2<true>(lanes, stream, alphas);
             addAlphaQuadsAvx2(lanes, alphas, target, forceAlpha);
         } else if (lanes.cells) {
@@ -2196,6 +2294,17 @@ QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, co
     out.draw();
 }
 
+// The positions of four corners within the guard band snapped to 1/256
+// pixel as roundHalfAway snaps them, four at a time along each axis.
+QUILL_AVX2 void snapCornersAvx2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                                const ScreenVertex& d, int64_t x[4], int64_t y[4]) {
+    const __m256d scale = _mm256_set1_pd(kSub);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(x),
+                        roundHalfAwayAvx2(_mm256_mul_pd(_mm256_setr_pd(a.x, b.x, c.x, d.x), scale)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(y),
+                        roundHalfAwayAvx2(_mm256_mul_pd(_mm256_setr_pd(a.y, b.y, c.y, d.y), scale)));
+}
+
 // A convex quad of a strip whose texture is laid on it by one plane (as on
 // a turned sprite, or any part of a flat mesh), adding filtered
 // light as addedInOnePass asks: drawn as one polygon, its pixels those whose
@@ -2215,14 +2324,9 @@ bool drawAddedPolygon(const PixelPipeline& pipe, const ScreenVertex q[4], int fi
     for (int i = 1; i < 4; ++i)
         if (q[i].rhw != q[0].rhw || q[i].color != q[0].color)
             return false;
-    auto snap = [](float v) { return roundHalfAway(double(v) * kSub); };
     // Corners in order round the quad.
-    const int order[4] = {0, 1, 3, 2};
     int64_t x[4], y[4];
-    for (int i = 0; i < 4; ++i) {
-        x[i] = snap(q[order[i]].x);
-        y[i] = snap(q[order[i]].y);
-    }
+    snapCornersAvx2(q[0], q[1], q[3], q[2], x, y);
     // Strictly convex: every corner turns the same way.
     int turns = 0;
     for (int i = 0; i < 4; ++i) {
@@ -2447,6 +2551,15 @@ void useWideVectors(bool on) {
     finishQueuedDrawing(); // queued work reads the switch
 #if defined(__x86_64__) && defined(__GNUC__)
     g_useAvx2 = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
+}
+
+void useWidestVectors(bool on) {
+    finishQueuedDrawing(); // queued work reads the switch
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_useAvx512 = on && avx512Supported();
 #else
     (void)on;
 #endif

@@ -221,12 +221,17 @@ struct RasterStats {
     uint64_t cellSifts = 0;    // batches of such rows sifted through their texture's alpha cells
     uint64_t alphaSifts = 0;   // of those, batches whose texture has one colour, filtered in alpha alone
     uint64_t alphaSpans = 0;   // filtered spans of a texture of one colour, filtered in alpha alone
+    uint64_t wideSifts = 0;    // of the alpha sifts, those sifted and added sixteen pixels at a time
 };
 RasterStats& rasterStats();
 
 // The widest vector loops are used when the processor has them; tests turn
 // them off to check the narrower ones give the same pixels.
 void useWideVectors(bool on);
+// Light added from a texture of one colour is sifted and filtered sixteen
+// pixels at a time where the processor has AVX-512; tests turn that off to
+// check the eight-pixel loops give the same pixels.
+void useWidestVectors(bool on);
 // Added light reads a texture's alpha cells, where it keeps them, to skip
 // the pixels that read only transparent texels; tests turn that off to
 // check the pixels stay the same.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -1513,6 +1514,78 @@ TEST(SoftGpuRaster, AddedPolygonsStreamingTheirRowsDrawTheSamePixels) {
     }
     if (rowsInOnePass()) {
         EXPECT_GT(polygons, sprites.size() * 3 / 4); // most of them drawn as polygons
+    }
+}
+
+TEST(SoftGpuRaster, SpritesOfOneColourAddedSixteenPixelsAtATimeDrawTheSamePixels) {
+    const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
+    // Light added from a texture of one colour is sifted and filtered sixteen
+    // pixels at a time where the processor has the registers for it; eight
+    // at a time instead, every pixel of a frame of particles must come out
+    // the same: sprites of particle sizes and a few past a whole stream,
+    // overlapping and saturating, at any angle, cut by the target's edges,
+    // tints from faint to full, on targets with and without alpha.
+    struct Case {
+        bool alphaTarget;
+        Argb color;      // of every texel
+        uint32_t tintRgb;
+        int sprites;
+        float largest;   // sprite sizes up to this
+    };
+    const Case cases[] = {
+        {false, 0xFFFFFF, 0xFFD34A, 300, 16},
+        {true, 0xFFFFFF, 0xFFF2B0, 300, 16},
+        {false, 0x40A0F0, 0xFFFFFF, 120, 60},
+        {true, 0x102030, 0x3366CC, 60, 90},
+    };
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // A glint: alpha rising towards the middle and along the two axes, none
+    // in the corners.
+    std::vector<Argb> texels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int dx = std::abs(2 * x - 31), dy = std::abs(2 * y - 31);
+            const int reach = std::max(0, 255 - 8 * std::min(dx, dy) - 3 * std::max(dx, dy));
+            texels[y * 32 + x] = uint32_t(dx + dy < 24 ? 265 - 5 * (dx + dy) : reach) << 24;
+        }
+    const bool sixteen = rowsInOnePass() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    for (const Case& c : cases) {
+        std::vector<Argb> coloured(texels);
+        for (Argb& t : coloured)
+            t |= c.color;
+        std::vector<std::array<Vertex144, 4>> strips(size_t(c.sprites));
+        for (auto& strip : strips) {
+            const uint32_t tint = uint32_t(rng() % 3 == 0 ? 255 : 1 + rng() % 255) << 24 | c.tintRgb;
+            turnedSprite(2 + (c.largest - 2) * unit(rng), 360 * unit(rng), -10 + 68 * unit(rng), -10 + 68 * unit(rng),
+                         tint, strip.data());
+        }
+        std::vector<Argb> results[2];
+        RasterStats stats[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            TestDevice t(48, 48);
+            DrawTarget target(t, c.alphaTarget ? Format::A8R8G8B8 : Format::X8R8G8B8, 48, 48);
+            t.clear(0x80204060u);
+            t.fill(10, 10, 30, 30, 0xFFE0F0FFu); // bright enough to show channels saturating
+            Texture9* texture = t.makeTexture(32, 32, coloured);
+            t.setSampling(Filter::Linear, Address::Clamp);
+            t.setBlend(true, Blend::SrcAlpha, Blend::One);
+            t.device->setTexture(0, texture);
+            t.device->setFVF(0x144);
+            useWidestVectors(wide == 1);
+            rasterStats() = RasterStats{};
+            for (const auto& strip : strips)
+                t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip.data(), sizeof(Vertex144));
+            stats[wide] = rasterStats();
+            results[wide] = t.readBack(target.surface);
+            texture->release();
+        }
+        useWidestVectors(true);
+        EXPECT_EQ(stats[0].wideSifts, 0u);
+        EXPECT_EQ(stats[1].wideSifts > 0, sixteen);
+        EXPECT_EQ(stats[1].alphaSifts > 0, rowsInOnePass());
+        EXPECT_EQ(results[1], results[0]) << "case of " << c.sprites << " sprites up to " << c.largest;
     }
 }
 
