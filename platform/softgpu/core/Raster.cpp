@@ -1928,6 +1928,12 @@ QUILL_AVX2 inline void addAlphaQuadsAvx2(const LinearLanes& lanes, AlphaQueue& q
     });
 }
 
+// The compiler's own AVX-512 headers fill the unused half of a widened
+// register from a variable they leave unset on purpose, which its
+// uninitialised-variable warnings take for a fault when they inline here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // queueByCellsAvx2 for a texture of one colour, sixteen pixels at a time
 // where the processor has AVX-512: the same queue, in the same order, with
 // the lanes past its end cleared for a whole sixteen.
@@ -2011,6 +2017,7 @@ QUILL_AVX512 void addAlphaQuadsAvx512(const LinearLanes& lanes, AlphaQueue& queu
     }
     queue.count = 0;
 }
+#pragma GCC diagnostic pop
 
 // The pixels of rows sharing a texture and a tint on their way to the
 // target: the stream they are written to, and what sifts it and adds it.
