@@ -5,13 +5,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -36,21 +38,91 @@ std::vector<std::string> splitComponents(const std::string& path) {
     return parts;
 }
 
-// Finds an entry of folder whose name equals name without regard to case.
-bool findCaseless(const std::string& folder, const std::string& name, std::string& found) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return false;
-    bool ok = false;
-    while (dirent* e = readdir(dir)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+// Folder listings for caseless lookups. A picture is probed under several
+// names and extensions, and reading its whole folder for every miss made the
+// probes cost more than the loads. A listing is used while the folder's
+// identity and modification time stay as they were when it was read; one
+// read within two seconds of the folder's last change is not kept, since an
+// entry added within the same clock tick leaves that time as it was.
+class FolderListings {
+public:
+    // Finds an entry of folder whose name equals name without regard to case.
+    bool find(const std::string& folder, const std::string& name, std::string& found) {
+        const std::string path = folder.empty() ? "." : folder;
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        const std::string key = lowerAscii(name);
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto kept = listings_.find(path);
+        if (kept == listings_.end() || !kept->second.sameFolder(st)) {
+            Listing listing;
+            if (!listing.read(path, st))
+                return false;
+            if (!listing.settled())
+                return listing.lookUp(key, found);
+            if (listings_.size() >= kMaxFolders)
+                listings_.clear();
+            kept = listings_.insert_or_assign(path, std::move(listing)).first;
         }
+        return kept->second.lookUp(key, found);
     }
-    closedir(dir);
-    return ok;
+
+private:
+    static constexpr size_t kMaxFolders = 1024;
+
+    struct Listing {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified {};
+        std::unordered_map<std::string, std::string> byLowerName;
+
+        bool read(const std::string& path, const struct stat& st) {
+            DIR* dir = opendir(path.c_str());
+            if (!dir)
+                return false;
+            device = st.st_dev;
+            inode = st.st_ino;
+            modified = st.st_mtim;
+            // The first of two names that differ only in case wins, as a
+            // scan in the folder's own order would find it.
+            while (dirent* e = readdir(dir))
+                byLowerName.emplace(lowerAscii(e->d_name), e->d_name);
+            closedir(dir);
+            return true;
+        }
+        bool sameFolder(const struct stat& st) const {
+            return st.st_dev == device && st.st_ino == inode && st.st_mtim.tv_sec == modified.tv_sec &&
+                   st.st_mtim.tv_nsec == modified.tv_nsec;
+        }
+        bool settled() const {
+            timespec now {};
+            clock_gettime(CLOCK_REALTIME, &now);
+            return now.tv_sec - modified.tv_sec > 2;
+        }
+        bool lookUp(const std::string& lowerName, std::string& found) const {
+            const auto it = byLowerName.find(lowerName);
+            if (it == byLowerName.end())
+                return false;
+            found = it->second;
+            return true;
+        }
+    };
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+bool findCaseless(const std::string& folder, const std::string& name, std::string& found) {
+    static FolderListings listings;
+    return listings.find(folder, name, found);
 }
 
 std::string resolveCaseless(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -22,6 +23,22 @@ TEST(Files, ContentPathsResolveWithBackslashesAndAnyLetterCase) {
     EXPECT_EQ(plat::resolveReadPath(dir.path() + "/data/SUB/file.xml"), expected);
     EXPECT_EQ(plat::resolveReadPath(dir.path() + "/data/none.xml"), dir.path() + "/data/none.xml");
     EXPECT_EQ(plat::openForReading(dir.file("Data")), nullptr); // a folder is not a file
+}
+
+TEST(Files, ACaselessLookUpSeesWhatWasAddedToAFolderItReadBefore) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.file("Pics"));
+    writeFile(dir.file("Pics/Old.png"), "x");
+    // A folder last changed long ago has its listing kept between look-ups.
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.file("Pics").c_str(), longAgo, 0), 0);
+    EXPECT_EQ(plat::resolveReadPath(dir.path() + "/pics/old.PNG"), dir.file("Pics/Old.png"));
+    EXPECT_EQ(plat::resolveReadPath(dir.path() + "/pics/new.png"), dir.path() + "/pics/new.png");
+
+    writeFile(dir.file("Pics/New.png"), "y");
+    EXPECT_EQ(plat::resolveReadPath(dir.path() + "/pics/NEW.png"), dir.file("Pics/New.png"));
+    std::filesystem::remove(dir.file("Pics/Old.png"));
+    EXPECT_EQ(plat::resolveReadPath(dir.path() + "/pics/old.png"), dir.path() + "/pics/old.png");
 }
 
 TEST(Files, WindowsFontNamesResolveToInstalledFreeFonts) {
