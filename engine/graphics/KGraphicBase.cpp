@@ -275,20 +275,19 @@ int KGraphicBase::firstOfOpaqueRows(const uint32_t* pixels, int width, int heigh
 }
 
 void KGraphicBase::keyOnly(const uint32_t* pixels, int width, int height, bool keyEnabled, uint32_t key,
-                           std::vector<uint32_t>& out) {
+                           uint32_t* out) {
     const size_t n = size_t(width) * size_t(height);
-    out.assign(pixels, pixels + n);
+    std::memcpy(out, pixels, n * 4);
     if (!keyEnabled)
         return;
-    for (uint32_t& p : out)
-        if ((p & 0xFFFFFFu) == key)
-            p &= 0xFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        if ((out[i] & 0xFFFFFFu) == key)
+            out[i] &= 0xFFFFFFu;
 }
 
 void KGraphicBase::keyAndBleed(const uint32_t* pixels, const uint32_t* mask, int width, int height, bool keyEnabled,
-                               uint32_t key, std::vector<uint32_t>& out) {
+                               uint32_t key, uint32_t* out) {
     const size_t n = size_t(width) * size_t(height);
-    out.resize(n);
     bool anyTransparent = false;
     for (size_t i = 0; i < n; ++i) {
         uint32_t p = pixels[i];

@@ -106,12 +106,12 @@ public:
     // opaque neighbour (below, above, above-left, above-right, below-left,
     // below-right, left, right) so that filtering at the edges of
     // transparent areas does not darken them. Pixels and mask are width x
-    // height in the image layout.
+    // height in the image layout, and so is out, which may be the texture's
+    // own memory (every pixel of it is written before any is read).
     static void keyAndBleed(const uint32_t* pixels, const uint32_t* mask, int width, int height, bool keyEnabled,
-                            uint32_t key, std::vector<uint32_t>& out);
+                            uint32_t key, uint32_t* out);
     // The same without bleeding, for formats that drop alpha.
-    static void keyOnly(const uint32_t* pixels, int width, int height, bool keyEnabled, uint32_t key,
-                        std::vector<uint32_t>& out);
+    static void keyOnly(const uint32_t* pixels, int width, int height, bool keyEnabled, uint32_t key, uint32_t* out);
 
     // What opaqueRowsFrom reports for pixels (alpha in the top byte) of a
     // width x height picture.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace sg = plat::softgpu;
@@ -455,22 +456,32 @@ void KGraphicD3DT<Api>::preparePixels(const uint32_t* pixels, const uint32_t* ma
         KMiscTools::log("%s: LockRect returned 0x%X for %s, ERROR", Api::kPrefix, r, op);
         return;
     }
-    std::vector<uint32_t> prepared;
+    const int rows = std::min(height, int(desc.height));
+    const int cols = std::min(width, int(desc.width));
+    // A four-byte texture level of the picture's own size is prepared where
+    // it lies and its red and blue swapped there: a picture passes through
+    // one buffer fewer on its way to the device.
+    const bool fourBytes = f == sg::Format::A8R8G8B8 || f == sg::Format::X8R8G8B8;
+    const bool inPlace = fourBytes && rows == height && cols == width && lr.pitch == width * 4;
+    std::unique_ptr<uint32_t[]> scratch;
+    uint32_t* prepared = static_cast<uint32_t*>(lr.bits);
+    if (!inPlace) {
+        scratch.reset(new uint32_t[size_t(width) * size_t(height)]);
+        prepared = scratch.get();
+    }
     if (mask || formatKeepsAlpha(f))
         keyAndBleed(pixels, mask, width, height, m_colorKeyEnabled, m_colorKey, prepared);
     else
         keyOnly(pixels, width, height, m_colorKeyEnabled, m_colorKey, prepared);
-    const int rows = std::min(height, int(desc.height));
-    const int cols = std::min(width, int(desc.width));
     // Alpha as the pixels give it: a format that drops alpha reads every
     // texel opaque, so this may only under-count the opaque rows.
     if (level == 0 && rows == height && cols == width)
-        m_opaqueRowsFrom = firstOfOpaqueRows(prepared.data(), width, height);
+        m_opaqueRowsFrom = firstOfOpaqueRows(prepared, width, height);
     const int bpp = sg::bytesPerPixel(f);
     for (int y = 0; y < rows; ++y) {
         uint8_t* out = static_cast<uint8_t*>(lr.bits) + size_t(y) * size_t(lr.pitch);
-        const uint32_t* in = prepared.data() + size_t(y) * size_t(width);
-        if (f == sg::Format::A8R8G8B8 || f == sg::Format::X8R8G8B8) {
+        const uint32_t* in = prepared + size_t(y) * size_t(width);
+        if (fourBytes) {
             // Swap red and blue four bytes at a time: the common case.
             auto* o32 = reinterpret_cast<uint32_t*>(out);
             for (int x = 0; x < cols; ++x) {

@@ -364,7 +364,8 @@ void KGraphicGL::copyPixels(const uint32_t* pixels, const uint32_t* mask, int wi
     std::vector<uint32_t> prepared;
     const uint32_t* rows = pixels;
     if (m_alpha) {
-        keyAndBleed(pixels, mask, width, height, m_colorKeyEnabled, m_colorKey, prepared);
+        prepared.resize(size_t(width) * size_t(height));
+        keyAndBleed(pixels, mask, width, height, m_colorKeyEnabled, m_colorKey, prepared.data());
         rows = prepared.data();
     }
     for (int y = 0; y < height; ++y)

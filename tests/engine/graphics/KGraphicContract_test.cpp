@@ -48,8 +48,8 @@ TEST(KGraphicBleeding, TransparentPixelsTakeTheFirstOpaqueNeighbourInOrder) {
         {{T, T, T, T, T, T, T, T, T}, 0x00FFFFFFu, "no neighbour: keeps its own"},
     };
     for (const Case& c : cases) {
-        std::vector<uint32_t> out;
-        KGraphicBase::keyAndBleed(c.in, nullptr, 3, 3, false, 0, out);
+        std::vector<uint32_t> out(9);
+        KGraphicBase::keyAndBleed(c.in, nullptr, 3, 3, false, 0, out.data());
         EXPECT_EQ(out[4], c.centre) << c.what;
         for (int i = 0; i < 9; ++i) {
             if (c.in[i] >> 24) {
@@ -64,11 +64,11 @@ TEST(KGraphicBleeding, ColourKeyAndMaskComeBeforeBleeding) {
     // its lower neighbour; the mask's green byte is the alpha.
     const uint32_t magenta = 0xFFFF00FFu, green = 0xFF00FF00u, red = 0xFF0000FFu;
     const uint32_t pixels[3] = {red, magenta, green}; // one column, top to bottom
-    std::vector<uint32_t> out;
-    KGraphicBase::keyAndBleed(pixels, nullptr, 1, 3, true, 0xFF00FF, out);
+    std::vector<uint32_t> out(3);
+    KGraphicBase::keyAndBleed(pixels, nullptr, 1, 3, true, 0xFF00FF, out.data());
     EXPECT_EQ(out[1], 0x0000FF00u);
     const uint32_t mask[3] = {0xFF008000u, 0xFF00FF00u, 0xFF000000u}; // green 0x80, 0xFF, 0x00
-    KGraphicBase::keyAndBleed(pixels, mask, 1, 3, false, 0, out);
+    KGraphicBase::keyAndBleed(pixels, mask, 1, 3, false, 0, out.data());
     EXPECT_EQ(out[0], 0x800000FFu);
     EXPECT_EQ(out[1], 0xFFFF00FFu);
     EXPECT_EQ(out[2], 0x00FF00FFu) << "mask-transparent bottom pixel bleeds from above";
