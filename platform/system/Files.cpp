@@ -38,10 +38,8 @@ std::vector<std::string> splitComponents(const std::string& path) {
     return parts;
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
@@ -59,7 +57,7 @@ public:
         struct stat st {};
         if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return false;
-        const std::string key = lowerAscii(name);
+        const std::string key = lower(name);
         std::lock_guard<std::mutex> lock(mutex_);
         auto kept = listings_.find(path);
         if (kept == listings_.end() || !kept->second.sameFolder(st)) {
@@ -94,7 +92,7 @@ private:
             // The first of two names that differ only in case wins, as a
             // scan in the folder's own order would find it.
             while (dirent* e = readdir(dir))
-                byLowerName.emplace(lowerAscii(e->d_name), e->d_name);
+                byLowerName.emplace(lower(e->d_name), e->d_name);
             closedir(dir);
             return true;
         }
@@ -141,11 +139,6 @@ std::string resolveCaseless(const std::string& path) {
     if (!current.empty() && current.back() == '/' && current != "/")
         current.pop_back();
     return current;
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
 }
 
 // Windows font file names to the free fonts that stand in for them.
