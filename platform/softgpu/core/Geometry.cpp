@@ -1,5 +1,7 @@
 #include "platform/softgpu/core/Geometry.h"
 
+#include "platform/softgpu/core/WideRegisters.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -211,6 +213,7 @@ struct Assembler {
     // projectInside with x, y, z and w of a vertex in one register: the
     // same products and sums in the same order, four at a time.
     __attribute__((target("avx"))) bool projectInsideAvx(ScreenVertex q[4]) const {
+        const WideRegistersDone done;
         const float* m = geo.transform.m;
         const __m256d rows[4] = {_mm256_cvtps_pd(_mm_loadu_ps(m)), _mm256_cvtps_pd(_mm_loadu_ps(m + 4)),
                                  _mm256_cvtps_pd(_mm_loadu_ps(m + 8)), _mm256_cvtps_pd(_mm_loadu_ps(m + 12))};

@@ -3,6 +3,7 @@
 #include "platform/softgpu/core/DrawWorkers.h"
 
 #include "platform/softgpu/core/Sampling.h"
+#include "platform/softgpu/core/WideRegisters.h"
 
 #include <algorithm>
 #include <climits>
@@ -120,6 +121,7 @@ void blendSrcAlphaTail(Argb* dst, const Argb* src, int from, int n, uint32_t for
 // Adding 32768 flips the lane's top bit; the result is the same value the
 // formula above rounds.
 QUILL_AVX2 void blendSrcAlphaRowsAvx2(const RunRow* rows, int count, uint32_t forceAlpha) {
+    const WideRegistersDone done;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_set1_epi32(-1);
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
@@ -261,6 +263,7 @@ QUILL_AVX2 inline void addEightAvx2(Argb* dst, const Argb* src, __m256i force) {
 // The whole run: a last group of fewer than eight goes through a copy, as
 // short spans (small sprites) are mostly such groups.
 QUILL_AVX2 int blendAddSrcAlphaAvx2(Argb* dst, const Argb* src, int n, uint32_t forceAlpha) {
+    const WideRegistersDone done;
     const __m256i force = _mm256_set1_epi32(int(forceAlpha));
     int i = 0;
     for (; i + 8 <= n; i += 8)
@@ -379,6 +382,7 @@ void writeConstant(const PixelPipeline& p, BlendKind kind, Argb* dst, Argb color
 // modulateRun along a texture row, eight pixels at a time: the same
 // rounded products, in 16-bit lanes. Returns how many it did.
 QUILL_AVX2 int modulateRunAvx2(Argb* out, const Argb* texels, int n, Argb color) {
+    const WideRegistersDone done;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), zero);
     int i = 0;
@@ -757,6 +761,7 @@ void snapRowsScalar(int first, int count, double base, double step, double origi
 #if defined(__x86_64__) && defined(__GNUC__)
 QUILL_AVX2 void snapRowsAvx2(int first, int count, double base, double step, double origin, double scale, double shift,
                              int64_t* out) {
+    const WideRegistersDone done;
     const __m256d b = _mm256_set1_pd(base), st = _mm256_set1_pd(step), o = _mm256_set1_pd(origin);
     const __m256d sc = _mm256_set1_pd(scale), sh = _mm256_set1_pd(shift), steps = _mm256_set1_pd(256.0);
     const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
@@ -1151,6 +1156,7 @@ QUILL_AVX2 inline void storeEightAvx2(Argb* out, __m256i pixels, int left) {
 }
 
 QUILL_AVX2 void sampleLinearAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const WideRegistersDone done;
     const LinearLanes lanes = linearLanesAvx2(t);
     SpanLanes at(t, fs, ft);
     if (lanes.alphaQuads) {
@@ -1181,6 +1187,7 @@ QUILL_AVX2 inline __m256i wholeTexelsAvx2(__m256i low, __m256i high) {
 // texel of each is read straight from its row and column. Lanes past the
 // span's end are clamped into the level, so every read stays inside it.
 QUILL_AVX2 void sampleNearestAvx2(const Triangle& t, int64_t fs, int64_t ft, int n, Argb* out) {
+    const WideRegistersDone done;
     const int* texels = reinterpret_cast<const int*>(t.level->pixels);
     const __m256i zero = _mm256_setzero_si256(), width = _mm256_set1_epi32(t.level->width);
     const __m256i lastColumn = _mm256_set1_epi32(t.level->width - 1), lastRow = _mm256_set1_epi32(t.level->height - 1);
@@ -1795,8 +1802,9 @@ QUILL_AVX2 inline void queueTexelsAvx2(const LinearLanes& lanes, PixelStream& st
 // which the first n are real. The pixels are read one by one: the target
 // lies in a few rows the queue has just asked for, and single reads
 // cost less than a gather. Only real pixels are read: the rest of the
-// target may belong to another draw worker.
-QUILL_AVX2 inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* index, int n, __m256i force) {
+// target may belong to another draw worker. Always inlined: as a call, it
+// makes its caller keep every register it holds in memory across it.
+QUILL_AVX2 __attribute__((always_inline)) inline void addToTargetAvx2(int* pixels, __m256i s, const int32_t* index, int n, __m256i force) {
     const __m256i zero = _mm256_setzero_si256();
     __m256i d;
     if (n >= 8) {
@@ -2067,6 +2075,7 @@ struct AddedStream {
 // with the pixels that read only transparent texels left out. The rows
 // share their texture and tint.
 QUILL_AVX2 void addedRowsAvx2(AddedRow* rows, int count, const ColorBuffer& target, uint32_t forceAlpha) {
+    const WideRegistersDone done;
     AddedStream out(*rows[0].left, target, forceAlpha);
     // A quad's rows come from its two triangles.
     TriangleLanes triangles[2];
@@ -2219,6 +2228,7 @@ QUILL_AVX2 inline __m256d edgeLimitAvx2(EdgeLanes& l) {
 
 QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clockwise, int yBegin, int yEnd,
                                 int64_t xLow, int64_t xHigh, int32_t* lefts, int32_t* rights) {
+    const WideRegistersDone done;
     // Edges bounding rows on the left and on the right (one of each at
     // least, as the quad is strictly convex); horizontal ones apart.
     EdgeLanes leftEdges[4], rightEdges[4], flat[2];
@@ -2273,6 +2283,7 @@ QUILL_AVX2 void polygonRowsAvx2(const int64_t x[4], const int64_t y[4], bool clo
 QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, const int32_t* rights, int yBegin,
                                      int yEnd, int64_t xLow, int64_t rowS, int64_t rowT, int64_t stepS,
                                      int64_t stepT, const ColorBuffer& target) {
+    const WideRegistersDone done;
     AddedStream out(t, target, target.format == Format::X8R8G8B8 ? 0xFF000000u : 0);
     TriangleLanes steps;
     triangleLanesAvx2(t, steps);
@@ -2305,6 +2316,7 @@ QUILL_AVX2 void addedPolygonRowsAvx2(const Triangle& t, const int32_t* lefts, co
 // pixel as roundHalfAway snaps them, four at a time along each axis.
 QUILL_AVX2 void snapCornersAvx2(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                                 const ScreenVertex& d, int64_t x[4], int64_t y[4]) {
+    const WideRegistersDone done;
     const __m256d scale = _mm256_set1_pd(kSub);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(x),
                         roundHalfAwayAvx2(_mm256_mul_pd(_mm256_setr_pd(a.x, b.x, c.x, d.x), scale)));

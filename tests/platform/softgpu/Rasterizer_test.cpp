@@ -8,6 +8,11 @@
 #include <cstring>
 #include <random>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 using namespace softgpu_test;
 
 namespace {
@@ -1106,6 +1111,53 @@ TEST(SoftGpuRaster, TurnedQuadsAddedAsOnePolygonKeepTheirTrianglesPixelsAndTextu
         EXPECT_LE(worst, 1) << "size " << c.size << " angle " << c.angle; // within an eighth of a texel
     }
 }
+
+// Code using the wide registers must leave their upper halves unused
+// when it returns to code that does not: otherwise every later instruction
+// of the older encoding waits on them, which on some processors costs a
+// hundred cycles a call and made a frame of particles a fifth slower. The
+// processor reports those halves as in use through XGETBV 1.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("xsave"))) bool upperHalvesInUse() {
+    return (_xgetbv(1) >> 2) & 1;
+}
+
+bool canTellUpperHalves() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __builtin_cpu_supports("avx2") && __get_cpuid_count(0xD, 1, &a, &b, &c, &d) && (a & 4);
+}
+
+TEST(SoftGpuRaster, AddedSpritesLeaveTheWideRegistersUpperHalvesUnused) {
+    if (!canTellUpperHalves())
+        GTEST_SKIP() << "the processor cannot say whether the upper halves are in use";
+    const DrawWorkersInUse atOnce(0);
+    // One colour, a star of alpha on a transparent field: the particles' path.
+    std::vector<Argb> texels(32 * 32);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x)
+            texels[y * 32 + x] = (x == 16 || y == 16 || x == y ? 0xFF000000u : 0) | 0xFFD34Au;
+    TestDevice t(64, 64);
+    t.clear(0xFF000000u);
+    Texture9* texture = t.makeTexture(32, 32, texels);
+    t.setSampling(Filter::Linear, Address::Clamp);
+    t.setBlend(true, Blend::SrcAlpha, Blend::One);
+    t.device->setTexture(0, texture);
+    t.device->setFVF(0x144);
+    rasterStats() = RasterStats{};
+    ASSERT_FALSE(upperHalvesInUse()) << "before drawing";
+    for (int i = 0; i < 40; ++i) {
+        Vertex144 strip[4];
+        turnedSprite(8.0f + float(i % 9), float(i * 37), 8.0f + float(i % 7) * 7.3f, 6.0f + float(i % 5) * 11.1f,
+                     0xC0FFFFFFu, strip);
+        t.device->drawPrimitiveUP(Primitive::TriangleStrip, 2, strip, sizeof(Vertex144));
+        ASSERT_FALSE(upperHalvesInUse()) << "sprite " << i;
+    }
+    EXPECT_GT(rasterStats().quadPolygons, 0u);
+    const auto pixels = t.readBack();
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](Argb p) { return (p & 0xFFFFFFu) != 0; }));
+    texture->release();
+}
+#endif
 
 TEST(SoftGpuRaster, QuadsOfAFlatMeshDrawnAsPolygonsMeetWithoutGapsOrOverlaps) {
     const DrawWorkersInUse atOnce(0); // the counts are the drawing thread's
