@@ -1,5 +1,6 @@
 #include "platform/softgpu/core/DrawWorkers.h"
 
+#include "platform/softgpu/core/ProcessorLoad.h"
 #include "platform/softgpu/core/WorkerChoice.h"
 
 #include <algorithm>
@@ -119,6 +120,8 @@ public:
         for (std::thread& t : threads_)
             t.join();
     }
+
+    int count() const { return int(threads_.size()); }
 
     // The slot the next piece is written to, once the workers are done
     // with what it held.
@@ -357,6 +360,34 @@ WorkerChoice g_choice;
 bool g_frameStarted = false;
 std::chrono::steady_clock::time_point g_frameStart;
 
+// How busy the other programs keep the processors: looked at first a
+// tenth of a second after the first frame, the workers waiting until
+// then, and every half second after (the kernel counts in hundredths,
+// and a build or a browser is busy for seconds at a time).
+constexpr auto kFirstLoadLook = std::chrono::milliseconds(100);
+constexpr auto kLoadEvery = std::chrono::milliseconds(500);
+ProcessorLoad g_load;
+bool g_loadLooked = false, g_loadKnown = false;
+std::chrono::steady_clock::time_point g_loadSeen;
+
+// Tells the choice whether the other programs leave a processor for each
+// worker besides the drawing thread's own (half of one short is close
+// enough: the kernel's counts are coarse).
+void lookAtLoad(std::chrono::steady_clock::time_point now) {
+    if (g_loadLooked && now - g_loadSeen < (g_loadKnown ? kLoadEvery : kFirstLoadLook))
+        return;
+    g_loadLooked = true;
+    g_loadSeen = now;
+    const double others = g_load.othersBusy();
+    if (!g_load.readable()) {
+        g_choice.processorsFree(true); // unknown: the frames' times alone decide
+        return;
+    }
+    g_loadKnown = others >= 0;
+    const double spare = processorCount() - 1 - others;
+    g_choice.processorsFree(g_loadKnown && spare >= g_workers->count() - 0.5);
+}
+
 bool workersChosen() {
     return g_wantedWorkers >= 0 || g_choice.workersNext();
 }
@@ -403,8 +434,11 @@ void frameDrawn() {
     if (!g_frameStarted)
         return;
     g_frameStarted = false;
-    if (g_workers && g_wantedWorkers < 0)
-        g_choice.frameDrawn(std::chrono::duration<double>(std::chrono::steady_clock::now() - g_frameStart).count());
+    if (g_workers && g_wantedWorkers < 0) {
+        const auto now = std::chrono::steady_clock::now();
+        g_choice.frameDrawn(std::chrono::duration<double>(now - g_frameStart).count());
+        lookAtLoad(now);
+    }
 }
 
 void useDrawWorkers(int count) {
@@ -413,6 +447,8 @@ void useDrawWorkers(int count) {
     g_noWorkers = false;
     g_wantedWorkers = count;
     g_choice = WorkerChoice();
+    g_load = ProcessorLoad();
+    g_loadLooked = g_loadKnown = false;
     g_frameStarted = false;
 }
 

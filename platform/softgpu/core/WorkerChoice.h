@@ -36,10 +36,30 @@ public:
     static constexpr int kSlowFramesToGiveUp = 2;
 
     // Whether the next frame is to be drawn on the workers.
-    bool workersNext() const { return workers_; }
+    bool workersNext() const { return free_ && workers_; }
+
+    // Whether the other programs on the machine leave a processor free for
+    // each worker, as last measured. While they do not, every frame goes
+    // to the drawing thread and no try of the workers starts: a try would
+    // find out only at the cost of frames a player sees late, and the
+    // frames after it pay too, as the drawing thread gets its processor
+    // back from the other programs. A try under way ends without a choice
+    // and starts again once they are free.
+    void processorsFree(bool free) {
+        if (free_ && !free && trying_ > 0 && workers_) {
+            workers_ = false;
+            trying_ = 0;
+            sinceTry_ = 0;
+        }
+        free_ = free;
+    }
 
     // The time the frame just drawn took, drawn as workersNext() said.
     void frameDrawn(double seconds) {
+        if (!free_) {
+            alone_.add(seconds);
+            return;
+        }
         (workers_ ? withWorkers_ : alone_).add(seconds);
         if (trying_ > 0) {
             slowFrames_ += workers_ && alone_.count == kTryFrames && seconds > alone_.middle() * kWorkersGiveUp;
@@ -106,6 +126,7 @@ private:
     }
 
     Frames alone_, withWorkers_;
+    bool free_ = true; // processors for the workers
     bool workers_ = false;
     int trying_ = 0; // frames left of a try
     int sinceTry_ = 0;

@@ -1,4 +1,5 @@
 #include "platform/softgpu/TestDevice.h"
+#include "platform/softgpu/core/ProcessorLoad.h"
 #include "platform/softgpu/core/WorkerChoice.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <thread>
 
 using namespace softgpu_test;
 
@@ -182,10 +184,13 @@ namespace {
 // Frames drawn through a WorkerChoice, each way's time for frame i given:
 // how many of frames from .. to - 1 it drew on the workers.
 using FrameTime = std::function<double(int frame)>;
-int framesOnWorkers(const FrameTime& alone, const FrameTime& withWorkers, int from, int to) {
+using FrameFree = std::function<bool(int frame)>;
+int framesOnWorkers(const FrameTime& alone, const FrameTime& withWorkers, int from, int to,
+                    const FrameFree& free = [](int) { return true; }) {
     WorkerChoice choice;
     int onWorkers = 0;
     for (int i = 0; i < to; ++i) {
+        choice.processorsFree(free(i));
         const bool workers = choice.workersNext();
         onWorkers += workers && i >= from;
         choice.frameDrawn(workers ? withWorkers(i) : alone(i));
@@ -231,6 +236,72 @@ TEST(SoftGpuDrawWorkers, FramesGoToTheWorkersOnlyWhileTheyDrawThemQuicker) {
         const int onWorkers = framesOnWorkers(c.alone, c.withWorkers, c.from, c.to);
         EXPECT_GE(onWorkers, c.least) << c.what;
         EXPECT_LE(onWorkers, c.most) << c.what;
+    }
+}
+
+TEST(SoftGpuDrawWorkers, NoFrameGoesToTheWorkersWhileOtherProgramsTakeTheirProcessors) {
+    // Frames on the workers would be quicker by their times; the load on
+    // the machine says the processors are taken, from the start or from
+    // a frame on (also in the middle of a try, frames 4 to 7), and free
+    // again later.
+    const double ms = 1e-3;
+    const auto alone = [=](int) { return 2 * ms; };
+    const auto quicker = [=](int) { return 0.7 * ms; };
+    struct Case {
+        const char* what;
+        FrameFree free;
+        int from, to, least, most;
+    };
+    const Case cases[] = {
+        {"taken from the start", [](int) { return false; }, 0, 2000, 0, 0},
+        {"taken during the first try", [](int i) { return i < 5; }, 5, 2000, 0, 0},
+        {"taken later", [](int i) { return i < 1000; }, 1000, 2000, 0, 0},
+        // The drawing thread is still tried now and then.
+        {"free again: the workers are back at once", [](int i) { return i < 500 || i >= 1000; }, 1000, 2000, 950,
+         1000},
+        {"free only later: the first try starts then", [](int i) { return i >= 1000; }, 1000, 2000, 950, 1000},
+    };
+    for (const Case& c : cases) {
+        const int onWorkers = framesOnWorkers(alone, quicker, c.from, c.to, c.free);
+        EXPECT_GE(onWorkers, c.least) << c.what;
+        EXPECT_LE(onWorkers, c.most) << c.what;
+    }
+}
+
+TEST(SoftGpuDrawWorkers, BusyTimeIsSummedOverTheProcessorsAskedFor) {
+    const std::string stat = "cpu  100 0 50 1000 10 0 0 0 0 0\n" // all of them, not processor 100
+                             "cpu0 10 1 5 200 3 1 1 2 4 0\n"
+                             "cpu1 20 0 10 300 0 0 0 0 0 0\n"
+                             "cpu2 30 0 15 100 7 0 0 0 0 0\n"
+                             "intr 12345 0 0\n"
+                             "cpu3 garbage\n";
+    struct Case {
+        std::vector<int> processors;
+        bool ok;
+        uint64_t busy, total;
+    };
+    const Case cases[] = {
+        {{0}, true, 20, 223}, // waiting for the disk is idle, stolen time busy, guest time counted once
+        {{100}, false, 0, 0},
+        {{1, 2}, true, 75, 482},
+        {{0, 1, 2}, true, 95, 705},
+        {{2, 4}, false, 0, 0}, // no line for processor 4
+        {{3}, false, 0, 0},    // a line that cannot be read
+    };
+    for (const Case& c : cases) {
+        uint64_t busy = 0, total = 0;
+        EXPECT_EQ(busyTicks(stat, c.processors, busy, total), c.ok) << c.processors.size();
+        if (c.ok) {
+            EXPECT_EQ(busy, c.busy) << c.processors[0];
+            EXPECT_EQ(total, c.total) << c.processors[0];
+        }
+    }
+    // This machine's own: one processor at least is busy or idle for a while.
+    ProcessorLoad load;
+    EXPECT_LT(load.othersBusy(), 0); // nothing to compare with yet
+    if (load.readable()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_GE(load.othersBusy(), 0);
     }
 }
 
