@@ -384,7 +384,7 @@ void lookAtLoad(std::chrono::steady_clock::time_point now) {
         return;
     }
     g_loadKnown = others >= 0;
-    const double spare = processorCount() - 1 - others;
+    const double spare = g_load.processors() - 1 - others;
     g_choice.processorsFree(g_loadKnown && spare >= g_workers->count() - 0.5);
 }
 

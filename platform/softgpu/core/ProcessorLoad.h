@@ -26,6 +26,8 @@ public:
     double othersBusy();
     // Whether the last call could read /proc/stat.
     bool readable() const { return readable_; }
+    // How many processors the process could run on at the last call.
+    int processors() const { return int(processors_); }
 
 private:
     bool readable_ = false;
