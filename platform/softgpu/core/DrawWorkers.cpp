@@ -363,7 +363,9 @@ std::chrono::steady_clock::time_point g_frameStart;
 // How busy the other programs keep the processors: looked at first a
 // tenth of a second after the first frame, the workers waiting until
 // then, and every half second after (the kernel counts in hundredths,
-// and a build or a browser is busy for seconds at a time).
+// and a build or a browser is busy for seconds at a time). Where the
+// counts cannot be read, no first answer is coming: they are tried again
+// every half second too.
 constexpr auto kFirstLoadLook = std::chrono::milliseconds(100);
 constexpr auto kLoadEvery = std::chrono::milliseconds(500);
 ProcessorLoad g_load;
@@ -374,7 +376,8 @@ std::chrono::steady_clock::time_point g_loadSeen;
 // worker besides the drawing thread's own (half of one short is close
 // enough: the kernel's counts are coarse).
 void lookAtLoad(std::chrono::steady_clock::time_point now) {
-    if (g_loadLooked && now - g_loadSeen < (g_loadKnown ? kLoadEvery : kFirstLoadLook))
+    const bool waitingForFirst = !g_loadKnown && g_load.readable();
+    if (g_loadLooked && now - g_loadSeen < (waitingForFirst ? kFirstLoadLook : kLoadEvery))
         return;
     g_loadLooked = true;
     g_loadSeen = now;
