@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <pthread.h>
-#include <sched.h>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -46,12 +45,10 @@ inline void relax() {
 #endif
 }
 
-// The processors this process may run on.
+// How many processors this process may run on.
 int processorCount() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return CPU_COUNT(&set);
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    const size_t allowed = allowedProcessors().size();
+    return allowed > 0 ? int(allowed) : int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // Spins until done() holds or the time is up; whether it holds.

@@ -37,8 +37,6 @@ bool busyTicks(const std::string& stat, const std::vector<int>& processors, uint
     return found == processors.size();
 }
 
-namespace {
-
 std::vector<int> allowedProcessors() {
     std::vector<int> out;
     cpu_set_t set;
@@ -48,6 +46,8 @@ std::vector<int> allowedProcessors() {
                 out.push_back(i);
     return out;
 }
+
+namespace {
 
 std::string readStat() {
     std::string text;

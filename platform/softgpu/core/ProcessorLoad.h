@@ -17,6 +17,10 @@ namespace plat::softgpu {
 // readable line.
 bool busyTicks(const std::string& stat, const std::vector<int>& processors, uint64_t& busy, uint64_t& total);
 
+// The numbers of the processors this process may run on; empty where the
+// kernel does not say.
+std::vector<int> allowedProcessors();
+
 class ProcessorLoad {
 public:
     // The processors' busy time since the last call that was not this
