@@ -132,9 +132,11 @@ public:
     }
     // The loop keeps its own time: an update every 10 ms with a draw after
     // it, so that no pass runs two updates and a wait ends on its tick.
+    // A test of the game's own timing keeps what the settings say.
     void ReadSettings() override {
         GameApp::ReadSettings();
-        m_waitForVSync = false;
+        if (!mDriver.mSettingsTiming)
+            m_waitForVSync = false;
     }
     // Drawing is the costly part of a pass on the software device, and most
     // frames are never looked at: a frame is drawn only when something
@@ -563,6 +565,10 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, int maxTicks) {
 
 int GameDriver::Draws() const {
     return mApp ? mApp->draws : 0;
+}
+
+void GameDriver::KeepSettingsTiming(bool on) {
+    mSettingsTiming = on;
 }
 
 void GameDriver::PaceFrames(bool on) {

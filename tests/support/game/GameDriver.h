@@ -122,6 +122,10 @@ public:
     std::string UserFilePath(const std::string& name) const;
     std::string ReadUserFile(const std::string& name) const;
 
+    // With on, the loop times its updates as the user settings say
+    // ("WaitForVSync" as shipped or saved) instead of by its own clock.
+    void KeepSettingsTiming(bool on);
+
     // --- running ---
     // The game's initialisation; true when the main loop runs.
     bool Start();
@@ -226,6 +230,7 @@ private:
     // game started after they were set.
     int mDrawEvery = 0;
     bool mDrawWaitEnds = true;
+    bool mSettingsTiming = false;
     friend class DrivenApp;
     friend class StageRecorder;
     friend class SoundRecorder;
