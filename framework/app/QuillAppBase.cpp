@@ -87,6 +87,7 @@ bool QuillAppBase::Init() {
         m_foundRunningCopy = true;
         return false;
     }
+    m_instanceClaimed = true;
 
     // Data paths are relative to the program's folder.
     const std::string folder = m_programFolder.empty() ? KMiscTools::makeFilePath("") : m_programFolder;

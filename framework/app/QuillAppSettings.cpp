@@ -20,6 +20,7 @@
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/system/LinkOpener.h"
+#include "platform/system/SingleInstance.h"
 
 namespace Quill {
 
@@ -360,6 +361,9 @@ QuillAppBase::~QuillAppBase() {
     m_dragCursor.clear();
     m_events.clear();
     m_safeDeleteList.clear();
+    // The lock goes with the process, but the socket beside it would stay.
+    if (m_instanceClaimed)
+        plat::SingleInstance::release();
 
     ForgetApp(this);
 }
