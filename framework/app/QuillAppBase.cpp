@@ -211,6 +211,8 @@ void QuillAppBase::SetUpGlyphSet() {
 
 void QuillAppBase::OpenLog() {
     const std::string folder = WideToNarrow(GetAppDataFolder());
+    if (IsAppDataFolderMissing())
+        ReportUnwritableUserFolder("it cannot be created");
     char path[260];
     const int length = std::snprintf(path, sizeof path, "%slog.txt", folder.c_str());
     // A cut path would name some other file, outside the user folder.

@@ -16,8 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using gametest::CountOf;
 using gametest::GameDriver;
@@ -31,7 +36,8 @@ const std::string kUserFolderFaultsBom = "\xEF\xBB\xBF";
 void WriteProfile(GameDriver& game, const std::string& name, const std::string& body) {
     const std::string bytes = kUserFolderFaultsBom + "<Profile>\n" + body + "</Profile>\n";
     game.WriteUserFile(name, bytes);
-    game.WriteUserFile(name + ".crc", kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+    game.WriteUserFile(name + ".crc",
+                       kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
 }
 
 std::string Settings(const std::string& lastUser) {
@@ -170,6 +176,71 @@ TEST(UserFolderFaults, AFolderThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
         EXPECT_EQ(CountOf(log, "System: message box"), 1) << log;
         EXPECT_EQ(CountOf(log, "progress and settings will not be saved"), 1) << log;
     }
+}
+
+// The notice of a folder that cannot be written, as the headless box puts it
+// on standard error: from its first line to the end of the message.
+std::vector<std::string> NoticeLines(const std::string& errors) {
+    const size_t at = errors.find("The game cannot write to its folder");
+    if (at == std::string::npos)
+        return {};
+    const size_t end = errors.find("will not be saved.", at);
+    return testsupport::splitLines(errors.substr(at, end == std::string::npos ? std::string::npos : end - at + 18));
+}
+
+constexpr char kUnmadeFolderVariable[] = "QUILL_TEST_UNMADE_DATA_HOME";
+
+// A user folder that cannot be made (a fresh home under a read-only parent;
+// here a file stands where a parent folder would be, which stops the
+// superuser too) is not the same as no home at all: the game says, in its
+// notice's short lines, that nothing will be saved, and plays on. It showed
+// its internal error text, cut off at both sides of the screen, and exited
+// with status 1. Nothing is written anywhere: not in the program's folder,
+// not under the home.
+TEST(UserFolderFaults, AFolderThatCannotBeMadeIsToldAndTheGamePlaysOnSavingNothing) {
+    testsupport::TempFolder home;
+    testsupport::writeFile(home.file("share"), "a file where a folder belongs");
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string command = std::string(kUnmadeFolderVariable) + "=" + home.file("share/data") + " " + self +
+                                " --gtest_filter=UserFolderFaults.PlaysOnWhereItsFolderCannotBeMade > " +
+                                home.file("output") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::readFile(home.file("output"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"output", "share"}));
+}
+
+// The other process's part of the test above; skipped when run alone.
+TEST(UserFolderFaults, PlaysOnWhereItsFolderCannotBeMade) {
+    const char* unmade = std::getenv(kUnmadeFolderVariable);
+    if (!unmade)
+        GTEST_SKIP() << "started by UserFolderFaults.AFolderThatCannotBeMadeIsToldAndTheGamePlaysOnSavingNothing";
+    // Before anything asks for the user folder.
+    setenv("XDG_DATA_HOME", unmade, 1);
+    GameDriver game(GameDriver::UserFiles::Keep);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(100);
+    EXPECT_EQ(game.Top(), L"MainMenu");
+    game.CloseWindow();
+    ASSERT_TRUE(game.RunUntilExit(300));
+    EXPECT_EQ(game.ExitStatus(), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountOf(errors, "nothing will be saved: the user folder"), 1) << errors;
+    EXPECT_EQ(CountOf(errors, "(it cannot be created)"), 1) << errors;
+    EXPECT_EQ(errors.find("GetAppDataFolder"), std::string::npos) << errors;
+    const std::vector<std::string> notice = NoticeLines(errors);
+    ASSERT_FALSE(notice.empty()) << errors;
+    for (const std::string& line : notice) {
+        if (line.find(unmade) == std::string::npos) { // the folder has a line of its own
+            EXPECT_LE(line.size(), 50u) << line;
+        }
+    }
+    for (const char* file : {"log.txt", "settings_reg.xml", "Users.xml", "1.xml"})
+        EXPECT_FALSE(fs::exists(game.ProgramFolder() + "/" + file)) << file;
 }
 
 } // namespace
