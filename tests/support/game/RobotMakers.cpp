@@ -225,7 +225,7 @@ bool Robot::OrderExtra(TGame& scene) {
             const auto& button = *maker->buttons[size_t(variant)];
             const int x = int(button.x) + button.frameDx + button.frameWidth / 2;
             const int y = int(button.y) + button.frameDy + button.frameHeight / 2;
-            if (ClickFloor(scene, *maker, x, y))
+            if (ClickFloor(scene, *maker, x, y, button.frameWidth, button.frameHeight))
                 return true;
         }
     return false;
