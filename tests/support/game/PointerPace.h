@@ -56,13 +56,13 @@ public:
 private:
     GameDriver& game;
     const Kind kind;
-    // The pointer starts where the window puts it, in the middle of the
-    // screen; a click long ago allows the next at once.
+    // The pointer is taken to start in the middle of the screen; a click
+    // long ago allows the next at once.
     int pointerX = 512, pointerY = 384;
     int lastClickTick = -1000000;
     int lastInputTick = -1000000;
     int lastClickX = 512, lastClickY = 384;
-    // Counts what the trace reports for each input.
+    // The last travel, for the trace's line of the next input.
     int lastTravelTicks = 0, lastTravelDistance = 0;
     void NoteInput(const char* what);
 };
