@@ -49,7 +49,6 @@ namespace gametest {
 
 namespace {
 
-constexpr uint32_t kGameSeed = 4357;
 // The virtual clock's reading (in nanoseconds) when a run of the game starts.
 constexpr uint64_t kRunStart = 1'000'000'000ull;
 // A pass that runs no update is a draw or an input drain: a tick never
@@ -363,7 +362,7 @@ bool GameDriver::Start() {
     stage.selectedLevel = 0;
     stage.SetGameManager(nullptr);
     stage.SetColor(Quill::Color(0, 0, 0, 255));
-    Quill::GlobalRandom().SetSeed(kGameSeed);
+    Quill::GlobalRandom().SetSeed(mSeed);
     mRecorder = std::make_unique<StageRecorder>(*this);
     stage.SetObserver(mRecorder.get());
     mSoundRecorder = std::make_unique<SoundRecorder>(*this);
@@ -627,7 +626,7 @@ desk::InputEvent EventFor(Quill::GameApp* app, desk::InputEvent::Kind kind) {
 
 } // namespace
 
-void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
+void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks, bool drawn) {
     // The pointer goes where a player sees game pixel (x, y): on the picture
     // as the window shows it, scaled and between side frames in full screen.
     // The game reads it back through its own mappings.
@@ -640,7 +639,8 @@ void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
     } else {
         KMiscTools::setMousePosition(x, y);
     }
-    DrawNextFrame();
+    if (drawn)
+        DrawNextFrame();
     desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
     desk::cursorClientPosition(event.x, event.y);
     event.button = button;
@@ -650,6 +650,10 @@ void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
 
 void GameDriver::MouseMove(int x, int y) {
     QueueMouse(desk::InputEvent::MouseMove, x, y, 1);
+}
+
+void GameDriver::MouseMotion(int x, int y) {
+    QueueMouse(desk::InputEvent::MouseMove, x, y, 1, 1, false);
 }
 
 void GameDriver::MouseDown(int x, int y, int button) {
