@@ -245,8 +245,8 @@ bool Profile::CompanionMatches(const std::wstring& path, const std::string& crcT
 // companion under ".crc.bak"), so whatever replaces it loses nothing.
 void Profile::SetAside(const std::wstring& path, const char* failure) {
     const std::string document = WideToNarrow(path);
-    const bool moved = std::rename(document.c_str(), (document + ".bak").c_str()) == 0;
-    std::rename((document + ".crc").c_str(), (document + ".crc.bak").c_str());
+    const bool moved = Quill::RenameFile(path, path + L".bak");
+    Quill::RenameFile(path + L".crc", path + L".crc.bak");
     if (moved)
         KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" %s; its values are not used and the file was moved to "
                         "\"%s.bak\"",
@@ -490,9 +490,8 @@ bool Profile::DeleteUser(std::wstring name) {
     const std::wstring path = GetUsersFileName(GetFileName(name));
     if (path.empty())
         return false;
-    const std::string document = WideToNarrow(path);
-    const bool removed = std::remove(document.c_str()) == 0;
-    std::remove((document + ".crc").c_str());
+    const bool removed = Quill::RemoveFile(path);
+    Quill::RemoveFile(path + L".crc");
     return removed;
 }
 
