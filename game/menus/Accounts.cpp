@@ -216,6 +216,12 @@ void Accounts::AddedToManager(WidgetManager* manager) {
     Widget::AddedToManager(manager);
     manager->SetFocus(this);
     FillUserList();
+    // Asked for a first player's name (PromptFirstName), the screen waits
+    // for it, whatever the list holds; the name field takes the keys.
+    if (mMode == 'a') {
+        SetMode('a');
+        return;
+    }
     if (mUserList->GetLineCount() == 0) {
         mMode = 'A';
         TryCreateUser(kDefaultPlayer);

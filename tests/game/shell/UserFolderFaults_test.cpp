@@ -2,6 +2,7 @@
 // of range, pipes and links where its files belong, a hand-written last
 // player, and a folder it cannot write.
 #include "framework/util/Crc32.h"
+#include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
 #include "game/menus/Accounts.h"
 #include "game/menus/MainMenu.h"
@@ -17,7 +18,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using gametest::CountOf;
 using gametest::GameDriver;
@@ -138,6 +141,52 @@ TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
     EXPECT_EQ(list->GetStringAt(0), L"Ann");
     EXPECT_GE(CountOf(game.Log(), "a listed player's name (300 characters) is not one a player can enter"), 1);
     EXPECT_TRUE(fs::exists(game.UserFilePath("2.xml"))); // the player's file stays
+}
+
+// The users list changed from outside while the menu is up, before the new
+// player has played: Play crashed the game. It asks the player's name and
+// plays on with a player whose file is there.
+TEST(UserFolderFaults, PlayAsksTheNameWhenTheUsersListChangedUnderTheGame) {
+    const struct {
+        const char* what;
+        std::function<void(GameDriver&)> spoil;
+        bool keptAside; // and told by the next menu
+    } cases[] = {
+        {"removed", [](GameDriver& game) { fs::remove(game.UserFilePath("Users.xml")); }, false},
+        {"damaged", [](GameDriver& game) { game.WriteUserFile("Users.xml", "<Profile><String id="); }, true},
+        {"its check broken", [](GameDriver& game) { game.WriteUserFile("Users.xml.crc", kUserFolderFaultsBom + "1"); },
+         true},
+        {"a link in its place",
+         [](GameDriver& game) {
+             fs::rename(game.UserFilePath("Users.xml"), game.UserFilePath("../outside_users.xml"));
+             fs::create_symlink(game.UserFilePath("../outside_users.xml"), game.UserFilePath("Users.xml"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver game;
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        ASSERT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+        c.spoil(game);
+        ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"AccountsStart"; }, 100));
+        game.Ticks(40);
+        Quill::EditWidget* name = gametest::TopScreen<Quill::Accounts>(game)->GetEdit();
+        ASSERT_TRUE(name->visible);
+        game.Type(L"MIRA");
+        game.Key(7); // Return
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Comics"; }, 1000));
+        EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"MIRA");
+        const auto listed = GamePlay::Profile::Get()->PeekUserList();
+        const auto mira = std::find_if(listed.begin(), listed.end(), [](const auto& e) { return e.first == L"MIRA"; });
+        ASSERT_NE(mira, listed.end());
+        EXPECT_TRUE(fs::exists(game.UserFilePath(Quill::WideToNarrow(mira->second) + ".xml")));
+        EXPECT_EQ(fs::exists(game.UserFilePath("Users.xml.bak")), c.keptAside);
+        EXPECT_EQ(GamePlay::Profile::Get()->mUserCorrupted, c.keptAside);
+        fs::remove(game.UserFilePath("../outside_users.xml"));
+    }
 }
 
 // With nowhere to save, the game says so once (on standard error, in the log
