@@ -112,12 +112,10 @@ std::string CompanionText(const std::wstring& path) {
 const char* const kFailedChecksum = "failed its checksum";
 const char* const kNotAProfile = "is not a readable profile";
 
-// A regular file with no bytes; a link or anything else is not looked into.
-bool IsEmptyFile(const std::wstring& path) {
+// A regular file; a link or anything else is not looked into.
+bool IsRegularFile(const std::wstring& path) {
     std::error_code error;
-    const std::filesystem::path file(WideToNarrow(path));
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)) &&
-           std::filesystem::file_size(file, error) == 0;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(WideToNarrow(path), error));
 }
 
 bool CountFolderFile(const char* name, bool isFolder, void* user) {
@@ -210,9 +208,11 @@ Profile::ReadResult Profile::ReadDocument(const std::wstring& path) {
         return ReadResult::Unreadable;
     Quill::XMLParser reader;
     if (!reader.OpenFile(path) || reader.HasFailed()) {
-        // The reader opens no empty file, but an empty document has lost its
-        // values just as a broken one has.
-        if (!IsEmptyFile(path))
+        // The reader opens no file without text (empty, a bare byte-order
+        // mark, a NUL first), but such a document has lost its values just as
+        // a broken one has, whatever its companion says. Only a missing file,
+        // or something other than a regular file, is no document.
+        if (!IsRegularFile(path))
             return ReadResult::Unreadable;
         SetAside(path, kNotAProfile);
         return ReadResult::Corrupt;

@@ -52,10 +52,11 @@ public:
     // together. False when the write failed.
     virtual bool Save(const std::wstring& path);
     // Empties the maps and reads the document; when its companion does not
-    // match or it is not a readable profile (empty, cut short, broken), sets
-    // mUserCorrupted, moves the pair aside and leaves the maps empty. False
-    // only when the document cannot be read at all. Integers of keys with a
-    // range (ProfileKeys::IntegerRange) are held to it, with a warning.
+    // match or it is not a readable profile (empty, without text, cut short,
+    // broken), sets mUserCorrupted, moves the pair aside and leaves the maps
+    // empty. False only when there is no document (no file, or something
+    // other than a regular file). Integers of keys with a range
+    // (ProfileKeys::IntegerRange) are held to it, with a warning.
     virtual bool Load(const std::wstring& path);
     // Adds the values of the reader's remaining elements; of two equal keys
     // in one map the first stays.

@@ -141,6 +141,10 @@ TEST_F(ProfileDocumentTest, ADocumentThatPassesItsChecksumButDoesNotParseIsMoved
         {"cut short", kProfileBom + "<Profile>\n" + body},
         {"cut in a tag", kProfileBom + "<Profile>\n\t<Integer id=\"Lev"},
         {"mismatched end", kProfileBom + "<Profile>\n" + body + "</Other>\n"},
+        // Both read as no text at all: taken for no file, such a document
+        // was replaced by an empty one without a word.
+        {"a NUL first", std::string(1, '\0') + "<Profile>\n" + body + "</Profile>\n"},
+        {"a bare byte-order mark", kProfileBom},
     };
     for (const auto& c : cases) {
         testsupport::writeFile(File("1.xml"), c.bytes);

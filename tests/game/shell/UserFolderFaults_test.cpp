@@ -143,6 +143,27 @@ TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
     EXPECT_TRUE(fs::exists(game.UserFilePath("2.xml"))); // the player's file stays
 }
 
+// A file that reads as no text at all (a NUL first byte) was taken for a
+// missing one: the player's file was overwritten empty without a word, and
+// the list was replaced without a copy. Either is kept aside, said and shown
+// like a damaged file, even beside a companion that matches it.
+TEST(UserFolderFaults, AFileThatReadsAsNothingIsKeptAsideAndShown) {
+    for (const char* spoiled : {"1.xml", "Users.xml"}) {
+        SCOPED_TRACE(spoiled);
+        GameDriver game;
+        ListTavi(game);
+        WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+        const std::string bytes = std::string(1, '\0') + game.ReadUserFile(spoiled);
+        game.WriteUserFile(spoiled, bytes);
+        game.WriteUserFile(std::string(spoiled) + ".crc",
+                           kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"corruptedProfile"; }, 100));
+        EXPECT_EQ(game.ReadUserFile(std::string(spoiled) + ".bak"), bytes);
+        EXPECT_EQ(CountOf(game.Log(), std::string(spoiled) + "\" is not a readable profile"), 1) << game.Log();
+    }
+}
+
 // The users list changed from outside while the menu is up, before the new
 // player has played: Play crashed the game. It asks the player's name and
 // plays on with a player whose file is there.
