@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -39,11 +40,31 @@ std::wstring UserFolder() {
     }
 }
 
+// Whether the reading below takes the whole text: blanks, an optional sign
+// and one digit at least, nothing after them.
+bool IsWholeInteger(const std::wstring& text) {
+    size_t at = 0;
+    while (at < text.size() && std::iswspace(text[at]))
+        ++at;
+    if (at < text.size() && (text[at] == L'+' || text[at] == L'-'))
+        ++at;
+    const size_t digits = at;
+    while (at < text.size() && text[at] >= L'0' && text[at] <= L'9')
+        ++at;
+    return at > digits && at == text.size();
+}
+
 // Leading blanks, an optional sign, the digits up to the first other
-// character; 0 without digits; held to the 32-bit range.
-int32_t ReadInteger(const std::wstring& text) {
+// character; 0 without digits; held to the 32-bit range. A text that is no
+// number keeps that reading (a volume of "loud" is silence) and is said, so
+// that a game gone quiet can be explained.
+int32_t ReadInteger(const std::wstring& key, const std::wstring& text) {
     const long long value = std::wcstoll(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    const int32_t read = static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    if (!IsWholeInteger(text))
+        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" holds \"%s\", which is not a number; read as %d",
+                        WideToNarrow(key).c_str(), WideToNarrow(text).c_str(), read);
+    return read;
 }
 
 // An integer outside its key's range is held to the range, so that a value
@@ -288,7 +309,7 @@ void Profile::AddValue(const Quill::XMLElement& element) {
     const std::wstring& value = element.attributes.at(L"value");
     // emplace keeps the first of two equal keys.
     if (element.value == L"Integer" && !mIntValues.count(id))
-        mIntValues.emplace(id, HoldToRange(id, ReadInteger(value), value));
+        mIntValues.emplace(id, HoldToRange(id, ReadInteger(id, value), value));
     else if (element.value == L"Float")
         mFloatValues.emplace(id, std::atof(WideToNarrow(value).c_str()));
     else if (element.value == L"String")

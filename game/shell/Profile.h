@@ -56,7 +56,8 @@ public:
     // broken), sets mUserCorrupted, moves the pair aside and leaves the maps
     // empty. False only when there is no document (no file, or something
     // other than a regular file). Integers of keys with a range
-    // (ProfileKeys::IntegerRange) are held to it, with a warning.
+    // (ProfileKeys::IntegerRange) are held to it, with a warning; an integer
+    // that is no number is said.
     virtual bool Load(const std::wstring& path);
     // Adds the values of the reader's remaining elements; of two equal keys
     // in one map the first stays.

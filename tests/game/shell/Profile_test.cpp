@@ -199,6 +199,29 @@ TEST_F(ProfileDocumentTest, RangedIntegersAreHeldToTheirRangeWithOneWarningEach)
     EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u); // nothing left to hold
 }
 
+// A value that is no number reads as the integer reading gives (a volume of
+// "loud" is silence); it is said, so that a muted game can be explained.
+TEST_F(ProfileDocumentTest, AnIntegerThatIsNoNumberIsReadAsItsDigitsGiveWithAWarning) {
+    const struct {
+        const char* text;
+        int32_t value;
+        bool warned;
+    } cases[] = {
+        {"loud", 0, true}, {"1e309", 1, true}, {"", 0, true},    {"12abc", 12, true},
+        {"-", 0, true},    {"40", 40, false},  {"-3", 0, false}, {" +7", 7, false},
+    };
+    for (const auto& c : cases) {
+        WriteDocument("1.xml", std::string("\t<Integer id=\"SOUND_VOLUME\" value=\"") + c.text + "\"/>\n");
+        const testsupport::LogCapture log;
+        Profile store(Folder());
+        ASSERT_TRUE(store.Load(Folder() + L"1.xml")) << c.text;
+        EXPECT_EQ(store.GetInt(keys::kSoundVolume, -1), c.value) << c.text;
+        EXPECT_EQ(log.count(std::string("\"SOUND_VOLUME\" holds \"") + c.text + "\", which is not a number; read as "),
+                  c.warned ? 1u : 0u)
+            << c.text;
+    }
+}
+
 TEST_F(ProfileDocumentTest, ASaveCutShortBetweenItsRenamesIsCompletedByTheNextCheck) {
     Profile store(Folder());
     store.SetInt(L"Counter", 1);
