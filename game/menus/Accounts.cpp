@@ -164,8 +164,9 @@ void Accounts::CreateControls() {
 
     // The login name is offered as the new player's name. It is shortened
     // to fit, but not filtered like typed text; only a name the store keeps
-    // for itself is never offered.
+    // for itself is never offered, and control characters are left out.
     std::wstring offered = Store()->GetSystemUserName();
+    std::erase_if(offered, IsControlCharacter);
     if (GamePlay::Profile::IsReservedName(offered))
         offered.clear();
     if (FONT_ARIAL_11)

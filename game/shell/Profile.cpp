@@ -7,6 +7,7 @@
 #include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
 #include "framework/xml/XMLWriter.h"
+#include "game/shell/PlayerName.h"
 #include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
@@ -313,9 +314,25 @@ void Profile::AddValue(const Quill::XMLElement& element) {
     else if (element.value == L"Float")
         mFloatValues.emplace(id, std::atof(WideToNarrow(value).c_str()));
     else if (element.value == L"String")
-        mStringValues.emplace(id, value);
+        AddString(id, value);
     else if (element.value == L"Bool")
         mBoolValues.emplace(id, ReadBool(value));
+}
+
+// The strings are player names and what the users list maps them to. One
+// with a control character was not written by the game; kept, it would go
+// back into the file raw at the next save, where a strict reader fails.
+void Profile::AddString(const std::wstring& id, const std::wstring& value) {
+    const auto control = [](const std::wstring& text) {
+        return std::any_of(text.begin(), text.end(), Quill::IsControlCharacter);
+    };
+    if (control(id) || control(value)) {
+        KMiscTools::log("GamePlay::Profile: WARNING : a string value (%zu characters under a name of %zu) holds a "
+                        "control character; it is not read",
+                        value.size(), id.size());
+        return;
+    }
+    mStringValues.emplace(id, value);
 }
 
 bool Profile::PeekDocument(const std::wstring& path, std::map<std::wstring, int32_t>* ints,

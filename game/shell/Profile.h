@@ -57,7 +57,8 @@ public:
     // empty. False only when there is no document (no file, or something
     // other than a regular file). Integers of keys with a range
     // (ProfileKeys::IntegerRange) are held to it, with a warning; an integer
-    // that is no number is said.
+    // that is no number is said, and a string with a control character is
+    // left out with a warning.
     virtual bool Load(const std::wstring& path);
     // Adds the values of the reader's remaining elements; of two equal keys
     // in one map the first stays.
@@ -170,6 +171,7 @@ private:
                       std::map<std::wstring, std::wstring>* strings);
     bool ParseDocument(Quill::XMLParser& reader);
     void AddValue(const Quill::XMLElement& element);
+    void AddString(const std::wstring& id, const std::wstring& value);
     void SetAside(const std::wstring& path, const char* failure);
     void ClearValues();
     void CountFolderFiles();

@@ -386,6 +386,28 @@ TEST_F(ProfileUsersTest, TheStoresOwnNamesAreNeverPlayers) {
         EXPECT_NE(Read(file).find("Level"), std::string::npos) << file;
 }
 
+// A name with control characters was not typed in the name field; kept, it
+// went back into the list raw, where a strict reader of the file fails.
+TEST_F(ProfileUsersTest, ListedNamesWithControlCharactersAreLeftOut) {
+    WriteDocument("Users.xml", "\t<String id=\"Ann\" value=\"1\"/>\n"
+                               "\t<String id=\"B\x01ob\" value=\"2\"/>\n"
+                               "\t<String id=\"Cid\xC2\x85\" value=\"3\"/>\n"
+                               "\t<String id=\"_1_2_LastUser_3_4_5_6_7_8_9_10\" value=\"B\x01ob\"/>\n");
+    for (const char* file : {"1.xml", "2.xml", "3.xml"})
+        WriteDocument(file, "\t<Integer id=\"Level\" value=\"5\"/>\n");
+    const testsupport::LogCapture log;
+    Profile store(Folder());
+    ASSERT_TRUE(store.LoadUser(L"Users"));
+    EXPECT_EQ(store.GetUserList(), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(store.GetLastUser(), L"");
+    EXPECT_GE(log.count("holds a control character; it is not read"), 3u);
+    ASSERT_TRUE(store.SelectUser(L"Dan"));
+    const std::string list = Read("Users.xml");
+    EXPECT_EQ(list.find('\x01'), std::string::npos) << list;
+    EXPECT_EQ(list.find("\xC2\x85"), std::string::npos) << list;
+    EXPECT_NE(list.find("\"Dan\" value=\"4\""), std::string::npos) << list; // files 2 and 3 stay
+}
+
 // Users lists edited by hand may name any file; only 1 to 9999 become paths.
 TEST_F(ProfileUsersTest, HostileFileNamesTouchNoFile) {
     const std::wstring hostile[] = {L"../x", L"/tmp/x", L"1/../../x",  L"01",
