@@ -2,6 +2,7 @@
 
 #include "framework/graphics/QuillFont.h"
 #include "game/shell/BoundResources.h"
+#include "game/shell/Profile.h"
 
 #include <algorithm>
 
@@ -12,7 +13,8 @@ bool IsControlCharacter(wchar_t c) {
 }
 
 bool IsAdmittedPlayerName(const std::wstring& name) {
-    if (name.empty() || std::any_of(name.begin(), name.end(), IsControlCharacter))
+    if (name.empty() || std::any_of(name.begin(), name.end(), IsControlCharacter) ||
+        GamePlay::Profile::IsReservedName(name))
         return false;
     return !FONT_ARIAL_11 || FONT_ARIAL_11->StringWidth(name) <= kMaxPlayerNamePixels;
 }

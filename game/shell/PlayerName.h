@@ -12,9 +12,10 @@ inline constexpr int kMaxPlayerNamePixels = 90;
 bool IsControlCharacter(wchar_t c);
 
 // A player name the accounts screen's name field could have produced: no
-// control characters, and no wider than kMaxPlayerNamePixels in the field's
-// font (not measured before the font is bound). A name read from a file that
-// fails this was written by hand and is not used.
+// control characters, none of the names the profile store keeps for itself,
+// and no wider than kMaxPlayerNamePixels in the field's font (not measured
+// before the font is bound). A name read from a file that fails this was
+// written by hand and is not used.
 bool IsAdmittedPlayerName(const std::wstring& name);
 
 } // namespace Quill

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
@@ -140,8 +141,32 @@ bool IsRegularFile(const std::wstring& path) {
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(WideToNarrow(path), error));
 }
 
+// The document a temporary file of a save belongs to ("3.xml" for
+// "3.xml.crc.tmp"); empty for any other file.
+std::string TemporaryFileDocument(const std::string& name) {
+    for (const char* suffix : {".xml.crc.tmp", ".xml.tmp"}) {
+        const size_t length = std::strlen(suffix);
+        if (name.size() <= length || name.compare(name.size() - length, length, suffix) != 0)
+            continue;
+        const std::string document = name.substr(0, name.size() - length);
+        if (document == "Users" || Profile::IsValidFileName(NarrowToWide(document)))
+            return document + ".xml";
+    }
+    return {};
+}
+
+bool CollectTemporaryFile(const char* name, bool isFolder, void* user) {
+    if (!isFolder && !TemporaryFileDocument(name).empty())
+        static_cast<std::vector<std::string>*>(user)->push_back(name);
+    return true;
+}
+
+// Files that tell of players: neither the log, nor the settings, nor a
+// temporary file, none of which holds a player's progress.
 bool CountFolderFile(const char* name, bool isFolder, void* user) {
-    if (!isFolder && std::string(name) != "log.txt")
+    const std::string file(name);
+    const bool temporary = file.size() > 4 && file.compare(file.size() - 4, 4, ".tmp") == 0;
+    if (!isFolder && file != "log.txt" && file != "settings_reg.xml" && !temporary)
         ++*static_cast<int32_t*>(user);
     return true;
 }
@@ -181,6 +206,7 @@ Profile::Profile(std::wstring folder) : mFolder(std::move(folder)) {
         KMiscTools::log("GamePlay::Profile: WARNING : no user folder; players are neither read nor saved");
         return;
     }
+    FinishInterruptedSaves();
     CountFolderFiles();
     try {
         if (!LoadChecked(GetUsersFileName(kUsers)))
@@ -192,6 +218,41 @@ Profile::Profile(std::wstring folder) : mFolder(std::move(folder)) {
 
 void Profile::CountFolderFiles() {
     KMiscTools::enumerateFolder(WideToNarrow(mFolder).c_str(), &CountFolderFile, &mFileCount);
+}
+
+// A save killed part way leaves its temporary files. A companion's finished
+// one completes the save it belongs to; any other is removed, so that none
+// lingers or counts as a file of the folder.
+void Profile::FinishInterruptedSaves() {
+    std::vector<std::string> temporaries;
+    KMiscTools::enumerateFolder(WideToNarrow(mFolder).c_str(), &CollectTemporaryFile, &temporaries);
+    for (const std::string& name : temporaries) {
+        const std::wstring document = mFolder + NarrowToWide(TemporaryFileDocument(name));
+        Quill::XMLParser reader;
+        if (name.find(".crc.tmp") != std::string::npos && reader.OpenFile(document) && !reader.HasFailed())
+            CompanionMatches(document, reader.GetCRCString());
+    }
+    for (const std::string& name : temporaries)
+        if (Quill::RemoveFile(mFolder + NarrowToWide(name)))
+            KMiscTools::log("GamePlay::Profile: removed \"%s\", left by a save that did not finish", name.c_str());
+}
+
+// A listed player whose file is gone (a save or a deletion killed between
+// the player's file and the list) would be greeted and then be found
+// missing; the loaded list is saved without it.
+void Profile::UnlistPlayersWithoutFile() {
+    std::vector<std::wstring> gone;
+    for (const auto& [name, fileName] : mStringValues)
+        if (!IsReservedName(name) && IsValidFileName(fileName) && !Quill::FileExists(GetUsersFileName(fileName)))
+            gone.push_back(name);
+    for (const std::wstring& name : gone) {
+        KMiscTools::log("GamePlay::Profile: WARNING : the listed player's file \"%s.xml\" is missing; the player "
+                        "(%zu characters) is taken off the list",
+                        WideToNarrow(mStringValues[name]).c_str(), name.size());
+        RemoveString(name);
+    }
+    if (!gone.empty())
+        Save(GetUsersFileName(kUsers));
 }
 
 // A users list that is missing or failed its check (and was moved aside)
@@ -586,6 +647,8 @@ void Profile::SetLastUser(std::wstring name) {
 
 void Profile::LoadUsersList() {
     Load(GetUsersFileName(kUsers));
+    if (!mUsersVerified)
+        UnlistPlayersWithoutFile();
     mUserName_filenames = mStringValues;
     if (!mUsersVerified)
         for (const auto& [name, fileName] : mUserName_filenames)

@@ -40,9 +40,9 @@ public:
     // one process).
     static void Reset();
 
-    // A store over the given folder (ending with a separator): counts the
-    // folder's files and loads the users list, setting it aside when it
-    // fails its check.
+    // A store over the given folder (ending with a separator): finishes or
+    // removes what saves killed part way left, counts the folder's files and
+    // loads the users list, setting it aside when it fails its check.
     explicit Profile(std::wstring folder);
     virtual ~Profile() = default;
     Profile(const Profile&) = delete;
@@ -126,7 +126,8 @@ public:
     // Records the users list's last player; leaves no document loaded.
     void SetLastUser(std::wstring name);
     // Loads the users list and keeps its entries; the first call of a run
-    // also checks every listed player's document.
+    // also checks every listed player's document, taking a player whose
+    // document is gone off the list.
     void LoadUsersList();
     // The listed file name of a player; "No in list" when there is none.
     std::wstring GetFileName(const std::wstring& name) const;
@@ -175,6 +176,8 @@ private:
     void SetAside(const std::wstring& path, const char* failure);
     void ClearValues();
     void CountFolderFiles();
+    void FinishInterruptedSaves();
+    void UnlistPlayersWithoutFile();
     void RecoverUsersList();
     void RunSettingsSave();
     bool SaveUsersList();

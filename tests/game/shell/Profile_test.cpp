@@ -473,6 +473,35 @@ TEST_F(ProfileRecoveryTest, AFirstStartIsNoRecovery) {
     EXPECT_FALSE(store.mUserCorrupted);
 }
 
+// A first start killed in its first saves leaves the settings and temporary
+// files but no player: nothing was lost, so nothing is reported, and the
+// temporary files go.
+TEST_F(ProfileRecoveryTest, WhatAKilledFirstSaveLeftIsNoRecovery) {
+    for (const char* left : {"settings_reg.xml", "settings_reg.xml.tmp", "Users.xml.tmp", "Users.xml.crc.tmp",
+                             "1.xml.tmp", "1.xml.crc.tmp"})
+        testsupport::writeFile(File(left), "partial");
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    for (const char* gone : {"Users.xml.tmp", "Users.xml.crc.tmp", "1.xml.tmp", "1.xml.crc.tmp"})
+        EXPECT_FALSE(Exists(gone)) << gone;
+    EXPECT_TRUE(Exists("settings_reg.xml.tmp")); // the settings' own, not the store's
+}
+
+// A player listed but without a file (a save or a deletion killed between
+// the two) is taken off the list by the first look at it; the others stay.
+TEST_F(ProfileRecoveryTest, AListedPlayerWithoutAFileIsTakenOffTheList) {
+    WriteDocument("Users.xml", "\t<String id=\"Ann\" value=\"1\"/>\n\t<String id=\"Mira\" value=\"2\"/>\n");
+    WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    ASSERT_TRUE(store.LoadUser(L"Users"));
+    EXPECT_EQ(store.GetUserList(), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(Read("Users.xml").find("Mira"), std::string::npos);
+    EXPECT_FALSE(store.mUserCorrupted);
+    ASSERT_TRUE(store.LoadUser(L"Ann"));
+    EXPECT_EQ(store.GetInt(L"Level", 0), 2);
+}
+
 TEST_F(ProfileRecoveryTest, ACorruptPlayerFileIsMovedAsideAndStartsEmpty) {
     WriteDocument("Users.xml", "\t<String id=\"Ann\" value=\"1\"/>\n\t<String id=\"Tavi\" value=\"3\"/>\n");
     WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");

@@ -107,19 +107,25 @@ TEST(UserFolderFaults, ALinkedSettingsFileIsNotRead) {
 }
 
 // A last player no name field could hold would become a player of its own
-// (a new file, a users list of kilobytes); the default player is used.
+// (a new file, a users list of kilobytes), and the users list's own name,
+// which a kill could leave recorded, was greeted as a player; the default
+// player is used.
 TEST(UserFolderFaults, ALastPlayerNameThePlayerCouldNotEnterIsRefused) {
-    const std::string name(5000, 'W');
-    GameDriver game;
-    game.WriteUserFile("settings_reg.xml", Settings(name));
-    ASSERT_TRUE(gametest::StartToMainMenu(game));
-    game.Ticks(1);
-    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
-    const std::string users = game.ReadUserFile("Users.xml");
-    EXPECT_EQ(users.find(name), std::string::npos);
-    EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
-    EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
-    EXPECT_EQ(CountOf(game.Log(), "the last player's name (5000 characters) is not one a player can enter"), 1);
+    for (const std::string& name : {std::string(5000, 'W'), std::string("Users")}) {
+        SCOPED_TRACE(name.size());
+        GameDriver game;
+        game.WriteUserFile("settings_reg.xml", Settings(name));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+        const std::string users = game.ReadUserFile("Users.xml");
+        EXPECT_EQ(users.find("id=\"" + name + "\""), std::string::npos) << users;
+        EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
+        EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
+        EXPECT_EQ(CountOf(game.Log(), "the last player's name (" + std::to_string(name.size()) +
+                                          " characters) is not one a player can enter"),
+                  1);
+    }
 }
 
 // A listed name wider than the name field is not offered on the players
