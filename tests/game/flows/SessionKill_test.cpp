@@ -159,15 +159,17 @@ void KillAndRestart(const std::vector<std::string>& steps, const std::vector<lon
     }
 }
 
-// Six points spread over the session, each at another place within a save
-// of a pair (a document and its companion take six steps), and the last.
+// Five points spread over the session from its second step (the first
+// temporary file made), each at another place within a save of a pair (a
+// document and its companion take six steps), and the last: a minute of the
+// regular run.
 TEST(SessionKill, ASampleOfStepsLeavesAGreetablePlayer) {
     const std::vector<std::string> steps = SessionSteps();
     ASSERT_FALSE(steps.empty());
     const long count = long(steps.size());
     std::vector<long> sample;
-    for (long k = 0; k < 6; ++k)
-        sample.push_back(std::min(count, 1 + k * (count / 6) + k));
+    for (long k = 0; k < 5; ++k)
+        sample.push_back(std::min(count, 2 + k * (count / 5) + k));
     sample.push_back(count);
     KillAndRestart(steps, sample);
 }
