@@ -14,6 +14,7 @@
 #include "framework/sound/MusicManager.h"
 #include "framework/sound/MusicSoundBase.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/util/Buffer.h"
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
@@ -43,8 +44,13 @@ void QuillAppBase::ReadSettings() {
     if (!m_registry)
         m_registry = new QuillProperties();
     // The user's own file comes second, so its values win.
+    const std::wstring path = GetAppDataFolder() + kSettingsFileName;
     QuillPropertiesParser(m_registry).ParsePropertiesFile(kShippedSettingsPath);
-    QuillPropertiesParser(m_registry).ParsePropertiesFile(GetAppDataFolder() + kSettingsFileName);
+    QuillPropertiesParser(m_registry).ParsePropertiesFile(path);
+    // A save killed before its rename left its temporary file behind; the
+    // settings just read are the last ones saved.
+    if (FileExists(GetTempFilePath(path)))
+        RemoveFile(GetTempFilePath(path));
 
     QuillProperties& r = *m_registry;
     if (r.HasBoolean(L"IsWindowed"))

@@ -2,6 +2,7 @@
 // of range, pipes and links where its files belong, a hand-written last
 // player, and a folder it cannot write.
 #include "framework/util/Crc32.h"
+#include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
 #include "game/menus/Accounts.h"
 #include "game/menus/MainMenu.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,19 +112,25 @@ TEST(UserFolderFaults, ALinkedSettingsFileIsNotRead) {
 }
 
 // A last player no name field could hold would become a player of its own
-// (a new file, a users list of kilobytes); the default player is used.
+// (a new file, a users list of kilobytes), and the users list's own name,
+// which a kill could leave recorded, was greeted as a player; the default
+// player is used.
 TEST(UserFolderFaults, ALastPlayerNameThePlayerCouldNotEnterIsRefused) {
-    const std::string name(5000, 'W');
-    GameDriver game;
-    game.WriteUserFile("settings_reg.xml", Settings(name));
-    ASSERT_TRUE(gametest::StartToMainMenu(game));
-    game.Ticks(1);
-    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
-    const std::string users = game.ReadUserFile("Users.xml");
-    EXPECT_EQ(users.find(name), std::string::npos);
-    EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
-    EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
-    EXPECT_EQ(CountOf(game.Log(), "the last player's name (5000 characters) is not one a player can enter"), 1);
+    for (const std::string& name : {std::string(5000, 'W'), std::string("Users")}) {
+        SCOPED_TRACE(name.size());
+        GameDriver game;
+        game.WriteUserFile("settings_reg.xml", Settings(name));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+        const std::string users = game.ReadUserFile("Users.xml");
+        EXPECT_EQ(users.find("id=\"" + name + "\""), std::string::npos) << users;
+        EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
+        EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
+        EXPECT_EQ(CountOf(game.Log(), "the last player's name (" + std::to_string(name.size()) +
+                                          " characters) is not one a player can enter"),
+                  1);
+    }
 }
 
 // A listed name wider than the name field is not offered on the players
@@ -144,6 +152,73 @@ TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
     EXPECT_EQ(list->GetStringAt(0), L"Ann");
     EXPECT_GE(CountOf(game.Log(), "a listed player's name (300 characters) is not one a player can enter"), 1);
     EXPECT_TRUE(fs::exists(game.UserFilePath("2.xml"))); // the player's file stays
+}
+
+// A file that reads as no text at all (a NUL first byte) was taken for a
+// missing one: the player's file was overwritten empty without a word, and
+// the list was replaced without a copy. Either is kept aside, said and shown
+// like a damaged file, even beside a companion that matches it.
+TEST(UserFolderFaults, AFileThatReadsAsNothingIsKeptAsideAndShown) {
+    for (const char* spoiled : {"1.xml", "Users.xml"}) {
+        SCOPED_TRACE(spoiled);
+        GameDriver game;
+        ListTavi(game);
+        WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+        const std::string bytes = std::string(1, '\0') + game.ReadUserFile(spoiled);
+        game.WriteUserFile(spoiled, bytes);
+        game.WriteUserFile(std::string(spoiled) + ".crc",
+                           kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"corruptedProfile"; }, 100));
+        EXPECT_EQ(game.ReadUserFile(std::string(spoiled) + ".bak"), bytes);
+        EXPECT_EQ(CountOf(game.Log(), std::string(spoiled) + "\" is not a readable profile"), 1) << game.Log();
+    }
+}
+
+// The users list changed from outside while the menu is up, before the new
+// player has played: Play crashed the game. It asks the player's name and
+// plays on with a player whose file is there.
+TEST(UserFolderFaults, PlayAsksTheNameWhenTheUsersListChangedUnderTheGame) {
+    const struct {
+        const char* what;
+        std::function<void(GameDriver&)> spoil;
+        bool keptAside; // and told by the next menu
+    } cases[] = {
+        {"removed", [](GameDriver& game) { fs::remove(game.UserFilePath("Users.xml")); }, false},
+        {"damaged", [](GameDriver& game) { game.WriteUserFile("Users.xml", "<Profile><String id="); }, true},
+        {"its check broken", [](GameDriver& game) { game.WriteUserFile("Users.xml.crc", kUserFolderFaultsBom + "1"); },
+         true},
+        {"a link in its place",
+         [](GameDriver& game) {
+             fs::rename(game.UserFilePath("Users.xml"), game.UserFilePath("../outside_users.xml"));
+             fs::create_symlink(game.UserFilePath("../outside_users.xml"), game.UserFilePath("Users.xml"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver game;
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        ASSERT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+        c.spoil(game);
+        ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"AccountsStart"; }, 100));
+        game.Ticks(40);
+        Quill::EditWidget* name = gametest::TopScreen<Quill::Accounts>(game)->GetEdit();
+        ASSERT_TRUE(name->visible);
+        game.Type(L"MIRA");
+        game.Key(7); // Return
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Comics"; }, 1000));
+        EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"MIRA");
+        const auto listed = GamePlay::Profile::Get()->PeekUserList();
+        const auto mira = std::find_if(listed.begin(), listed.end(), [](const auto& e) { return e.first == L"MIRA"; });
+        ASSERT_NE(mira, listed.end());
+        EXPECT_TRUE(fs::exists(game.UserFilePath(Quill::WideToNarrow(mira->second) + ".xml")));
+        EXPECT_EQ(fs::exists(game.UserFilePath("Users.xml.bak")), c.keptAside);
+        EXPECT_EQ(GamePlay::Profile::Get()->mUserCorrupted, c.keptAside);
+        fs::remove(game.UserFilePath("../outside_users.xml"));
+    }
 }
 
 // With nowhere to save, the game says so once (on standard error, in the log
