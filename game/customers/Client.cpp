@@ -237,6 +237,7 @@ void Client::LoadLooks() {
         const int freeze = SettingAt(lists.freezeFrame, size_t(type));
         anim.freezeFrame = freeze > 0 ? freeze : -1;
     }
+    shadowImage = LoadPicture("data/chars/shadow");
     const sClientAnimLists& eating = settings->mClientAnims[ClientAnim::eating_1];
     const std::string hand = SettingAt(eating.handImage, size_t(type));
     if (!hand.empty())
@@ -814,28 +815,35 @@ void Client::RestartAnimation() {
     animTicks = 0;
 }
 
-// The picture of the current animation and its cel, or null when there is
-// nothing to draw.
-QuillImage* Client::CurrentCel(Rect* source, bool* mirror) const {
+QuillImage* Client::CurrentPicture(bool* mirror) const {
     const int anim = AnimationFor(mirror);
     if (state == kGone || anim >= static_cast<int>(looks.size()))
         return nullptr;
-    QuillImage* picture = looks[size_t(anim)].picture.Get();
+    return looks[size_t(anim)].picture.Get();
+}
+
+// The frame index is not reset when the animation changes: an index left
+// by a longer animation names no cel of the new one, and the body stays
+// blank until the next advance wraps the index to 0.
+QuillImage* Client::CurrentCel(Rect* source, bool* mirror) const {
+    QuillImage* picture = CurrentPicture(mirror);
     if (!picture)
         return nullptr;
-    const int cels = std::max(picture->GetCols() * picture->GetRows(), 1);
-    *source = picture->GetCelRect(animFrame % cels);
+    const int cols = std::max(picture->GetCols(), 1), rows = std::max(picture->GetRows(), 1);
+    if (animFrame < 0 || animFrame / cols >= rows)
+        return nullptr;
+    *source = picture->GetCelRect(animFrame % cols, animFrame / cols);
     return picture;
 }
 
 // The body stands on (x, y), centred, at its scale.
 Rect Client::BodyRect() const {
-    Rect source;
     bool mirror = false;
-    if (!CurrentCel(&source, &mirror))
+    const QuillImage* picture = CurrentPicture(&mirror);
+    if (!picture)
         return Rect(static_cast<int>(x), static_cast<int>(y), 0, 0);
-    const int w = static_cast<int>(static_cast<float>(source.width) * scale);
-    const int h = static_cast<int>(static_cast<float>(source.height) * scale);
+    const int w = static_cast<int>(static_cast<float>(picture->GetCelWidth()) * scale);
+    const int h = static_cast<int>(static_cast<float>(picture->GetCelHeight()) * scale);
     return Rect(static_cast<int>(x) - w / 2, static_cast<int>(y) - h, w, h);
 }
 
@@ -849,7 +857,8 @@ Rect Client::FrameBox(int anim) const {
                 static_cast<int>(static_cast<float>(box.height) * scale));
 }
 
-// While the upgrade buy window is open no customer shows at all.
+// The shadow, the body over it and the mood bubble; while the upgrade buy
+// window is open no customer shows at all.
 void Client::Draw(Graphics* g) {
     if (!g || state == kGone)
         return;
@@ -858,11 +867,25 @@ void Client::Draw(Graphics* g) {
     if (game && game->buyWindowOpen)
         return;
     g->PushState();
+    DrawShadow(g);
     Rect source;
     if (QuillImage* picture = CurrentCel(&source, &mirror))
         g->DrawImageMirror(picture, BodyRect(), source, mirror);
     DrawMood(g);
     g->PopState();
+}
+
+// The shadow is centred on the foot point at the customer's scale.
+void Client::DrawShadow(Graphics* g) {
+    QuillImage* shadow = shadowImage.Get();
+    if (!shadow)
+        return;
+    const float w = static_cast<float>(shadow->GetWidth()) * scale;
+    const float h = static_cast<float>(shadow->GetHeight()) * scale;
+    g->DrawImageScaled(
+        shadow,
+        Rect(static_cast<int>(x - w / 2.0f), static_cast<int>(y - h / 2.0f), static_cast<int>(w), static_cast<int>(h)),
+        Rect(0, 0, shadow->GetWidth(), shadow->GetHeight()));
 }
 
 ImageRef Client::GetMoodPicture(bool first) const {
@@ -898,26 +921,31 @@ Rect Client::MoodZone() const {
 
 // The bubble shows over a customer waiting, dancing, reacting or walking
 // out; the patience bar of the current heart shrinks in it as the heart's
-// patience runs out, in the mood's colour.
+// patience runs out, in the mood's colour. A souring mood's face pops out
+// of the bubble's place whether the bubble shows or not, so a customer
+// walking off in a temper still shows it.
 void Client::DrawMood(Graphics* g) {
     if (!MoodShows())
         return;
     if (moodAnimator.running.empty())
         moodAnimator.SetPreset6();
     const bool shown = walking ? state == kWalkingOut : state != kStrolling && state != kToExit;
-    if (!shown)
-        return;
+    if (shown)
+        DrawBubble(g);
+    DrawPoppingFace(g);
+}
+
+void Client::DrawBubble(Graphics* g) {
     moodAnimator.Draw(g, -1, 0, 0);
     QuillImage* bar = GetMoodPicture(false).Get();
-    if (bar && heartsLeft >= 0 && heartsLeft < heartCount) {
-        const int length = PatienceBarFill(waitingLevel, patience, manager ? manager->GetPatienceBarLength() : 26);
-        g->PushState();
-        g->SetColorizeImages(true);
-        g->SetColor(Color(255, 255, 255, manager ? manager->faceAlpha : 255));
-        g->DrawImage(bar, moodAnimator.baseX + 28, moodAnimator.baseY + 27, Rect(16, 3, length, 9));
-        g->PopState();
-    }
-    DrawPoppingFace(g);
+    if (!bar || heartsLeft < 0 || heartsLeft >= heartCount)
+        return;
+    const int length = PatienceBarFill(waitingLevel, patience, manager ? manager->GetPatienceBarLength() : 26);
+    g->PushState();
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, manager ? manager->faceAlpha : 255));
+    g->DrawImage(bar, moodAnimator.baseX + 28, moodAnimator.baseY + 27, Rect(16, 3, length, 9));
+    g->PopState();
 }
 
 // A souring mood's face pops out of the bubble: it grows from 0.04 to 3.96

@@ -48,8 +48,9 @@ public:
     void Update();
     void UpdateF(float frameTime);
     void Draw(Graphics* g) override;
-    // Where the body is drawn now (empty when nothing is): what a click on
-    // the customer hits.
+    // Where the body stands at its scale (empty without a picture): what a
+    // click on the customer hits, also in the moment its frame index is past
+    // the animation's last cel and no body is drawn.
     Rect BodyRect() const;
     // The click zone of the mood bubble, where the bubble was last placed.
     Rect MoodZone() const;
@@ -172,6 +173,8 @@ public:
     std::string lookFolder;
     // The hand eating at a table: the table draws it while the client eats.
     ImageRef eatingHand;
+    // Centred on the foot point under the body, at the customer's scale.
+    ImageRef shadowImage;
 
     // A tutorial's customer skips the street: it joins the queue at the
     // door at once, hungry and patient, and takes its order away.
@@ -204,7 +207,12 @@ private:
     // Standing with something still to be served: the pose shows the mood.
     bool ShowsMoodPose() const;
     static bool IsRestingAnimation(int anim);
+    // The current animation's picture, null when it has none.
+    QuillImage* CurrentPicture(bool* mirror) const;
+    // That picture with the source rectangle of the cel at the frame index;
+    // null when there is no picture or the index is past its last cel.
     QuillImage* CurrentCel(Rect* source, bool* mirror) const;
+    void DrawShadow(Graphics* g);
     void StepAnimation();
     // After the move: a customer that stops or turns starts its animation
     // with a rest.
@@ -232,6 +240,7 @@ private:
     // The mood bubble over the figure: the bubble, the current heart's
     // patience bar and the face popping out.
     void DrawMood(Graphics* g);
+    void DrawBubble(Graphics* g);
     void PlaceMood();
     bool MoodShows() const;
     void DrawPoppingFace(Graphics* g);

@@ -674,13 +674,17 @@ private:
     void DrawDishSprite(Quill::Graphics* g, int x, int y, const std::vector<int>& digits, float spriteScale,
                         bool upgradesBelow);
     void ArriveFlight(size_t flight);
-    void MouseDownLeft(int x, int y);
+    void MouseDownLeft(int x, int y, int button);
     void MouseDownRight(int x, int y);
     void ChooseTarget(Quill::TDevice* obj);
     void RightClickEmptyHand(int x, int y);
     void DiscardItem(Quill::HandObject* item, Quill::TDevice* clicked);
-    bool CandiesClick(Quill::TDevice* obj, int x, int y);
-    // A candy for each customer at its order or dancing there whose figure
-    // or mood bubble holds the point, but skip; true when one was given.
-    bool GiveCandiesAt(int x, int y, const Quill::Client* skip);
+    bool SendsPlateHome(Quill::TDevice* obj, int x, int y);
+    // The customer of the order clicked, null for anything else.
+    Quill::Client* OrderClient(Quill::TDevice* obj) const;
+    // The customers at their order or dancing there whose figure or mood
+    // bubble holds the point, but skip.
+    std::vector<Quill::Client*> CandyTakersAt(int x, int y, const Quill::Client* skip) const;
+    // With the candies plate in the hand, a candy for each of them.
+    void GiveCandiesAt(int x, int y, const Quill::Client* skip);
 };

@@ -80,9 +80,8 @@ void TGame::DrawTimePanel(Graphics* g, int ticks) {
             return;
         const sLevel& level = Level();
         const int limit = (ticks - 100 <= level.goldTime ? level.goldTime : level.silverTime) / 100;
-        // The big outlined number font, white for the time played and tinted
-        // by the layout's colour for the cup's limit.
-        g->SetFont(FONT_ARIAL_NUMS ? FONT_ARIAL_NUMS : FONT_ARIAL_18);
+        // White for the time played, the layout's colour for the cup's limit.
+        g->SetFont(FONT_ARIAL_18);
         g->SetColor(Color(255, 255, 255, 255));
         Centred(g, Clock(s / 60, s % 60), settings->mTimerCurrentX, settings->mTimerCurrentY);
         const auto& c = settings->mTimerColor;

@@ -102,7 +102,7 @@ void TGame::MouseDown(int px, int py, int button) {
     if (goalsReached || bannerRunning)
         return;
     if (button > 0 && button != kMiddleButton) {
-        MouseDownLeft(px, py);
+        MouseDownLeft(px, py, button);
     } else if (button < 0) {
         MouseDownRight(px, py);
     }
@@ -119,14 +119,25 @@ void TGame::MouseDown(int px, int py, int button) {
         handMode = 'r';
 }
 
-void TGame::MouseDownLeft(int x, int y) {
+void TGame::MouseDownLeft(int x, int y, int button) {
     TDevice* obj = FindObjectAt(x, y);
     const char heldBefore = GetHandObjectKind(heldItemId);
-    if (GetHandObjectKind(heldItemId) == 'c' && CandiesClick(obj, x, y))
-        return;
+    if (heldBefore == 'c') {
+        if (SendsPlateHome(obj, x, y))
+            return;
+        // The plate's empty home and its send-home zones reach over the
+        // first order's customer: a click that treats a customer there is
+        // none of theirs.
+        const bool home = (bonuses && obj == bonuses->GetCandies()) || dynamic_cast<TBonuses_manager::sZones*>(obj);
+        if (home && !CandyTakersAt(x, y, nullptr).empty())
+            obj = nullptr;
+    }
     if (obj) {
         dragX = downX = x;
         dragY = downY = y;
+        // An order treats its own customer in its handler: the customers
+        // under the point after it skip that one.
+        const Client* treated = heldBefore == 'c' ? OrderClient(obj) : nullptr;
         if (!obj->busy)
             obj->OnMouseDown();
         else if (auto* maker = dynamic_cast<SingleFoodMaker*>(obj))
@@ -136,8 +147,16 @@ void TGame::MouseDownLeft(int x, int y) {
             TakeItemFromHolder(item->id);
         ChooseTarget(obj);
         upgrade->OpenUpgradeMode();
+        // The click that took the plate made it the target: it treats
+        // nobody, nor does the one that sent it home.
+        if (targetDevice != dynamic_cast<Bonus_candies*>(obj))
+            GiveCandiesAt(x, y, treated);
     } else {
         upgrade->OpenUpgradeMode();
+        // A double click comes as its two presses and then its own event,
+        // which gives no third candy.
+        if (button == 1)
+            GiveCandiesAt(x, y, nullptr);
         const char held = GetHandObjectKind(heldItemId);
         if (held == 'p')
             SendHandObjectToDevice(targetDevice);
@@ -158,48 +177,50 @@ void TGame::MouseDownLeft(int x, int y) {
 }
 
 // With the candies plate in the hand a click treats every customer under
-// it: the customer of a clicked order, and each one waiting or dancing in
-// its place whose figure or mood bubble holds the point, each once. A
-// click that treats nobody sends the plate home, unless it lands on the
-// plate or its zones.
-bool TGame::CandiesClick(TDevice* obj, int x, int y) {
+// it (the customer of a clicked order, and each one waiting or dancing in
+// its place whose figure or mood bubble holds the point) and goes on as
+// any click. A click that would treat nobody sends the plate home and
+// ends there, unless it lands on the plate or its zones, whose own
+// handlers send it.
+bool TGame::SendsPlateHome(TDevice* obj, int x, int y) {
     Bonus_candies* plate = bonuses ? bonuses->GetCandies() : nullptr;
-    if (!plate)
+    if (!plate || OrderClient(obj) || !CandyTakersAt(x, y, nullptr).empty())
         return false;
-    Client* atOrder = nullptr;
-    if (auto* order = dynamic_cast<Client_Article*>(obj)) {
-        atOrder = clients ? clients->GetClientById(order->clientId) : nullptr;
-        order->OnMouseDown();
-    }
-    const bool treated = GiveCandiesAt(x, y, atOrder) || atOrder;
-    if (treated)
-        return true;
     if (obj == plate || dynamic_cast<TBonuses_manager::sZones*>(obj))
         return false;
     plate->ReturnPlate();
     return true;
 }
 
-bool TGame::GiveCandiesAt(int x, int y, const Client* skip) {
+Client* TGame::OrderClient(TDevice* obj) const {
+    auto* order = dynamic_cast<Client_Article*>(obj);
+    return order && clients ? clients->GetClientById(order->clientId) : nullptr;
+}
+
+std::vector<Client*> TGame::CandyTakersAt(int x, int y, const Client* skip) const {
+    std::vector<Client*> takers;
     if (!clients)
-        return false;
+        return takers;
     const auto holds = [x, y](const Rect& r) {
         return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
     };
-    bool any = false;
-    // The last candy sends the plate home: the customers after it get none.
     for (Client* client : clients->clients) {
-        if (GetHandObjectKind(heldItemId) != 'c')
-            break;
         if (!client || client == skip || client->walking ||
             !(client->IsInState(Client::kAtOrder) || client->IsInState(Client::kDancing)))
             continue;
-        if (holds(client->BodyRect()) || holds(client->MoodZone())) {
-            client->TakeCandy();
-            any = true;
-        }
+        if (holds(client->BodyRect()) || holds(client->MoodZone()))
+            takers.push_back(client);
     }
-    return any;
+    return takers;
+}
+
+void TGame::GiveCandiesAt(int x, int y, const Client* skip) {
+    // The last candy sends the plate home: the customers after it get none.
+    for (Client* client : CandyTakersAt(x, y, skip)) {
+        if (GetHandObjectKind(heldItemId) != 'c')
+            break;
+        client->TakeCandy();
+    }
 }
 
 // The device a later action goes to, by what was clicked.
@@ -212,6 +233,11 @@ void TGame::ChooseTarget(TDevice* obj) {
         const Staff* selected = staff ? staff->heldStaff : nullptr;
         if (selected && (IsHoldingStaff() ? selected == member : true))
             targetDevice = member->device;
+        return;
+    }
+    if (auto* plate = dynamic_cast<Bonus_candies*>(obj)) {
+        if (GetHandObjectKind(heldItemId) == 'c')
+            targetDevice = plate;
         return;
     }
     const bool emptyHand = heldItemId == -1;

@@ -96,53 +96,35 @@ void TMap_tutorial::Draw(Graphics* g) {
     TMyDialog::Draw(g);
     if (!CurrentStep() || !GetAnimator())
         return;
-    if (mStep > 0) {
-        int x = 0, y = 0;
-        ArrowTarget(&x, &y);
-        DrawArrowTo(g, x, y);
-    }
+    if (mStep > 0)
+        DrawArrow(g);
     // The first step's text sits higher to leave room for the check box.
     DrawStepText(g, mStep == 0 ? -20 : 0);
     if (mStep == 0)
         DrawCheckBox(g);
-    if (mStep == 1 || mStep == 2) {
-        QuillImage* glow = mStep == 1 ? mSelectGlowImage.Get() : mGlowImage.Get();
-        if (glow) {
-            // The Play button's glow is centred on the button where it stands.
-            int x = 557, y = 41;
-            if (mStep == kPlayStep) {
-                ArrowTarget(&x, &y);
-                x -= glow->GetWidth() / 2;
-                y -= glow->GetHeight() / 2;
-            }
-            g->SetColorizeImages(true);
-            g->SetColor(Color(255, 255, 255, std::clamp(mGlowAlpha, 0, 255)));
-            g->DrawImage(glow, x, y);
-            g->SetColorizeImages(false);
-        }
-    }
+    if (mStep == 1 || mStep == 2)
+        DrawGlow(g, mStep == 1 ? 1 : 0);
 }
 
-// The Play button and the level point move with the map's layout and its
-// pages: the arrow of the steps about them meets them where they are now.
-void TMap_tutorial::ArrowTarget(int* x, int* y) const {
-    const sTutorialStep* step = CurrentStep();
-    *x = step ? step->arrowTargetX : 0;
-    *y = step ? step->arrowTargetY : 0;
-    if (!mOwner)
+// The second step's glow frames the Play button, the third's the top of
+// the ranking: the map's layout puts them where the glows pulse.
+void TMap_tutorial::DrawGlow(Graphics* g, int glow) {
+    QuillImage* picture = GlowPicture(glow);
+    if (!picture)
         return;
-    if (mStep == kPlayStep && mOwner->mPlayButton && mOwner->mPlayButton->visible) {
-        ButtonWidget* play = mOwner->mPlayButton;
-        const WidgetPos at = play->GetAbsPos();
-        *x = at.x + play->width / 2;
-        *y = at.y + play->height / 2;
-        return;
-    }
-    Rect point;
-    if (mStep == kPointStep && mOwner->PointHoverArea(mOwner->HoverablePointCount() - 1, &point)) {
-        *x = point.x + point.width / 2;
-        *y = point.y + point.height / 2;
-    }
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, std::clamp(mGlowAlpha, 0, 255)));
+    g->DrawImage(picture, kGlowX[glow], kGlowY[glow]);
+    g->SetColorizeImages(false);
+}
+
+Rect TMap_tutorial::GlowArea(int glow) const {
+    const QuillImage* picture = GlowPicture(glow);
+    return picture ? Rect(kGlowX[glow], kGlowY[glow], picture->GetWidth(), picture->GetHeight()) : Rect();
+}
+
+QuillImage* TMap_tutorial::GlowPicture(int glow) const {
+    return glow == 1 ? mSelectGlowImage.Get() : mGlowImage.Get();
 }
 
 void TMap_tutorial::DrawCheckBox(Graphics* g) {

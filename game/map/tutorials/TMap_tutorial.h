@@ -31,9 +31,10 @@ public:
     // a click anywhere on the box or its text ticks it.
     Rect CheckBoxArea() const;
     bool InCheckBox(int x, int y) const;
-    // Where the step's arrow points: the Play button and the newest level
-    // point where the map shows them now, else the step record's target.
-    void ArrowTarget(int* x, int* y) const;
+    // Where a glow pulses on the screen: 0 "tut_glow" on the third step,
+    // 1 "tut_select_glow" on the second.
+    Rect GlowArea(int glow) const;
+    static constexpr int kGlowX[2] = {557, 574}, kGlowY[2] = {41, 462};
 
     Map* mOwner = nullptr;
     bool mHover = false, mHandShown = false;
@@ -42,10 +43,9 @@ public:
     bool mNotFinished = true;
 
 private:
-    // The steps that point at the Play button and at the newest level point.
-    static constexpr int32_t kPlayStep = 1, kPointStep = 3;
-
     void DrawCheckBox(Graphics* g);
+    void DrawGlow(Graphics* g, int glow);
+    QuillImage* GlowPicture(int glow) const;
 };
 
 } // namespace Quill

@@ -8,6 +8,7 @@
 #include "game/customers/Clients_manager.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
+#include "game/shell/ProfileKeys.h"
 #include "support/game/FloorProbes.h"
 #include "support/game/GameDriver.h"
 #include "support/game/PointerPlay.h"
@@ -262,4 +263,69 @@ TEST(CandiesPlate, OneClickTreatsEveryWaitingOrDancingCustomerUnderIt) {
             EXPECT_FALSE(Carried(*scene)) << "the plate goes home";
         }
     }
+}
+
+// On a level started with the candies plate owned, with real customers: a
+// candy click goes on as any click after the candy. On an order it is a
+// press on that order (the drag starts from it) and the hand waits its
+// hold delay again. A double click on a customer standing clear of every
+// device is two presses and the double click: a candy for each press.
+TEST(CandiesPlate, ACandyClickGoesOnAsAnyClick) {
+    GameDriver game;
+    namespace Keys = GamePlay::ProfileKeys;
+    TGame* scene =
+        gametest::StartStoryLevel(game, -10, {}, false,
+                                  {{Keys::TwoDigitKey(Keys::kBonusPrefix, 13), 1},
+                                   {Keys::NumberedKey(Keys::kBonusTutorialPrefix, TBonuses_manager::kCandies), 1}});
+    ASSERT_NE(scene, nullptr);
+    Bonus_candies* plate = scene->bonuses->GetCandies();
+    ASSERT_NE(plate, nullptr);
+    Quill::Client* customer = nullptr;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            for (Quill::Client* client : scene->clients->clients)
+                if (client && client->IsInState(Quill::Client::kAtOrder) && client->IsWaiting())
+                    customer = client;
+            return customer != nullptr;
+        },
+        6000));
+    const Quill::Client_Article* order = scene->articles->GetOrder(scene->articles->FindOrderOfClient(customer->id));
+    ASSERT_NE(order, nullptr);
+    const auto takePlate = [&] {
+        ASSERT_TRUE(game.RunUntil([&] { return scene->carryTargetX.empty() && plate->plateHome; }, 1500));
+        gametest::ClickOn(game, *plate);
+        ASSERT_TRUE(Carried(*scene));
+        EXPECT_EQ(scene->targetDevice, plate) << "the click on the plate chose it";
+        ASSERT_TRUE(game.RunUntil([&] { return scene->cursorReady; }, 300)) << "the hold delay ends";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(takePlate());
+    const int ox = gametest::CentreX(*order), oy = gametest::CentreY(*order);
+    ASSERT_EQ(scene->FindObjectAt(ox, oy), order);
+    game.MouseMove(ox, oy);
+    game.Ticks(1);
+    ASSERT_TRUE(scene->cursorReady);
+    ASSERT_TRUE(gametest::ClickLevelAt(game, ox, oy));
+    game.Ticks(1);
+    EXPECT_EQ(plate->charges, Bonus_candies::kCapacity - 1) << "the order's customer got its candy";
+    EXPECT_TRUE(Carried(*scene));
+    EXPECT_FALSE(scene->cursorReady) << "the press starts the hold delay";
+    EXPECT_EQ(scene->downX, ox) << "a press on the order";
+    EXPECT_EQ(scene->downY, oy);
+    plate->ReturnPlate();
+
+    ASSERT_NO_FATAL_FAILURE(takePlate());
+    const Quill::Rect body = customer->BodyRect();
+    int bx = -1, by = body.y + body.height / 2;
+    for (int x = body.x; x < body.x + body.width && bx < 0; ++x)
+        if (!scene->FindObjectAt(x, by))
+            bx = x;
+    ASSERT_GE(bx, 0) << "no part of the body clear of the devices";
+    const int charges = plate->charges;
+    game.MouseMove(bx, by);
+    game.Ticks(1);
+    game.DoubleClick(bx, by);
+    game.Ticks(2);
+    EXPECT_EQ(charges - plate->charges, 2) << "a candy for each press, none for the double click";
+    EXPECT_TRUE(Carried(*scene));
 }

@@ -22,7 +22,7 @@ using Quill::Client;
 namespace {
 
 constexpr uint32_t kStand = 0xC03030, kFury = 0xE000E0, kMiddle = 0xE0A000, kThink = 0x3030C0, kTray = 0x30A030;
-constexpr uint32_t kBubble = 0xF0F0D0, kBar = 0x00B0B0, kFace = 0x202020;
+constexpr uint32_t kBubble = 0xF0F0D0, kBar = 0x00B0B0, kFace = 0x202020, kShadow = 0x5000A0;
 
 // Type 0's poses (cels of 56 x 84) and the mood pictures.
 void WriteLooks(GameDriver& game) {
@@ -40,6 +40,7 @@ void WriteLooks(GameDriver& game) {
     }
     for (const char* face : {"good_smile", "middle_smile", "bad_smile"})
         game.WriteDataFile(std::string("data/clients/") + face + ".png", gametest::SolidPng(36, 36, kFace));
+    game.WriteDataFile("data/chars/shadow.png", gametest::SolidPng(40, 16, kShadow));
 }
 
 // A customer of type 0 at its order position at (400, 400), full size,
@@ -261,4 +262,77 @@ TEST(ClientLooks, TheMoodBubbleItsPatienceBarAndThePoppingFace) {
     EXPECT_NE(hidden.At(400, 360), kMiddle);
     EXPECT_NE(hidden.At(bx + 5, by + 20), kBubble);
     floor.scene->buyWindowOpen = false;
+}
+
+// The shadow lies under the body, centred on the foot point at the
+// customer's scale.
+TEST(ClientLooks, TheShadowIsCentredOnTheFootPointAtTheCustomersScale) {
+    LooksFloor floor;
+    ASSERT_TRUE(floor.Start());
+    Client& c = *floor.customer;
+    struct Case {
+        float scale;
+        int x, y;
+        bool shadow;
+    };
+    // Shadows of 40 x 16 and 20 x 8 from (380, 392) and (390, 396): above
+    // y 400 the body covers them, right of x 409 a piece of the floor
+    // drawn after the customer.
+    const Case cases[] = {
+        {1.0f, 380, 404, true},  {1.0f, 400, 407, true},  {1.0f, 400, 400, true},
+        {1.0f, 379, 404, false}, {1.0f, 400, 408, false}, {0.5f, 390, 402, true},
+        {0.5f, 400, 403, true},  {0.5f, 389, 402, false}, {0.5f, 400, 404, false},
+    };
+    for (const Case& k : cases) {
+        c.scale = k.scale;
+        const gametest::Screenshot shot = floor.Shot();
+        EXPECT_EQ(shot.At(k.x, k.y) == kShadow, k.shadow) << "scale " << k.scale << " at " << k.x << ", " << k.y;
+    }
+    c.scale = 1.0f;
+    EXPECT_EQ(floor.Body(), kStand) << "the body stands over its shadow";
+}
+
+// A customer walking to its order shows no bubble, but a face that pops
+// out as its mood sours shows all the same, where the bubble would be.
+TEST(ClientLooks, TheFacePopsOutWhereNoBubbleIsDrawn) {
+    LooksFloor floor;
+    ASSERT_TRUE(floor.Start());
+    Client& c = *floor.customer;
+    c.walking = true;
+    c.speed = 0.0f; // walking in place, so that two shots meet the same spot
+    c.pathX = {c.x + 200.0f};
+    c.pathY = {c.y};
+    const gametest::Screenshot calm = floor.Shot();
+    const Quill::Rect zone = c.MoodZone();
+    const int bx = zone.x - 3, by = zone.y - 15, fx = bx + 1 + 18, fy = by + 21 + 18;
+    EXPECT_NE(calm.At(bx + 5, by + 20), kBubble) << "no bubble while walking";
+
+    c.waitingLevel = 150;
+    ASSERT_TRUE(floor.game.RunUntil([&] { return c.faceShown; }, 5));
+    ASSERT_TRUE(floor.game.RunUntil([&] { return c.faceTimer <= 60; }, 60)) << "grown to half again its size";
+    const gametest::Screenshot popping = floor.Shot(1);
+    ASSERT_TRUE(c.faceShown);
+    EXPECT_NE(popping.At(bx + 5, by + 20), kBubble);
+    for (int shift : {0, 8, 16}) {
+        const uint32_t before = calm.At(fx, fy), now = popping.At(fx, fy);
+        EXPECT_LT((now >> shift) & 0xff, (before >> shift) & 0xff) << "the dark face over the floor, channel " << shift;
+    }
+}
+
+// The frame index is kept when the pose changes: a standing customer
+// whose mood turns bad at cel 7 of its 8-cel stand shows no body on the
+// 6-cel angry pose until the next cel wraps the index to 0.
+TEST(ClientLooks, ACelPastTheAnimationsEndDrawsNoBody) {
+    LooksFloor floor;
+    ASSERT_TRUE(floor.Start());
+    Client& c = *floor.customer;
+    ASSERT_TRUE(floor.game.RunUntil([&] { return c.animFrame == 7; }, 400)) << "the stand plays";
+    EXPECT_EQ(floor.Body(), kStand);
+    c.waitingLevel = 250;
+    const uint32_t blank = floor.Shot(1).At(400, 360);
+    EXPECT_EQ(c.animFrame, 7);
+    EXPECT_NE(blank, kFury);
+    EXPECT_NE(blank, kStand);
+    ASSERT_TRUE(floor.game.RunUntil([&] { return c.animFrame == 0; }, 60));
+    EXPECT_EQ(floor.Body(), kFury);
 }

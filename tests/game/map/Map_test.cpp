@@ -863,9 +863,14 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
 
 // The steps that point at something aim where it stands: a click at the
 // point the arrow meets does what the step asks, Play on the second step
-// and the newest level point on the last, each starting level 1.
-TEST(WorldMap, TheMapTutorialsArrowsMeetWhatTheyPointAt) {
-    for (const int step : {1, 3}) {
+// and the newest level point on the last, each starting level 1. The
+// glows pulse on what their steps are about: the Play button on the
+// second step, the top three rows of the ranking on the third.
+TEST(WorldMap, TheMapTutorialsArrowsAndGlowsMeetWhatTheyPointAt) {
+    const auto holds = [](const Quill::Rect& area, int x, int y) {
+        return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+    };
+    for (const int step : {1, 2, 3}) {
         SCOPED_TRACE(step);
         GameDriver game;
         Map* map = OpenMapForTutorial(game);
@@ -878,8 +883,23 @@ TEST(WorldMap, TheMapTutorialsArrowsMeetWhatTheyPointAt) {
             tutorial = WaitForMapTutorialStep(game, answered + 1);
         }
         ASSERT_NE(tutorial, nullptr);
-        int x = 0, y = 0;
-        tutorial->ArrowTarget(&x, &y);
+        if (step == 1) {
+            const Quill::ButtonWidget& play = *map->mPlayButton;
+            const Quill::Rect glow = tutorial->GlowArea(1);
+            EXPECT_TRUE(holds(glow, play.x, play.y) && holds(glow, play.x + play.width - 1, play.y + play.height - 1))
+                << "the Play button at " << play.x << ", " << play.y << " lies in the glow";
+        }
+        if (step == 2) {
+            const Quill::Rect glow = tutorial->GlowArea(0);
+            const int numberX = map->mCompsLayout[0], scoreX = map->mCompsLayout[1];
+            for (size_t row = 0; row < 4; ++row) {
+                const int y = int(map->mComps[row].mY) + 6;
+                EXPECT_EQ(holds(glow, numberX, y) && holds(glow, scoreX, y), row < 3) << "row " << row + 1;
+            }
+            continue;
+        }
+        const Quill::sTutorialStep& record = *tutorial->CurrentStep();
+        const int x = record.arrowTargetX, y = record.arrowTargetY;
         const bool underWindow = x >= tutorial->mStartX && x < tutorial->mStartX + 310 && y >= tutorial->mStartY &&
                                  y < tutorial->mStartY + 200;
         EXPECT_FALSE(underWindow) << "the arrow points under its own window, at " << x << ", " << y;
@@ -928,8 +948,7 @@ TEST(WorldMap, TheMapTutorialsSkipBoxTicksWhereItIsDrawn) {
             game.Ticks(2);
         }
         EXPECT_EQ(tutorial->mSkipAll, c.ticks % 2);
-        gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20,
-                                tutorial->mYesButton->y + 15);
+        gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
         if (c.ticks % 2 == 1) {
             EXPECT_EQ(WaitForMapTutorialStep(game, 1), nullptr) << "the map tutorial goes on after the skip";
             EXPECT_EQ(game.Top(), L"Map");
@@ -952,6 +971,25 @@ TEST(WorldMap, TheMapTutorialsMainMenuButton) {
     ASSERT_TRUE(RunTo(game, L"MainMenu"));
     EXPECT_EQ(SavedInt(L"SkipAll"), -1);
     EXPECT_EQ(Player().GetInt(L"MAP_Tutor_enabled", 0), 1) << "seen, once left through the main menu";
+}
+
+// The glow steps: the arrow at the Play button framed by its glow, then
+// at the top of the ranking framed by the other glow.
+TEST(WorldMap, LooksOnTheMapTutorialsGlowSteps) {
+    GameDriver game;
+    ASSERT_NE(OpenMapForTutorial(game), nullptr);
+    Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
+    for (const int step : {1, 2}) {
+        ASSERT_NE(tutorial, nullptr);
+        gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
+        ASSERT_NE(tutorial = WaitForMapTutorialStep(game, step), nullptr);
+        game.MouseMove(420, 20);
+        // The window has popped in and the glow is near its brightest.
+        game.Ticks(30);
+        ASSERT_TRUE(game.RunUntil([&] { return tutorial->mGlowAlpha >= 230; }, 300));
+        game.Frames(1);
+        EXPECT_TRUE(game.MatchesGolden("map_tutorial_step_" + std::to_string(step + 1)));
+    }
 }
 
 TEST(WorldMap, LooksOnTheMapTutorialsFirstStep) {

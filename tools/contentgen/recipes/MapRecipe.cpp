@@ -744,8 +744,8 @@ void point(Picture& p, PointLook look, bool lit) {
     point(p.cr(), look, lit);
 }
 
-// The ranking list's panel with its title and, under the rows, a key to
-// the map's point markers.
+// The ranking list's panel with its title; the Play button stands in it
+// under the rows.
 void listPanel(Picture& p) {
     cairo_t* cr = p.cr();
     darkPanel(cr, {2, 2, double(p.width()) - 4, double(p.height()) - 4}, true);
@@ -755,7 +755,10 @@ void listPanel(Picture& p) {
     title.outlineWidth = 2.5;
     title.align = Align::Centre;
     text(cr, "Cafe ranking", p.width() / 2.0, 30, title);
-    const Box key{14, 463, double(p.width()) - 28, 56};
+}
+
+// A key to the map's point markers.
+void pointKey(cairo_t* cr, const Box& key) {
     roundedRect(cr, key, 10);
     flat(cr, palette::paper, 2.0);
     TextStyle label;
@@ -798,6 +801,8 @@ void bottomBar(Picture& p) {
         cairo_line_to(cr, x, p.height() - 6);
         detail(cr, 1.5);
     }
+    // The key takes the right-hand place, beside Menu and Awards.
+    pointKey(cr, {566, 6, 220, 56});
 }
 
 void infoWindow(Picture& p) {

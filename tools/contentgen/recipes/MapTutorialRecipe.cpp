@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -26,15 +28,18 @@ Task picture(const std::string& name, int width, int height, std::function<void(
             }};
 }
 
-// A soft gold halo filling the picture, to pulse over a place of the map.
-void halo(Picture& p) {
+// A soft gold halo on the edge of a place of the map, brightest on the
+// edge and fading outwards and a little inwards; the middle of the place
+// stays clear. The dialog draws the glows at fixed points of the screen,
+// and the map's layout puts their places there.
+void halo(Picture& p, const Box& place, double radius) {
     cairo_t* cr = p.cr();
-    const double w = p.width(), h = p.height();
-    for (int i = 0; i < 6; ++i) {
-        const double inset = 2 + i * 3;
-        roundedRect(cr, {inset, inset, w - 2 * inset, h - 2 * inset}, 14);
-        cairo_set_line_width(cr, 4);
-        setColour(cr, withAlpha(palette::gold, 0.12 + i * 0.1));
+    for (int grow = 6; grow >= -3; --grow) {
+        const double g = grow;
+        roundedRect(cr, {place.x - g, place.y - g, place.w + 2 * g, place.h + 2 * g}, std::max(radius + g, 2.0));
+        cairo_set_line_width(cr, 1.5);
+        // Paler than the gold of the buttons it frames, so it shows on them.
+        setColour(cr, withAlpha(lighter(palette::gold, 0.6), 0.85 - std::abs(g) * (grow > 0 ? 0.12 : 0.2)));
         cairo_stroke(cr);
     }
 }
@@ -48,16 +53,20 @@ Recipe mapTutorialRecipe() {
     r.modules = {"art"};
     r.tasks = [](const Output&) {
         std::vector<Task> tasks;
-        tasks.push_back(picture("tut_window", 310, 200,
-                                [](Picture& p) { darkPanel(p.cr(), {4, 4, 302, 192}, true); }));
+        tasks.push_back(picture("tut_window", 310, 200, [](Picture& p) { darkPanel(p.cr(), {4, 4, 302, 192}, true); }));
         // The dialog draws Ok from the 73 x 39 part at (11, 12).
         for (int i = 0; i < 2; ++i) {
             const ButtonState state = i == 0 ? ButtonState::Normal : ButtonState::Hover;
-            tasks.push_back(picture("buttons/button_" + std::to_string(i), 95, 63,
-                                    [state](Picture& p) { button(p.cr(), {12, 13, 71, 37}, state); }));
+            tasks.push_back(picture("buttons/button_" + std::to_string(i), 95, 63, [state](Picture& p) {
+                button(p.cr(), {12, 13, 71, 37}, state);
+            }));
         }
-        tasks.push_back(picture("tut_glow", 236, 64, halo));
-        tasks.push_back(picture("tut_select_glow", 216, 64, halo));
+        // At (557, 41): the first three rows of the ranking, their text
+        // from (562, 53).
+        tasks.push_back(picture("tut_glow", 240, 80, [](Picture& p) { halo(p, {5, 12, 232, 60}, 4); }));
+        // At (574, 462): the face of the map's Play button (the big button
+        // picture's 212 x 52 face, 4 pixels in), the button at (576, 464).
+        tasks.push_back(picture("tut_select_glow", 224, 64, [](Picture& p) { halo(p, {6, 6, 212, 52}, 14); }));
         tasks.push_back(picture("ticks_new", 64, 32, [](Picture& p) { checkBoxCels(p.cr()); }));
         return tasks;
     };
