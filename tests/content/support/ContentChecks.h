@@ -67,7 +67,8 @@ void checkComics(Problems& problems);
 // The running level's pictures by fixed path, and the settings it reads
 // in the ranges it needs: its layout, its kitchen strings, stage tracks.
 void checkLevelScene(Problems& problems);
-// The stoves' pictures, their cooks' strips and the stove settings in the
+// The stoves' pictures, the cooks' strips at the stoves and the topping
+// stations (each worker whole in every cel) and the stove settings in the
 // ranges the stoves rely on.
 void checkKitchen(Problems& problems);
 // The goal pictures, the survival and relax goal files, the goal layouts
