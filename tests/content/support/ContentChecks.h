@@ -93,7 +93,8 @@ void checkOrders(Problems& problems);
 
 // The counter bonuses' pictures (sauce station, microwave and its door,
 // the counter pieces, the super button and its gauge), and their settings: each picture
-// rectangle covers its picture, in every place the stations can stand.
+// rectangle covers its picture, in every place the stations can stand, and the sauce
+// bottle and its counter piece stand beside the centre table, never on it.
 void checkCounterBonuses(Problems& problems);
 // The dining room's pictures (tables, chairs, decorations of every stage,
 // the plate, the tip coin) and its settings: tables before zones, chairs,
