@@ -121,13 +121,19 @@ void checkUpgradeWindows(Problems& problems);
 
 // The passers-by: ten types or more, the clown as type 9 that never walks
 // by itself and is seen in every stage, pedestrians and cars, each type's
-// pictures sized to its grid and frame boxes, a car's wheels alike on both
-// sides; the clown promotion's sign and glow.
+// pictures sized to its grid and frame boxes, a walker drawn whole in each
+// of its cels, a car's wheels alike on both sides; the clown promotion's
+// sign and glow.
 void checkPassers(Problems& problems);
 
-// Every cel of a figure's strip (rows x cols cels) keeps its drawing off its
-// top and side edges; one line per cut cel.
+// Every cel of a strip (rows x cols cels) keeps its drawing off all four of
+// its edges; one line per cut cel, naming the edges.
 void CheckCelEdges(Problems& problems, const std::string& file, long rows, long cols);
+// Every picture under data/ not named by a check before, taken as one cel,
+// keeps its drawing off its edges, but for the backgrounds, sheets, joining
+// pieces and panels known to fill their box, and only on the edges they
+// fill. Run after the checks that lay out their strips in cels.
+void checkPictureEdges(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
