@@ -308,14 +308,60 @@ void customerTasks(std::vector<Task>& tasks, int type) {
 
 // --- shared pictures ---
 
-// The bubble face of a mood: a round badge in the mood's colour.
+// A mood's face on a round badge of the mood's colour, bold enough to read
+// at 20 px: by the mouth first and the brows second. Joy smiles wide and
+// open under raised brows; the middle mood keeps a straight mouth under
+// level brows; anger frowns open-mouthed under brows drawn down into a V.
+void moodBadge(cairo_t* cr, double cx, double cy, double r, Colour colour, Mood mood) {
+    ellipse(cr, cx, cy, r, r);
+    shaded(cr, colour, {cx - r, cy - r, 2 * r, 2 * r}, r > 12 ? kOutline : kSmallOutline);
+    const double line = std::max(1.6, r * 0.15);
+    const double ey = cy - r * 0.1;
+    for (int side : {-1, 1}) {
+        ellipse(cr, cx + side * r * 0.36, ey, r * 0.12, r * 0.17);
+        flat(cr, palette::outline, 0);
+    }
+    for (int side : {-1, 1}) {
+        const double ex = cx + side * r * 0.36;
+        if (mood == Mood::Joy) {
+            cairo_move_to(cr, ex - r * 0.17, ey - r * 0.3);
+            cairo_curve_to(cr, ex - r * 0.1, ey - r * 0.45, ex + r * 0.1, ey - r * 0.45, ex + r * 0.17, ey - r * 0.3);
+        } else if (mood == Mood::Anger) {
+            cairo_move_to(cr, ex + side * r * 0.2, ey - r * 0.5);
+            cairo_line_to(cr, ex - side * r * 0.16, ey - r * 0.26);
+        } else {
+            cairo_move_to(cr, ex - r * 0.17, ey - r * 0.36);
+            cairo_line_to(cr, ex + r * 0.17, ey - r * 0.36);
+        }
+    }
+    outline(cr, line);
+    const Colour inside = hex(0x8e2f2a);
+    const double w = r * 0.42;
+    switch (mood) {
+    case Mood::Joy:
+        cairo_move_to(cr, cx - w, cy + r * 0.2);
+        cairo_curve_to(cr, cx - w * 0.8, cy + r * 0.78, cx + w * 0.8, cy + r * 0.78, cx + w, cy + r * 0.2);
+        cairo_close_path(cr);
+        flat(cr, inside, line * 0.8);
+        return;
+    case Mood::Anger:
+        cairo_move_to(cr, cx - w * 0.9, cy + r * 0.66);
+        cairo_curve_to(cr, cx - w * 0.7, cy + r * 0.2, cx + w * 0.7, cy + r * 0.2, cx + w * 0.9, cy + r * 0.66);
+        cairo_close_path(cr);
+        flat(cr, inside, line * 0.8);
+        return;
+    default:
+        cairo_move_to(cr, cx - w * 0.8, cy + r * 0.42);
+        cairo_line_to(cr, cx + w * 0.8, cy + r * 0.42);
+        outline(cr, line);
+        return;
+    }
+}
+
+// The mood face the customer shows on its own.
 void moodFace(Picture& p, Colour colour, Mood mood) {
-    cairo_t* cr = p.cr();
     const double c = p.width() / 2.0;
-    ellipse(cr, c, c, c - 2, c - 2);
-    shaded(cr, colour, {2, 2, c * 2 - 4, c * 2 - 4});
-    eyes(cr, c, c - 2, c - 4);
-    mouth(cr, c, c, c - 4, mood);
+    moodBadge(p.cr(), c, c, c - 2.5, colour, mood);
 }
 
 // The mood bubble over a customer: a paper speech bubble over the head
@@ -334,10 +380,7 @@ void moodBubble(Picture& p, Colour colour, Mood mood) {
     cairo_rectangle(cr, 11, 41, 9, 5); // the tail's seam under the outline
     setColour(cr, palette::paper);
     cairo_fill(cr);
-    ellipse(cr, 15, 31, 10, 10);
-    shaded(cr, colour, {5, 21, 20, 20});
-    eyes(cr, 15, 29, 8);
-    mouth(cr, 15, 31, 8, mood);
+    moodBadge(cr, 15, 31, 11, colour, mood);
     roundedRect(cr, {26.5, 25.5, 30, 13}, 4);
     flat(cr, darker(palette::paper, 0.3), 1.5);
 }
