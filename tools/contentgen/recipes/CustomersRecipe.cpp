@@ -2,6 +2,7 @@
 // age, build and dress, each animation a function of its frame; their mood faces and the patience bar, the shadow under
 // every walker and the coin of the bill.
 #include "art/Art.h"
+#include "art/Dishes.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
@@ -91,11 +92,16 @@ Customer customer(int type) {
 // What the customer holds in its hands in a frame.
 enum class Holding { Own, Tray, Food, Menu, Nothing };
 
+// The served tray: a burger stacked as the kitchen cooks it (bun, patty,
+// domed top) beside a cup, so that it reads as a meal, not as one folded
+// bun.
 void tray(cairo_t* cr, Point at) {
     roundedRect(cr, {at.x - 14, at.y - 3, 28, 5}, 2);
     shaded(cr, palette::enamel, {at.x - 14, at.y - 3, 28, 5});
-    roundedRect(cr, {at.x - 8, at.y - 11, 16, 8}, 3);
-    shaded(cr, palette::bun, {at.x - 8, at.y - 11, 16, 8});
+    dishStack(cr, 1, at.x - 4, at.y - 2, 14);
+    const Box cup{at.x + 5, at.y - 10, 6, 8};
+    roundedRect(cr, cup, 1.5);
+    shaded(cr, palette::juice, cup, kSmallOutline);
 }
 
 void foodBag(cairo_t* cr, Point at) {
