@@ -411,6 +411,19 @@ std::vector<std::string> ordersOf(int step) {
     return orders;
 }
 
+// A story level's orders. Level 3's lesson has the player cook a
+// cheeseburger on its second stove and top it with its first station's
+// lettuce while the level's first customer waits: that customer asks for
+// just that dish ("2100": dish 2, the first topping and no other), so
+// that the lesson's dish is served rather than left on the counter.
+std::vector<std::string> storyOrders(int level) {
+    std::vector<std::string> orders = ordersOf((level - 1) / 8);
+    constexpr int kToppingLessonLevel = 3;
+    if (level == kToppingLessonLevel)
+        orders.front() = "2100";
+    return orders;
+}
+
 std::vector<std::string> orderRow(int level, int step) {
     std::vector<std::string> row{std::to_string(level)};
     for (const std::string& order : ordersOf(step))
@@ -447,7 +460,7 @@ void tableTasks(std::vector<Task>& tasks) {
         std::string text = "<?xml version=\"1.0\"?>\n<Orders>\n";
         for (int level = 1; level <= 64; ++level) {
             text += " <Level_" + std::to_string(level);
-            const std::vector<std::string> orders = ordersOf((level - 1) / 8);
+            const std::vector<std::string> orders = storyOrders(level);
             for (size_t i = 0; i < orders.size(); ++i)
                 text += " o_" + std::to_string(i + 1) + "=\"" + orders[i] + "\"";
             text += "/>\n";
