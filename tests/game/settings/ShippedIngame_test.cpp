@@ -241,6 +241,16 @@ TEST_F(ShippedIngame, InterfaceAndTaskRows) {
               (std::vector<std::string>{"Upgrade_cost", "Floor", "Wall", "Window", "Street", "Door", "ClientFloor",
                                         "Unique", "StaffUpgrade", "Upgrade", "ComeLevels", "UpgradeWindow"}))
         << "the interior manager places its buttons by their order";
+    // The staff button's price, an 11-pixel line written centred on the
+    // price point, shows whole on the 800 x 600 screen, off the button.
+    const sBarButton& staff = record->mStaffButton;
+    const int priceX = staff.x + record->mButtonPriceX, priceY = staff.y + record->mButtonPriceY;
+    EXPECT_GE(priceX - 15, 0);
+    EXPECT_LE(priceX + 15, 800);
+    EXPECT_GE(priceY, 0);
+    EXPECT_LE(priceY + 14, 600) << "the price runs off the bottom of the screen";
+    EXPECT_TRUE(priceX - 15 >= staff.x + staff.pic_wid || priceY >= staff.y + staff.pic_hei)
+        << "the price lies over the button's picture";
 }
 
 TEST_F(ShippedIngame, SmilesMeterAndStaffTimings) {
