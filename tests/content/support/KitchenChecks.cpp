@@ -56,11 +56,17 @@ void CheckPictures(Problems& problems) {
                              "data/upgrade/out_of_order", "data/game_bonuses/hot", "data/game_bonuses/drop",
                              "data/dirty_service/dirty_service"})
         NeedPicture(problems, path);
+    // The dish layers, stacked in the order bubble and on the counter,
+    // show whole: none runs off its picture.
     for (int n = 1; n <= 3; ++n) {
-        for (const char* layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"})
+        for (const char* layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"}) {
             NeedPicture(problems, std::string("data/foods/") + layer + Num(n));
-        for (int k = 1; k <= 3; ++k)
+            CheckCelEdges(problems, std::string("data/foods/") + layer + Num(n) + ".png", 1, 1);
+        }
+        for (int k = 1; k <= 3; ++k) {
             NeedPicture(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k));
+            CheckCelEdges(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k) + ".png", 1, 1);
+        }
     }
 }
 

@@ -22,15 +22,17 @@ double lineFor(double w) {
     return w < 40 ? kSmallOutline : kOutline;
 }
 
+// The double burger's bun is toasted darker. The cheeseburger keeps the
+// plain bun: a paler one came too near its cheese, which must stand out.
 Colour bunOf(int dish) {
-    return dish == 2 ? lighter(palette::bun, 0.12) : dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
+    return dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
 }
 
 // How far the filling of a dish rises above one plain patty: the
-// cheeseburger's slab and the double burger's second patty push every
+// cheeseburger's slice and the double burger's second patty push every
 // layer above them up by this much (in reference pixels).
 double fillingRise(int dish) {
-    return dish == 2 ? 3 : dish == 3 ? 6 : 0;
+    return dish == 2 ? 4 : dish == 3 ? 6 : 0;
 }
 
 void patty(cairo_t* cr, double cx, double top, double w, double h) {
@@ -46,7 +48,7 @@ void patty(cairo_t* cr, double cx, double top, double w, double h) {
 }
 
 // A thick slab of melted cheese whose front runs down in three drips.
-void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double drip) {
+void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double drip, Colour colour = palette::cheese) {
     const double l = cx - w / 2, r = cx + w / 2, b = top + h;
     cairo_move_to(cr, l, top + h * 0.3);
     cairo_curve_to(cr, l, top, l, top, l + h * 0.4, top);
@@ -64,7 +66,7 @@ void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double d
     }
     cairo_line_to(cr, l, b);
     cairo_close_path(cr);
-    shaded(cr, palette::cheese, {l, top, w, h + drip}, lineFor(w));
+    shaded(cr, colour, {l, top, w, h + drip}, lineFor(w));
 }
 
 // The top bun: a dome with sesame seeds; a hot one is toasted darker and
@@ -86,19 +88,20 @@ void topBun(cairo_t* cr, int dish, double cx, double base, double w, double h, b
 }
 
 void lettuce(cairo_t* cr, double cx, double bottom, double w, double h) {
-    // A frill wider than the bun, its lower edge in round scallops.
-    const Box b{cx - w * 0.56, bottom - h, w * 1.12, h};
-    const int n = 6;
+    // A ruffled leaf well wider than the bun, its lower edge in round
+    // scallops: the green brim shows on both sides of any burger.
+    const Box b{cx - w * 0.55, bottom - h, w * 1.1, h};
+    const int n = 7;
     cairo_move_to(cr, b.x, b.y + h * 0.35);
     cairo_curve_to(cr, b.x, b.y, b.x + h * 0.3, b.y, b.x + h * 0.6, b.y);
     cairo_line_to(cr, b.x + b.w - h * 0.6, b.y);
     cairo_curve_to(cr, b.x + b.w - h * 0.3, b.y, b.x + b.w, b.y, b.x + b.w, b.y + h * 0.35);
     for (int i = n; i > 0; --i) {
         const double x0 = b.x + b.w * i / n, x1 = b.x + b.w * (i - 1) / n;
-        cairo_curve_to(cr, x0, bottom + h * 0.15, x1, bottom + h * 0.15, x1, b.y + h * 0.45);
+        cairo_curve_to(cr, x0, bottom + h * 0.25, x1, bottom + h * 0.25, x1, b.y + h * 0.45);
     }
     cairo_close_path(cr);
-    shaded(cr, palette::lettuce, b, lineFor(w));
+    shaded(cr, saturate(palette::lettuce, 1.1), b, lineFor(w));
     // Veins.
     for (int i = 1; i < n; ++i) {
         cairo_move_to(cr, b.x + b.w * (i - 0.5) / n, b.y + h * 0.3);
@@ -159,11 +162,16 @@ void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, d
         } else {
             patty(cr, cx, foot - kLayer * k, w * 1.04, kLayer * k);
         }
-        if (dish == 2)
-            cheeseSlab(cr, cx, foot - (kLayer + 3) * k, w * 1.1, 4 * k, 5 * k);
+        if (dish == 2) {
+            // The cheeseburger's own slice: thicker, brighter and yellower
+            // than the bun, its drips running far down the dark patty, so
+            // that it reads as a cheeseburger even 36 pixels wide.
+            cheeseSlab(cr, cx, foot - (kLayer + 4) * k, w * 1.1, 5 * k, 7 * k,
+                       lighter(saturate(palette::cheese, 1.2), 0.1));
+        }
         break;
     case DishLayer::Topping1:
-        lettuce(cr, cx, above, w, kLayer * k);
+        lettuce(cr, cx, above, w, (kLayer + 0.5) * k);
         break;
     case DishLayer::Topping2:
         tomatoSlices(cr, cx, above, w, (kLayer - 0.5) * k);

@@ -2,6 +2,7 @@
 // age, build and dress, each animation a function of its frame; their mood faces and the patience bar, the shadow under
 // every walker and the coin of the bill.
 #include "art/Art.h"
+#include "art/Dishes.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
@@ -91,11 +92,16 @@ Customer customer(int type) {
 // What the customer holds in its hands in a frame.
 enum class Holding { Own, Tray, Food, Menu, Nothing };
 
+// The served tray: a burger stacked as the kitchen cooks it (bun, patty,
+// domed top) beside a cup, so that it reads as a meal, not as one folded
+// bun.
 void tray(cairo_t* cr, Point at) {
     roundedRect(cr, {at.x - 14, at.y - 3, 28, 5}, 2);
     shaded(cr, palette::enamel, {at.x - 14, at.y - 3, 28, 5});
-    roundedRect(cr, {at.x - 8, at.y - 11, 16, 8}, 3);
-    shaded(cr, palette::bun, {at.x - 8, at.y - 11, 16, 8});
+    dishStack(cr, 1, at.x - 4, at.y - 2, 14);
+    const Box cup{at.x + 5, at.y - 10, 6, 8};
+    roundedRect(cr, cup, 1.5);
+    shaded(cr, palette::juice, cup, kSmallOutline);
 }
 
 void foodBag(cairo_t* cr, Point at) {
@@ -448,6 +454,19 @@ std::vector<std::string> ordersOf(int step) {
     return orders;
 }
 
+// A story level's orders. Level 3's lesson has the player cook a
+// cheeseburger on its second stove and top it with its first station's
+// lettuce while the level's first customer waits: that customer asks for
+// just that dish ("2100": dish 2, the first topping and no other), so
+// that the lesson's dish is served rather than left on the counter.
+std::vector<std::string> storyOrders(int level) {
+    std::vector<std::string> orders = ordersOf((level - 1) / 8);
+    constexpr int kToppingLessonLevel = 3;
+    if (level == kToppingLessonLevel)
+        orders.front() = "2100";
+    return orders;
+}
+
 std::vector<std::string> orderRow(int level, int step) {
     std::vector<std::string> row{std::to_string(level)};
     for (const std::string& order : ordersOf(step))
@@ -484,7 +503,7 @@ void tableTasks(std::vector<Task>& tasks) {
         std::string text = "<?xml version=\"1.0\"?>\n<Orders>\n";
         for (int level = 1; level <= 64; ++level) {
             text += " <Level_" + std::to_string(level);
-            const std::vector<std::string> orders = ordersOf((level - 1) / 8);
+            const std::vector<std::string> orders = storyOrders(level);
             for (size_t i = 0; i < orders.size(); ++i)
                 text += " o_" + std::to_string(i + 1) + "=\"" + orders[i] + "\"";
             text += "/>\n";

@@ -4,6 +4,7 @@
 // stand), the plate in front of an eating customer and the tip coin lying
 // on a table.
 #include "art/Art.h"
+#include "art/Dishes.h"
 #include "art/PictureTask.h"
 #include "art/Props.h"
 #include "recipes/Recipes.h"
@@ -256,8 +257,6 @@ void coatStand(cairo_t* cr, const Furniture& f) {
     flat(cr, darker(f.wood, 0.35), 1.2);
 }
 
-// The plate in front of an eating customer, 40 x 24: a burger and fries on
-// a white plate, seen from a little above.
 // A piece of furniture drawn to fill its picture, kept whole inside it:
 // the pieces that reach their picture's edges shrink a little about its
 // middle.
@@ -267,8 +266,15 @@ Task furnitureTask(const std::string& file, int w, int h, std::function<void(cai
     });
 }
 
+// The plate in front of an eating customer, 40 x 34: a burger, stacked as
+// the kitchen cooks it, and fries on a white plate, seen from a little
+// above. The table draws the picture centred on its food point: the plate
+// lies 5 pixels under the picture's middle, so that the burger's bun stays
+// whole under the top edge.
+constexpr int kPlateW = 40, kPlateH = 34;
 void plate(Picture& p, bool eaten) {
     cairo_t* cr = p.cr();
+    cairo_translate(cr, 0, 5);
     ellipse(cr, 20, 16, 18, 6.5);
     shaded(cr, palette::white, {2, 9, 36, 14}, kSmallOutline);
     ellipse(cr, 20, 15.5, 12, 3.8);
@@ -280,8 +286,8 @@ void plate(Picture& p, bool eaten) {
         }
         return;
     }
-    burger(cr, 16, 17, 18);
-    fries(cr, 28, 18, 10);
+    dishStack(cr, 1, 16, 18, 19);
+    fries(cr, 29, 19, 10);
 }
 
 void plateGlow(Picture& p) {
@@ -309,8 +315,8 @@ void tipCoin(Picture& p) {
 
 std::vector<Task> diningTasks() {
     std::vector<Task> tasks{
-        pictureTask("table/food", 40, 24, [](Picture& p) { plate(p, false); }),
-        pictureTask("table/food_end", 40, 24, [](Picture& p) { plate(p, true); }),
+        pictureTask("table/food", kPlateW, kPlateH, [](Picture& p) { plate(p, false); }),
+        pictureTask("table/food_end", kPlateW, kPlateH, [](Picture& p) { plate(p, true); }),
         pictureTask("table/food_end_glow", 44, 36, plateGlow),
         pictureTask("game_bonuses/money", 160, 64, tipCoin),
     };
