@@ -47,6 +47,8 @@ void buttonPanel(Picture& p) {
 }
 
 // The survival total: a dark strip with a gold rim, for the light labels.
+// It covers the top right corner down to the HUD's hanging board, tall
+// enough for the total's big number.
 void totalPanel(Picture& p) {
     cairo_t* cr = p.cr();
     darkPanel(cr, {2, 2, p.width() - 4.0, p.height() - 4.0}, true);
@@ -262,7 +264,7 @@ Recipe levelSceneRecipe() {
     r.tasks = [](const Output&) {
         std::vector<Task> tasks{
             pictureTask("ingame/ui", 240, 148, buttonPanel),
-            pictureTask("ingame/total_ui", 222, 34, totalPanel),
+            pictureTask("ingame/total_ui", 222, 38, totalPanel),
             pictureTask("gfx/closed", 440, 150, closedSign),
             pictureTask("gfx/level_complete", 460, 110, levelComplete),
             pictureTask("ui/trophy_expert", 40, 44, [](Picture& p) { cup(p, palette::gold); }),
