@@ -24,6 +24,7 @@
 
 using gametest::GameDriver;
 using gametest::SavedInt;
+using gametest::ScreenWidget;
 using gametest::StageRecord;
 using Quill::Statistic;
 
@@ -43,15 +44,6 @@ Statistic* OpenStatistic(GameDriver& game, TGame& scene, char letter) {
     game.Stage().Push(L"Statistic", screen, scene.widget, false, 0);
     game.Ticks(1);
     return game.Top() == L"Statistic" ? screen : nullptr;
-}
-
-// The widget of the topmost screen of that name.
-Quill::Widget* ScreenWidget(const GameDriver& game, const std::wstring& name) {
-    const auto& actors = game.Stage().GetActors();
-    for (auto it = actors.rbegin(); it != actors.rend(); ++it)
-        if (it->GetName() == name)
-            return it->GetWidget();
-    return nullptr;
 }
 
 int Finishes(const GameDriver& game, const std::wstring& name) {

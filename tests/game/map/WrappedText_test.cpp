@@ -84,15 +84,6 @@ std::string WrappedTextFaults(const std::string& name, const std::vector<TextBox
     return report;
 }
 
-// The widget of the topmost screen of that name.
-Quill::Widget* WrappedTextScreen(const GameDriver& game, const std::wstring& name) {
-    const auto& actors = game.Stage().GetActors();
-    for (auto it = actors.rbegin(); it != actors.rend(); ++it)
-        if (it->GetName() == name)
-            return it->GetWidget();
-    return nullptr;
-}
-
 } // namespace
 
 TEST(WrappedText, TutorialAndNoteLinesStandApartInsideTheirPanels) {
@@ -104,7 +95,7 @@ TEST(WrappedText, TutorialAndNoteLinesStandApartInsideTheirPanels) {
 
     // The intro's first tutorial step, its window at rest.
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 600));
-    auto* step = static_cast<Quill::TMyDialog*>(WrappedTextScreen(game, L"Tutorial"));
+    auto* step = static_cast<Quill::TMyDialog*>(gametest::ScreenWidget(game, L"Tutorial"));
     ASSERT_NE(step, nullptr);
     ASSERT_TRUE(game.RunUntil([&] { return step->GetAnimator() && step->GetAnimator()->IsFinished(); }, 300));
     game.Frames(2);
@@ -116,7 +107,7 @@ TEST(WrappedText, TutorialAndNoteLinesStandApartInsideTheirPanels) {
     gametest::ClickWidgetAt(game, step->mYesButton, step->mYesButton->x + step->mYesButton->width / 2,
                             step->mYesButton->y + step->mYesButton->height / 2);
     ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Push, L"Tutorial", 1) != nullptr; }, 600));
-    auto* intro = static_cast<Quill::Statistic*>(WrappedTextScreen(game, L"Statistic"));
+    auto* intro = static_cast<Quill::Statistic*>(gametest::ScreenWidget(game, L"Statistic"));
     ASSERT_NE(intro, nullptr);
     const Quill::Statistic::sZone zone = intro->mZones.front();
     game.MouseMove(zone.mX + zone.mWid / 2, zone.mY + zone.mHei / 2);
