@@ -261,6 +261,10 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
             note = "After level " + std::to_string(levels.last) + ": " + map.message();
     WriteTable(levels, outcomes, note);
     ASSERT_TRUE(note.empty()) << note;
+    // At a person's pace every level is won within its silver time.
+    for (const LevelOutcome& o : outcomes)
+        EXPECT_NE(o.cup, 'N') << "level " << o.level << " won " << o.secondsUsed - o.silverSeconds
+                              << " s past its silver time";
     // The music faded between every screen and level, the heroine and the
     // customers spoke all along: no volume refused, no sound asked after once
     // it had played out.
