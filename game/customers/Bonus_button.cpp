@@ -28,11 +28,7 @@ constexpr float kHubX = 16.0f, kHubY = 17.0f;
 void Bonus_button::Init() {
     deviceIndex = TBonuses_manager::kButton;
     pictures.clear();
-    pictures.push_back(DevicePicture("data/game_bonuses/button/b_red_0"));
-    if (QuillImage* rest = pictures.front().Get()) {
-        rest->SetRows(1);
-        rest->SetCols(1);
-    }
+    pictures.push_back(DeviceStrip("data/game_bonuses/button/b_red_0", 1, 1));
     pictures.push_back(DevicePicture("data/game_bonuses/button/b_red"));
     x = 751.0f;
     y = 554.0f;

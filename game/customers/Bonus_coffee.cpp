@@ -23,12 +23,7 @@ Bonus_coffee::~Bonus_coffee() = default;
 void Bonus_coffee::Init() {
     deviceIndex = TBonuses_manager::kCoffee;
     pictures.clear();
-    ImageRef strip = DevicePicture("data/game_bonuses/coffee_2");
-    if (QuillImage* image = strip.Get()) {
-        image->SetRows(kStripRows);
-        image->SetCols(kStripCols);
-    }
-    pictures.push_back(strip);
+    pictures.push_back(DeviceStrip("data/game_bonuses/coffee_2", kStripRows, kStripCols));
     x = 534.0f;
     y = 382.0f;
     frameDx = 0;

@@ -38,12 +38,7 @@ void Bonus_music::Init() {
     rows = std::max(timing.row, 1);
     cols = std::max(timing.col, 1);
     pictures.clear();
-    ImageRef strip = DevicePicture("data/game_bonuses/music_1");
-    if (QuillImage* image = strip.Get()) {
-        image->SetRows(rows);
-        image->SetCols(cols);
-    }
-    pictures.push_back(strip);
+    pictures.push_back(DeviceStrip("data/game_bonuses/music_1", rows, cols));
     x = 722.0f;
     y = 150.0f;
     frameDx = 3;

@@ -19,6 +19,15 @@ ImageRef DevicePicture(const std::string& path) {
     return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
 }
 
+ImageRef DeviceStrip(const std::string& path, int rows, int cols) {
+    ImageRef strip = DevicePicture(path);
+    if (QuillImage* image = strip.Get()) {
+        image->SetRows(rows);
+        image->SetCols(cols);
+    }
+    return strip;
+}
+
 ImageRef WorkPicture(const std::string& path, const sDeviceAnim* grid, int personType) {
     ImageRef picture = DevicePicture(path);
     if (QuillImage* image = picture.Get(); image && grid && personType >= 0) {

@@ -11,6 +11,8 @@ namespace Quill {
 // A shared picture of the kitchen's devices by its path under the program
 // folder, without extension; an empty handle when no application runs.
 ImageRef DevicePicture(const std::string& path);
+// The same, cut into a grid of rows x cols cels for the device's animation.
+ImageRef DeviceStrip(const std::string& path, int rows, int cols);
 
 class TDevice;
 

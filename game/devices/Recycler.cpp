@@ -31,11 +31,7 @@ Recycler::~Recycler() {
 
 void Recycler::Init() {
     pictures.clear();
-    ImageRef bin = DevicePicture("data/recycler/recycler_0");
-    if (QuillImage* image = bin.Get()) {
-        image->SetCols(kLidFrames);
-        image->SetRows(1);
-    }
+    const ImageRef bin = DeviceStrip("data/recycler/recycler_0", 1, kLidFrames);
     pictures.push_back(bin);
     pictures.push_back(bin);
     if (settings) {
