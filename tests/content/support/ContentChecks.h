@@ -123,6 +123,13 @@ void checkUpgradeWindows(Problems& problems);
 // sides; the clown promotion's sign and glow.
 void checkPassers(Problems& problems);
 
+// The world map: every souvenir picture the map tries (strip, covered look,
+// photo, nine texts) with a place on its page for each text; story and
+// arcade points on the page's seen part, off the page button, clear of one
+// another, with their info windows on the screen; the milestones under no
+// other point.
+void checkMap(Problems& problems);
+
 // Every cel of a figure's strip (rows x cols cels) keeps its drawing off its
 // top and side edges; one line per cut cel.
 void CheckCelEdges(Problems& problems, const std::string& file, long rows, long cols);
