@@ -157,7 +157,8 @@ std::unique_ptr<uint32_t[]> decodeRows(const BmpHeader& h, const unsigned char* 
 // end of bitmap, a move, or a run of literal pixels). Pixels beyond the right
 // edge or the last row are dropped: encoders fill a row up to a whole number
 // of bytes or words before its end of line, and those pixels belong to no row.
-void decodeRle(const BmpHeader& h, const unsigned char* data, size_t size, const uint32_t* table, uint32_t* pixels) {
+// False when the data ends before the last row or an end of bitmap.
+bool decodeRle(const BmpHeader& h, const unsigned char* data, size_t size, const uint32_t* table, uint32_t* pixels) {
     const bool rle4 = h.compression == 2;
     int64_t x = 0, y = 0;
     auto place = [&](int index) {
@@ -181,10 +182,10 @@ void decodeRle(const BmpHeader& h, const unsigned char* data, size_t size, const
             x = 0;
             ++y;
         } else if (value == 1) {
-            return;
+            return true;
         } else if (value == 2) {
             if (size - pos < 2)
-                return;
+                return false;
             x += data[pos];
             y += data[pos + 1];
             pos += 2;
@@ -193,17 +194,22 @@ void decodeRle(const BmpHeader& h, const unsigned char* data, size_t size, const
             for (int i = 0; i < value; ++i) {
                 const size_t at = pos + (rle4 ? size_t(i / 2) : size_t(i));
                 if (at >= size)
-                    return;
+                    return false;
                 place(rle4 ? ((i & 1) ? data[at] & 15 : data[at] >> 4) : data[at]);
             }
             pos += bytes + (bytes & 1);
         }
     }
+    return y >= h.height;
 }
 
 bool readHeader(const unsigned char* data, size_t size, BmpHeader& h) {
-    if (size < 18 || data[0] != 'B' || data[1] != 'M')
+    if (size < 2 || data[0] != 'B' || data[1] != 'M')
         return false;
+    if (size < 18) {
+        KMiscTools::log("BMP: file is too short");
+        return false;
+    }
     h.offset = readU32(data + 10);
     h.headerSize = readU32(data + 14);
     if (h.headerSize != 12 && h.headerSize < 40)
@@ -283,7 +289,9 @@ bool KImageHandlerBmp::decode(const unsigned char* data, long size, KImage& targ
             fill = readU32(data + h.tablePos);
         pixels.reset(new uint32_t[count]);
         std::fill_n(pixels.get(), count, fill);
-        decodeRle(h, data, n, table, pixels.get());
+        // What the data leaves out keeps the fill; the picture still shows.
+        if (!decodeRle(h, data, n, table, pixels.get()))
+            KMiscTools::log("BMP: file is too short; the rest of the picture keeps the fill colour");
     } else {
         pixels = decodeRows(h, data, n, table, alpha);
         if (!pixels)

@@ -42,10 +42,21 @@ bool KImageHandlerGif::encode(const KImage&, unsigned char*&, long&, int) {
     return false;
 }
 
+namespace {
+
+bool gifTooShort() {
+    KMiscTools::log("GIF: file is too short");
+    return false;
+}
+
+} // namespace
+
 bool KImageHandlerGif::decode(const unsigned char* data, long size, KImage& target) {
     const size_t n = size_t(size);
-    if (n < 13 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F')
+    if (n < 3 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F')
         return false;
+    if (n < 13)
+        return gifTooShort();
     const int screenWidth = readU16(data + 6);
     const int screenHeight = readU16(data + 8);
     const int flags = data[10];
@@ -64,26 +75,27 @@ bool KImageHandlerGif::decode(const unsigned char* data, long size, KImage& targ
         return true;
     };
 
+    // Every way the walk below can run out of data is a file cut short.
     size_t pos = 13;
     if ((flags & 0x80) && !readTable(pos, flags))
-        return false;
+        return gifTooShort();
 
     while (pos < n) {
         const int block = data[pos];
         if (block == 0x21) {
             if (n - pos < 2)
-                return false;
+                return gifTooShort();
             if (data[pos + 1] == 0xF9) {
                 // Graphic control: transparency and timing are not used.
                 if (n - pos < 3)
-                    return false;
+                    return gifTooShort();
                 pos += 3 + size_t(data[pos + 2]) + 1;
                 continue;
             }
             pos += 2;
             for (;;) {
                 if (pos >= n)
-                    return false;
+                    return gifTooShort();
                 const size_t length = data[pos++];
                 if (length == 0)
                     break;
@@ -91,7 +103,7 @@ bool KImageHandlerGif::decode(const unsigned char* data, long size, KImage& targ
             }
         } else if (block == 0x2C) {
             if (n - pos < 10)
-                return false;
+                return gifTooShort();
             const int left = readU16(data + pos + 1);
             const int top = readU16(data + pos + 3);
             const int width = readU16(data + pos + 5);
@@ -99,7 +111,7 @@ bool KImageHandlerGif::decode(const unsigned char* data, long size, KImage& targ
             const int imageFlags = data[pos + 9];
             pos += 10;
             if ((imageFlags & 0x80) && !readTable(pos, imageFlags))
-                return false;
+                return gifTooShort();
 
             // An image reaching past the screen grows the canvas.
             const int canvasWidth = std::max(screenWidth, left + width);
@@ -111,17 +123,19 @@ bool KImageHandlerGif::decode(const unsigned char* data, long size, KImage& targ
             std::fill_n(canvas.get(), count, m_colors[background]);
             m_pos = data + pos;
             m_end = data + n;
-            if (m_pos < m_end) {
-                const int minCodeSize = *m_pos++;
-                decodeImage(minCodeSize, canvas.get(), canvasWidth, left, top, width, height, (imageFlags & 0x40) != 0);
-            }
+            // What the data leaves out keeps the background; the picture
+            // still shows.
+            const bool whole = m_pos < m_end && decodeImage(*m_pos++, canvas.get(), canvasWidth, left, top, width,
+                                                            height, (imageFlags & 0x40) != 0);
+            if (!whole)
+                KMiscTools::log("GIF: file is too short; the rest of the picture keeps the background colour");
             target.setPixels(canvasWidth, canvasHeight, false, canvas.release());
             return true;
         } else {
             return false; // the trailer before any image, or an unknown block
         }
     }
-    return false;
+    return gifTooShort();
 }
 
 // Codes are packed least significant bit first into sub-blocks, each after a
@@ -147,12 +161,12 @@ bool KImageHandlerGif::readCode(int& code) {
     return true;
 }
 
-void KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvasWidth, int left, int top, int width,
+bool KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvasWidth, int left, int top, int width,
                                    int height, bool interlaced) {
     // Codes are at most 12 bits wide, so the clear code needs fewer.
     if (minCodeSize > 11) {
         KMiscTools::log("GIF: invalid LZW code");
-        return;
+        return true;
     }
     m_clearCode = 1 << minCodeSize;
     const int endCode = m_clearCode + 1;
@@ -178,13 +192,13 @@ void KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvas
 
     int code = 0;
     if (!readCode(code)) // the opening clear code
-        return;
+        return false;
     bool firstCode = true;
     int previous = 0;
     uint8_t previousFirst = 0;
     while (placed < total) {
         if (!readCode(code))
-            return; // the data ended; the rest keeps the background
+            return false; // the rest keeps the background
         if (firstCode) {
             place(uint8_t(code & 255));
             previous = code;
@@ -200,10 +214,10 @@ void KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvas
             continue;
         }
         if (code == endCode)
-            return;
+            return true;
         if (code > nextCode) {
             KMiscTools::log("GIF: invalid LZW code");
-            return;
+            return true;
         }
 
         // Collect the string backwards on the stack.
@@ -216,7 +230,7 @@ void KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvas
         while (walk >= m_clearCode) {
             if (depth >= kMaxCodes - 1) {
                 KMiscTools::log("GIF: stack overflow");
-                return;
+                return true;
             }
             m_stack[depth++] = m_suffix[walk];
             walk = m_prefix[walk];
@@ -238,4 +252,5 @@ void KImageHandlerGif::decodeImage(int minCodeSize, uint32_t* canvas, int canvas
         previous = code;
         previousFirst = first;
     }
+    return true;
 }

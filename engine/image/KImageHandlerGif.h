@@ -14,7 +14,8 @@ public:
 private:
     static constexpr int kMaxCodes = 4096;
 
-    void decodeImage(int minCodeSize, uint32_t* canvas, int canvasWidth, int left, int top, int width, int height,
+    // False when the data ends before every pixel of the image is placed.
+    bool decodeImage(int minCodeSize, uint32_t* canvas, int canvasWidth, int left, int top, int width, int height,
                      bool interlaced);
     bool readCode(int& code);
 

@@ -13,6 +13,22 @@
 
 namespace {
 
+// The memory source's state; its functions are further down.
+struct MemorySource {
+    jpeg_source_mgr manager;
+    const JOCTET* data;
+    size_t size;
+    bool ranOut; // the decoder wanted bytes past the end of the data
+};
+
+// Whether a decode met the end of its data before the picture's end.
+bool jpegSourceRanOut(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor)
+        return false;
+    const jpeg_source_mgr* src = reinterpret_cast<j_decompress_ptr>(cinfo)->src;
+    return src && reinterpret_cast<const MemorySource*>(src)->ranOut;
+}
+
 // The standard error manager, except that a fatal error jumps back into the
 // call that set the recovery point.
 struct ErrorManager {
@@ -23,7 +39,7 @@ struct ErrorManager {
 void errorExit(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    KMiscTools::log("Jpeg: library error: %s", text);
+    KMiscTools::log("Jpeg: library error: %s%s", text, jpegSourceRanOut(cinfo) ? " (the file is cut short)" : "");
     longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->recovery, 1);
 }
 
@@ -34,12 +50,6 @@ jpeg_error_mgr* useErrorManager(ErrorManager& errors) {
 }
 
 // ---- memory source ----
-
-struct MemorySource {
-    jpeg_source_mgr manager;
-    const JOCTET* data;
-    size_t size;
-};
 
 // Supplied when the decoder wants more than the data holds, so that a cut-off
 // file ends as a complete picture. Kept apart from the caller's data, which is
@@ -54,6 +64,7 @@ void jmem_src_init_source(j_decompress_ptr cinfo) {
 
 boolean jmem_src_fill_input_buffer(j_decompress_ptr cinfo) {
     std::fputs("jmem_src: fill_input_buffer: should not be called.\n", stderr);
+    reinterpret_cast<MemorySource*>(cinfo->src)->ranOut = true;
     WARNMS(cinfo, JWRN_JPEG_EOF);
     cinfo->src->next_input_byte = kEndOfImage;
     cinfo->src->bytes_in_buffer = 2;
@@ -90,6 +101,7 @@ void jpeg_memory_src(j_decompress_ptr cinfo, const JOCTET* data, size_t size) {
     src->manager.bytes_in_buffer = 0;
     src->data = data;
     src->size = size;
+    src->ranOut = false;
 }
 
 // ---- memory destination ----
@@ -188,6 +200,10 @@ bool readPixels(jpeg_decompress_struct& cinfo, CallBuffers& buffers) {
         }
     }
     jpeg_finish_decompress(&cinfo);
+    // The library's warning goes to standard error only: a picture that is
+    // partly blank for want of data also says so in the log.
+    if (jpegSourceRanOut(reinterpret_cast<j_common_ptr>(&cinfo)))
+        KMiscTools::log("Jpeg: file is too short; the rest of the picture is left unfinished");
     return true;
 }
 

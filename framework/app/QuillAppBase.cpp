@@ -87,6 +87,7 @@ bool QuillAppBase::Init() {
         m_foundRunningCopy = true;
         return false;
     }
+    m_instanceClaimed = true;
 
     // Data paths are relative to the program's folder.
     const std::string folder = m_programFolder.empty() ? KMiscTools::makeFilePath("") : m_programFolder;
@@ -210,6 +211,8 @@ void QuillAppBase::SetUpGlyphSet() {
 
 void QuillAppBase::OpenLog() {
     const std::string folder = WideToNarrow(GetAppDataFolder());
+    if (IsAppDataFolderMissing())
+        ReportUnwritableUserFolder("it cannot be created");
     char path[260];
     const int length = std::snprintf(path, sizeof path, "%slog.txt", folder.c_str());
     // A cut path would name some other file, outside the user folder.

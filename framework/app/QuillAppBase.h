@@ -257,6 +257,9 @@ protected:
     // executable. Tests point it at a folder of fixtures.
     std::string m_programFolder;
     bool m_foundRunningCopy = false;
+    // This copy holds the claim to be the running one (its socket is removed at
+    // the end).
+    bool m_instanceClaimed = false;
 
     std::wstring m_companyName, m_title, m_version;
     int m_width = 800, m_height = 600, m_colorDepth = 32;

@@ -14,12 +14,14 @@
 #include "framework/sound/MusicManager.h"
 #include "framework/sound/MusicSoundBase.h"
 #include "framework/sound/SoundManager.h"
+#include "framework/util/Buffer.h"
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "platform/system/LinkOpener.h"
+#include "platform/system/SingleInstance.h"
 
 namespace Quill {
 
@@ -42,8 +44,13 @@ void QuillAppBase::ReadSettings() {
     if (!m_registry)
         m_registry = new QuillProperties();
     // The user's own file comes second, so its values win.
+    const std::wstring path = GetAppDataFolder() + kSettingsFileName;
     QuillPropertiesParser(m_registry).ParsePropertiesFile(kShippedSettingsPath);
-    QuillPropertiesParser(m_registry).ParsePropertiesFile(GetAppDataFolder() + kSettingsFileName);
+    QuillPropertiesParser(m_registry).ParsePropertiesFile(path);
+    // A save killed before its rename left its temporary file behind; the
+    // settings just read are the last ones saved.
+    if (FileExists(GetTempFilePath(path)))
+        RemoveFile(GetTempFilePath(path));
 
     QuillProperties& r = *m_registry;
     if (r.HasBoolean(L"IsWindowed"))
@@ -360,6 +367,9 @@ QuillAppBase::~QuillAppBase() {
     m_dragCursor.clear();
     m_events.clear();
     m_safeDeleteList.clear();
+    // The lock goes with the process, but the socket beside it would stay.
+    if (m_instanceClaimed)
+        plat::SingleInstance::release();
 
     ForgetApp(this);
 }

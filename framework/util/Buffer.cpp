@@ -203,8 +203,8 @@ bool WriteBufferPairToFiles(const std::wstring& path, const Buffer& buffer, cons
         return false;
     if (!plat::writeTempFile(second, companion.GetDataPtr(), companion.GetDataLen()) || !plat::commitTempFile(target)) {
         // Nothing was renamed yet: the old pair stays as it was.
-        std::remove(plat::tempPathFor(target).c_str());
-        std::remove(plat::tempPathFor(second).c_str());
+        plat::removeFile(plat::tempPathFor(target));
+        plat::removeFile(plat::tempPathFor(second));
         return false;
     }
     // From here a crash leaves the new file beside the old companion and the
@@ -219,6 +219,16 @@ std::wstring GetTempFilePath(const std::wstring& path) {
 bool CommitTempFile(const std::wstring& path) {
     const std::string target = FileSystemPath(path);
     return !target.empty() && plat::commitTempFile(target);
+}
+
+bool RenameFile(const std::wstring& from, const std::wstring& to) {
+    const std::string source = FileSystemPath(from), target = FileSystemPath(to);
+    return !source.empty() && !target.empty() && plat::renameFile(source, target);
+}
+
+bool RemoveFile(const std::wstring& path) {
+    const std::string target = FileSystemPath(path);
+    return !target.empty() && plat::removeFile(target);
 }
 
 bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer) {

@@ -65,6 +65,10 @@ bool WriteBufferPairToFiles(const std::wstring& path, const Buffer& buffer, cons
 std::wstring GetTempFilePath(const std::wstring& path);
 // Renames path's temporary file over path; false when there is none.
 bool CommitTempFile(const std::wstring& path);
+// Renames a file (over any file of the new name) or removes one; false when
+// that fails.
+bool RenameFile(const std::wstring& from, const std::wstring& to);
+bool RemoveFile(const std::wstring& path);
 // Loads the whole file through the engine's resource layer; false leaves the
 // buffer unchanged.
 bool ReadBufferFromFile(const std::wstring& path, Buffer& buffer);

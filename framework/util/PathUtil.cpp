@@ -24,6 +24,7 @@ std::string toFileSystemPath(const std::wstring& path) {
 }
 
 std::wstring g_appDataFolder;
+bool g_appDataFolderMissing = false;
 std::wstring g_fontsFolder;
 
 } // namespace
@@ -82,27 +83,43 @@ bool FileExists(const std::wstring& path) {
     return !p.empty() && plat::fileStatus(p, status);
 }
 
+// The texts thrown are shown to the player in the system's box, which does
+// not wrap: short lines, the folder on a line of its own.
 const std::wstring& GetAppDataFolder() {
     if (!g_appDataFolder.empty())
         return g_appDataFolder;
     const std::string base = plat::userDataBase();
     if (base.empty() || base[0] != '/') {
         KMiscTools::log("Quill::GetAppDataFolder: ERROR : no per-user data folder (set HOME or XDG_DATA_HOME)");
-        throw std::runtime_error("Quill::GetAppDataFolder: no per-user data folder (set HOME or XDG_DATA_HOME)");
+        throw std::runtime_error("The game finds no home folder\nto keep its files in\n(set HOME or XDG_DATA_HOME).");
     }
     const std::string folder = base + "/" + WideToNarrow(kCompanyName) + "/" + WideToNarrow(kProductFolder);
     // The folder holds the player's profiles and settings: it is created for
-    // its owner only and refused when someone else owns it.
-    if (!plat::ensurePrivateFolder(folder)) {
-        KMiscTools::log("Quill::GetAppDataFolder: ERROR : cannot create a private folder \"%s\"", folder.c_str());
-        throw std::runtime_error("Quill::GetAppDataFolder: cannot create the private folder " + folder);
+    // its owner only and refused when someone else owns it. One that cannot
+    // be made at all (a read-only parent) is still the one named: nothing is
+    // found or saved there, and the game plays on.
+    switch (plat::ensurePrivateFolder(folder)) {
+    case plat::PrivateFolder::Ready:
+        break;
+    case plat::PrivateFolder::CannotCreate:
+        KMiscTools::log("Quill::GetAppDataFolder: WARNING : cannot create the folder \"%s\"", folder.c_str());
+        g_appDataFolderMissing = true;
+        break;
+    case plat::PrivateFolder::NotPrivate:
+        KMiscTools::log("Quill::GetAppDataFolder: ERROR : \"%s\" is not a private folder of this user", folder.c_str());
+        throw std::runtime_error("The game cannot use its folder\n\"" + folder +
+                                 "\"\n(it is not a folder of yours alone).");
     }
     g_appDataFolder = NarrowToWide(folder + "/");
     if (g_appDataFolder.empty()) {
         KMiscTools::log("Quill::GetAppDataFolder: ERROR : the per-user folder name is not valid UTF-8");
-        throw std::runtime_error("Quill::GetAppDataFolder: the per-user folder name is not valid UTF-8");
+        throw std::runtime_error("The name of the game's folder\nis not valid UTF-8.");
     }
     return g_appDataFolder;
+}
+
+bool IsAppDataFolderMissing() {
+    return g_appDataFolderMissing;
 }
 
 const std::wstring& GetWindowsFontsFolder() {

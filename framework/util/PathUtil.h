@@ -25,11 +25,15 @@ bool IsContainedDataPath(const std::wstring& path);
 bool FileExists(const std::wstring& path);
 
 // The private per-user folder of the game, ending with "/": user files are
-// named by appending a file name. Created owner-only on first use. Throws
-// std::runtime_error (after a log line) when no absolute per-user folder can
-// be found or made private, so nothing is ever written relative to the
-// program folder.
+// named by appending a file name. Created owner-only on first use; when it
+// cannot be created its name is returned all the same (nothing is found or
+// saved there) and IsAppDataFolderMissing tells so. Throws
+// std::runtime_error (after a log line, with a text for the player) when no
+// absolute per-user folder can be found or what is there is not a private
+// folder of this user, so nothing is ever written relative to the program
+// folder or in anyone else's.
 const std::wstring& GetAppDataFolder();
+bool IsAppDataFolderMissing();
 // The folder in which system font names such as "arial.ttf" resolve; ends
 // with "/".
 const std::wstring& GetWindowsFontsFolder();

@@ -30,6 +30,8 @@ namespace {
 constexpr float kStreetY = 80.0f;
 constexpr float kStreetMargin = 100.0f;
 constexpr int kAppetiteFull = 100;
+// The patience bar in the mood bubble: its corner and height.
+constexpr int kBarX = 28, kBarY = 27, kBarHeight = 9;
 
 ImageRef LoadPicture(const std::string& path) {
     QuillAppBase* app = GetApp();
@@ -902,12 +904,16 @@ void Client::PlaceMood() {
     if (!MoodShows())
         return;
     bool mirror = false;
-    const Rect box = FrameBox(AnimationFor(&mirror));
     const sPoint heart = settings ? SettingAt(settings->clientSmilePoints, 0) : sPoint{};
-    const int left = static_cast<int>(x - static_cast<float>(box.width / 2 + box.x));
-    const int top = static_cast<int>(y - static_cast<float>(box.height + box.y));
-    moodAnimator.baseX = box.x + heart.x + left;
-    moodAnimator.baseY = box.y + heart.y + top;
+    const sPoint corner = MoodCorner(FrameBox(AnimationFor(&mirror)), x, y, heart);
+    moodAnimator.baseX = corner.x;
+    moodAnimator.baseY = corner.y;
+}
+
+sPoint Client::MoodCorner(const Rect& box, float footX, float footY, sPoint heart) {
+    const int left = static_cast<int>(footX - static_cast<float>(box.width / 2 + box.x));
+    const int top = static_cast<int>(footY - static_cast<float>(box.height + box.y));
+    return sPoint{box.x + heart.x + left, box.y + heart.y + top};
 }
 
 bool Client::MoodShows() const {
@@ -916,7 +922,20 @@ bool Client::MoodShows() const {
 }
 
 Rect Client::MoodZone() const {
-    return Rect(moodAnimator.baseX + 3, moodAnimator.baseY + 15, 58, 32);
+    return MoodZoneAt(sPoint{moodAnimator.baseX, moodAnimator.baseY});
+}
+
+Rect Client::PatienceBarArea() const {
+    return PatienceBarAt(sPoint{moodAnimator.baseX, moodAnimator.baseY},
+                         manager ? manager->GetPatienceBarLength() : 26);
+}
+
+Rect Client::MoodZoneAt(sPoint corner) {
+    return Rect(corner.x + 3, corner.y + 15, 58, 32);
+}
+
+Rect Client::PatienceBarAt(sPoint corner, int length) {
+    return Rect(corner.x + kBarX, corner.y + kBarY, length, kBarHeight);
 }
 
 // The bubble shows over a customer waiting, dancing, reacting or walking
@@ -940,11 +959,12 @@ void Client::DrawBubble(Graphics* g) {
     QuillImage* bar = GetMoodPicture(false).Get();
     if (!bar || heartsLeft < 0 || heartsLeft >= heartCount)
         return;
-    const int length = PatienceBarFill(waitingLevel, patience, manager ? manager->GetPatienceBarLength() : 26);
+    const Rect area = PatienceBarArea();
+    const int length = PatienceBarFill(waitingLevel, patience, area.width);
     g->PushState();
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, manager ? manager->faceAlpha : 255));
-    g->DrawImage(bar, moodAnimator.baseX + 28, moodAnimator.baseY + 27, Rect(16, 3, length, 9));
+    g->DrawImage(bar, area.x, area.y, Rect(16, 3, length, kBarHeight));
     g->PopState();
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Rect.h"
 #include "game/floor/TBody.h"
+#include "game/settings/SettingsRecords.h"
 #include "game/shell/TKeyframeAnimator.h"
 
 #include <cstdint>
@@ -52,8 +53,11 @@ public:
     // click on the customer hits, also in the moment its frame index is past
     // the animation's last cel and no body is drawn.
     Rect BodyRect() const;
-    // The click zone of the mood bubble, where the bubble was last placed.
+    // The click zone of the mood bubble, where the bubble was last placed:
+    // the bubble's body.
     Rect MoodZone() const;
+    // Where the current heart's patience bar is drawn at its full length.
+    Rect PatienceBarArea() const;
     // The candies plate in the hand treats this customer: its waiting level
     // drops and the bubble shows the mood it has now.
     void TakeCandy();
@@ -123,6 +127,14 @@ public:
     // Where the straight line from (x, y) to the exit meets the floor line.
     static float FloorLineX(float x, float y, float floorLineY, float exitX, float exitY);
     static int PatienceBarFill(int waitingLevel, int patience, int length);
+    // The mood bubble's corner over a figure whose (scaled) frame box is
+    // `box` with its foot point at (footX, footY): `heart` from the box's
+    // top left corner.
+    static sPoint MoodCorner(const Rect& box, float footX, float footY, sPoint heart);
+    // The bubble's body and its patience bar's full length for a bubble at
+    // that corner.
+    static Rect MoodZoneAt(sPoint corner);
+    static Rect PatienceBarAt(sPoint corner, int length);
 
     int id = 0;
     int type = 0;

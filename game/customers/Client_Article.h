@@ -53,6 +53,10 @@ public:
     void Clear();
     // The customer's coin starts from the middle of the order's top edge.
     void LaunchCoin();
+    // Where the dish of the order's stove stands in the bubble once it has
+    // popped up: its layer pictures from the bottom one to the top one over
+    // `toppings` toppings (empty when the stove gives no pictures).
+    Rect DishArea(int toppings, bool withExtras) const;
 
 private:
     void Refuse(Staff* member, HandObject* item, Client* client);
@@ -139,6 +143,9 @@ private:
     void DrawContents(Graphics* g, int dish, const std::vector<int>& dishUpgrades, const std::vector<int>& clientExtras,
                       bool halfStep);
     void DrawDish(Graphics* g, const std::vector<int>& dishUpgrades, bool withExtras, bool halfStep);
+    // The bottom layer's corner once the dish has popped up, for a bottom
+    // picture of w x h.
+    sPoint DishCorner(int w, int h, bool withExtras) const;
     void DrawExtras(Graphics* g, int dish, const std::vector<int>& clientExtras);
     bool badExtraLogged = false;
 };

@@ -203,10 +203,9 @@ void Client_Article::DrawDish(Graphics* g, const std::vector<int>& dishUpgrades,
         return;
     const int w = bottom->GetWidth(), h = bottom->GetHeight();
     const int step = settings->mFoodLayerHeight;
-    const auto& point = settings->burgerFood;
-    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    const int baseX = x0 + (withExtras ? point.xs_1 : point.x_1) - w / 2;
-    const int baseY = y0 + (withExtras ? point.ys_1 : point.y_1) - h / 2 - mainStartOffset;
+    const sPoint corner = DishCorner(w, h, withExtras);
+    const int baseX = corner.x;
+    const int baseY = corner.y - mainStartOffset;
     const int alpha = static_cast<int>(Channel(*mainAnim, TKeyframeAnimator::kAlpha, 255));
     const int offset = static_cast<int>(Channel(*mainAnim, TKeyframeAnimator::kOffsetY, 0));
     const float s = Channel(*mainAnim, TKeyframeAnimator::kScaleX, 1);
@@ -248,6 +247,25 @@ void Client_Article::DrawDish(Graphics* g, const std::vector<int>& dishUpgrades,
         game->DrawImageCell(g, saucePicture.Get(), static_cast<int>(s * kSauceDx + float(X)), topY, s);
     if (wantsHeated)
         game->DrawImageCell(g, hotPicture.Get(), static_cast<int>(s * kHotDx + float(X)), topY - 1, s);
+}
+
+sPoint Client_Article::DishCorner(int w, int h, bool withExtras) const {
+    const auto& point = settings->burgerFood;
+    return sPoint{static_cast<int>(x) + (withExtras ? point.xs_1 : point.x_1) - w / 2,
+                  static_cast<int>(y) + (withExtras ? point.ys_1 : point.y_1) - h / 2};
+}
+
+// The top layer stands toppings + 2 steps over the bottom one in either
+// layout.
+Rect Client_Article::DishArea(int toppings, bool withExtras) const {
+    const Stove* stove = StoveAt(stoveIndex);
+    QuillImage* bottom = stove ? First(stove->bottomPictures) : nullptr;
+    if (!settings || !bottom)
+        return Rect();
+    const int w = bottom->GetWidth(), h = bottom->GetHeight();
+    const sPoint corner = DishCorner(w, h, withExtras);
+    const int rise = (toppings + 2) * settings->mFoodLayerHeight;
+    return Rect(corner.x, corner.y - rise, w, h + rise);
 }
 
 // Each extra pops up at its own point; the points depend on how many there

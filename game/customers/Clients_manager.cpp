@@ -297,7 +297,12 @@ Client* Clients_manager::GetClientById(int id) const {
     return found == clientsById.end() ? nullptr : found->second;
 }
 
+// A type whose look in the current stage is "-" does not come in it: it
+// has no pictures there, so it is never chosen (the street's passers in a
+// customer's looks take their types from here too). When every type that
+// comes is used three times or more, the first of them stands in for type 0.
 int Clients_manager::ChooseClientType() {
+    const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
     int counts[kClientTypes] = {};
     for (const Client* client : clients)
         if (client && client->type >= 0 && client->type < kClientTypes)
@@ -309,17 +314,20 @@ int Clients_manager::ChooseClientType() {
     for (int use = 0; use < 3; ++use) {
         std::vector<int> candidates;
         for (int t = 0; t < kClientTypes; ++t)
-            if (counts[t] == use)
+            if (counts[t] == use && !ComesNot(t, stage))
                 candidates.push_back(t);
         if (!candidates.empty())
             return candidates[size_t(Rand(static_cast<int>(candidates.size())))];
     }
+    for (int t = 0; t < kClientTypes; ++t)
+        if (!ComesNot(t, stage))
+            return t;
     return 0;
 }
 
 int Clients_manager::PickLevelClientType() {
     const TGame* scene = Scene();
-    const std::vector<int32_t> types = scene ? scene->GetLevelClientTypes() : std::vector<int32_t>{};
+    const std::vector<int32_t> types = TypesComing(scene ? scene->GetLevelClientTypes() : std::vector<int32_t>{});
     if (types.empty())
         return ChooseClientType();
     return types[size_t(Rand(static_cast<int>(types.size())))];
@@ -334,6 +342,18 @@ std::string Clients_manager::TakeOrderString() {
     if (++orderIndex >= static_cast<int>(orderStrings.size()))
         orderIndex = 0;
     return order;
+}
+
+std::vector<int32_t> Clients_manager::TypesComing(std::vector<int32_t> types) {
+    const int stage = Levels_Manager::Get()->GetStageOfLevel(-1);
+    types.erase(std::remove_if(types.begin(), types.end(), [stage](int32_t t) { return ComesNot(t, stage); }),
+                types.end());
+    return types;
+}
+
+bool Clients_manager::ComesNot(int clientType, int stage) {
+    const std::string look = StageLook(clientType, stage);
+    return !look.empty() && look[0] == '-';
 }
 
 std::string Clients_manager::StageLook(int clientType, int stage) {

@@ -53,11 +53,12 @@ public:
     void LoadLevelTables(int level);
 
     Client* GetClientById(int id) const;
-    // The least used type (counting customers and passers-by in looks),
-    // random among ties; 0 when every type is used three times or more.
+    // The least used type of those that come in the current stage
+    // (counting customers and passers-by in looks), random among ties; the
+    // first of them when every one is used three times or more.
     int ChooseClientType();
-    // A random type of the level's list; the manager's own choice when the
-    // list is empty.
+    // A random type of the level's list that comes in the current stage;
+    // the manager's own choice when there is none.
     int PickLevelClientType();
     // The next order string, in a cycle; empty when the level has none.
     std::string TakeOrderString();
@@ -67,6 +68,10 @@ public:
     int GetPatienceBarLength() const { return 26; }
     // The look character of a type in a stage ("" when the settings give none).
     static std::string StageLook(int clientType, int stage);
+    // Whether the type's look in the stage is "-": it does not come there.
+    static bool ComesNot(int clientType, int stage);
+    // The types of the list that come in the current stage, in list order.
+    static std::vector<int32_t> TypesComing(std::vector<int32_t> types);
     // Survival: the patience of a new customer after the steps so far.
     int SurvivalPatience(int typePatience);
     // Creates a customer now unless the door is taken.

@@ -191,7 +191,7 @@ void Passer::SetupClientLook() {
     if (scene && scene->clientsReady && scene->clients) {
         type = scene->clients->ChooseClientType();
     } else if (scene) {
-        const std::vector<int32_t> types = scene->GetLevelClientTypes();
+        const std::vector<int32_t> types = Clients_manager::TypesComing(scene->GetLevelClientTypes());
         type = types.empty() ? Rand(Clients_manager::kClientTypes) : types[size_t(Rand(int(types.size())))];
     }
     scale = kClientLookScale;

@@ -10,6 +10,8 @@
 #include "game/settings/TXML_params.h"
 #include "game/shell/TInstances.h"
 
+#include <algorithm>
+
 namespace Quill {
 
 ImageRef DevicePicture(const std::string& path) {
@@ -17,9 +19,21 @@ ImageRef DevicePicture(const std::string& path) {
     return app ? app->GetImageManager()->GetSharedImage(path) : ImageRef();
 }
 
-const sPlace* PlaceInRow(int32_t position, int32_t slot, const std::vector<sPlace>& left,
-                         const std::vector<sPlace>& right, const std::vector<sPlace>& bottom) {
-    const std::vector<sPlace>& row = position == 0 ? left : position == 1 ? right : bottom;
+ImageRef WorkPicture(const std::string& path, const sDeviceAnim* grid, int personType) {
+    ImageRef picture = DevicePicture(path);
+    if (QuillImage* image = picture.Get(); image && grid && personType >= 0) {
+        if (size_t(personType) < grid->cols.size())
+            image->SetCols(std::max(grid->cols[size_t(personType)], 1));
+        if (size_t(personType) < grid->rows.size())
+            image->SetRows(std::max(grid->rows[size_t(personType)], 1));
+    }
+    return picture;
+}
+
+const sPlace* PlaceInRow(const TXML_params* settings, const RowLists& rows, int32_t position, int32_t slot) {
+    if (!settings)
+        return nullptr;
+    const std::vector<sPlace>& row = settings->*rows[position == 0 ? 0 : position == 1 ? 1 : 2];
     return slot >= 0 && size_t(slot) < row.size() ? &row[size_t(slot)] : nullptr;
 }
 

@@ -14,12 +14,21 @@ ImageRef DevicePicture(const std::string& path);
 
 class TDevice;
 
+class TXML_params;
+struct sDeviceAnim;
 struct sPlace;
 
+// A worker's work animation for a person type: the picture at path, cut
+// into the cel grid of that type in a device's work animation settings
+// (kept as it is without them).
+ImageRef WorkPicture(const std::string& path, const sDeviceAnim* grid, int personType);
+
 // The settings place of a slot in the row of a kitchen position (0 left,
-// 1 right, 2 bottom); null past the end of the row.
-const sPlace* PlaceInRow(int32_t position, int32_t slot, const std::vector<sPlace>& left,
-                         const std::vector<sPlace>& right, const std::vector<sPlace>& bottom);
+// 1 right, 2 bottom) from a kind of device's three row lists (its places or
+// its zones in sDeviceRows); null without settings or past the end of the
+// row.
+using RowLists = std::vector<sPlace> TXML_params::*const[3];
+const sPlace* PlaceInRow(const TXML_params* settings, const RowLists& rows, int32_t position, int32_t slot);
 
 // The purchase tab over a kitchen slot: its pictures (offered, offered,
 // bought, out of order), its picture rectangle from the settings, drawn in

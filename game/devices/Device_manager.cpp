@@ -1,13 +1,17 @@
 #include "game/devices/Device_manager.h"
 
+#include "framework/app/QuillAppBase.h"
+#include "framework/sound/SoundManager.h"
 #include "game/devices/FoodUpgrade_manager.h"
 #include "game/devices/SingleFoodMaker_Manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
-#include "game/floor/TGame.h"
 #include "game/floor/TDevice.h"
+#include "game/floor/TGame.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TSoundPlayer.h"
 
 #include <algorithm>
 
@@ -77,6 +81,22 @@ TDevice* Device_manager::FindItemHolder(int32_t itemId) const {
         if (TDevice* device = GetDevice(slot); device && device->HoldsItem(itemId))
             holder = device;
     return holder;
+}
+
+void Device_manager::LoadWorkSound(int& sample, int32_t soundId) {
+    if (auto* app = dynamic_cast<GameApp*>(GetApp()))
+        for (const SoundRecord& record : app->GetSoundTable())
+            if (record.id == soundId)
+                app->LoadSoundRecord(sample, record);
+}
+
+void Device_manager::ReleaseWorkSound(int sample) {
+    if (sample == -1)
+        return;
+    if (TSoundPlayer* sounds = TInstances::Get()->game ? TInstances::Get()->soundPlayer : nullptr)
+        sounds->StopSound(sample);
+    if (QuillAppBase* app = GetApp())
+        app->GetSoundManager()->ReleaseSample(sample);
 }
 
 } // namespace Quill

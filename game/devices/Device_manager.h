@@ -93,6 +93,13 @@ public:
     int32_t position = 0;
 
 protected:
+    // The looping work sound whose record in the application's sound table
+    // has that id, loaded into sample for the level.
+    static void LoadWorkSound(int& sample, int32_t soundId);
+    // Stops (while a scene runs) and releases a work sound loaded for the
+    // level, so that it never outlives the level; nothing for -1.
+    static void ReleaseWorkSound(int sample);
+
     // What a kitchen manager offers: for each device on the floor, in slot
     // order, its dish (stoves), its slot (stations) or its food kind
     // (makers).

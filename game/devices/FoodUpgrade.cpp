@@ -45,9 +45,7 @@ FoodUpgrade::FoodUpgrade() {
 FoodUpgrade::~FoodUpgrade() = default;
 
 const sPlace* FoodUpgrade::SlotPlace(int32_t slot) const {
-    return settings ? PlaceInRow(place, slot, settings->foodsUpgradePlacesLeft, settings->foodsUpgradePlacesRight,
-                                 settings->foodsUpgradePlacesBottom)
-                    : nullptr;
+    return PlaceInRow(settings, kFoodUpgradeRows.places, place, slot);
 }
 
 void FoodUpgrade::Init(int32_t slot, int32_t kind) {
@@ -57,29 +55,14 @@ void FoodUpgrade::Init(int32_t slot, int32_t kind) {
     LoadPictures(kind);
     place = manager ? manager->GetPosition() : 0;
     if (const sPlace* p = SlotPlace(slot)) {
-        x = static_cast<float>(p->x);
-        y = static_cast<float>(p->y);
-        drawLayer = p->priority;
+        PlaceWithStandPoints(*p);
         itemPointX = p->x + kItemPointDx;
         itemPointY = p->y + kItemPointDy;
-        staffPoints[0] = {p->personal_male_x, p->personal_male_y};
-        staffPoints[1] = {p->personal_FeMale_x, p->personal_FeMale_y};
-        staffPoints[2] = {p->personal_Blonde_x, p->personal_Blonde_y};
-        staffPoints[3] = {p->hero_x, p->hero_y};
-        frameDx = p->pic_x;
-        frameDy = p->pic_y;
-        frameWidth = p->pic_wid;
-        frameHeight = p->pic_hei;
     } else {
         KMiscTools::log("Quill::FoodUpgrade::Init: WARNING : no food upgrade place %d in row %d of the settings", slot,
                         place);
     }
-    // The approach offsets are listed left, bottom, right.
-    const size_t inOut = place == 0 ? 0 : place == 2 ? 1 : 2;
-    if (settings && inOut < settings->foodsUpgradeInOut.size()) {
-        inOutDx = settings->foodsUpgradeInOut[inOut].x;
-        inOutDy = settings->foodsUpgradeInOut[inOut].y;
-    }
+    TakeRowStep(place, settings ? &settings->foodsUpgradeInOut : nullptr, inOutDx, inOutDy);
     busy = false;
     progress = 0;
     SetStaffWorkTime();
@@ -122,16 +105,8 @@ void FoodUpgrade::LoadStaffAnimations() {
     };
     const sDeviceAnim* grid =
         settings && !settings->foodsUpgradeAnims.empty() ? &settings->foodsUpgradeAnims.front() : nullptr;
-    for (int type = 0; type < kPersonTypes; ++type) {
-        ImageRef picture = DevicePicture(paths[type]);
-        if (QuillImage* image = picture.Get(); image && grid) {
-            if (size_t(type) < grid->cols.size())
-                image->SetCols(std::max(grid->cols[size_t(type)], 1));
-            if (size_t(type) < grid->rows.size())
-                image->SetRows(std::max(grid->rows[size_t(type)], 1));
-        }
-        workPictures.push_back(picture);
-    }
+    for (int type = 0; type < kPersonTypes; ++type)
+        workPictures.push_back(WorkPicture(paths[type], grid, type));
 }
 
 // ---------------------------------------------------------------------------
@@ -148,28 +123,21 @@ void FoodUpgrade::SetWorkTime(const std::vector<double>& times, int32_t bonusTim
         limit = bonusTime;
     else if (!times.empty())
         limit = static_cast<int32_t>(times[size_t(std::clamp<int32_t>(level - 1, 0, int32_t(times.size()) - 1))]);
-    if (progress > 0 && progressLimit > 0)
-        progress = static_cast<int>(static_cast<float>(progress) / static_cast<float>(progressLimit) *
-                                    static_cast<float>(limit));
-    progressLimit = limit;
+    SetWorkLimit(limit);
 }
 
 void FoodUpgrade::SetStaffWorkTime() {
     if (settings)
-        SetWorkTime(settings->mFoodUpgradeTimes,
-                    kCoffeeEntry < settings->mCoffeeTimes.size() ? settings->mCoffeeTimes[kCoffeeEntry] : 0);
+        SetWorkTime(settings->mFoodUpgradeTimes, SettingAt(settings->mCoffeeTimes, kCoffeeEntry));
 }
 
 void FoodUpgrade::SetHeroWorkTime() {
     if (settings)
-        SetWorkTime(settings->heroFoodUpgradeTimes,
-                    kCoffeeEntry < settings->heroBonusTimes.size() ? settings->heroBonusTimes[kCoffeeEntry] : 0);
+        SetWorkTime(settings->heroFoodUpgradeTimes, SettingAt(settings->heroBonusTimes, kCoffeeEntry));
 }
 
 int32_t FoodUpgrade::GetUpgradeEffect(int32_t index) const {
-    if (!settings || index < 0 || size_t(index) >= settings->mFoodUpgradeTimes.size())
-        return 0;
-    return static_cast<int32_t>(settings->mFoodUpgradeTimes[size_t(index)]);
+    return settings && index >= 0 ? static_cast<int32_t>(SettingAt(settings->mFoodUpgradeTimes, size_t(index))) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -66,7 +66,6 @@ public:
     FoodUpgrade_manager* manager = nullptr;
     int32_t place = 0;
     int32_t inOutDx = 0, inOutDy = 0;
-    bool offered = false;
     // The worker walking to the station; forgotten once it has started.
     Staff* worker = nullptr;
     // Where the work animation stops: the cycle frame of the worker's type.

@@ -1,10 +1,7 @@
 #include "game/devices/FoodUpgrade_manager.h"
 
 #include "engine/system/KMiscTools.h"
-#include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/properties/QuillProperties.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
@@ -14,14 +11,10 @@
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
-#include "game/shell/TParticleManager.h"
-#include "game/shell/TSoundPlayer.h"
-#include "game/shell/TavyTalkingSystem.h"
 
 #include <algorithm>
 
@@ -61,14 +54,8 @@ FoodUpgrade_manager::sUpgrade::~sUpgrade() = default;
 
 void FoodUpgrade_manager::sUpgrade::Buy() {
     FoodUpgrade* station = owner ? owner->GetStation(deviceIndex) : nullptr;
-    if (!station || !game || game->goalsReached || !affordable)
+    if (!Pay(station, &TXML_params::upgradeFoodUpgCosts))
         return;
-    if (game->soundPlayer)
-        game->soundPlayer->PlaySound(SFX_Upgrade1, true);
-    if (TavyTalkingSystem* talk = TInstances::Get()->talkingSystem)
-        talk->SayEquipment();
-    if (settings && !settings->upgradeFoodUpgCosts.empty())
-        game->money -= settings->upgradeFoodUpgCosts.front();
     ApplyUpgrade();
     station->offered = false;
 }
@@ -80,31 +67,19 @@ void FoodUpgrade_manager::sUpgrade::ApplyUpgrade() {
     station->level = owner->GetBoughtCount();
     if (station->level >= 1)
         owner->ActivateStation(deviceIndex);
-    if (pulseEffectRunning) {
-        if (game && game->particles)
-            game->particles->SetEffectValueMax(pulseEffectKey);
-        pulseEffectRunning = false;
-        pulseEffectKey = -1;
-    }
+    EndPulseEffect();
     station->LoadLevelPicture();
-    if (game && game->staff)
-        game->staff->RestartAllStaff();
+    RestartStaff();
 }
 
 void FoodUpgrade_manager::sUpgrade::ShowHint() {
-    FoodUpgrade* station = owner ? owner->GetStation(deviceIndex) : nullptr;
-    if (!affordable || !station || !game)
-        return;
-    highlighted = true;
-    game->upgradeHint = {true, 'f', deviceIndex, station->level - 1};
+    ShowHintFor('f', owner ? owner->GetStation(deviceIndex) : nullptr);
 }
 
 void FoodUpgrade_manager::sUpgrade::Draw(Graphics* g) {
-    FoodUpgrade* station = owner ? owner->GetStation(deviceIndex) : nullptr;
-    if (!station || !station->offered)
+    const FoodUpgrade* station = owner ? owner->GetStation(deviceIndex) : nullptr;
+    if (!BeginOfferedTab(g, station))
         return;
-    g->PushState();
-    DrawOfferedTab(g);
     if (game && settings && station->level < owner->maxLevel) {
         g->SetFont(FONT_ARIAL_NUMS);
         g->SetColor(Color(255, 255, 255, 255));
@@ -118,44 +93,14 @@ void FoodUpgrade_manager::sUpgrade::Draw(Graphics* g) {
 // ---------------------------------------------------------------------------
 // The manager
 
-FoodUpgrade_manager::FoodUpgrade_manager() {
+FoodUpgrade_manager::FoodUpgrade_manager()
+    : Kitchen_manager({&FoodUpgrade_manager::stations, &kFoodUpgradeRows, 'f', L"IDS_UPG_BW_FOOD_UPG_EFFECTS"}) {
     type = kFoodUpgrades;
 }
 
 FoodUpgrade_manager::~FoodUpgrade_manager() {
-    for (FoodUpgrade* station : stations)
-        delete station;
-    for (sZones* zone : zones)
-        delete zone;
-    for (sUpgrade* button : purchaseButtons)
-        delete button;
-    if (processSample != -1) {
-        if (TSoundPlayer* sounds = TInstances::Get()->game ? TInstances::Get()->soundPlayer : nullptr)
-            sounds->StopSound(processSample);
-        if (QuillAppBase* app = GetApp())
-            app->GetSoundManager()->ReleaseSample(processSample);
-    }
-}
-
-FoodUpgrade* FoodUpgrade_manager::GetStation(int32_t slot) const {
-    return slot >= 0 && size_t(slot) < stations.size() ? stations[size_t(slot)] : nullptr;
-}
-
-// A slot whose station is not on the floor holds no device.
-TDevice* FoodUpgrade_manager::GetDevice(int32_t slot) const {
-    FoodUpgrade* station = GetStation(slot);
-    return station && station->pickable ? station : nullptr;
-}
-
-int32_t FoodUpgrade_manager::CountShownDevices() {
-    return int32_t(std::count_if(stations.begin(), stations.end(), [](const FoodUpgrade* s) { return s->pickable; }));
-}
-
-TDevice* FoodUpgrade_manager::FindDeviceWithoutStaff() {
-    for (FoodUpgrade* station : stations)
-        if (station->pickable && !station->HasStaff(true))
-            return station;
-    return nullptr;
+    DeleteSlots();
+    ReleaseWorkSound(processSample);
 }
 
 void FoodUpgrade_manager::AppendShownValues(std::vector<int32_t>& values) const {
@@ -182,16 +127,7 @@ void FoodUpgrade_manager::StartLevels(int32_t levels[kSlots]) const {
 void FoodUpgrade_manager::Init() {
     int32_t levels[kSlots];
     StartLevels(levels);
-    purchaseLevel = 1;
-    for (int k = 0; k < kSlots; ++k) {
-        CreateSlot();
-        if (levels[k] < 1 || levels[k] > 3)
-            continue;
-        stations[size_t(k)]->level = levels[k];
-        stations[size_t(k)]->pickable = true;
-        zones[size_t(k)]->pickable = true;
-        purchaseLevel = std::max(purchaseLevel, levels[k]);
-    }
+    FillSlots(levels, &FoodUpgrade_manager::CreateSlot);
     SetUpStations();
     collectStaff = false;
     maxLevel = 3;
@@ -201,36 +137,12 @@ void FoodUpgrade_manager::Init() {
     const bool anyStation = std::any_of(stations.begin(), stations.end(),
                                         [](const FoodUpgrade* s) { return s->pickable || s->offered; });
     if (anyStation)
-        if (auto* app = dynamic_cast<GameApp*>(GetApp()))
-            for (const SoundRecord& record : app->GetSoundTable())
-                if (record.id == SFX_FoodUpg_process)
-                    app->LoadSoundRecord(processSample, record);
+        LoadWorkSound(processSample, SFX_FoodUpg_process);
 }
 
 void FoodUpgrade_manager::CreateSlot() {
-    const int32_t slot = int32_t(stations.size());
-    auto* station = new FoodUpgrade();
-    station->SetManager(this);
-    station->deviceIndex = slot;
-    stations.push_back(station);
-
-    auto* zone = new sZones();
-    zone->deviceIndex = slot;
-    zone->device = station;
-    zone->pickable = false;
-    const TXML_params* settings = TInstances::Get()->settings;
-    if (const sPlace* zonePlace = settings ? PlaceInRow(position, slot, settings->foodsUpgradeZonesLeft, settings->foodsUpgradeZonesRight,
-                                                        settings->foodsUpgradeZonesBottom)
-                                           : nullptr)
-        zone->PlaceAt(*zonePlace);
-    zones.push_back(zone);
-
-    auto* button = new sUpgrade();
-    button->deviceIndex = slot;
-    button->owner = this;
-    SetUpPurchaseTab(*button);
-    button->affordable = false;
-    purchaseButtons.push_back(button);
+    AddSlot();
+    purchaseButtons.back()->owner = this;
 }
 
 // A level that names fewer station kinds than slots shows the first
@@ -262,38 +174,8 @@ void FoodUpgrade_manager::SetupUpgrades() {
     if (Levels_Manager::Get()->IsStory())
         if (const sLevel* level = CurrentLevel())
             SlotDigits(level->managerCodesB, kLeftLocation, codes);
-    TGame* game = TInstances::Get()->game;
-    const bool level2 = game && game->bonuses && game->bonuses->HasBonus(TBonuses_manager::kFoodUpgrades2);
-    const bool level3 = game && game->bonuses && game->bonuses->HasBonus(TBonuses_manager::kFoodUpgrades3);
-    if (level2)
-        purchaseLevel = 2;
-    if (level3)
-        purchaseLevel = 3;
-    for (int k = 0; k < kSlots; ++k) {
-        FoodUpgrade* station = stations[size_t(k)];
-        if (codes[k] == 0)
-            continue;
-        if (station->pickable) {
-            if (codes[k] == 1) {
-                if (level2)
-                    station->level = purchaseLevel = 2;
-                if (level3)
-                    station->level = purchaseLevel = 3;
-            } else if (codes[k] <= 4) {
-                station->level = codes[k] - 1;
-            }
-            station->LoadLevelPicture();
-        }
-        if (station->level == 0)
-            station->offered = true;
-    }
-}
-
-void FoodUpgrade_manager::ActivateStation(int32_t slot) {
-    if (FoodUpgrade* station = GetStation(slot))
-        station->pickable = true;
-    if (slot >= 0 && size_t(slot) < zones.size())
-        zones[size_t(slot)]->pickable = true;
+    ApplyAvailability(codes, TBonuses_manager::kFoodUpgrades2, TBonuses_manager::kFoodUpgrades3,
+                      &FoodUpgrade::LoadLevelPicture);
 }
 
 void FoodUpgrade_manager::MarkTutorialClick(FoodUpgrade* station) {
@@ -313,58 +195,16 @@ void FoodUpgrade_manager::Update() {
     UpdatePurchaseButtons();
 }
 
-void FoodUpgrade_manager::UpdatePurchaseButtons() {
-    TGame* game = TInstances::Get()->game;
-    for (sUpgrade* button : purchaseButtons)
-        button->affordable = game && game->money >= game->GetUpgradePrice('f', button->deviceIndex);
-}
-
-void FoodUpgrade_manager::UpdateF(float) {
-    for (FoodUpgrade* station : stations)
-        station->UpdateF();
-}
-
-void FoodUpgrade_manager::ClearStaffCalls() {
-    for (FoodUpgrade* station : stations)
-        station->staffCallPending = false;
-}
-
-void FoodUpgrade_manager::ReloadCookAnimations() {
-    for (FoodUpgrade* station : stations)
-        station->LoadStaffAnimations();
-}
-
 // The assigned workers join the list from the second call on.
 void FoodUpgrade_manager::CollectDevices(std::vector<Object*>& list, bool) {
-    for (size_t k = 0; k < stations.size(); ++k) {
-        list.push_back(stations[k]);
-        if (stations[k]->offered && stations[k]->level < maxLevel)
-            list.push_back(purchaseButtons[k]);
-    }
-    if (collectStaff)
-        for (Staff* member : staff)
-            list.push_back(member);
+    CollectSlots(list, collectStaff);
     collectStaff = true;
-    for (sZones* zone : zones)
-        list.push_back(zone);
-}
-
-void FoodUpgrade_manager::RefreshWorkTimes(bool) {
-    for (FoodUpgrade* station : stations)
-        station->SetStaffWorkTime();
-}
-
-std::wstring FoodUpgrade_manager::GetEffectsText() {
-    QuillAppBase* app = GetApp();
-    return app && app->GetStrings() ? app->GetStrings()->GetString(L"IDS_UPG_BW_FOOD_UPG_EFFECTS") : std::wstring();
 }
 
 void FoodUpgrade_manager::Draw(Graphics* g) {
     g->SetFont(FONT_ARIAL_12);
     g->SetColor(Color(200, 10, 10));
-    for (size_t k = 0; k < stations.size(); ++k)
-        if (!stations[k]->offered && !stations[k]->pickable)
-            purchaseButtons[k]->DrawPulse(g, 3);
+    DrawOutOfOrderSigns(g);
 }
 
 } // namespace Quill

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/devices/Device_manager.h"
+#include "game/devices/Kitchen_manager.h"
 #include "game/devices/Stove_manager.h"
 #include "game/floor/TDevice.h"
 
@@ -19,7 +19,7 @@ class FoodUpgrade;
 // calls workers for stations whose dish waits, sells missing stations
 // during the level and shows the out-of-order sign of slots the level does
 // not offer.
-class FoodUpgrade_manager : public Device_manager {
+class FoodUpgrade_manager : public Kitchen_manager<FoodUpgrade_manager, FoodUpgrade> {
 public:
     // A larger click area of a station; it has no picture.
     using sZones = TDeviceZone;
@@ -30,46 +30,31 @@ public:
     public:
         ~sUpgrade() override;
         void Draw(Graphics* g) override;
-        void OnMouseDown() override { Buy(); }
-        void OnMouseOver() override { ShowHint(); }
-        void Buy();
-        void ShowHint();
+        void Buy() override;
+        void ShowHint() override;
         // Gives the station the purchase level and shows it.
-        void ApplyUpgrade();
+        void ApplyUpgrade() override;
         FoodUpgrade_manager* owner = nullptr;
     };
 
     FoodUpgrade_manager();
     ~FoodUpgrade_manager() override;
 
-    int32_t CountShownDevices() override;
-    TDevice* FindDeviceWithoutStaff() override;
-    int32_t GetBoughtCount() override { return purchaseLevel; }
-    void IncBoughtCount() override { ++purchaseLevel; }
     void Init() override;
     void Draw(Graphics* g) override;
     void Update() override;
-    void UpdateF(float fraction) override;
-    void ClearStaffCalls() override;
-    void ReloadCookAnimations() override;
     void CollectDevices(std::vector<Object*>& list, bool withItems) override;
     void SetupUpgrades() override;
-    void RefreshWorkTimes(bool coffeeActive) override;
-    std::wstring GetEffectsText() override;
-    TDevice* GetDevice(int32_t slot) const override;
 
-    FoodUpgrade* GetStation(int32_t slot) const;
-    void ActivateStation(int32_t slot);
-    void UpdatePurchaseButtons();
+    FoodUpgrade* GetStation(int32_t slot) const { return SlotDevice(slot); }
+    void ActivateStation(int32_t slot) { ActivateSlot(slot); }
     // A click on a station during a tutorial marks it and the first zone.
     void MarkTutorialClick(FoodUpgrade* station);
 
     std::vector<FoodUpgrade*> stations;
     std::vector<sUpgrade*> purchaseButtons;
     bool collectStaff = false;
-    int32_t maxLevel = 3;
     std::vector<sZones*> zones;
-    int32_t purchaseLevel = 1;
     // The work loop shared by the stations, loaded once per level when a
     // station stands or is for sale; -1 otherwise.
     int processSample = -1;

@@ -47,19 +47,17 @@ constexpr int kDesignInset = 20, kDesignRightInset = 58;
 // The label under each arrow, and the design numbers on the buttons.
 constexpr int kLabelX = 64, kLabelY = 7, kWallsLabelY = 20, kNumberX = 20;
 
-// A tab's info panel and its two lines, placed from the tab's point so
-// that they move with it.
+// A tab's info card, placed from the tab's point so that it moves with
+// it, and its two lines, centred in the card with a line's gap between.
 struct Description {
-    int dx, dy;
     const wchar_t* first;
-    int firstX, firstY;
     const wchar_t* second;
-    int secondX, secondY;
 };
+constexpr int kCardX = 128, kCardY = 24;
 constexpr Description kDescriptions[Inter_upg_Window::kTabs] = {
-    {128, 24, L"Increase", 237, 51, L"customer patience.", 237, 66},
-    {128, 24, L"Increase the", 236, 54, L"cost of burgers.", 236, 69},
-    {128, 24, L"Increase the amount", 237, 56, L"of customer tips.", 237, 71},
+    {L"Increase", L"customer patience."},
+    {L"Increase the", L"cost of burgers."},
+    {L"Increase the amount", L"of customer tips."},
 };
 
 TGame* Scene() {
@@ -322,6 +320,33 @@ void Inter_upg_Window::LayoutButtons() {
     }
 }
 
+Rect Inter_upg_Window::DescriptionCard(int k) const {
+    return Rect(PointX(k) + kCardX, PointY(k) + kCardY, Width(pictures[1]), Height(pictures[1]));
+}
+
+const wchar_t* Inter_upg_Window::DescriptionText(int k, int line) {
+    return line == 0 ? kDescriptions[k].first : kDescriptions[k].second;
+}
+
+// Both lines centred across the card and, one under the other, down it.
+Rect Inter_upg_Window::DescriptionLine(int k, int line) const {
+    const Rect card = DescriptionCard(k);
+    const int height = FONT_ARIAL_11 ? FONT_ARIAL_11->GetHeight() : 0;
+    const int width = FONT_ARIAL_11 ? FONT_ARIAL_11->StringWidth(DescriptionText(k, line)) : 0;
+    return Rect(card.x + (card.width - width) / 2, card.y + (card.height - 2 * height) / 2 + line * height, width,
+                height);
+}
+
+// The header greets with what the window is for; once a part is open, it
+// says what its designs 1 and 2 do (the texts of the floor, the walls and
+// the tables follow the greeting in the string table).
+std::wstring Inter_upg_Window::HeaderKey() const {
+    for (int pair = 0; pair < kTabs; ++pair)
+        if (offeredButtons[size_t(kTabBits + 2 * pair)])
+            return L"IDS_INTERIER_UPG_WINDOW_TEXT_" + std::to_wstring(pair + 2);
+    return L"IDS_INTERIER_UPG_WINDOW_TEXT_1";
+}
+
 // The open part's two designs fade in together, opaque on the 13th tick.
 void Inter_upg_Window::FadeOpenDesigns() {
     for (int pair = 0; pair < kTabs; ++pair) {
@@ -367,7 +392,7 @@ void Inter_upg_Window::Draw(Graphics* g) {
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, alpha));
     g->SetFont(FONT_ARIAL_11);
-    const std::wstring header = StringOf(L"IDS_INTERIER_UPG_WINDOW_TEXT_1");
+    const std::wstring header = StringOf(HeaderKey().c_str());
     const sPicRect& r = settings->interierUpgradeTextPic;
     const int h = g->GetWordWrappedHeight(header, r.pic_wid, -1, 0);
     g->WriteWordWrapped(
@@ -404,12 +429,13 @@ void Inter_upg_Window::DrawOverlay(Graphics* g) {
         for (int k = 0; k < kTabs; ++k) {
             if (!partTabs[size_t(k)]->visible)
                 continue;
-            const Description& text = kDescriptions[k];
-            const int px = PointX(k), py = PointY(k);
-            if (QuillImage* info = pictures[1].Get())
-                g->DrawImage(info, px + text.dx, py + text.dy);
-            g->WriteString(text.first, px + text.firstX, py + text.firstY, -1, 0);
-            g->WriteString(text.second, px + text.secondX, py + text.secondY, -1, 0);
+            const Rect card = DescriptionCard(k);
+            if (QuillImage* picture = pictures[1].Get())
+                g->DrawImage(picture, card.x, card.y);
+            for (int line = 0; line < 2; ++line) {
+                const Rect text = DescriptionLine(k, line);
+                g->WriteString(DescriptionText(k, line), text.x + text.width / 2, text.y, -1, 0);
+            }
         }
     }
     g->SetColorizeImages(false);

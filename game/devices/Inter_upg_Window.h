@@ -7,6 +7,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Quill {
@@ -65,6 +66,13 @@ public:
     // Tab k's point (floor, walls, tables) from the settings.
     int PointX(int k) const;
     int PointY(int k) const;
+    // The string table key of the header: the greeting, or the open part's
+    // text.
+    std::wstring HeaderKey() const;
+    // Tab k's description: its card and its two lines of text.
+    Rect DescriptionCard(int k) const;
+    Rect DescriptionLine(int k, int line) const;
+    static const wchar_t* DescriptionText(int k, int line);
 
     std::unique_ptr<TKeyframeAnimator> panel;
     int restingOffset = 0;

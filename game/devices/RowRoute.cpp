@@ -3,6 +3,7 @@
 #include "game/floor/Staff.h"
 #include "game/floor/TBody.h"
 #include "game/floor/TDevice.h"
+#include "game/settings/SettingsRecords.h"
 
 #include <cmath>
 
@@ -72,6 +73,14 @@ void RouteAlongRow(TDevice& device, Staff& member, int place, int inOutDx, int i
     body.pathY.push_back(ay);
     body.approachMode = walkAnimation;
     body.onApproach = true;
+}
+
+void TakeRowStep(int place, const std::vector<sPoint>* steps, int32_t& dx, int32_t& dy) {
+    const size_t entry = place == 0 ? 0 : place == 2 ? 1 : 2;
+    if (!steps || entry >= steps->size())
+        return;
+    dx = (*steps)[entry].x;
+    dy = (*steps)[entry].y;
 }
 
 } // namespace Quill

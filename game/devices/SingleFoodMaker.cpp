@@ -96,28 +96,15 @@ void SingleFoodMaker::Init(int32_t kindOfFood) {
     closing = false;
     place = manager ? manager->GetPosition() : 0;
 
-    if (const sPlace* row = settings ? PlaceInRow(place, deviceIndex, settings->simpleMakerPlacesLeft,
-                                                  settings->simpleMakerPlacesRight,
-                                                  settings->simpleMakerPlacesBottom)
-                                     : nullptr) {
-        const sPlace& p = *row;
-        PlaceAt(p);
-        staffPoints[0] = {p.personal_male_x, p.personal_male_y};
-        staffPoints[1] = {p.personal_FeMale_x, p.personal_FeMale_y};
-        staffPoints[2] = {p.personal_Blonde_x, p.personal_Blonde_y};
-        staffPoints[3] = {p.hero_x, p.hero_y};
+    if (const sPlace* row = PlaceInRow(settings, kSingleMakerRows.places, place, deviceIndex)) {
+        PlaceWithStandPoints(*row);
         targetX = x - 10.0f;
         targetY = y + 90.0f;
     } else {
         KMiscTools::log("Quill::SingleFoodMaker::Init: WARNING : no maker place %d in row %d of the settings",
                         deviceIndex, place);
     }
-    // The step offsets are listed left, bottom, right.
-    const size_t inOut = place == 0 ? 0 : place == 2 ? 1 : 2;
-    if (settings && inOut < settings->simpleMakerInOut.size()) {
-        inOutDx = settings->simpleMakerInOut[inOut].x;
-        inOutDy = settings->simpleMakerInOut[inOut].y;
-    }
+    TakeRowStep(place, settings ? &settings->simpleMakerInOut : nullptr, inOutDx, inOutDy);
 
     busy = false;
     progress = 0;
@@ -191,8 +178,9 @@ void SingleFoodMaker::SetWorkTime(const std::vector<int32_t>& times, int32_t bon
         limit = times[size_t(level - 1)];
     else
         KMiscTools::log("Quill::SingleFoodMaker::SetWorkTime: WARNING : no work time for level %d", level);
-    // Work rescaled from a limit of 0 keeps its counter: there is no share
-    // of the work to carry over.
+    // Unlike the stoves and the stations, the share of work done carries
+    // over in double precision. Work rescaled from a limit of 0 keeps its
+    // counter: there is no share of the work to carry over.
     if (progress > 0 && progressLimit > 0)
         progress = static_cast<int>(static_cast<double>(progress) / static_cast<double>(progressLimit) *
                                     static_cast<double>(limit));
@@ -201,15 +189,12 @@ void SingleFoodMaker::SetWorkTime(const std::vector<int32_t>& times, int32_t bon
 
 void SingleFoodMaker::SetStaffWorkTime() {
     if (settings)
-        SetWorkTime(settings->mSingleMakerTimes,
-                    kBonusTimeEntry < settings->mCoffeeTimes.size() ? settings->mCoffeeTimes[kBonusTimeEntry] : 0);
+        SetWorkTime(settings->mSingleMakerTimes, SettingAt(settings->mCoffeeTimes, kBonusTimeEntry));
 }
 
 void SingleFoodMaker::SetHeroWorkTime() {
     if (settings)
-        SetWorkTime(settings->heroSingleMakerTimes, kBonusTimeEntry < settings->heroBonusTimes.size()
-                                                        ? settings->heroBonusTimes[kBonusTimeEntry]
-                                                        : 0);
+        SetWorkTime(settings->heroSingleMakerTimes, SettingAt(settings->heroBonusTimes, kBonusTimeEntry));
 }
 
 // ---------------------------------------------------------------------------
@@ -485,16 +470,8 @@ void SingleFoodMaker::LoadStaffAnimations() {
         KMiscTools::log("Quill::SingleFoodMaker::LoadStaffAnimations: WARNING : no work animation entry %d; maker "
                         "%d shows no worker at work",
                         deviceIndex, deviceIndex);
-    for (int type = 0; type < kPersonTypes; ++type) {
-        ImageRef picture = DevicePicture(paths[type]);
-        if (QuillImage* image = picture.Get(); image && grid) {
-            if (size_t(type) < grid->cols.size())
-                image->SetCols(std::max(grid->cols[size_t(type)], 1));
-            if (size_t(type) < grid->rows.size())
-                image->SetRows(std::max(grid->rows[size_t(type)], 1));
-        }
-        staffAnimations.emplace_back(kVariants, picture);
-    }
+    for (int type = 0; type < kPersonTypes; ++type)
+        staffAnimations.emplace_back(kVariants, WorkPicture(paths[type], grid, type));
     workPictures = staffAnimations.front();
 }
 

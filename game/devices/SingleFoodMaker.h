@@ -92,8 +92,6 @@ public:
     bool itemsChanged = false;
     int32_t place = 0;
     int32_t inOutDx = 0, inOutDy = 0;
-    // For sale during the level (a maker of level 0 the level offers).
-    bool offered = false;
     // The worker walking to the maker; forgotten once it has started.
     Staff* worker = nullptr;
 

@@ -1,11 +1,8 @@
 #include "game/devices/SingleFoodMaker_Manager.h"
 
 #include "engine/system/KMiscTools.h"
-#include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillFont.h"
-#include "framework/properties/QuillProperties.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
@@ -15,14 +12,10 @@
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TInstances.h"
-#include "game/shell/TParticleManager.h"
-#include "game/shell/TSoundPlayer.h"
-#include "game/shell/TavyTalkingSystem.h"
 
 #include <algorithm>
 
@@ -81,18 +74,7 @@ void SingleFoodMaker_Manager::sZones::CancelQueuedOrders() {
 SingleFoodMaker_Manager::sUpgrade::~sUpgrade() = default;
 
 void SingleFoodMaker_Manager::sUpgrade::Buy() {
-    SingleFoodMaker* maker = owner ? owner->GetMaker(deviceIndex) : nullptr;
-    if (!maker || !game || game->goalsReached || !affordable)
-        return;
-    if (game->soundPlayer)
-        game->soundPlayer->PlaySound(SFX_Upgrade1, true);
-    if (TavyTalkingSystem* talk = TInstances::Get()->talkingSystem)
-        talk->SayEquipment();
-    if (settings && !settings->upgradeSingleMakerCosts.empty())
-        game->money -= settings->upgradeSingleMakerCosts.front();
-    maker->level = std::max(owner->GetBoughtCount() - 1, 0);
-    ApplyUpgrade();
-    maker->offered = false;
+    BuyRaised(owner ? owner->GetMaker(deviceIndex) : nullptr, owner, &TXML_params::upgradeSingleMakerCosts);
 }
 
 void SingleFoodMaker_Manager::sUpgrade::ApplyUpgrade() {
@@ -102,32 +84,19 @@ void SingleFoodMaker_Manager::sUpgrade::ApplyUpgrade() {
     if (++maker->level >= 1)
         owner->ActivateMaker(deviceIndex);
     maker->LoadPictures();
-    if (pulseEffectRunning) {
-        if (game && game->particles)
-            game->particles->SetEffectValueMax(pulseEffectKey);
-        pulseEffectRunning = false;
-        pulseEffectKey = -1;
-    }
+    EndPulseEffect();
     owner->RefreshOrderPictures();
-    if (game && game->staff)
-        game->staff->RestartAllStaff();
+    RestartStaff();
 }
 
 void SingleFoodMaker_Manager::sUpgrade::ShowHint() {
-    SingleFoodMaker* maker = owner ? owner->GetMaker(deviceIndex) : nullptr;
-    if (!affordable || !maker || !game)
-        return;
-    highlighted = true;
-    game->upgradeHint = {true, 'i', deviceIndex, maker->level - 1};
+    ShowHintFor('i', owner ? owner->GetMaker(deviceIndex) : nullptr);
 }
 
 // Every offered tab writes the prices of all offered makers.
 void SingleFoodMaker_Manager::sUpgrade::Draw(Graphics* g) {
-    SingleFoodMaker* maker = owner ? owner->GetMaker(deviceIndex) : nullptr;
-    if (!maker || !maker->offered)
+    if (!BeginOfferedTab(g, owner ? owner->GetMaker(deviceIndex) : nullptr))
         return;
-    g->PushState();
-    DrawOfferedTab(g);
     g->SetFont(FONT_ARIAL_11);
     g->SetColor(Color(255, 255, 255));
     if (game && settings)
@@ -147,48 +116,17 @@ void SingleFoodMaker_Manager::sUpgrade::Draw(Graphics* g) {
 // ---------------------------------------------------------------------------
 // The manager
 
-SingleFoodMaker_Manager::SingleFoodMaker_Manager() {
+SingleFoodMaker_Manager::SingleFoodMaker_Manager()
+    : Kitchen_manager({&SingleFoodMaker_Manager::makers, &kSingleMakerRows, 'i', L"IDS_UPG_BW_SIMPLE_FOOD_EFFECTS"}) {
     type = kSingleFoodMakers;
     workSamples.fill(-1);
 }
 
+// The work loops were loaded for this level only.
 SingleFoodMaker_Manager::~SingleFoodMaker_Manager() {
-    for (SingleFoodMaker* maker : makers)
-        delete maker;
-    for (sZones* zone : zones)
-        delete zone;
-    for (sUpgrade* button : purchaseButtons)
-        delete button;
-    // The work loops were loaded for this level only.
-    for (int sample : workSamples) {
-        if (sample == -1)
-            continue;
-        if (TSoundPlayer* sounds = TInstances::Get()->game ? TInstances::Get()->soundPlayer : nullptr)
-            sounds->StopSound(sample);
-        if (QuillAppBase* app = GetApp())
-            app->GetSoundManager()->ReleaseSample(sample);
-    }
-}
-
-SingleFoodMaker* SingleFoodMaker_Manager::GetMaker(int32_t index) const {
-    return index >= 0 && size_t(index) < makers.size() ? makers[size_t(index)] : nullptr;
-}
-
-// A maker that is not on the floor is no device of the kitchen.
-TDevice* SingleFoodMaker_Manager::GetDevice(int32_t slot) const {
-    SingleFoodMaker* maker = GetMaker(slot);
-    return maker && maker->pickable ? maker : nullptr;
-}
-
-int32_t SingleFoodMaker_Manager::CountShownDevices() {
-    return int32_t(std::count_if(makers.begin(), makers.end(), [](const SingleFoodMaker* m) { return m->pickable; }));
-}
-
-TDevice* SingleFoodMaker_Manager::FindDeviceWithoutStaff() {
-    for (SingleFoodMaker* maker : makers)
-        if (maker->pickable && !maker->HasStaff(true))
-            return maker;
-    return nullptr;
+    DeleteSlots();
+    for (int sample : workSamples)
+        ReleaseWorkSound(sample);
 }
 
 TDevice* SingleFoodMaker_Manager::FindMakerByFood(int32_t itemType) const {
@@ -277,45 +215,21 @@ void SingleFoodMaker_Manager::Init() {
 
 // One loop per food kind that a maker on the floor or for sale makes.
 void SingleFoodMaker_Manager::LoadWorkSounds() {
-    auto* app = dynamic_cast<GameApp*>(GetApp());
-    if (!app)
-        return;
     for (const SingleFoodMaker* maker : makers) {
         const int32_t kind = maker->foodKind;
         if ((!maker->pickable && !maker->offered) || kind < 0 || kind >= SingleFoodMaker::kKinds ||
             workSamples[size_t(kind)] != -1)
             continue;
-        for (const SoundRecord& record : app->GetSoundTable())
-            if (record.id == ProcessSound(kind))
-                app->LoadSoundRecord(workSamples[size_t(kind)], record);
+        LoadWorkSound(workSamples[size_t(kind)], ProcessSound(kind));
     }
 }
 
+// Unlike the stoves' and the stations', a maker's zone keeps its manager:
+// a right click on it takes back the maker's orders.
 void SingleFoodMaker_Manager::AddMaker() {
-    const int32_t index = int32_t(makers.size());
-    auto* maker = new SingleFoodMaker();
-    maker->SetManager(this);
-    maker->deviceIndex = index;
-    makers.push_back(maker);
-
-    auto* zone = new sZones();
-    zone->deviceIndex = index;
-    zone->manager = this;
-    zone->device = maker;
-    zone->pickable = false;
-    const TXML_params* settings = TInstances::Get()->settings;
-    if (const sPlace* zonePlace = settings ? PlaceInRow(position, index, settings->simpleMakerZonesLeft, settings->simpleMakerZonesRight,
-                                                        settings->simpleMakerZonesBottom)
-                                           : nullptr)
-        zone->PlaceAt(*zonePlace);
-    zones.push_back(zone);
-
-    auto* button = new sUpgrade();
-    button->deviceIndex = index;
-    button->owner = this;
-    SetUpPurchaseTab(*button);
-    button->affordable = false;
-    purchaseButtons.push_back(button);
+    AddSlot();
+    zones.back()->manager = this;
+    purchaseButtons.back()->owner = this;
 }
 
 void SingleFoodMaker_Manager::SetupUpgrades() {
@@ -323,31 +237,13 @@ void SingleFoodMaker_Manager::SetupUpgrades() {
     if (Levels_Manager::Get()->IsStory())
         if (const sLevel* level = CurrentLevel())
             CodeDigits(level->managerCodesB, position, codes);
-    TGame* game = TInstances::Get()->game;
-    const bool perk5 = game && game->bonuses && game->bonuses->HasBonus(TBonuses_manager::kFoodUpgrades2);
-    const bool perk6 = game && game->bonuses && game->bonuses->HasBonus(TBonuses_manager::kFoodUpgrades3);
-    if (perk5)
-        purchaseLevel = 2;
-    if (perk6)
-        purchaseLevel = 3;
-    for (size_t i = 0; i < makers.size(); ++i) {
-        SingleFoodMaker* maker = makers[i];
-        if (codes[i] == 0)
-            continue;
-        if (maker->pickable) {
-            if (codes[i] == 1) {
-                if (perk5)
-                    maker->level = purchaseLevel = 2;
-                if (perk6)
-                    maker->level = purchaseLevel = 3;
-            } else if (codes[i] >= 2 && codes[i] <= 4) {
-                maker->level = codes[i] - 1;
-            }
-            maker->LoadPictures();
-        }
-        if (maker->level == 0)
-            maker->offered = true;
-    }
+    // Unlike a stove's or a station's, a negative digit (from characters
+    // other than digits) leaves a shown maker's level as it is, as 5 to 9 do.
+    for (int32_t& code : codes)
+        if (code < 0)
+            code = kNoMaker;
+    ApplyAvailability(codes, TBonuses_manager::kFoodUpgrades2, TBonuses_manager::kFoodUpgrades3,
+                      &SingleFoodMaker::LoadPictures);
 }
 
 void SingleFoodMaker_Manager::QueueOrder(int32_t makerIndex, int32_t variant) {
@@ -401,13 +297,6 @@ void SingleFoodMaker_Manager::ClearTakenMarks() {
         maker->lastRemovedId = -1;
 }
 
-void SingleFoodMaker_Manager::ActivateMaker(int32_t index) {
-    if (SingleFoodMaker* maker = GetMaker(index))
-        maker->pickable = true;
-    if (index >= 0 && size_t(index) < zones.size())
-        zones[size_t(index)]->pickable = true;
-}
-
 // A queued order calls a worker only while nothing flies over the floor
 // and the hand does not hold the item just taken from the maker (the
 // player may be putting it back).
@@ -431,58 +320,18 @@ void SingleFoodMaker_Manager::Update() {
     UpdatePurchaseButtons();
 }
 
-void SingleFoodMaker_Manager::UpdatePurchaseButtons() {
-    TGame* game = TInstances::Get()->game;
-    for (sUpgrade* button : purchaseButtons)
-        button->affordable = game && game->money >= game->GetUpgradePrice('i', button->deviceIndex);
-}
-
-void SingleFoodMaker_Manager::UpdateF(float) {
-    for (SingleFoodMaker* maker : makers)
-        maker->UpdateF();
-}
-
-void SingleFoodMaker_Manager::ClearStaffCalls() {
-    for (SingleFoodMaker* maker : makers)
-        maker->staffCallPending = false;
-}
-
 void SingleFoodMaker_Manager::ClearButtonPresses() {
     for (SingleFoodMaker* maker : makers)
         for (auto& button : maker->buttons)
             button->hovered = false;
 }
 
-void SingleFoodMaker_Manager::ReloadCookAnimations() {
-    for (SingleFoodMaker* maker : makers)
-        maker->LoadStaffAnimations();
-}
-
 // The assigned workers join the list from the second call on, and not
 // while the hand holds something unless the caller asks for them.
 void SingleFoodMaker_Manager::CollectDevices(std::vector<Object*>& list, bool withItems) {
-    for (size_t k = 0; k < makers.size(); ++k) {
-        list.push_back(makers[k]);
-        if (makers[k]->offered && makers[k]->level < maxLevel)
-            list.push_back(purchaseButtons[k]);
-    }
-    TGame* game = TInstances::Get()->game;
-    if (collectStaff && !(game && game->heldItemId != -1 && !withItems))
-        for (Staff* member : staff)
-            list.push_back(member);
+    const TGame* game = TInstances::Get()->game;
+    CollectSlots(list, collectStaff && !(game && game->heldItemId != -1 && !withItems));
     collectStaff = true;
-    for (sZones* zone : zones)
-        list.push_back(zone);
-}
-
-void SingleFoodMaker_Manager::RefreshWorkTimes(bool) {
-    for (SingleFoodMaker* maker : makers)
-        maker->SetStaffWorkTime();
-}
-
-std::wstring SingleFoodMaker_Manager::GetEffectsText() {
-    QuillAppBase* app = GetApp();
-    return app && app->GetStrings() ? app->GetStrings()->GetString(L"IDS_UPG_BW_SIMPLE_FOOD_EFFECTS") : std::wstring();
 }
 
 // The order tables show the single foods of the makers by maker.
@@ -514,9 +363,7 @@ void SingleFoodMaker_Manager::Draw(Graphics* g) {
         g->WriteString(number, std::min(bx + kQueueNumberDx, kScreenRight - kEdgeMargin - half), by + kQueueNumberDy,
                        -1, 0);
     }
-    for (size_t k = 0; k < makers.size(); ++k)
-        if (!makers[k]->offered && !makers[k]->pickable)
-            purchaseButtons[k]->DrawPulse(g, 3);
+    DrawOutOfOrderSigns(g);
 }
 
 } // namespace Quill

@@ -27,6 +27,8 @@ namespace Quill {
 namespace {
 
 constexpr int kStoveCoffeeBonus = 0;
+// The coffee times are listed stove, food upgrade, single maker.
+constexpr size_t kCoffeeEntry = 0;
 constexpr int kPortionSparkEffect = 1;
 constexpr int kPortionSparkValue = 200;
 // The dial of a stove with portions on its plates rises above them.
@@ -43,9 +45,7 @@ Stove::Stove() {
 Stove::~Stove() = default;
 
 const sPlace* Stove::SlotPlace(int32_t slot) const {
-    return settings ? PlaceInRow(place, slot, settings->mStovePlacesLeft, settings->mStovePlacesRight,
-                                 settings->mStovePlacesBottom)
-                    : nullptr;
+    return PlaceInRow(settings, kStoveRows.places, place, slot);
 }
 
 void Stove::Init(int32_t slot, int32_t dishType) {
@@ -59,25 +59,12 @@ void Stove::Init(int32_t slot, int32_t dishType) {
     glowStep = 5;
     place = manager ? manager->GetPosition() : 0;
 
-    if (const sPlace* p = SlotPlace(slot)) {
-        staffPoints[0] = {p->personal_male_x, p->personal_male_y};
-        staffPoints[1] = {p->personal_FeMale_x, p->personal_FeMale_y};
-        staffPoints[2] = {p->personal_Blonde_x, p->personal_Blonde_y};
-        staffPoints[3] = {p->hero_x, p->hero_y};
-        x = static_cast<float>(p->x);
-        y = static_cast<float>(p->y);
-        drawLayer = p->priority;
-    } else {
+    if (const sPlace* p = SlotPlace(slot))
+        PlaceWithStandPoints(*p);
+    else
         KMiscTools::log("Quill::Stove::Init: WARNING : no stove place %d in row %d of the settings", slot, place);
-    }
-    // The approach offsets are listed left, bottom, right.
-    const size_t inOut = place == 0 ? 0 : place == 2 ? 1 : 2;
-    if (settings && inOut < settings->mStoveStepOffsets.size()) {
-        inOutDx = settings->mStoveStepOffsets[inOut].x;
-        inOutDy = settings->mStoveStepOffsets[inOut].y;
-    }
+    TakeRowStep(place, settings ? &settings->mStoveStepOffsets : nullptr, inOutDx, inOutDy);
 
-    RestorePictureRect(slot);
     busy = false;
     progress = 0;
     SetStaffWorkTime();
@@ -123,12 +110,8 @@ void Stove::Init(int32_t slot, int32_t dishType) {
 }
 
 void Stove::RestorePictureRect(int32_t slot) {
-    if (const sPlace* p = SlotPlace(slot)) {
-        frameDx = p->pic_x;
-        frameDy = p->pic_y;
-        frameWidth = p->pic_wid;
-        frameHeight = p->pic_hei;
-    }
+    if (const sPlace* p = SlotPlace(slot))
+        SetFrame(*p);
 }
 
 void Stove::LoadLevelPicture() {
@@ -156,30 +139,21 @@ void Stove::SetWorkTime(const std::vector<int32_t>& times, int32_t bonusTime) {
     } else {
         KMiscTools::log("Quill::Stove::SetWorkTime: WARNING : the settings give no stove work times");
     }
-    // A run rescaled from a limit of 0 keeps its counter: there is no share
-    // of the work to carry over.
-    if (progress > 0 && progressLimit > 0)
-        progress = static_cast<int>(static_cast<float>(progress) / static_cast<float>(progressLimit) *
-                                    static_cast<float>(limit));
-    progressLimit = limit;
+    SetWorkLimit(limit);
 }
 
 void Stove::SetStaffWorkTime() {
-    if (!settings)
-        return;
-    SetWorkTime(settings->mStoveTimes, settings->mCoffeeTimes.empty() ? 0 : settings->mCoffeeTimes[0]);
+    if (settings)
+        SetWorkTime(settings->mStoveTimes, SettingAt(settings->mCoffeeTimes, kCoffeeEntry));
 }
 
 void Stove::SetHeroWorkTime() {
-    if (!settings)
-        return;
-    SetWorkTime(settings->heroStoveTimes, settings->heroBonusTimes.empty() ? 0 : settings->heroBonusTimes[0]);
+    if (settings)
+        SetWorkTime(settings->heroStoveTimes, SettingAt(settings->heroBonusTimes, kCoffeeEntry));
 }
 
 int32_t Stove::GetUpgradeEffect(int32_t index) const {
-    if (!settings || index < 0 || size_t(index) >= settings->mStoveTimes.size())
-        return 0;
-    return settings->mStoveTimes[size_t(index)];
+    return settings && index >= 0 ? SettingAt(settings->mStoveTimes, size_t(index)) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -449,16 +423,8 @@ void Stove::LoadStaffAnimations() {
         "data/hero/stove",
     };
     const sDeviceAnim* grid = settings && !settings->mDeviceAnims.empty() ? &settings->mDeviceAnims.front() : nullptr;
-    for (int type = 0; type < kPersonTypes; ++type) {
-        ImageRef picture = DevicePicture(paths[type]);
-        if (QuillImage* image = picture.Get(); image && grid) {
-            if (size_t(type) < grid->cols.size())
-                image->SetCols(std::max(grid->cols[size_t(type)], 1));
-            if (size_t(type) < grid->rows.size())
-                image->SetRows(std::max(grid->rows[size_t(type)], 1));
-        }
-        workPictures.push_back(picture);
-    }
+    for (int type = 0; type < kPersonTypes; ++type)
+        workPictures.push_back(WorkPicture(paths[type], grid, type));
 }
 
 void Stove::PlaceItems() {

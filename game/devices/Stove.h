@@ -87,7 +87,6 @@ public:
     int32_t place = 0;
     int32_t inOutDx = 0, inOutDy = 0;
 
-    bool offered = false;
     // The worker walking to or standing at the stove; forgotten once it
     // has started the run (the manager's staff list still holds it).
     Staff* worker = nullptr;

@@ -1,11 +1,8 @@
 #include "game/devices/Stove_manager.h"
 
 #include "engine/system/KMiscTools.h"
-#include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
-#include "framework/properties/QuillProperties.h"
-#include "framework/sound/SoundManager.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/DevicePictures.h"
@@ -15,7 +12,6 @@
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/SoundEffects.h"
@@ -68,19 +64,58 @@ int32_t CodeOf(const std::vector<int32_t>& codes, size_t location) {
 
 Stove_manager::sUpgrade::~sUpgrade() = default;
 
-void Stove_manager::sUpgrade::Buy() {
-    Stove* stove = manager ? manager->GetStove(deviceIndex) : nullptr;
-    if (!stove || !game || game->goalsReached || !affordable)
-        return;
+bool Stove_manager::sUpgrade::Pay(const TDevice* device, std::vector<int32_t> TXML_params::*costs) {
+    if (!device || !game || game->goalsReached || !affordable)
+        return false;
     if (game->soundPlayer)
         game->soundPlayer->PlaySound(SFX_Upgrade1, true);
     if (TavyTalkingSystem* talk = TInstances::Get()->talkingSystem)
         talk->SayEquipment();
-    if (settings && !settings->upgradeStoveCosts.empty())
-        game->money -= settings->upgradeStoveCosts.front();
-    stove->level = std::max(manager->GetBoughtCount() - 1, 0);
+    if (settings && !(settings->*costs).empty())
+        game->money -= (settings->*costs).front();
+    return true;
+}
+
+void Stove_manager::sUpgrade::BuyRaised(TDevice* device, Device_manager* kitchen,
+                                        std::vector<int32_t> TXML_params::*costs) {
+    if (!Pay(device, costs))
+        return;
+    device->level = std::max(kitchen->GetBoughtCount() - 1, 0);
     ApplyUpgrade();
-    stove->offered = false;
+    device->offered = false;
+}
+
+bool Stove_manager::sUpgrade::BeginOfferedTab(Graphics* g, const TDevice* device) {
+    if (!device || !device->offered)
+        return false;
+    g->PushState();
+    DrawOfferedTab(g);
+    return true;
+}
+
+void Stove_manager::sUpgrade::EndPulseEffect() {
+    if (!pulseEffectRunning)
+        return;
+    if (game && game->particles)
+        game->particles->SetEffectValueMax(pulseEffectKey);
+    pulseEffectRunning = false;
+    pulseEffectKey = -1;
+}
+
+void Stove_manager::sUpgrade::ShowHintFor(char kind, const TDevice* device) {
+    if (!affordable || !device || !game)
+        return;
+    highlighted = true;
+    game->upgradeHint = {true, kind, deviceIndex, device->level - 1};
+}
+
+void Stove_manager::sUpgrade::RestartStaff() {
+    if (game && game->staff)
+        game->staff->RestartAllStaff();
+}
+
+void Stove_manager::sUpgrade::Buy() {
+    BuyRaised(manager ? manager->GetStove(deviceIndex) : nullptr, manager, &TXML_params::upgradeStoveCosts);
 }
 
 void Stove_manager::sUpgrade::ApplyUpgrade() {
@@ -89,23 +124,13 @@ void Stove_manager::sUpgrade::ApplyUpgrade() {
         return;
     if (++stove->level >= 1)
         manager->ActivateStove(deviceIndex);
-    if (pulseEffectRunning) {
-        if (game && game->particles)
-            game->particles->SetEffectValueMax(pulseEffectKey);
-        pulseEffectRunning = false;
-        pulseEffectKey = -1;
-    }
+    EndPulseEffect();
     stove->LoadLevelPicture();
-    if (game && game->staff)
-        game->staff->RestartAllStaff();
+    RestartStaff();
 }
 
 void Stove_manager::sUpgrade::ShowHint() {
-    Stove* stove = manager ? manager->GetStove(deviceIndex) : nullptr;
-    if (!affordable || !stove || !game)
-        return;
-    highlighted = true;
-    game->upgradeHint = {true, 's', deviceIndex, stove->level - 1};
+    ShowHintFor('s', manager ? manager->GetStove(deviceIndex) : nullptr);
 }
 
 // The button grows slowly while it offers a stove the player can pay for
@@ -127,12 +152,7 @@ void Stove_manager::sUpgrade::DrawPulse(Graphics* g, int p) {
             pulseEffectRunning = true;
         }
     } else {
-        if (pulseEffectRunning) {
-            if (game && game->particles)
-                game->particles->SetEffectValueMax(pulseEffectKey);
-            pulseEffectRunning = false;
-            pulseEffectKey = -1;
-        }
+        EndPulseEffect();
         if (scale <= 1.0f)
             grown = false;
         if (grown)
@@ -215,29 +235,12 @@ void Stove_manager::sUpgrade::Draw(Graphics* g) {
 // ---------------------------------------------------------------------------
 // The manager
 
+Stove_manager::Stove_manager()
+    : Kitchen_manager({&Stove_manager::stoves, &kStoveRows, 's', L"IDS_UPG_BW_STOVE_EFFECTS"}) {}
+
 Stove_manager::~Stove_manager() {
-    for (Stove* stove : stoves)
-        delete stove;
-    for (sZones* zone : zones)
-        delete zone;
-    for (sUpgrade* button : purchaseButtons)
-        delete button;
-    if (processSample != -1) {
-        if (TSoundPlayer* sounds = TInstances::Get()->game ? TInstances::Get()->soundPlayer : nullptr)
-            sounds->StopSound(processSample);
-        if (QuillAppBase* app = GetApp())
-            app->GetSoundManager()->ReleaseSample(processSample);
-    }
-}
-
-Stove* Stove_manager::GetStove(int32_t slot) const {
-    return slot >= 0 && size_t(slot) < stoves.size() ? stoves[size_t(slot)] : nullptr;
-}
-
-// A slot whose stove is not on the floor holds no device.
-TDevice* Stove_manager::GetDevice(int32_t slot) const {
-    Stove* stove = GetStove(slot);
-    return stove && stove->pickable ? stove : nullptr;
+    DeleteSlots();
+    ReleaseWorkSound(processSample);
 }
 
 int32_t Stove_manager::PlateCapacity() const {
@@ -245,17 +248,6 @@ int32_t Stove_manager::PlateCapacity() const {
     if (!settings)
         return 0;
     return std::min<int32_t>(settings->mStoveCapacity, int32_t(settings->mStoveItemSlots.size()));
-}
-
-int32_t Stove_manager::CountShownDevices() {
-    return int32_t(std::count_if(stoves.begin(), stoves.end(), [](const Stove* s) { return s->pickable; }));
-}
-
-TDevice* Stove_manager::FindDeviceWithoutStaff() {
-    for (Stove* stove : stoves)
-        if (stove->pickable && !stove->HasStaff(true))
-            return stove;
-    return nullptr;
 }
 
 void Stove_manager::AppendShownValues(std::vector<int32_t>& values) const {
@@ -284,51 +276,19 @@ void Stove_manager::StartLevels(int32_t levels[kSlots]) const {
 void Stove_manager::Init() {
     int32_t levels[kSlots];
     StartLevels(levels);
-    purchaseLevel = 1;
-    for (int k = 0; k < kSlots; ++k) {
-        CreateSlot(k);
-        if (levels[k] < 1 || levels[k] > 3)
-            continue;
-        stoves[size_t(k)]->level = levels[k];
-        stoves[size_t(k)]->pickable = true;
-        zones[size_t(k)]->pickable = true;
-        purchaseLevel = std::max(purchaseLevel, levels[k]);
-    }
+    FillSlots(levels, &Stove_manager::CreateSlot);
     SetUpStoves();
     tickPicture = DevicePicture("data/objects/tick");
     maxLevel = 3;
 
     // One cooking loop for all the stoves, stopped and released with the
-    // manager so it never outlives the level.
-    if (auto* app = dynamic_cast<GameApp*>(GetApp()))
-        for (const SoundRecord& record : app->GetSoundTable())
-            if (record.id == SFX_Stove_process)
-                app->LoadSoundRecord(processSample, record);
+    // manager.
+    LoadWorkSound(processSample, SFX_Stove_process);
 }
 
-void Stove_manager::CreateSlot(int32_t slot) {
-    auto* stove = new Stove();
-    stove->SetManager(this);
-    stove->deviceIndex = slot;
-    stoves.push_back(stove);
-
-    auto* zone = new sZones();
-    zone->deviceIndex = slot;
-    zone->device = stove;
-    zone->pickable = false;
-    const TXML_params* settings = TInstances::Get()->settings;
-    if (const sPlace* zonePlace = settings ? PlaceInRow(position, slot, settings->mStoveZonesLeft, settings->mStoveZonesRight,
-                                                        settings->mStoveZonesBottom)
-                                           : nullptr)
-        zone->PlaceAt(*zonePlace);
-    zones.push_back(zone);
-
-    auto* button = new sUpgrade();
-    button->deviceIndex = slot;
-    button->manager = this;
-    SetUpPurchaseTab(*button);
-    button->affordable = false;
-    purchaseButtons.push_back(button);
+void Stove_manager::CreateSlot() {
+    AddSlot();
+    purchaseButtons.back()->manager = this;
 }
 
 // A level that names fewer stove dishes than slots leaves the rest empty:
@@ -381,13 +341,6 @@ void Stove_manager::CancelQueuedOrders(int32_t slot) {
     TakeQueuedOrder(slot);
 }
 
-void Stove_manager::ActivateStove(int32_t slot) {
-    if (Stove* stove = GetStove(slot))
-        stove->pickable = true;
-    if (slot >= 0 && size_t(slot) < zones.size())
-        zones[size_t(slot)]->pickable = true;
-}
-
 void Stove_manager::Update() {
     for (Stove* stove : stoves)
         stove->Update();
@@ -404,47 +357,9 @@ void Stove_manager::Update() {
     UpdatePurchaseButtons();
 }
 
-void Stove_manager::UpdatePurchaseButtons() {
-    TGame* game = TInstances::Get()->game;
-    for (sUpgrade* button : purchaseButtons)
-        button->affordable = game && game->money >= game->GetUpgradePrice('s', button->deviceIndex);
-}
-
-void Stove_manager::UpdateF(float) {
-    for (Stove* stove : stoves)
-        stove->UpdateF();
-}
-
-void Stove_manager::ClearStaffCalls() {
-    for (Stove* stove : stoves)
-        stove->staffCallPending = false;
-}
-
-void Stove_manager::ReloadCookAnimations() {
-    for (Stove* stove : stoves)
-        stove->LoadStaffAnimations();
-}
-
+// The stoves' workers are always listed.
 void Stove_manager::CollectDevices(std::vector<Object*>& list, bool) {
-    for (size_t k = 0; k < stoves.size(); ++k) {
-        list.push_back(stoves[k]);
-        if (stoves[k]->offered && stoves[k]->level < maxLevel)
-            list.push_back(purchaseButtons[k]);
-    }
-    for (Staff* member : staff)
-        list.push_back(member);
-    for (sZones* zone : zones)
-        list.push_back(zone);
-}
-
-void Stove_manager::RefreshWorkTimes(bool) {
-    for (Stove* stove : stoves)
-        stove->SetStaffWorkTime();
-}
-
-std::wstring Stove_manager::GetEffectsText() {
-    QuillAppBase* app = GetApp();
-    return app && app->GetStrings() ? app->GetStrings()->GetString(L"IDS_UPG_BW_STOVE_EFFECTS") : std::wstring();
+    CollectSlots(list, true);
 }
 
 void Stove_manager::Draw(Graphics* g) {
@@ -468,6 +383,7 @@ void Stove_manager::Draw(Graphics* g) {
         g->WriteString(FormatWideString(L"%d", int(i + 1)), tx + 30, ty + 30, -1, 0);
         g->PopState();
     }
+    // A slot the level names no dish for shows no sign either.
     for (size_t k = 0; k < stoves.size(); ++k) {
         const Stove* stove = stoves[k];
         if (!stove->offered && !stove->pickable && stove->foodType >= 0)
@@ -483,31 +399,11 @@ void Stove_manager::SetupUpgrades() {
         for (int k = 0; k < kSlots; ++k)
             codes[k] = SlotDigit(code, k);
     }
-    TGame* game = TInstances::Get()->game;
-    const bool level2 = game && game->bonuses && game->bonuses->HasBonus(kStoveLevel2Bonus);
-    const bool level3 = game && game->bonuses && game->bonuses->HasBonus(kStoveLevel3Bonus);
-    if (level2)
-        purchaseLevel = 2;
-    if (level3)
-        purchaseLevel = 3;
-    for (int k = 0; k < kSlots; ++k) {
-        Stove* stove = stoves[size_t(k)];
-        if (codes[k] == 0 || stove->foodType < 0)
-            continue;
-        if (stove->pickable) {
-            if (codes[k] == 1) {
-                if (level2)
-                    stove->level = purchaseLevel = 2;
-                if (level3)
-                    stove->level = purchaseLevel = 3;
-            } else if (codes[k] <= 4) {
-                stove->level = codes[k] - 1;
-            }
-            stove->LoadLevelPicture();
-        }
-        if (stove->level == 0)
-            stove->offered = true;
-    }
+    // A slot the level names no dish for is left alone.
+    for (size_t k = 0; k < stoves.size() && k < size_t(kSlots); ++k)
+        if (stoves[k]->foodType < 0)
+            codes[k] = 0;
+    ApplyAvailability(codes, kStoveLevel2Bonus, kStoveLevel3Bonus, &Stove::LoadLevelPicture);
 }
 
 } // namespace Quill

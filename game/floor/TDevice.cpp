@@ -83,6 +83,14 @@ void TDevice::PlaceAt(const sPlace& place) {
     SetFrame(place);
 }
 
+void TDevice::PlaceWithStandPoints(const sPlace& place) {
+    PlaceAt(place);
+    staffPoints[0] = {place.personal_male_x, place.personal_male_y};
+    staffPoints[1] = {place.personal_FeMale_x, place.personal_FeMale_y};
+    staffPoints[2] = {place.personal_Blonde_x, place.personal_Blonde_y};
+    staffPoints[3] = {place.hero_x, place.hero_y};
+}
+
 void TDevice::PictureOrigin(int* outX, int* outY) const {
     float px = x, py = y;
     if (anchored)
@@ -125,6 +133,13 @@ bool TDevice::TickProgress() {
     progress = 0;
     OnProgressDone();
     return true;
+}
+
+void TDevice::SetWorkLimit(int limit) {
+    if (progress > 0 && progressLimit > 0)
+        progress = static_cast<int>(static_cast<float>(progress) / static_cast<float>(progressLimit) *
+                                    static_cast<float>(limit));
+    progressLimit = limit;
 }
 
 // A grid without rows or columns, or work without a length, has no

@@ -63,6 +63,8 @@ public:
     // Stands where a settings place says: position, draw priority and
     // picture rectangle.
     void PlaceAt(const sPlace& place);
+    // PlaceAt, and where each person type stands to work the device.
+    void PlaceWithStandPoints(const sPlace& place);
     // Cel of picture `picture` at the device, and once more additively in
     // white while highlighted. With rows >= 0 a picture of a single cel
     // shows only its top rows, where the whole picture puts them (rows of
@@ -74,6 +76,10 @@ public:
     // One tick of work; true on the tick the work completes (a limit of N
     // completes on tick N + 1).
     bool TickProgress();
+    // The work now takes limit ticks. A run under way keeps its share of
+    // the work done, in single precision; one rescaled from a limit of 0
+    // keeps its counter, as there is no share to carry over.
+    void SetWorkLimit(int limit);
     void DrawProgress(Graphics* g, bool stripForm, bool vertical, float drawScale);
     void AnimateFrame(int picture, int endFrame);
     void ResetAnimation();
@@ -101,6 +107,9 @@ public:
     int kind = -1;
     // 0 for a device not bought; 1 to 3 once on the floor.
     int level = 0;
+    // A kitchen device not bought that the level offers for purchase during
+    // the level: its purchase button shows.
+    bool offered = false;
     int zoneWidth = 0, zoneHeight = 0;
     int zoneWidth2 = 0, zoneHeight2 = 0;
     int deviceIndex = -1;

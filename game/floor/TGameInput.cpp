@@ -147,12 +147,14 @@ void TGame::MouseDownLeft(int x, int y, int button) {
             TakeItemFromHolder(item->id);
         ChooseTarget(obj);
         upgrade->OpenUpgradeMode();
-        // The click that took the plate, or sent it home, treats nobody.
+        // The click that took the plate made it the target: it treats
+        // nobody, nor does the one that sent it home.
         if (targetDevice != dynamic_cast<Bonus_candies*>(obj))
             GiveCandiesAt(x, y, treated);
     } else {
         upgrade->OpenUpgradeMode();
-        // The second press of a double click gives no second candy.
+        // A double click comes as its two presses and then its own event,
+        // which gives no third candy.
         if (button == 1)
             GiveCandiesAt(x, y, nullptr);
         const char held = GetHandObjectKind(heldItemId);

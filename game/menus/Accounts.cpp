@@ -164,8 +164,9 @@ void Accounts::CreateControls() {
 
     // The login name is offered as the new player's name. It is shortened
     // to fit, but not filtered like typed text; only a name the store keeps
-    // for itself is never offered.
+    // for itself is never offered, and control characters are left out.
     std::wstring offered = Store()->GetSystemUserName();
+    std::erase_if(offered, IsControlCharacter);
     if (GamePlay::Profile::IsReservedName(offered))
         offered.clear();
     if (FONT_ARIAL_11)
@@ -216,6 +217,12 @@ void Accounts::AddedToManager(WidgetManager* manager) {
     Widget::AddedToManager(manager);
     manager->SetFocus(this);
     FillUserList();
+    // Asked for a first player's name (PromptFirstName), the screen waits
+    // for it, whatever the list holds; the name field takes the keys.
+    if (mMode == 'a') {
+        SetMode('a');
+        return;
+    }
     if (mUserList->GetLineCount() == 0) {
         mMode = 'A';
         TryCreateUser(kDefaultPlayer);

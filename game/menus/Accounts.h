@@ -56,8 +56,9 @@ public:
     void ButtonMouseEnter(int id) override;
     void StageFinished(std::wstring name, int code) override;
 
-    // For "AccountsStart": the unconfirmed default player is removed and the
-    // new player's name is asked for at once, "Player" offered.
+    // For "AccountsStart", before the screen is pushed: the unconfirmed
+    // default player is removed and the new player's name is asked for at
+    // once, "Player" offered.
     void PromptFirstName();
 
     // Full-width small letters become the plain ASCII ones.

@@ -244,9 +244,15 @@ void MainMenu::ButtonDepress(int id) {
         const std::wstring name = GamePlay::Profile::Get()->GetUserName();
         const bool defaultPlayer = name == L"Player" || name == L"Users" || name.empty();
         if (defaultPlayer && !GamePlay::Profile::Get()->GetBool(Keys::kPlayerAccountUsed, false)) {
+            // The name is asked for before the screen shows: with no player
+            // left to list (the users list gone from under the game) the
+            // screen would make the default player on its own and close
+            // while it is pushed. A damaged file found on the way is told
+            // by the next menu, not over the name being typed.
             mAccounts = new Quill::Accounts();
-            stage->Push(L"AccountsStart", mAccounts, this, false, 0);
             mAccounts->PromptFirstName();
+            mCorruptCheckAllowed = false;
+            stage->Push(L"AccountsStart", mAccounts, this, false, 0);
         } else {
             StartGame();
         }
@@ -313,6 +319,7 @@ void MainMenu::StageFinished(std::wstring name, int code) {
             OpenOptions();
     } else if (name == L"AccountsStart") {
         mAccounts = nullptr;
+        mCorruptCheckAllowed = true;
         StartGame();
     } else if (name == L"Info") {
         mInfoDialog = nullptr;

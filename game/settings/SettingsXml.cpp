@@ -171,6 +171,16 @@ sPoint Point(const XMLElement& element, std::wstring_view xName, std::wstring_vi
     return {Int(element, xName), Int(element, yName)};
 }
 
+void ReadXY(const XMLElement& e, std::wstring_view xName, std::wstring_view yName, int32_t& x, int32_t& y) {
+    x = Int(e, xName);
+    y = Int(e, yName);
+}
+
+void AppendPoints(const XMLElement& e, const char* xFormat, const char* yFormat, int count, std::vector<sPoint>& list) {
+    for (int n = 1; n <= count; ++n)
+        list.push_back(Point(e, Numbered(xFormat, n), Numbered(yFormat, n)));
+}
+
 sPlace Place(const XMLElement& e) {
     sPlace place = Zone(e);
     place.personal_male_x = Int(e, L"personal_male_x");
@@ -202,12 +212,7 @@ sPlace PicturePlace(const XMLElement& e) {
 }
 
 sPicRect PicRect(const XMLElement& e) {
-    sPicRect rect;
-    rect.pic_x = Int(e, L"pic_x");
-    rect.pic_y = Int(e, L"pic_y");
-    rect.pic_wid = Int(e, L"pic_wid");
-    rect.pic_hei = Int(e, L"pic_hei");
-    return rect;
+    return IntRecord<sPicRect>(e, L"pic_x", L"pic_y", L"pic_wid", L"pic_hei");
 }
 
 sDeviceAnim DeviceAnim(const XMLElement& e) {

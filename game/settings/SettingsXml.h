@@ -84,8 +84,19 @@ std::wstring Text(const XMLElement& element, std::wstring_view name);
 std::wstring PathText(const XMLElement& element, std::wstring_view name, const char* loader);
 // A value that is exactly 1.
 bool Flag(const XMLElement& element, std::wstring_view name);
+// A record of integer fields, its first fields read from the attributes
+// named in field order; any fields past them keep their start values.
+template <class Record, class... Names> Record IntRecord(const XMLElement& element, Names... names) {
+    return Record{Int(element, names)...};
+}
 
 sPoint Point(const XMLElement& element, std::wstring_view xName, std::wstring_view yName);
+// A point of the file that the record keeps in two members.
+void ReadXY(const XMLElement& element, std::wstring_view xName, std::wstring_view yName, int32_t& x, int32_t& y);
+// The numbered points "<x>%d", "<y>%d" for %d = 1 to count, appended to the
+// list in that order.
+void AppendPoints(const XMLElement& element, const char* xFormat, const char* yFormat, int count,
+                  std::vector<sPoint>& list);
 // The fifteen place attributes: x, y, priority, the picture rectangle and
 // the stand points of the male, female and blonde staff and the heroine.
 sPlace Place(const XMLElement& element);

@@ -45,6 +45,26 @@ void TXML_params::WalkIngame(const char* loader, const std::function<void(const 
         SettingsXml::WalkStartElements(SettingsXml::kIngameSettingsFile, loader, visit);
 }
 
+// Every rule is its own test, as the file names its elements: the rows are
+// read side by side, each into its own list.
+void TXML_params::ReadDeviceRows(const XMLElement& e, const sDeviceRows& rows) {
+    static const wchar_t* const kSides[] = {L"left_", L"right_", L"bottom_"};
+    for (int side = 0; side < 3; ++side) {
+        if (SettingsXml::ContainsJoined(e.value, rows.place, kSides[side])) {
+            (this->*rows.places[side]).push_back(SettingsXml::Place(e));
+            if (rows.itemPoints)
+                (this->*rows.itemPoints).push_back(SettingsXml::Point(e, L"item_x", L"item_y"));
+        }
+        if (SettingsXml::ContainsJoined(e.value, rows.zone, kSides[side]))
+            (this->*rows.zones[side]).push_back(SettingsXml::Zone(e));
+    }
+    for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
+        if (SettingsXml::Contains(e.value, inOut))
+            (this->*rows.inOut).push_back(SettingsXml::Point(e, L"dx", L"dy"));
+    if (SettingsXml::Contains(e.value, L"Device_"))
+        (this->*rows.anims).push_back(SettingsXml::DeviceAnim(e));
+}
+
 const sLevel& TXML_params::GetLevel(int level) const {
     if (levels.empty()) {
         if (!m_emptyLevelsLogged)

@@ -14,6 +14,7 @@
 namespace Quill {
 
 class XMLElement;
+struct sDeviceRows;
 namespace SettingsXml {
 class StartElements;
 }
@@ -529,6 +530,9 @@ private:
     // Load's own sections of settings_ingame.xml: "Person", "Articles",
     // "Client_Articles", "FoodsUpgrades", "SimpleFoodMakers".
     void LoadOwnSections();
+    // An element of a kitchen device section, read into the lists of its
+    // rows (sDeviceRows).
+    void ReadDeviceRows(const XMLElement& element, const sDeviceRows& rows);
     void ReadButtonSection(const XMLElement& element);
     void LoadTutorial(const char* loader, const char* path, const std::wstring& section,
                       const std::wstring& arrowSection, std::vector<sTutorialStep>& steps, sPoint& okPos,
@@ -540,5 +544,56 @@ private:
     sLevel m_emptyLevel;
     mutable bool m_emptyLevelsLogged = false;
 };
+
+// The settings lists of one kind of kitchen device for each of the three
+// rows it can stand in (in a kitchen position's order: left, right,
+// bottom), with the names of the elements they are read from: a place is
+// an element whose name holds `place` followed by "left_", "right_" or
+// "bottom_", a click zone one whose name holds `zone` followed by them.
+struct sDeviceRows {
+    const wchar_t* section; // the section's name, naming the lists in the load's log
+    const wchar_t* place;
+    const wchar_t* zone;
+    std::vector<sPlace> TXML_params::*places[3];
+    std::vector<sPlace> TXML_params::*zones[3];
+    // One list for the three rows: the step offsets in the file order of
+    // "InOut_left", "InOut_bottom" and "InOut_right".
+    std::vector<sPoint> TXML_params::*inOut;
+    std::vector<sDeviceAnim> TXML_params::*anims; // the "Device_" elements
+    // The stoves' item points, one for each place element whatever its
+    // row; null for the devices whose places have none.
+    std::vector<sPoint> TXML_params::*itemPoints;
+};
+
+inline constexpr sDeviceRows kStoveRows = {
+    L"Stoves",
+    L"Stove_",
+    L"Stove_Zone_",
+    {&TXML_params::mStovePlacesLeft, &TXML_params::mStovePlacesRight, &TXML_params::mStovePlacesBottom},
+    {&TXML_params::mStoveZonesLeft, &TXML_params::mStoveZonesRight, &TXML_params::mStoveZonesBottom},
+    &TXML_params::mStoveStepOffsets,
+    &TXML_params::mDeviceAnims,
+    &TXML_params::mStoveItemPoints};
+
+inline constexpr sDeviceRows kFoodUpgradeRows = {
+    L"FoodsUpgrades",
+    L"FoodsUpgrade_",
+    L"FoodsUpgradeZone_",
+    {&TXML_params::foodsUpgradePlacesLeft, &TXML_params::foodsUpgradePlacesRight,
+     &TXML_params::foodsUpgradePlacesBottom},
+    {&TXML_params::foodsUpgradeZonesLeft, &TXML_params::foodsUpgradeZonesRight, &TXML_params::foodsUpgradeZonesBottom},
+    &TXML_params::foodsUpgradeInOut,
+    &TXML_params::foodsUpgradeAnims,
+    nullptr};
+
+inline constexpr sDeviceRows kSingleMakerRows = {
+    L"SimpleFoodMakers",
+    L"SimpleFoodMaker_",
+    L"SimpleFoodMakerZone_",
+    {&TXML_params::simpleMakerPlacesLeft, &TXML_params::simpleMakerPlacesRight, &TXML_params::simpleMakerPlacesBottom},
+    {&TXML_params::simpleMakerZonesLeft, &TXML_params::simpleMakerZonesRight, &TXML_params::simpleMakerZonesBottom},
+    &TXML_params::simpleMakerInOut,
+    &TXML_params::simpleMakerAnims,
+    nullptr};
 
 } // namespace Quill

@@ -37,6 +37,20 @@ std::string Name(std::wstring_view name) {
     return WideToNarrow(std::wstring(name));
 }
 
+// A kitchen device's rows: three devices a row, the stoves' item points,
+// three step offsets (left, bottom, right).
+void NeedRows(const TXML_params& s, const sDeviceRows& rows) {
+    static const char* const kSides[] = {"left_", "right_", "bottom_"};
+    const std::string section = Name(rows.section) + " ";
+    for (int side = 0; side < 3; ++side)
+        Need(section + Name(rows.place) + kSides[side], s.*rows.places[side], kRowSlots);
+    if (rows.itemPoints)
+        Need(section + "item points", s.*rows.itemPoints, kRowSlots);
+    for (int side = 0; side < 3; ++side)
+        Need(section + Name(rows.zone) + kSides[side], s.*rows.zones[side], kRowSlots);
+    Need(section + "InOut_", s.*rows.inOut, 3);
+}
+
 } // namespace
 
 void TXML_params::ReportShortLists() const {
@@ -49,32 +63,13 @@ void TXML_params::ReportShortLists() const {
     Need("Foods Foods_xy", mDeviceItemPoints, 6);
     Need("UI Timer colour", mTimerColor, 3);
 
-    // Kitchen rows: three devices a row, three step offsets (left, bottom, right).
-    Need("Stoves Stove_left_", mStovePlacesLeft, kRowSlots);
-    Need("Stoves Stove_right_", mStovePlacesRight, kRowSlots);
-    Need("Stoves Stove_bottom_", mStovePlacesBottom, kRowSlots);
-    Need("Stoves item points", mStoveItemPoints, kRowSlots);
-    Need("Stoves Stove_Zone_left_", mStoveZonesLeft, kRowSlots);
-    Need("Stoves Stove_Zone_right_", mStoveZonesRight, kRowSlots);
-    Need("Stoves Stove_Zone_bottom_", mStoveZonesBottom, kRowSlots);
-    Need("Stoves InOut_", mStoveStepOffsets, 3);
+    // Kitchen rows.
+    NeedRows(*this, kStoveRows);
     Need("Stoves Food places", mStoveItemSlots, 3);
     Need("Stoves Device_", mDeviceAnims, kRowSlots);
-    Need("FoodsUpgrades FoodsUpgrade_left_", foodsUpgradePlacesLeft, kRowSlots);
-    Need("FoodsUpgrades FoodsUpgrade_right_", foodsUpgradePlacesRight, kRowSlots);
-    Need("FoodsUpgrades FoodsUpgrade_bottom_", foodsUpgradePlacesBottom, kRowSlots);
-    Need("FoodsUpgrades FoodsUpgradeZone_left_", foodsUpgradeZonesLeft, kRowSlots);
-    Need("FoodsUpgrades FoodsUpgradeZone_right_", foodsUpgradeZonesRight, kRowSlots);
-    Need("FoodsUpgrades FoodsUpgradeZone_bottom_", foodsUpgradeZonesBottom, kRowSlots);
-    Need("FoodsUpgrades InOut_", foodsUpgradeInOut, 3);
+    NeedRows(*this, kFoodUpgradeRows);
     Need("FoodsUpgrades Device_", foodsUpgradeAnims, kRowSlots);
-    Need("SimpleFoodMakers SimpleFoodMaker_left_", simpleMakerPlacesLeft, kRowSlots);
-    Need("SimpleFoodMakers SimpleFoodMaker_right_", simpleMakerPlacesRight, kRowSlots);
-    Need("SimpleFoodMakers SimpleFoodMaker_bottom_", simpleMakerPlacesBottom, kRowSlots);
-    Need("SimpleFoodMakers SimpleFoodMakerZone_left_", simpleMakerZonesLeft, kRowSlots);
-    Need("SimpleFoodMakers SimpleFoodMakerZone_right_", simpleMakerZonesRight, kRowSlots);
-    Need("SimpleFoodMakers SimpleFoodMakerZone_bottom_", simpleMakerZonesBottom, kRowSlots);
-    Need("SimpleFoodMakers InOut_", simpleMakerInOut, 3);
+    NeedRows(*this, kSingleMakerRows);
     Need("SimpleFoodMakers Device_", simpleMakerAnims, kSingleKinds);
     Need("SimpleFoodMakers Scale", simpleMakerScales, 3);
     Need("SimpleFoodMakers Food", simpleMakerFoodCells, 3);

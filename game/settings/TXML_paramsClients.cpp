@@ -29,12 +29,7 @@ void Append(std::vector<int32_t>& list, const std::vector<int32_t>& values) {
 }
 
 sPicRect Rectangle(const XMLElement& e, const wchar_t* x, const wchar_t* y, const wchar_t* wid, const wchar_t* hei) {
-    sPicRect rect;
-    rect.pic_x = Int(e, x);
-    rect.pic_y = Int(e, y);
-    rect.pic_wid = Int(e, wid);
-    rect.pic_hei = Int(e, hei);
-    return rect;
+    return IntRecord<sPicRect>(e, x, y, wid, hei);
 }
 
 // Seconds in the file, ticks in the record.
@@ -51,15 +46,13 @@ sBonusDevice BonusDevice(const XMLElement& e) {
     sBonusDevice device;
     device.place = Zone(e);
     device.foundation_y = Int(e, L"foundation_y");
-    device.table_dx = Int(e, L"table_dx");
-    device.table_dy = Int(e, L"table_dy");
-    device.food_c_x = Int(e, L"food_c_x");
-    device.food_c_y = Int(e, L"food_c_y");
+    ReadXY(e, L"table_dx", L"table_dy", device.table_dx, device.table_dy);
+    ReadXY(e, L"food_c_x", L"food_c_y", device.food_c_x, device.food_c_y);
     return device;
 }
 
 sStatisticBonusScore BonusScore(const XMLElement& e) {
-    return {Int(e, L"brand_x"), Int(e, L"brand_y"), Int(e, L"text_X1_x"), Int(e, L"text_X1_y")};
+    return IntRecord<sStatisticBonusScore>(e, L"brand_x", L"brand_y", L"text_X1_x", L"text_X1_y");
 }
 
 int32_t AtLeastOne(int32_t value) {
@@ -69,72 +62,56 @@ int32_t AtLeastOne(int32_t value) {
 } // namespace
 
 void TXML_params::LoadClients() {
-    const std::wstring inGame = L"Settings/InGame";
-    const std::wstring clients = L"Settings/InGame/Clients";
-    const std::wstring tax = L"Settings/InGame/Tax";
-    const std::wstring hero = L"Settings/InGame/Hero";
-    const std::wstring upgrade = L"Settings/InGame/Upgrade";
-    const std::wstring buyWindowSection = L"Settings/InGame/Upgrade/Buy_window";
-    const std::wstring interier = L"Settings/InGame/Interier";
-    const std::wstring bonus = L"Settings/InGame/Bonus";
-    const std::wstring passersSection = L"Settings/InGame/Passers";
-    const std::wstring interierTable = L"Settings/InGame/InterierTable";
-    const std::wstring tasks = L"Settings/InGame/Tasks";
-    const std::wstring taskDialog = L"Settings/InGame/Tasks/Task_dialog";
-    const std::wstring statistic = L"Settings/InGame/Tasks/Statistic";
-
     WalkIngame(kClientsLoader, [&](const XMLElement& e) {
         const std::wstring& name = e.value;
-        if (e.section == clients) {
+        if (e.section == L"Settings/InGame/Clients"sv) {
             if (name == L"Smiles"sv)
-                for (int n = 1; n <= 5; ++n)
-                    clientSmilePoints.push_back(Point(e, Numbered("x%d", n), Numbered("y%d", n)));
+                AppendPoints(e, "x%d", "y%d", 5, clientSmilePoints);
             else if (name == L"Num"sv)
                 clientNum = Int(e, L"Num");
-        } else if (e.section == tax) {
+        } else if (e.section == L"Settings/InGame/Tax"sv) {
             if (name == L"Tax2"sv) {
                 taxTime = Int(e, L"time");
                 taxMoney = Int(e, L"money");
             }
-        } else if (e.section == hero) {
+        } else if (e.section == L"Settings/InGame/Hero"sv) {
             ReadHeroElement(e);
-        } else if (e.section == upgrade) {
+        } else if (e.section == L"Settings/InGame/Upgrade"sv) {
             ReadUpgradeElement(e);
-        } else if (e.section == buyWindowSection) {
+        } else if (e.section == L"Settings/InGame/Upgrade/Buy_window"sv) {
             ReadBuyWindowElement(e);
-        } else if (e.section == inGame) {
+        } else if (e.section == L"Settings/InGame"sv) {
             if (name == L"Interier"sv) {
                 interierNum = Int(e, L"num");
                 interierMaxPers = Int(e, L"max_pers");
             } else if (name == L"Barrier"sv) {
                 barrier = Point(e, L"x", L"y");
             }
-        } else if (e.section == interier) {
+        } else if (e.section == L"Settings/InGame/Interier"sv) {
             ReadInterierElement(e);
-        } else if (e.section == bonus) {
+        } else if (e.section == L"Settings/InGame/Bonus"sv) {
             ReadBonusElement(e);
-        } else if (e.section == passersSection) {
+        } else if (e.section == L"Settings/InGame/Passers"sv) {
             if (Contains(name, L"Passer_"sv))
                 passers.push_back(ReadPasser(e));
-        } else if (e.section == interierTable) {
+        } else if (e.section == L"Settings/InGame/InterierTable"sv) {
             if (Contains(name, L"Table_"sv)) {
                 sPlace place = PicturePlace(e); // no draw priority
-                place.x = Int(e, L"x");
-                place.y = Int(e, L"y");
+                ReadXY(e, L"x", L"y", place.x, place.y);
                 interierTablePlaces.push_back(place);
                 // A grid needs a row and a column; only 0 is replaced.
                 interierTableGrids.push_back({AtLeastOne(Int(e, L"num_rows")), AtLeastOne(Int(e, L"num_cols"))});
                 interierTableImages.push_back(PathText(e, L"img_path", kClientsLoader));
             }
-        } else if (e.section == tasks) {
+        } else if (e.section == L"Settings/InGame/Tasks"sv) {
             if (name == L"Random_OrderGetFromTask_Probability"sv)
                 tasksOrderFromTaskProbability = Int(e, L"value");
             else if (name == L"Tablo"sv)
                 tasksTablo = {Int(e, L"bttn_x"), Int(e, L"bttn_y")};
             else if (name == L"LastTaskParticle"sv)
-                tasksLastTaskParticle = {Int(e, L"x_up"),   Int(e, L"y_up"),   Int(e, L"x_vert"),
-                                         Int(e, L"y_vert"), Int(e, L"x_down"), Int(e, L"y_down")};
-        } else if (e.section == taskDialog) {
+                tasksLastTaskParticle =
+                    IntRecord<sLastTaskParticle>(e, L"x_up", L"y_up", L"x_vert", L"y_vert", L"x_down", L"y_down");
+        } else if (e.section == L"Settings/InGame/Tasks/Task_dialog"sv) {
             if (name == L"Title_text"sv)
                 taskDialogTitleText = Point(e, L"x", L"y");
             if (Contains(name, L"Task_"sv)) {
@@ -144,7 +121,7 @@ void TXML_params::LoadClients() {
                 taskDialogCheckPoints.push_back(Point(e, L"check_x", L"check_y"));
                 taskDialogTextRects.push_back(Rectangle(e, L"text_x", L"text_y", L"text_wid", L"text_hei"));
             }
-        } else if (e.section == statistic) {
+        } else if (e.section == L"Settings/InGame/Tasks/Statistic"sv) {
             ReadStatisticElement(e);
         }
     });
@@ -199,8 +176,7 @@ void TXML_params::ReadUpgradeElement(const XMLElement& e) {
     else if (name == L"Tab_walls"sv)
         upgradeTabWallsPic = PicRect(e);
     else if (name == L"Buy_window"sv)
-        buyWindow = {Int(e, L"x"),    Int(e, L"y"),        Int(e, L"ok_x"),
-                     Int(e, L"ok_y"), Int(e, L"cancel_x"), Int(e, L"cancel_y")};
+        buyWindow = IntRecord<sBuyWindow>(e, L"x", L"y", L"ok_x", L"ok_y", L"cancel_x", L"cancel_y");
 }
 
 void TXML_params::ReadBuyWindowElement(const XMLElement& e) {
@@ -251,8 +227,7 @@ void TXML_params::ReadInterierElement(const XMLElement& e) {
         }
     } else if (name == L"UpgradeWindow"sv) {
         interierWindow = Point(e, L"window_x", L"window_y");
-        for (int n = 1; n <= 3; ++n)
-            interierWindowUpgPoints.push_back(Point(e, Numbered("upg_%d_x", n), Numbered("upg_%d_y", n)));
+        AppendPoints(e, "upg_%d_x", "upg_%d_y", 3, interierWindowUpgPoints);
     }
 }
 
@@ -267,11 +242,11 @@ void TXML_params::ReadBonusElement(const XMLElement& e) {
     } else if (name == L"Music_upg"sv) {
         bonusMusicUpg = BonusTiming(e);
     } else if (name == L"Clown"sv) {
-        bonusClown = {Int(e, L"delta_time_min"), Int(e, L"delta_time_max")};
+        bonusClown = IntRecord<sRange>(e, L"delta_time_min", L"delta_time_max");
     } else if (name == L"Sauce"sv) {
         bonusSauce = BonusDevice(e);
     } else if (name == L"SuperMenu"sv) {
-        bonusSuperMenu = {Int(e, L"thinktime_min"), Int(e, L"thinktime_max")};
+        bonusSuperMenu = IntRecord<sRange>(e, L"thinktime_min", L"thinktime_max");
     } else if (name == L"Microwave"sv) {
         bonusMicrowave = BonusDevice(e);
     } else if (name == L"Advertisement"sv) {
@@ -317,14 +292,10 @@ void TXML_params::ReadStatisticElement(const XMLElement& e) {
         statisticTaskTextRects.push_back(Rectangle(e, L"text_x", L"text_y", L"text_wid", L"text_hei"));
     }
     if (name == L"Title"sv) {
-        statisticTitle.scores_text_x = Int(e, L"scores_text_x");
-        statisticTitle.scores_text_y = Int(e, L"scores_text_y");
-        statisticTitle.task_text_x = Int(e, L"task_text_x");
-        statisticTitle.task_text_y = Int(e, L"task_text_y");
-        statisticTitle.text_x = Int(e, L"text_x");
-        statisticTitle.text_y = Int(e, L"text_y");
-        statisticTitle.num_c_x = Int(e, L"num_c_x");
-        statisticTitle.num_c_y = Int(e, L"num_c_y");
+        ReadXY(e, L"scores_text_x", L"scores_text_y", statisticTitle.scores_text_x, statisticTitle.scores_text_y);
+        ReadXY(e, L"task_text_x", L"task_text_y", statisticTitle.task_text_x, statisticTitle.task_text_y);
+        ReadXY(e, L"text_x", L"text_y", statisticTitle.text_x, statisticTitle.text_y);
+        ReadXY(e, L"num_c_x", L"num_c_y", statisticTitle.num_c_x, statisticTitle.num_c_y);
     } else if (name == L"Gold"sv) {
         statisticGoldTime = Point(e, L"time_x", L"time_y");
         statisticGoldBrand = Point(e, L"brand_x", L"brand_y");
@@ -334,12 +305,12 @@ void TXML_params::ReadStatisticElement(const XMLElement& e) {
     } else if (name == L"ScPerSec"sv) {
         statisticScPerSec = BonusScore(e);
     } else if (name == L"Level_score"sv) {
-        statisticLevelScore = {Int(e, L"text_c_x"), Int(e, L"text_c_y"), Int(e, L"brand_x"), Int(e, L"brand_y")};
+        statisticLevelScore = IntRecord<sStatisticLevelScore>(e, L"text_c_x", L"text_c_y", L"brand_x", L"brand_y");
     } else if (name == L"Smile_score"sv) {
         statisticSmileScore = BonusScore(e);
     } else if (name == L"BestTime"sv) {
-        statisticBestTime = {Int(e, L"title_x"), Int(e, L"title_y"), Int(e, L"name_x"),
-                             Int(e, L"name_y"),  Int(e, L"value_x"), Int(e, L"value_y")};
+        statisticBestTime =
+            IntRecord<sStatisticBestTime>(e, L"title_x", L"title_y", L"name_x", L"name_y", L"value_x", L"value_y");
     }
 }
 

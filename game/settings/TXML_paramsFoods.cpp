@@ -32,47 +32,36 @@ void ReadShopBox(const XMLElement& e, const ShopLists& shop) {
 }
 
 sBarButton BarButton(const XMLElement& e) {
-    return {Int(e, L"x"),     Int(e, L"y"),       Int(e, L"priority"), Int(e, L"pic_x"),
-            Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei"),  Int(e, L"delay")};
+    return IntRecord<sBarButton>(e, L"x", L"y", L"priority", L"pic_x", L"pic_y", L"pic_wid", L"pic_hei", L"delay");
 }
 
 sPicPlace PicPlace(const XMLElement& e) {
-    return {Int(e, L"x"), Int(e, L"y"), Int(e, L"pic_x"), Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei")};
+    return IntRecord<sPicPlace>(e, L"x", L"y", L"pic_x", L"pic_y", L"pic_wid", L"pic_hei");
 }
 
 } // namespace
 
 void TXML_params::LoadFoods() {
-    const std::wstring inGame = L"Settings/InGame";
-    const std::wstring foods = L"Settings/InGame/Foods";
-    const std::wstring stoves = L"Settings/InGame/Stoves";
-    const std::wstring centerTable = L"Settings/InGame/CenterTable";
-    const std::wstring provisions = L"Settings/InGame/Provisions";
-    const std::wstring staffs = L"Settings/InGame/Staffs";
-    const std::wstring drinks = L"Settings/InGame/DrinksTable";
-    const std::wstring ui = L"Settings/InGame/UI";
-
     // Only whole section paths match: the sub-sections of the interface
     // ("UI/Zones", "UI/Task_ui") belong to another loader.
     WalkIngame("LoadFoods", [&](const XMLElement& e) {
-        if (e.section == foods)
+        if (e.section == L"Settings/InGame/Foods"sv)
             ReadFoodsElement(e);
-        else if (e.section == stoves)
+        else if (e.section == L"Settings/InGame/Stoves"sv)
             ReadStovesElement(e);
-        else if (e.section == centerTable)
+        else if (e.section == L"Settings/InGame/CenterTable"sv)
             ReadCenterTableElement(e);
-        else if (e.section == provisions)
+        else if (e.section == L"Settings/InGame/Provisions"sv)
             ReadProvisionsElement(e);
-        else if (e.section == staffs)
+        else if (e.section == L"Settings/InGame/Staffs"sv)
             ReadStaffsElement(e);
-        else if (e.section == drinks)
+        else if (e.section == L"Settings/InGame/DrinksTable"sv)
             ReadDrinksTableElement(e);
-        else if (e.section == inGame && e.value == L"UI"sv) {
-            mUIPanelX = Int(e, L"x");
-            mUIPanelY = Int(e, L"y");
+        else if (e.section == L"Settings/InGame"sv && e.value == L"UI"sv) {
+            ReadXY(e, L"x", L"y", mUIPanelX, mUIPanelY);
             mUIPanelWidth = Int(e, L"wid");
             mUIPanelHeight = Int(e, L"hei");
-        } else if (e.section == ui)
+        } else if (e.section == L"Settings/InGame/UI"sv)
             ReadInterfaceElement(e);
     });
 }
@@ -112,8 +101,7 @@ void TXML_params::ReadFoodsElement(const XMLElement& e) {
         mDishPerishTime = Int(e, L"perish");
     }
     if (name == L"Foods_xy"sv)
-        for (int n = 1; n <= 6; ++n)
-            mDeviceItemPoints.push_back(Point(e, Numbered("x%d", n), Numbered("y%d", n)));
+        AppendPoints(e, "x%d", "y%d", 6, mDeviceItemPoints);
     if (name == L"Additive_alpha"sv)
         mAdditiveAlpha = Int(e, L"a");
     if (name == L"Anim"sv) {
@@ -121,8 +109,7 @@ void TXML_params::ReadFoodsElement(const XMLElement& e) {
         mFoodAnimSpeed = static_cast<float>(Double(e, L"speed"));
     }
     if (name == L"Cursor"sv) {
-        mHeldItemOffsetX = Int(e, L"c_x");
-        mHeldItemOffsetY = Int(e, L"c_y");
+        ReadXY(e, L"c_x", L"c_y", mHeldItemOffsetX, mHeldItemOffsetY);
     }
     if (name == L"FlyFood"sv) {
         mDropStep = Double(e, L"dY");
@@ -134,66 +121,40 @@ void TXML_params::ReadFoodsElement(const XMLElement& e) {
 }
 
 // The item points of all three rows share one list read by stove index, so
-// the entries of the first row in the file serve every row.
+// the entries of the first row in the file serve every row. The step
+// offsets' readers take entry 0 for a left row, 1 for a bottom row and 2 for
+// a right row, whatever the names say.
 void TXML_params::ReadStovesElement(const XMLElement& e) {
     const std::wstring& name = e.value;
-    std::vector<sPlace>* const rows[] = {&mStovePlacesLeft, &mStovePlacesRight, &mStovePlacesBottom};
-    const wchar_t* const rowNames[] = {L"Stove_left_", L"Stove_right_", L"Stove_bottom_"};
-    for (int row = 0; row < 3; ++row) {
-        if (Contains(name, rowNames[row])) {
-            rows[row]->push_back(Place(e));
-            mStoveItemPoints.push_back(Point(e, L"item_x", L"item_y"));
-        }
-    }
-    if (Contains(name, L"Stove_Zone_bottom_"sv))
-        mStoveZonesBottom.push_back(Zone(e));
-    if (Contains(name, L"Stove_Zone_left_"sv))
-        mStoveZonesLeft.push_back(Zone(e));
-    if (Contains(name, L"Stove_Zone_right_"sv))
-        mStoveZonesRight.push_back(Zone(e));
-    // One shared list: its readers take entry 0 for a left row, 1 for a
-    // bottom row and 2 for a right row, whatever the names say.
-    for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
-        if (Contains(name, inOut))
-            mStoveStepOffsets.push_back(Point(e, L"dx", L"dy"));
+    ReadDeviceRows(e, kStoveRows);
     if (name == L"Upgrade_cost"sv) {
-        mStoveUpgradePriceX = Int(e, L"value_c_x");
-        mStoveUpgradePriceY = Int(e, L"value_c_y");
-        mStoveUpgradeButtonX = Int(e, L"bttn_x");
-        mStoveUpgradeButtonY = Int(e, L"bttn_y");
+        ReadXY(e, L"value_c_x", L"value_c_y", mStoveUpgradePriceX, mStoveUpgradePriceY);
+        ReadXY(e, L"bttn_x", L"bttn_y", mStoveUpgradeButtonX, mStoveUpgradeButtonY);
     }
     if (name == L"Food"sv) {
         mStoveCapacity = Int(e, L"Num");
-        for (int d = 1; d <= 3; ++d)
-            mStoveItemSlots.push_back(Point(e, Numbered("c_x_%d", d), Numbered("c_y_%d", d)));
+        AppendPoints(e, "c_x_%d", "c_y_%d", 3, mStoveItemSlots);
         mStoveFoodRect = Rect(Int(e, L"pic_x"), Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei"));
     }
     if (name == L"Scale"sv) {
-        mStoveGaugeDX = Int(e, L"dx");
-        mStoveGaugeDY = Int(e, L"dy");
+        ReadXY(e, L"dx", L"dy", mStoveGaugeDX, mStoveGaugeDY);
     }
     if (name == L"Icon"sv) {
-        mStoveIconX = Int(e, L"x");
-        mStoveIconY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mStoveIconX, mStoveIconY);
     }
     if (name == L"Tick"sv) {
-        mStoveTicketX = Int(e, L"x");
-        mStoveTicketY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mStoveTicketX, mStoveTicketY);
     }
     if (name == L"Flare"sv) {
-        mStoveEffectX = Int(e, L"dx");
-        mStoveEffectY = Int(e, L"dy");
+        ReadXY(e, L"dx", L"dy", mStoveEffectX, mStoveEffectY);
     }
-    if (Contains(name, L"Device_"sv))
-        mDeviceAnims.push_back(DeviceAnim(e));
 }
 
 void TXML_params::ReadCenterTableElement(const XMLElement& e) {
     if (e.value == L"CTable"sv)
         mCenterTablePlace = Zone(e);
     if (e.value == L"Food"sv) {
-        mCenterTableFoodX = Int(e, L"c_x");
-        mCenterTableFoodY = Int(e, L"c_y");
+        ReadXY(e, L"c_x", L"c_y", mCenterTableFoodX, mCenterTableFoodY);
     }
 }
 
@@ -205,8 +166,7 @@ void TXML_params::ReadProvisionsElement(const XMLElement& e) {
         ReadShopBox(e, {&mProvisionBoxes, &mProvisionBoxPrices, &mProvisionBoxCounts, &mProvisionBoxPricePoints,
                         &mProvisionBoxCountPoints});
     if (name == L"NoMoney"sv) {
-        mProvisionNoMoneyX = Int(e, L"x");
-        mProvisionNoMoneyY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mProvisionNoMoneyX, mProvisionNoMoneyY);
     }
     if (name == L"Twink"sv) {
         mTwinkAlphaStep = Int(e, L"delta_alpha");
@@ -221,8 +181,7 @@ void TXML_params::ReadStaffsElement(const XMLElement& e) {
         ReadShopBox(e,
                     {&mStaffBoxes, &mStaffBoxPrices, &mStaffBoxCounts, &mStaffBoxPricePoints, &mStaffBoxCountPoints});
     if (name == L"NoMoney"sv) {
-        mStaffNoMoneyX = Int(e, L"x");
-        mStaffNoMoneyY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mStaffNoMoneyX, mStaffNoMoneyY);
     }
     // Unlike every other list, the hire prices run only as far as the
     // unbroken run staff_1, staff_2, ...: a gap ends the list, and every
@@ -250,66 +209,44 @@ void TXML_params::ReadDrinksTableElement(const XMLElement& e) {
 void TXML_params::ReadInterfaceElement(const XMLElement& e) {
     const std::wstring& name = e.value;
     if (name == L"Attract_smile"sv) {
-        mAttractSmileX4 = Int(e, L"x_4");
-        mAttractSmileY4 = Int(e, L"y_4");
-        mAttractSmileX5 = Int(e, L"x_5");
-        mAttractSmileY5 = Int(e, L"y_5");
+        ReadXY(e, L"x_4", L"y_4", mAttractSmileX4, mAttractSmileY4);
+        ReadXY(e, L"x_5", L"y_5", mAttractSmileX5, mAttractSmileY5);
         mAttractSmileDelay = Int(e, L"dTime");
         mAttractSmileScaleStep = Int(e, L"dScale");
-        mSmilesCountX = Int(e, L"smiles_num_x");
-        mSmilesCountY = Int(e, L"smiles_num_y");
-        mSmilesLimitX = Int(e, L"smiles_num_limit_x");
-        mSmilesLimitY = Int(e, L"smiles_num_limit_y");
-        mSmileEffectX = Int(e, L"flare_smile_x");
-        mSmileEffectY = Int(e, L"flare_smile_y");
+        ReadXY(e, L"smiles_num_x", L"smiles_num_y", mSmilesCountX, mSmilesCountY);
+        ReadXY(e, L"smiles_num_limit_x", L"smiles_num_limit_y", mSmilesLimitX, mSmilesLimitY);
+        ReadXY(e, L"flare_smile_x", L"flare_smile_y", mSmileEffectX, mSmileEffectY);
     } else if (name == L"Task_ui"sv) {
         mTaskBoard = PicPlace(e);
     } else if (name == L"TUpgrade"sv) {
         mUpgradePanel = PicPlace(e);
     } else if (name == L"Smile"sv) {
-        mSmileMeterX = Int(e, L"x");
-        mSmileMeterY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mSmileMeterX, mSmileMeterY);
     } else if (name == L"Money"sv) {
-        mMoneyX = Int(e, L"x");
-        mMoneyY = Int(e, L"y");
-        mMoneyValueX = Int(e, L"value_x");
-        mMoneyValueY = Int(e, L"value_y");
-        mMoneyEffectX = Int(e, L"flare_money_x");
-        mMoneyEffectY = Int(e, L"flare_money_y");
+        ReadXY(e, L"x", L"y", mMoneyX, mMoneyY);
+        ReadXY(e, L"value_x", L"value_y", mMoneyValueX, mMoneyValueY);
+        ReadXY(e, L"flare_money_x", L"flare_money_y", mMoneyEffectX, mMoneyEffectY);
     } else if (name == L"Timer"sv) {
-        mTimerX = Int(e, L"x");
-        mTimerY = Int(e, L"y");
-        mTimerCurrentX = Int(e, L"curr_time_x");
-        mTimerCurrentY = Int(e, L"curr_time_y");
-        mTimerLimitX = Int(e, L"limit_time_x");
-        mTimerLimitY = Int(e, L"limit_time_y");
+        ReadXY(e, L"x", L"y", mTimerX, mTimerY);
+        ReadXY(e, L"curr_time_x", L"curr_time_y", mTimerCurrentX, mTimerCurrentY);
+        ReadXY(e, L"limit_time_x", L"limit_time_y", mTimerLimitX, mTimerLimitY);
         for (const wchar_t* colour : {L"time_color_r", L"time_color_g", L"time_color_b"})
             mTimerColor.push_back(Int(e, colour));
     } else if (name == L"Trophy"sv) {
-        mTrophyX = Int(e, L"x");
-        mTrophyY = Int(e, L"y");
-        mTrophyBackX = Int(e, L"bg_x");
-        mTrophyBackY = Int(e, L"bg_y");
-        mTrophyGoldX = Int(e, L"gold_x");
-        mTrophyGoldY = Int(e, L"gold_y");
-        mTrophySilverX = Int(e, L"silver_x");
-        mTrophySilverY = Int(e, L"silver_y");
+        ReadXY(e, L"x", L"y", mTrophyX, mTrophyY);
+        ReadXY(e, L"bg_x", L"bg_y", mTrophyBackX, mTrophyBackY);
+        ReadXY(e, L"gold_x", L"gold_y", mTrophyGoldX, mTrophyGoldY);
+        ReadXY(e, L"silver_x", L"silver_y", mTrophySilverX, mTrophySilverY);
     } else if (name == L"Menu_button"sv) {
-        mMenuButtonX = Int(e, L"x");
-        mMenuButtonY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mMenuButtonX, mMenuButtonY);
     } else if (name == L"Surv_Relax"sv) {
-        mEndlessTimeBackX = Int(e, L"time_bg_x");
-        mEndlessTimeBackY = Int(e, L"time_bg_y");
-        mEndlessTimeCentreX = Int(e, L"curr_time_c_x");
-        mEndlessTimeCentreY = Int(e, L"curr_time_c_y");
+        ReadXY(e, L"time_bg_x", L"time_bg_y", mEndlessTimeBackX, mEndlessTimeBackY);
+        ReadXY(e, L"curr_time_c_x", L"curr_time_c_y", mEndlessTimeCentreX, mEndlessTimeCentreY);
     } else if (name == L"Texts"sv) {
-        mTimeTextX = Int(e, L"Time_x");
-        mTimeTextY = Int(e, L"Time_y");
-        mTaskTextX = Int(e, L"Task_x");
-        mTaskTextY = Int(e, L"Task_y");
+        ReadXY(e, L"Time_x", L"Time_y", mTimeTextX, mTimeTextY);
+        ReadXY(e, L"Task_x", L"Task_y", mTaskTextX, mTaskTextY);
     } else if (name == L"UI_bttn"sv) {
-        mButtonPriceX = Int(e, L"cost_c_x");
-        mButtonPriceY = Int(e, L"cost_c_y");
+        ReadXY(e, L"cost_c_x", L"cost_c_y", mButtonPriceX, mButtonPriceY);
         mButtonGaugeRect =
             Rect(Int(e, L"scale_pic_x"), Int(e, L"scale_pic_y"), Int(e, L"scale_pic_wid"), Int(e, L"scale_pic_hei"));
     } else if (name == L"Staff_bttn"sv) {
@@ -325,8 +262,7 @@ void TXML_params::ReadInterfaceElement(const XMLElement& e) {
     } else if (name == L"Inter_UI"sv) {
         mInteriorPanelDelay = Int(e, L"delta_time");
     } else if (name == L"Box"sv) {
-        mBoxX = Int(e, L"x");
-        mBoxY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mBoxX, mBoxY);
         mBoxSpeed = Int(e, L"speed");
     }
 }

@@ -80,14 +80,9 @@ void AppendAnim(const XMLElement& e, unsigned fields, sClientAnimLists& lists) {
 } // namespace
 
 void TXML_params::LoadFurniture() {
-    const std::wstring settings = L"Settings";
-    const std::wstring inGame = L"Settings/InGame";
-    const std::wstring tables = L"Settings/InGame/Tables";
-    const std::wstring chairs = L"Settings/InGame/Chairs";
-
     WalkIngame(kFurnitureLoader, [&](const XMLElement& e) {
         const std::wstring& name = e.value;
-        if (e.section == inGame) {
+        if (e.section == L"Settings/InGame"sv) {
             if (name == L"Cashier"sv)
                 mCashierPlace = Zone(e);
             if (name == L"Recycler"sv)
@@ -96,15 +91,15 @@ void TXML_params::LoadFurniture() {
                 mProgressRows = Int(e, L"progress_scale_row");
                 mProgressCols = Int(e, L"progress_scale_col");
             }
-        } else if (e.section == tables) {
+        } else if (e.section == L"Settings/InGame/Tables"sv) {
             ReadTablesElement(e);
-        } else if (e.section == chairs) {
+        } else if (e.section == L"Settings/InGame/Chairs"sv) {
             if (Contains(name, L"Chair_"sv)) {
                 mChairPos1.push_back(Point(e, L"x1", L"y1"));
                 mChairPos2.push_back(Point(e, L"x2", L"y2"));
                 mChairRects.push_back(Rect(Int(e, L"pic_x"), Int(e, L"pic_y"), Int(e, L"pic_wid"), Int(e, L"pic_hei")));
             }
-        } else if (e.section == settings && name == L"Clients"sv) {
+        } else if (e.section == L"Settings"sv && name == L"Clients"sv) {
             mClientTypeChoice = Int(e, L"rand");
             mClientVoiceLimit = Int(e, L"voices_num");
         } else if (Contains(e.section, L"Settings/Clients/Type_"sv)) {
@@ -125,19 +120,16 @@ void TXML_params::ReadTablesElement(const XMLElement& e) {
     if (Contains(name, L"Table_Zone_"sv))
         mTableZones.push_back(Zone(e));
     if (name == L"Places"sv)
-        for (int d = 1; d <= 3; ++d)
-            mTableDishPlaces.push_back(Point(e, Numbered("x%d", d), Numbered("y%d", d)));
+        AppendPoints(e, "x%d", "y%d", 3, mTableDishPlaces);
     if (name == L"Smiles"sv) {
         mTableDownSmile = Int(e, L"down_smile");
         mTableSmileDelay = Int(e, L"delta_time");
     }
     if (name == L"Scale"sv) {
-        mTableGaugeDX = Int(e, L"x");
-        mTableGaugeDY = Int(e, L"y");
+        ReadXY(e, L"x", L"y", mTableGaugeDX, mTableGaugeDY);
     }
     if (name == L"Foods"sv) {
-        mTableFoodX = Int(e, L"c_x");
-        mTableFoodY = Int(e, L"c_y");
+        ReadXY(e, L"c_x", L"c_y", mTableFoodX, mTableFoodY);
     }
     if (name == L"Cost"sv)
         mTableCost = Int(e, L"cost");

@@ -13,64 +13,25 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// The numbered point attributes "<x>%d", "<y>%d" for 1..count, appended in order.
-void AppendPoints(const XMLElement& e, const char* xFormat, const char* yFormat, int count, std::vector<sPoint>& list) {
-    for (int n = 1; n <= count; ++n)
-        list.push_back(Point(e, Numbered(xFormat, n), Numbered(yFormat, n)));
-}
-
 sPoint Offset(const XMLElement& e) {
     return Point(e, L"dx", L"dy");
 }
 
-// The lists of one kind of kitchen device, for each of the three places a
-// row of them can take.
-struct DeviceRow {
-    const wchar_t* place; // the element name before "left_", "right_", "bottom_"
-    const wchar_t* zone;
-    std::vector<sPlace>* places[3]; // left, right, bottom
-    std::vector<sPlace>* zones[3];
-    std::vector<sPoint>* inOut;
-    sCostLabel* cost;
-    std::vector<sDeviceAnim>* anims;
-};
-
-void ReadDeviceRow(const XMLElement& e, const DeviceRow& row) {
-    static const wchar_t* const kSides[] = {L"left_", L"right_", L"bottom_"};
-    for (int side = 0; side < 3; ++side) {
-        if (ContainsJoined(e.value, row.place, kSides[side]))
-            row.places[side]->push_back(Place(e));
-        if (ContainsJoined(e.value, row.zone, kSides[side]))
-            row.zones[side]->push_back(Zone(e));
-    }
-    // One shared list: its entries follow the file order of the three.
-    for (const wchar_t* inOut : {L"InOut_left", L"InOut_bottom", L"InOut_right"})
-        if (Contains(e.value, inOut))
-            row.inOut->push_back(Offset(e));
-    if (e.value == L"Upgrade_cost"sv)
-        *row.cost = {Int(e, L"value_c_x"), Int(e, L"value_c_y"), Int(e, L"bttn_x"), Int(e, L"bttn_y")};
-    if (Contains(e.value, L"Device_"sv))
-        row.anims->push_back(DeviceAnim(e));
+sCostLabel CostLabel(const XMLElement& e) {
+    return IntRecord<sCostLabel>(e, L"value_c_x", L"value_c_y", L"bttn_x", L"bttn_y");
 }
 
 } // namespace
 
 void TXML_params::LoadOwnSections() {
-    const std::wstring person = L"Settings/InGame/Person";
-    const std::wstring articles = L"Settings/InGame/Articles";
-    const std::wstring clientArticles = L"Settings/InGame/Client_Articles";
-    const std::wstring stars = L"Settings/InGame/Articles/Stars";
-    const std::wstring foodsUpgrades = L"Settings/InGame/FoodsUpgrades";
-    const std::wstring makers = L"Settings/InGame/SimpleFoodMakers";
-
     // Every rule of a section is its own test: an element that passes two
     // (an "Article_Zone_" is also an "Article_") is read by both.
     WalkIngame("Load", [&](const XMLElement& e) {
         const std::wstring& name = e.value;
-        if (e.section == person) {
+        if (e.section == L"Settings/InGame/Person"sv) {
             if (name == L"Hand"sv)
                 handFoodsNum = Int(e, L"Foods_num");
-        } else if (e.section == articles) {
+        } else if (e.section == L"Settings/InGame/Articles"sv) {
             if (Contains(name, L"Article_"sv))
                 articlePlaces.push_back(Place(e));
             if (Contains(name, L"Article_Zone_"sv))
@@ -85,16 +46,14 @@ void TXML_params::LoadOwnSections() {
             if (name == L"Food"sv)
                 AppendPoints(e, "c_x_%d", "c_y_%d", 4, articleFoodCells);
             if (name == L"Foods_Cost"sv) {
-                for (int n = 1; n <= 4; ++n) {
-                    foodsCostPoints.push_back(Point(e, Numbered("x_%d", n), Numbered("y_%d", n)));
-                    foodsCostValuePoints.push_back(Point(e, Numbered("value_x_%d", n), Numbered("value_y_%d", n)));
-                }
+                AppendPoints(e, "x_%d", "y_%d", 4, foodsCostPoints);
+                AppendPoints(e, "value_x_%d", "value_y_%d", 4, foodsCostValuePoints);
             }
             if (name == L"Food_box"sv)
                 foodBoxOffset = Offset(e);
             if (name == L"TurnList"sv)
                 AppendPoints(e, "x%d", "y%d", 3, turnList);
-        } else if (e.section == clientArticles) {
+        } else if (e.section == L"Settings/InGame/Client_Articles"sv) {
             if (Contains(name, L"Client_Article_"sv))
                 clientArticlePlaces.push_back(Place(e));
             if (name == L"Orders"sv)
@@ -102,57 +61,44 @@ void TXML_params::LoadOwnSections() {
             if (name == L"Thinking"sv)
                 thinking = Point(e, L"x", L"y");
             if (name == L"Thinking_menu_book"sv) {
-                thinkingMenuBook.x = Int(e, L"x");
-                thinkingMenuBook.y = Int(e, L"y");
+                ReadXY(e, L"x", L"y", thinkingMenuBook.x, thinkingMenuBook.y);
                 thinkingMenuBook.delay = Int(e, L"delay");
             }
             if (name == L"Burger_Food"sv) {
-                burgerFood.x_1 = Int(e, L"x_1");
-                burgerFood.y_1 = Int(e, L"y_1");
-                burgerFood.xs_1 = Int(e, L"xs_1");
-                burgerFood.ys_1 = Int(e, L"ys_1");
+                ReadXY(e, L"x_1", L"y_1", burgerFood.x_1, burgerFood.y_1);
+                ReadXY(e, L"xs_1", L"ys_1", burgerFood.xs_1, burgerFood.ys_1);
             }
             if (name == L"Simple_Food_num_1"sv) {
                 AppendPoints(e, "x_%d", "y_%d", 1, simpleFood1Points);
                 AppendPoints(e, "xs_%d", "ys_%d", 1, simpleFood1SmallPoints);
             }
             if (name == L"Simple_Food_num_2"sv) {
-                for (int n = 1; n <= 2; ++n) {
-                    simpleFood2Points.push_back(Point(e, Numbered("x_%d", n), Numbered("y_%d", n)));
-                    simpleFood2SmallPoints.push_back(Point(e, Numbered("xs_%d", n), Numbered("ys_%d", n)));
-                }
+                AppendPoints(e, "x_%d", "y_%d", 2, simpleFood2Points);
+                AppendPoints(e, "xs_%d", "ys_%d", 2, simpleFood2SmallPoints);
             }
             if (name == L"Simple_Food_num_3"sv)
                 AppendPoints(e, "x_%d", "y_%d", 3, simpleFood3Points);
             if (name == L"Simple_Food_num_4"sv)
                 AppendPoints(e, "x_%d", "y_%d", 4, simpleFood4Points);
-        } else if (e.section == stars) {
+        } else if (e.section == L"Settings/InGame/Articles/Stars"sv) {
             if (Contains(name, L"Star_"sv)) {
                 starNums.push_back(Int(e, L"Num"));
                 starIncs.push_back(Int(e, L"Inc"));
             }
-        } else if (e.section == foodsUpgrades) {
-            ReadDeviceRow(e, {L"FoodsUpgrade_",
-                              L"FoodsUpgradeZone_",
-                              {&foodsUpgradePlacesLeft, &foodsUpgradePlacesRight, &foodsUpgradePlacesBottom},
-                              {&foodsUpgradeZonesLeft, &foodsUpgradeZonesRight, &foodsUpgradeZonesBottom},
-                              &foodsUpgradeInOut,
-                              &foodsUpgradeCost,
-                              &foodsUpgradeAnims});
+        } else if (e.section == L"Settings/InGame/FoodsUpgrades"sv) {
+            ReadDeviceRows(e, kFoodUpgradeRows);
+            if (name == L"Upgrade_cost"sv)
+                foodsUpgradeCost = CostLabel(e);
             if (name == L"Food"sv)
                 foodsUpgradeFood = Point(e, L"c_x", L"c_y");
             if (name == L"Scale"sv)
                 foodsUpgradeScale = Offset(e);
             if (name == L"Flare"sv)
                 foodsUpgradeFlare = Offset(e);
-        } else if (e.section == makers) {
-            ReadDeviceRow(e, {L"SimpleFoodMaker_",
-                              L"SimpleFoodMakerZone_",
-                              {&simpleMakerPlacesLeft, &simpleMakerPlacesRight, &simpleMakerPlacesBottom},
-                              {&simpleMakerZonesLeft, &simpleMakerZonesRight, &simpleMakerZonesBottom},
-                              &simpleMakerInOut,
-                              &simpleMakerCost,
-                              &simpleMakerAnims});
+        } else if (e.section == L"Settings/InGame/SimpleFoodMakers"sv) {
+            ReadDeviceRows(e, kSingleMakerRows);
+            if (name == L"Upgrade_cost"sv)
+                simpleMakerCost = CostLabel(e);
             if (name == L"Food"sv)
                 AppendPoints(e, "c_x_%d", "c_y_%d", 3, simpleMakerFoodCells);
             std::vector<sPicRect>* foodPics[] = {&simpleMakerFoodPics1, &simpleMakerFoodPics2, &simpleMakerFoodPics3,

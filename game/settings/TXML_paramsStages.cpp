@@ -10,9 +10,8 @@ using namespace SettingsXml;
 using namespace std::string_view_literals;
 
 void TXML_params::LoadStages() {
-    const std::wstring stages = L"Settings/Stages";
     WalkIngame("LoadStages", [&](const XMLElement& e) {
-        if (e.section != stages)
+        if (e.section != L"Settings/Stages"sv)
             return;
         const std::wstring& name = e.value;
         if (name == L"Levels"sv) {

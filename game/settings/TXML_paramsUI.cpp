@@ -23,28 +23,21 @@ bool IsPersonSection(std::wstring_view section) {
 } // namespace
 
 void TXML_params::LoadUI() {
-    const std::wstring inGame = L"Settings/InGame";
-    const std::wstring zones = L"Settings/InGame/UI/Zones";
-    const std::wstring taskRows = L"Settings/InGame/UI/Task_ui";
-    const std::wstring attract = L"Settings/InGame/Attract";
-    const std::wstring personnel = L"Settings/InGame/Personnel";
-
     WalkIngame("LoadUI", [&](const XMLElement& e) {
         const std::wstring& name = e.value;
-        if (e.section == zones && Contains(name, L"Zone_"sv)) {
-            mUIZones.push_back({Int(e, L"x"), Int(e, L"y"), Int(e, L"wid"), Int(e, L"hei"), Int(e, L"id"),
-                                Int(e, L"wind_x"), Int(e, L"wind_y")});
-        } else if (e.section == taskRows && Contains(name, L"Task_"sv)) {
+        if (e.section == L"Settings/InGame/UI/Zones"sv && Contains(name, L"Zone_"sv)) {
+            mUIZones.push_back(IntRecord<sUIZone>(e, L"x", L"y", L"wid", L"hei", L"id", L"wind_x", L"wind_y"));
+        } else if (e.section == L"Settings/InGame/UI/Task_ui"sv && Contains(name, L"Task_"sv)) {
             // The three lists keep one length: row n of the board is the
             // n-th task element of the file.
             mTaskIconPoints.push_back(Point(e, L"x", L"y"));
             mTaskTextPoints.push_back(Point(e, L"text_x", L"text_y"));
             mTaskCheckPoints.push_back(Point(e, L"check_x", L"check_y"));
-        } else if (e.section == inGame) {
+        } else if (e.section == L"Settings/InGame"sv) {
             ReadInGameTimings(e);
-        } else if (e.section == attract) {
+        } else if (e.section == L"Settings/InGame/Attract"sv) {
             ReadAttractElement(e);
-        } else if (e.section == personnel) {
+        } else if (e.section == L"Settings/InGame/Personnel"sv) {
             ReadPersonnelElement(e);
         } else if (IsPersonSection(e.section)) {
             ReadPersonElement(e);
@@ -55,10 +48,8 @@ void TXML_params::LoadUI() {
 void TXML_params::ReadInGameTimings(const XMLElement& e) {
     const std::wstring& name = e.value;
     if (name == L"Attract"sv) {
-        mAttractScaleX = Int(e, L"scale_x");
-        mAttractScaleY = Int(e, L"scale_y");
-        mAttractPicX = Int(e, L"scale_pic_x");
-        mAttractPicY = Int(e, L"scale_pic_y");
+        ReadXY(e, L"scale_x", L"scale_y", mAttractScaleX, mAttractScaleY);
+        ReadXY(e, L"scale_pic_x", L"scale_pic_y", mAttractPicX, mAttractPicY);
         mAttractPicWid = Int(e, L"scale_pic_wid");
         mAttractPicHei = Int(e, L"scale_pic_hei");
     } else if (name == L"Cursor_mode"sv) {
@@ -96,13 +87,10 @@ void TXML_params::ReadAttractElement(const XMLElement& e) {
         mRelaxSmileLimit = Int(e, L"relax_smile_limit");
         mRelaxFullSmilesMoney = Int(e, L"relax_money");
     } else if (name == L"Smiles"sv) {
-        mSmileEyeX = Int(e, L"eye_x");
-        mSmileEyeY = Int(e, L"eye_y");
-        mSmileMouthX = Int(e, L"mouth_x");
-        mSmileMouthY = Int(e, L"mouth_y");
+        ReadXY(e, L"eye_x", L"eye_y", mSmileEyeX, mSmileEyeY);
+        ReadXY(e, L"mouth_x", L"mouth_y", mSmileMouthX, mSmileMouthY);
     } else if (name == L"Stars"sv) {
-        for (int n = 1; n <= 5; ++n)
-            mSmileStarPoints.push_back(Point(e, Numbered("x%d", n), Numbered("y%d", n)));
+        AppendPoints(e, "x%d", "y%d", 5, mSmileStarPoints);
     }
 }
 
@@ -114,8 +102,7 @@ void TXML_params::ReadPersonnelElement(const XMLElement& e) {
     } else if (name == L"Additive_alpha"sv) {
         mPersonnelAdditiveAlpha = Int(e, L"a");
     } else if (name == L"Food_box"sv) {
-        mFoodBoxDX = Int(e, L"dx");
-        mFoodBoxDY = Int(e, L"dy");
+        ReadXY(e, L"dx", L"dy", mFoodBoxDX, mFoodBoxDY);
     }
 }
 

@@ -177,7 +177,10 @@ void GameApp::SaveSettings() {
         std::wstring name = profile->GetUserName();
         if (name.empty())
             name = profile->GetLastUser();
-        if (m_registry)
+        // Only a player is recorded: with the users list loaded ("Users") or
+        // a missing file's stand-in current, the recorded player stays, or
+        // the next start would greet a name that is no one's.
+        if (m_registry && !GamePlay::Profile::IsReservedName(name))
             m_registry->SetString(L"Last_User", name);
         profile->SaveUser();
     }

@@ -7,13 +7,16 @@
 #include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
 #include "framework/xml/XMLWriter.h"
+#include "game/shell/PlayerName.h"
 #include "game/shell/ProfileKeys.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -39,11 +42,31 @@ std::wstring UserFolder() {
     }
 }
 
+// Whether the reading below takes the whole text: blanks, an optional sign
+// and one digit at least, nothing after them.
+bool IsWholeInteger(const std::wstring& text) {
+    size_t at = 0;
+    while (at < text.size() && std::iswspace(text[at]))
+        ++at;
+    if (at < text.size() && (text[at] == L'+' || text[at] == L'-'))
+        ++at;
+    const size_t digits = at;
+    while (at < text.size() && text[at] >= L'0' && text[at] <= L'9')
+        ++at;
+    return at > digits && at == text.size();
+}
+
 // Leading blanks, an optional sign, the digits up to the first other
-// character; 0 without digits; held to the 32-bit range.
-int32_t ReadInteger(const std::wstring& text) {
+// character; 0 without digits; held to the 32-bit range. A text that is no
+// number keeps that reading (a volume of "loud" is silence) and is said, so
+// that a game gone quiet can be explained.
+int32_t ReadInteger(const std::wstring& key, const std::wstring& text) {
     const long long value = std::wcstoll(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    const int32_t read = static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    if (!IsWholeInteger(text))
+        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" holds \"%s\", which is not a number; read as %d",
+                        WideToNarrow(key).c_str(), WideToNarrow(text).c_str(), read);
+    return read;
 }
 
 // An integer outside its key's range is held to the range, so that a value
@@ -112,16 +135,38 @@ std::string CompanionText(const std::wstring& path) {
 const char* const kFailedChecksum = "failed its checksum";
 const char* const kNotAProfile = "is not a readable profile";
 
-// A regular file with no bytes; a link or anything else is not looked into.
-bool IsEmptyFile(const std::wstring& path) {
+// A regular file; a link or anything else is not looked into.
+bool IsRegularFile(const std::wstring& path) {
     std::error_code error;
-    const std::filesystem::path file(WideToNarrow(path));
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)) &&
-           std::filesystem::file_size(file, error) == 0;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(WideToNarrow(path), error));
 }
 
+// The document a temporary file of a save belongs to ("3.xml" for
+// "3.xml.crc.tmp"); empty for any other file.
+std::string TemporaryFileDocument(const std::string& name) {
+    for (const char* suffix : {".xml.crc.tmp", ".xml.tmp"}) {
+        const size_t length = std::strlen(suffix);
+        if (name.size() <= length || name.compare(name.size() - length, length, suffix) != 0)
+            continue;
+        const std::string document = name.substr(0, name.size() - length);
+        if (document == "Users" || Profile::IsValidFileName(NarrowToWide(document)))
+            return document + ".xml";
+    }
+    return {};
+}
+
+bool CollectTemporaryFile(const char* name, bool isFolder, void* user) {
+    if (!isFolder && !TemporaryFileDocument(name).empty())
+        static_cast<std::vector<std::string>*>(user)->push_back(name);
+    return true;
+}
+
+// Files that tell of players: neither the log, nor the settings, nor a
+// temporary file, none of which holds a player's progress.
 bool CountFolderFile(const char* name, bool isFolder, void* user) {
-    if (!isFolder && std::string(name) != "log.txt")
+    const std::string file(name);
+    const bool temporary = file.size() > 4 && file.compare(file.size() - 4, 4, ".tmp") == 0;
+    if (!isFolder && file != "log.txt" && file != "settings_reg.xml" && !temporary)
         ++*static_cast<int32_t*>(user);
     return true;
 }
@@ -161,6 +206,7 @@ Profile::Profile(std::wstring folder) : mFolder(std::move(folder)) {
         KMiscTools::log("GamePlay::Profile: WARNING : no user folder; players are neither read nor saved");
         return;
     }
+    FinishInterruptedSaves();
     CountFolderFiles();
     try {
         if (!LoadChecked(GetUsersFileName(kUsers)))
@@ -172,6 +218,41 @@ Profile::Profile(std::wstring folder) : mFolder(std::move(folder)) {
 
 void Profile::CountFolderFiles() {
     KMiscTools::enumerateFolder(WideToNarrow(mFolder).c_str(), &CountFolderFile, &mFileCount);
+}
+
+// A save killed part way leaves its temporary files. A companion's finished
+// one completes the save it belongs to; any other is removed, so that none
+// lingers or counts as a file of the folder.
+void Profile::FinishInterruptedSaves() {
+    std::vector<std::string> temporaries;
+    KMiscTools::enumerateFolder(WideToNarrow(mFolder).c_str(), &CollectTemporaryFile, &temporaries);
+    for (const std::string& name : temporaries) {
+        const std::wstring document = mFolder + NarrowToWide(TemporaryFileDocument(name));
+        Quill::XMLParser reader;
+        if (name.find(".crc.tmp") != std::string::npos && reader.OpenFile(document) && !reader.HasFailed())
+            CompanionMatches(document, reader.GetCRCString());
+    }
+    for (const std::string& name : temporaries)
+        if (Quill::RemoveFile(mFolder + NarrowToWide(name)))
+            KMiscTools::log("GamePlay::Profile: removed \"%s\", left by a save that did not finish", name.c_str());
+}
+
+// A listed player whose file is gone (a save or a deletion killed between
+// the player's file and the list) would be greeted and then be found
+// missing; the loaded list is saved without it.
+void Profile::UnlistPlayersWithoutFile() {
+    std::vector<std::wstring> gone;
+    for (const auto& [name, fileName] : mStringValues)
+        if (!IsReservedName(name) && IsValidFileName(fileName) && !Quill::FileExists(GetUsersFileName(fileName)))
+            gone.push_back(name);
+    for (const std::wstring& name : gone) {
+        KMiscTools::log("GamePlay::Profile: WARNING : the listed player's file \"%s.xml\" is missing; the player "
+                        "(%zu characters) is taken off the list",
+                        WideToNarrow(mStringValues[name]).c_str(), name.size());
+        RemoveString(name);
+    }
+    if (!gone.empty())
+        Save(GetUsersFileName(kUsers));
 }
 
 // A users list that is missing or failed its check (and was moved aside)
@@ -210,9 +291,11 @@ Profile::ReadResult Profile::ReadDocument(const std::wstring& path) {
         return ReadResult::Unreadable;
     Quill::XMLParser reader;
     if (!reader.OpenFile(path) || reader.HasFailed()) {
-        // The reader opens no empty file, but an empty document has lost its
-        // values just as a broken one has.
-        if (!IsEmptyFile(path))
+        // The reader opens no file without text (empty, a bare byte-order
+        // mark, a NUL first), but such a document has lost its values just as
+        // a broken one has, whatever its companion says. Only a missing file,
+        // or something other than a regular file, is no document.
+        if (!IsRegularFile(path))
             return ReadResult::Unreadable;
         SetAside(path, kNotAProfile);
         return ReadResult::Corrupt;
@@ -245,8 +328,8 @@ bool Profile::CompanionMatches(const std::wstring& path, const std::string& crcT
 // companion under ".crc.bak"), so whatever replaces it loses nothing.
 void Profile::SetAside(const std::wstring& path, const char* failure) {
     const std::string document = WideToNarrow(path);
-    const bool moved = std::rename(document.c_str(), (document + ".bak").c_str()) == 0;
-    std::rename((document + ".crc").c_str(), (document + ".crc.bak").c_str());
+    const bool moved = Quill::RenameFile(path, path + L".bak");
+    Quill::RenameFile(path + L".crc", path + L".crc.bak");
     if (moved)
         KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" %s; its values are not used and the file was moved to "
                         "\"%s.bak\"",
@@ -288,13 +371,29 @@ void Profile::AddValue(const Quill::XMLElement& element) {
     const std::wstring& value = element.attributes.at(L"value");
     // emplace keeps the first of two equal keys.
     if (element.value == L"Integer" && !mIntValues.count(id))
-        mIntValues.emplace(id, HoldToRange(id, ReadInteger(value), value));
+        mIntValues.emplace(id, HoldToRange(id, ReadInteger(id, value), value));
     else if (element.value == L"Float")
         mFloatValues.emplace(id, std::atof(WideToNarrow(value).c_str()));
     else if (element.value == L"String")
-        mStringValues.emplace(id, value);
+        AddString(id, value);
     else if (element.value == L"Bool")
         mBoolValues.emplace(id, ReadBool(value));
+}
+
+// The strings are player names and what the users list maps them to. One
+// with a control character was not written by the game; kept, it would go
+// back into the file raw at the next save, where a strict reader fails.
+void Profile::AddString(const std::wstring& id, const std::wstring& value) {
+    const auto control = [](const std::wstring& text) {
+        return std::any_of(text.begin(), text.end(), Quill::IsControlCharacter);
+    };
+    if (control(id) || control(value)) {
+        KMiscTools::log("GamePlay::Profile: WARNING : a string value (%zu characters under a name of %zu) holds a "
+                        "control character; it is not read",
+                        value.size(), id.size());
+        return;
+    }
+    mStringValues.emplace(id, value);
 }
 
 bool Profile::PeekDocument(const std::wstring& path, std::map<std::wstring, int32_t>* ints,
@@ -490,9 +589,8 @@ bool Profile::DeleteUser(std::wstring name) {
     const std::wstring path = GetUsersFileName(GetFileName(name));
     if (path.empty())
         return false;
-    const std::string document = WideToNarrow(path);
-    const bool removed = std::remove(document.c_str()) == 0;
-    std::remove((document + ".crc").c_str());
+    const bool removed = Quill::RemoveFile(path);
+    Quill::RemoveFile(path + L".crc");
     return removed;
 }
 
@@ -549,6 +647,8 @@ void Profile::SetLastUser(std::wstring name) {
 
 void Profile::LoadUsersList() {
     Load(GetUsersFileName(kUsers));
+    if (!mUsersVerified)
+        UnlistPlayersWithoutFile();
     mUserName_filenames = mStringValues;
     if (!mUsersVerified)
         for (const auto& [name, fileName] : mUserName_filenames)

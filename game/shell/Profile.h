@@ -40,9 +40,9 @@ public:
     // one process).
     static void Reset();
 
-    // A store over the given folder (ending with a separator): counts the
-    // folder's files and loads the users list, setting it aside when it
-    // fails its check.
+    // A store over the given folder (ending with a separator): finishes or
+    // removes what saves killed part way left, counts the folder's files and
+    // loads the users list, setting it aside when it fails its check.
     explicit Profile(std::wstring folder);
     virtual ~Profile() = default;
     Profile(const Profile&) = delete;
@@ -52,10 +52,13 @@ public:
     // together. False when the write failed.
     virtual bool Save(const std::wstring& path);
     // Empties the maps and reads the document; when its companion does not
-    // match or it is not a readable profile (empty, cut short, broken), sets
-    // mUserCorrupted, moves the pair aside and leaves the maps empty. False
-    // only when the document cannot be read at all. Integers of keys with a
-    // range (ProfileKeys::IntegerRange) are held to it, with a warning.
+    // match or it is not a readable profile (empty, without text, cut short,
+    // broken), sets mUserCorrupted, moves the pair aside and leaves the maps
+    // empty. False only when there is no document (no file, or something
+    // other than a regular file). Integers of keys with a range
+    // (ProfileKeys::IntegerRange) are held to it, with a warning; an integer
+    // that is no number is said, and a string with a control character is
+    // left out with a warning.
     virtual bool Load(const std::wstring& path);
     // Adds the values of the reader's remaining elements; of two equal keys
     // in one map the first stays.
@@ -123,7 +126,8 @@ public:
     // Records the users list's last player; leaves no document loaded.
     void SetLastUser(std::wstring name);
     // Loads the users list and keeps its entries; the first call of a run
-    // also checks every listed player's document.
+    // also checks every listed player's document, taking a player whose
+    // document is gone off the list.
     void LoadUsersList();
     // The listed file name of a player; "No in list" when there is none.
     std::wstring GetFileName(const std::wstring& name) const;
@@ -168,9 +172,12 @@ private:
                       std::map<std::wstring, std::wstring>* strings);
     bool ParseDocument(Quill::XMLParser& reader);
     void AddValue(const Quill::XMLElement& element);
+    void AddString(const std::wstring& id, const std::wstring& value);
     void SetAside(const std::wstring& path, const char* failure);
     void ClearValues();
     void CountFolderFiles();
+    void FinishInterruptedSaves();
+    void UnlistPlayersWithoutFile();
     void RecoverUsersList();
     void RunSettingsSave();
     bool SaveUsersList();

@@ -161,6 +161,13 @@ std::string standInFont(const std::string& fileName) {
     return dejavu + "DejaVuSans.ttf";
 }
 
+FileChangeHook g_fileChangeHook = nullptr;
+
+void noteFileChange(const char* step, const std::string& path) {
+    if (g_fileChangeHook)
+        g_fileChangeHook(step, path);
+}
+
 bool isInUserDataBase(const std::string& path) {
     const std::string base = userDataBase();
     return !base.empty() && path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
@@ -272,11 +279,13 @@ bool writeTempFile(const std::string& path, const void* data, size_t size) {
     const std::string temp = tempPathFor(path);
     // A file left by an earlier run keeps its mode and a link would be
     // followed: the temporary file is always made new.
+    noteFileChange("create", temp);
     unlink(temp.c_str());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     // The creation mode passes through the umask; the file must end 0600.
+    noteFileChange("fill", temp);
     bool ok = fchmod(fd, 0600) == 0 && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok)
@@ -297,6 +306,8 @@ bool commitTempFile(const std::string& path) {
     struct stat st{};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fchmod(fd, 0600) == 0;
     close(fd);
+    if (ok)
+        noteFileChange("rename", path);
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok)
         unlink(temp.c_str());
@@ -305,6 +316,20 @@ bool commitTempFile(const std::string& path) {
 
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     return writeTempFile(path, data, size) && commitTempFile(path);
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    noteFileChange("rename", to);
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool removeFile(const std::string& path) {
+    noteFileChange("remove", path);
+    return unlink(path.c_str()) == 0;
+}
+
+void setFileChangeHook(FileChangeHook hook) {
+    g_fileChangeHook = hook;
 }
 
 } // namespace plat

@@ -61,4 +61,15 @@ bool commitTempFile(const std::string& path);
 // writeTempFile then commitTempFile: readers never see a torn or empty file.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
+// A rename and a removal of files the program keeps, seen by the hook below.
+bool renameFile(const std::string& from, const std::string& to);
+bool removeFile(const std::string& path);
+
+// Every step above that changes a file (a temporary file made or filled, a
+// rename, a removal) first calls the hook, when one is set, with the step's
+// name and its path: the tests that kill the program between two steps count
+// them with it. None is set in the game.
+using FileChangeHook = void (*)(const char* step, const std::string& path);
+void setFileChangeHook(FileChangeHook hook);
+
 } // namespace plat

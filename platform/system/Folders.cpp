@@ -36,9 +36,9 @@ bool createFolder(const std::string& path, unsigned mode) {
     return !path.empty() && mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0;
 }
 
-bool ensurePrivateFolder(const std::string& path) {
+PrivateFolder ensurePrivateFolder(const std::string& path) {
     if (path.empty())
-        return false;
+        return PrivateFolder::CannotCreate;
     std::string partial;
     size_t pos = 0;
     while (pos != std::string::npos) {
@@ -48,14 +48,14 @@ bool ensurePrivateFolder(const std::string& path) {
         if (partial.empty() || partial == "/")
             continue;
         if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+            return PrivateFolder::CannotCreate;
     }
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return false;
+        return PrivateFolder::NotPrivate;
     if ((st.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0)
-        return false;
-    return true;
+        return PrivateFolder::NotPrivate;
+    return PrivateFolder::Ready;
 }
 
 bool walkFolder(const std::string& path, const std::function<bool(const std::string&, bool)>& visit) {
@@ -65,7 +65,7 @@ bool walkFolder(const std::string& path, const std::function<bool(const std::str
     while (dirent* e = readdir(dir)) {
         bool isFolder = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st{};
+            struct stat st {};
             isFolder = stat((path + "/" + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         }
         if (!visit(e->d_name, isFolder))
@@ -75,6 +75,8 @@ bool walkFolder(const std::string& path, const std::function<bool(const std::str
     return true;
 }
 
-std::string fontsFolder() { return "/usr/share/fonts/truetype"; }
+std::string fontsFolder() {
+    return "/usr/share/fonts/truetype";
+}
 
 } // namespace plat

@@ -14,10 +14,14 @@ std::string userDataBase();
 // Creates one folder with the given mode. True only when it was created now.
 bool createFolder(const std::string& path, unsigned mode = 0700);
 
-// Creates every missing folder of the path, each with the given mode, and
-// narrows the last one to that mode even when it existed. True when the
-// folder exists afterwards and belongs to the current user.
-bool ensurePrivateFolder(const std::string& path);
+// Creates every missing folder of the path, owner-only, and narrows the
+// last one to owner-only even when it existed.
+enum class PrivateFolder {
+    Ready,        // the folder exists, belongs to the current user and is private
+    CannotCreate, // it does not exist and cannot be made (a read-only or missing parent)
+    NotPrivate,   // something is there that is not a private folder of the current user
+};
+PrivateFolder ensurePrivateFolder(const std::string& path);
 
 // Calls visit for each entry of the folder ("." and ".." included) in the
 // order the file system gives them, until visit returns false.

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,9 +23,8 @@ std::string g_socketPath;
 
 bool privateFolder(const std::string& path) {
     mkdir(path.c_str(), 0700);
-    struct stat st{};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 0077) == 0;
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 0077) == 0;
 }
 
 // Files of one name: letters and digits of the name, the rest as "_".
@@ -66,6 +66,33 @@ void askToRaise(const sockaddr_un& addr) {
     }
 }
 
+// The lock file is opened without following a link. A link found there is
+// replaced by a lock file of this program's own: followed, it could lead each
+// copy to a file of its own (two copies would run), and left alone it would
+// leave every copy unchecked. Copies meeting the link at the same moment take
+// turns on a lock of the folder, so that none removes the lock file another
+// has just made in its place.
+int openLockFile(const std::string& folder, const std::string& lockPath) {
+    constexpr int kFlags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(lockPath.c_str(), kFlags, 0600);
+    if (fd >= 0 || errno != ELOOP)
+        return fd;
+    std::fprintf(stderr,
+                 "The instance lock \"%s\" is a symbolic link: it is not followed; a lock file takes its place\n",
+                 lockPath.c_str());
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return -1;
+    if (flock(folderFd, LOCK_EX) == 0) {
+        struct stat st {};
+        if (lstat(lockPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            unlink(lockPath.c_str());
+        fd = open(lockPath.c_str(), kFlags, 0600);
+    }
+    close(folderFd);
+    return fd;
+}
+
 int listenAt(const sockaddr_un& addr) {
     unlink(addr.sun_path); // a socket left by a copy that died
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -101,8 +128,7 @@ bool SingleInstance::claim(const std::string& name) {
     // one process and takes back when that process ends, however it ends.
     // The file itself stays: removing it would let a later copy lock a new
     // file while an earlier one still holds the old.
-    const std::string lockPath = base + ".lock";
-    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int lockFd = openLockFile(base.substr(0, base.rfind('/')), base + ".lock");
     if (lockFd < 0)
         return false;
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {

@@ -103,27 +103,60 @@ TEST_F(ContentTest, AMissingOrTruncatedFileIsNamed) {
 }
 
 TEST_F(ContentTest, AFigureCutAtItsCelEdgeIsNamed) {
-    // A 2 x 2 grid of 8 x 8 cels: cel 0 clear of its edges, cel 1 touching
+    // A 2 x 3 grid of 8 x 8 cels: cel 0 clear of its edges, cel 1 touching
     // its top, cel 2 its right side, cel 3 only a faint antialiased pixel
-    // on its left side.
-    constexpr int kSize = 16;
-    auto* pixels = new uint32_t[kSize * kSize]();
-    const auto put = [&](int x, int y, uint32_t alpha) { pixels[y * kSize + x] = alpha << 24 | 0x203040; };
-    for (int cel = 0; cel < 4; ++cel)
-        put((cel % 2) * 8 + 4, (cel / 2) * 8 + 4, 255); // the figure's middle
-    put(8 + 3, 0, 255);
-    put(7, 8 + 5, 200);
-    put(8, 8 + 2, 30);
+    // on its left side, cel 4 its bottom, cel 5 its left and bottom.
+    constexpr int kCols = 3, kRows = 2, kCel = 8, kWidth = kCols * kCel, kHeight = kRows * kCel;
+    auto* pixels = new uint32_t[kWidth * kHeight]();
+    const auto put = [&](int cel, int x, int y, uint32_t alpha) {
+        pixels[((cel / kCols) * kCel + y) * kWidth + (cel % kCols) * kCel + x] = alpha << 24 | 0x203040;
+    };
+    for (int cel = 0; cel < kRows * kCols; ++cel)
+        put(cel, 4, 4, 255); // the figure's middle
+    put(1, 3, 0, 255);
+    put(2, 7, 5, 200);
+    put(3, 0, 2, 30);
+    put(4, 2, 7, 255);
+    put(5, 0, 7, 255);
     KImage image;
-    image.setPixels(kSize, kSize, true, pixels);
+    image.setPixels(kWidth, kHeight, true, pixels);
     testsupport::TempFolder folder;
     const std::string file = folder.file("figure.png");
     ASSERT_TRUE(image.encodeToFile(file.c_str(), KImage::detectFormat(file.c_str()), "test", "figure"));
 
     contentcheck::Problems problems;
-    contentcheck::CheckCelEdges(problems, file, 2, 2);
+    contentcheck::CheckCelEdges(problems, file, kRows, kCols);
     EXPECT_EQ(problems, (contentcheck::Problems{file + ": cel 1 is cut at its top edge",
-                                                file + ": cel 2 is cut at its side edge"}));
+                                                file + ": cel 2 is cut at its right edge",
+                                                file + ": cel 4 is cut at its bottom edge",
+                                                file + ": cel 5 is cut at its bottom and left edges"}));
+}
+
+// The sweep over every picture: a comics prop and a passer cut at their
+// edges are named, a background that fills its box is not, nor are the
+// counter pieces at the sides where they join, though at their top they are.
+TEST_F(ContentTest, EveryPictureCutAtItsEdgeIsNamedButThoseMeantToFillTheirBox) {
+    testsupport::TempFolder copy;
+    // Each picture a cross through its middle that reaches all four edges.
+    constexpr int kSize = 10;
+    for (const char* path : {"data/comics/things/key.png", "data/passers/car_red_r.png", "data/comics/bg/market.png",
+                             "data/game_bonuses/left_table.png", "data/game_bonuses/centr_table.png"}) {
+        auto* pixels = new uint32_t[kSize * kSize]();
+        for (int i = 0; i < kSize; ++i)
+            pixels[kSize / 2 * kSize + i] = pixels[i * kSize + kSize / 2] = 0xff203040;
+        fs::create_directories(fs::path(copy.file(path)).parent_path());
+        KImage image;
+        image.setPixels(kSize, kSize, true, pixels);
+        ASSERT_TRUE(image.encodeToFile(copy.file(path).c_str(), KImage::detectFormat(path), "test", "cross"));
+    }
+    fs::current_path(copy.path());
+    contentcheck::Problems problems;
+    contentcheck::checkPictureEdges(problems);
+    EXPECT_EQ(problems, (contentcheck::Problems{
+                            "data/comics/things/key.png: cel 0 is cut at its top, bottom, left and right edges",
+                            "data/game_bonuses/centr_table.png: cel 0 is cut at its top and bottom edges",
+                            "data/game_bonuses/left_table.png: cel 0 is cut at its top and bottom edges",
+                            "data/passers/car_red_r.png: cel 0 is cut at its top, bottom, left and right edges"}));
 }
 
 TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,15 @@ pid_t spawnHelper(const std::string& name, const std::vector<std::string>& args,
     return pid;
 }
 
+// Reads the descriptor to its end into text, then closes it.
+void drainInto(int fd, std::string* text) {
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, chunk, sizeof(chunk))) > 0)
+        text->append(chunk, size_t(n));
+    close(fd);
+}
+
 ChildResult waitFor(pid_t pid) {
     ChildResult r;
     int status = 0;
@@ -68,11 +78,24 @@ ChildResult runHelper(const std::string& name, const std::vector<std::string>& a
         return ChildResult{};
     const pid_t pid = spawnHelper(name, args, -1, -1, pipeEnds[1]);
     close(pipeEnds[1]);
-    char chunk[256];
-    ssize_t n = 0;
-    while ((n = read(pipeEnds[0], chunk, sizeof(chunk))) > 0)
-        errors->append(chunk, size_t(n));
-    close(pipeEnds[0]);
+    drainInto(pipeEnds[0], errors);
+    return waitFor(pid);
+}
+
+ChildResult runInFork(const std::function<int(int output)>& body, std::string* output) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return ChildResult{};
+    // What the test printed so far must not come out twice.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        _exit(body(pipeEnds[1]));
+    }
+    close(pipeEnds[1]);
+    drainInto(pipeEnds[0], output);
     return waitFor(pid);
 }
 

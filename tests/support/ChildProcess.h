@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct ChildResult {
 ChildResult runHelper(const std::string& name, const std::vector<std::string>& args);
 // The same, with what the program wrote to its standard error.
 ChildResult runHelper(const std::string& name, const std::vector<std::string>& args, std::string* errors);
+
+// Runs body in a forked child of this process and waits for it. The child
+// ends with _exit and the body's result, so that nothing of the test's own
+// process (its temporary folders, say) is torn down twice; what the body
+// writes on the descriptor it is handed comes back in output. The child
+// copies only the calling thread: start no threads before it.
+ChildResult runInFork(const std::function<int(int output)>& body, std::string* output);
 
 // A helper program started beside the test with its input and output on
 // pipes, for tests that talk to several children at once. The destructor

@@ -76,11 +76,11 @@ public:
     std::vector<ImageRef> mGlowImages;
     std::wstring mSkipText;
     int32_t mUpdateCount = 0;
+    // Window size offsets of the text and skip box: medium, small, big.
+    void SizeOffsets(int* dx, int* dy, int* dskip) const;
 
 private:
     void ApplyGameStepPosition();
-    // Window size offsets of the text and skip box: medium, small, big.
-    void SizeOffsets(int* dx, int* dy, int* dskip) const;
     void DrawText(Graphics* g, int dx, int dy);
     void DrawSkipBox(Graphics* g, int dx, int dskip);
     void DrawTutorialOneExtras(Graphics* g);

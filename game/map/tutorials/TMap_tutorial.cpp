@@ -109,7 +109,7 @@ void TMap_tutorial::Draw(Graphics* g) {
 // The second step's glow frames the Play button, the third's the top of
 // the ranking: the map's layout puts them where the glows pulse.
 void TMap_tutorial::DrawGlow(Graphics* g, int glow) {
-    QuillImage* picture = glow == 1 ? mSelectGlowImage.Get() : mGlowImage.Get();
+    QuillImage* picture = GlowPicture(glow);
     if (!picture)
         return;
     g->SetColorizeImages(true);
@@ -119,8 +119,12 @@ void TMap_tutorial::DrawGlow(Graphics* g, int glow) {
 }
 
 Rect TMap_tutorial::GlowArea(int glow) const {
-    const QuillImage* picture = glow == 1 ? mSelectGlowImage.Get() : mGlowImage.Get();
+    const QuillImage* picture = GlowPicture(glow);
     return picture ? Rect(kGlowX[glow], kGlowY[glow], picture->GetWidth(), picture->GetHeight()) : Rect();
+}
+
+QuillImage* TMap_tutorial::GlowPicture(int glow) const {
+    return glow == 1 ? mSelectGlowImage.Get() : mGlowImage.Get();
 }
 
 void TMap_tutorial::DrawCheckBox(Graphics* g) {

@@ -45,6 +45,7 @@ public:
 private:
     void DrawCheckBox(Graphics* g);
     void DrawGlow(Graphics* g, int glow);
+    QuillImage* GlowPicture(int glow) const;
 };
 
 } // namespace Quill

@@ -510,6 +510,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkMenus(problems);
     checkTutorials(problems);
     checkMap(problems);
+    checkPictureEdges(problems);
     return problems;
 }
 

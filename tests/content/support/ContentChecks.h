@@ -67,7 +67,8 @@ void checkComics(Problems& problems);
 // The running level's pictures by fixed path, and the settings it reads
 // in the ranges it needs: its layout, its kitchen strings, stage tracks.
 void checkLevelScene(Problems& problems);
-// The stoves' pictures, their cooks' strips and the stove settings in the
+// The stoves' pictures, the cooks' strips at the stoves and the topping
+// stations (each worker whole in every cel) and the stove settings in the
 // ranges the stoves rely on.
 void checkKitchen(Problems& problems);
 // The goal pictures, the survival and relax goal files, the goal layouts
@@ -92,7 +93,8 @@ void checkOrders(Problems& problems);
 
 // The counter bonuses' pictures (sauce station, microwave and its door,
 // the counter pieces, the super button and its gauge), and their settings: each picture
-// rectangle covers its picture, in every place the stations can stand.
+// rectangle covers its picture, in every place the stations can stand, and the sauce
+// bottle and its counter piece stand beside the centre table, never on it.
 void checkCounterBonuses(Problems& problems);
 // The dining room's pictures (tables, chairs, decorations of every stage,
 // the plate, the tip coin) and its settings: tables before zones, chairs,
@@ -119,8 +121,9 @@ void checkUpgradeWindows(Problems& problems);
 
 // The passers-by: ten types or more, the clown as type 9 that never walks
 // by itself and is seen in every stage, pedestrians and cars, each type's
-// pictures sized to its grid and frame boxes, a car's wheels alike on both
-// sides; the clown promotion's sign and glow.
+// pictures sized to its grid and frame boxes, a walker drawn whole in each
+// of its cels, a car's wheels alike on both sides; the clown promotion's
+// sign and glow.
 void checkPassers(Problems& problems);
 
 // The world map: every souvenir picture the map tries (strip, covered look,
@@ -130,9 +133,14 @@ void checkPassers(Problems& problems);
 // other point.
 void checkMap(Problems& problems);
 
-// Every cel of a figure's strip (rows x cols cels) keeps its drawing off its
-// top and side edges; one line per cut cel.
+// Every cel of a strip (rows x cols cels) keeps its drawing off all four of
+// its edges; one line per cut cel, naming the edges.
 void CheckCelEdges(Problems& problems, const std::string& file, long rows, long cols);
+// Every picture under data/ not named by a check before, taken as one cel,
+// keeps its drawing off its edges, but for the backgrounds, sheets, joining
+// pieces and panels known to fill their box, and only on the edges they
+// fill. Run after the checks that lay out their strips in cels.
+void checkPictureEdges(Problems& problems);
 
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);

@@ -23,6 +23,9 @@ bool HasAll(const Element& e, std::initializer_list<const char*> attributes) {
 void CheckPictures(Problems& problems) {
     for (const char* path : {"data/table/food", "data/table/food_end", "data/table/food_end_glow"})
         NeedPicture(problems, path);
+    // The plate in front of an eating customer shows its burger whole.
+    for (const char* path : {"data/table/food.png", "data/table/food_end.png"})
+        CheckCelEdges(problems, path, 1, 1);
     long width, height;
     PictureSize("data/game_bonuses/money.png", &width, &height);
     if (width == 0 || width % 5 != 0 || height % 2 != 0)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -55,41 +56,62 @@ void CheckPictures(Problems& problems) {
                              "data/upgrade/out_of_order", "data/game_bonuses/hot", "data/game_bonuses/drop",
                              "data/dirty_service/dirty_service"})
         NeedPicture(problems, path);
+    // The dish layers, stacked in the order bubble and on the counter,
+    // show whole: none runs off its picture.
     for (int n = 1; n <= 3; ++n) {
-        for (const char* layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"})
+        for (const char* layer : {"bottom/bottom_", "meat/foods_", "top/top_", "top_hot/top_hot_", "shdw/shdw_"}) {
             NeedPicture(problems, std::string("data/foods/") + layer + Num(n));
-        for (int k = 1; k <= 3; ++k)
+            CheckCelEdges(problems, std::string("data/foods/") + layer + Num(n) + ".png", 1, 1);
+        }
+        for (int k = 1; k <= 3; ++k) {
             NeedPicture(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k));
+            CheckCelEdges(problems, "data/foods/upgrade/foods_upg_" + Num(n) + "_" + Num(k) + ".png", 1, 1);
+        }
     }
 }
 
-// The cooks' strips: each picture of the first Device_ grid holds its
-// cels, and the animation stops on one of them.
-void CheckCookStrips(Problems& problems, const Element& grid) {
+// The workers' strips at a device: each picture of its first Device_ grid
+// holds its cels, the animation stops on one of them, and every cel shows
+// the worker whole.
+void CheckCookStrips(Problems& problems, const std::string& device, const Element& grid, const std::string& strip,
+                     const std::string& heroStrip) {
     const char* folders[3] = {"staff_man_", "staff_female_", "staff_blonde_"};
     for (int type = 0; type < 4; ++type) {
         const long cols = long(Decimal(grid, std::string(kPersonNames[type]) + "_cols"));
         const long rows = long(Decimal(grid, std::string(kPersonNames[type]) + "_rows"));
         const long cycle = long(Decimal(grid, std::string(kPersonNames[type]) + "_cycle_frame"));
         if (cols < 1 || rows < 1 || cycle < 0 || cycle >= cols * rows) {
-            problems.push_back(std::string("Stoves/Device_1: the grid of ") + kPersonNames[type] +
+            problems.push_back(device + "/Device_1: the grid of " + kPersonNames[type] +
                                " needs a cel and a cycle frame below the cel count");
             continue;
         }
         std::vector<std::string> files;
         if (type == 3)
-            files.push_back("data/hero/stove.png");
+            files.push_back("data/hero/" + heroStrip + ".png");
         else
             for (int level = 1; level <= 3; ++level)
-                files.push_back("data/" + std::string(folders[type]) + Num(level) + "/stove_cook_" + Num(type) +
-                                "_0.png");
+                files.push_back("data/" + std::string(folders[type]) + Num(level) + "/" + strip + Num(type) + "_0.png");
         for (const std::string& file : files) {
             long width, height;
             PictureSize(file, &width, &height);
             if (width < cols || height < rows || width % cols != 0 || height % rows != 0)
                 problems.push_back(file + ": not a grid of " + Num(int(cols)) + " x " + Num(int(rows)) + " cels");
+            else
+                CheckCelEdges(problems, file, rows, cols);
         }
     }
+}
+
+// The workers' strips beside a topping station, by the stations' grid.
+void CheckStationCookStrips(Problems& problems) {
+    const std::string section = "Settings/InGame/FoodsUpgrades";
+    for (const Element& e : elementsOf("data/properties/settings_ingame.xml"))
+        if (e.name.rfind("Device_", 0) == 0 && e.section.size() >= section.size() &&
+            e.section.compare(e.section.size() - section.size(), section.size(), section) == 0) {
+            CheckCookStrips(problems, "FoodsUpgrades", e, "upgrade_cook_", "work");
+            return;
+        }
+    problems.push_back("data/properties/settings_ingame.xml: FoodsUpgrades has no Device_ element");
 }
 
 void CheckStoveSettings(Problems& problems) {
@@ -122,7 +144,7 @@ void CheckStoveSettings(Problems& problems) {
     if (devices != 3)
         problems.push_back(file + ": Stoves needs three Device_ elements, has " + Num(devices));
     if (firstDevice)
-        CheckCookStrips(problems, *firstDevice);
+        CheckCookStrips(problems, "Stoves", *firstDevice, "stove_cook_", "stove");
 }
 
 void CheckWorkTimes(Problems& problems, const std::string& file, const std::string& section) {
@@ -200,6 +222,7 @@ double Decimal(const Element& e, const std::string& attribute) {
 void checkKitchen(Problems& problems) {
     CheckPictures(problems);
     CheckStoveSettings(problems);
+    CheckStationCookStrips(problems);
     CheckWorkTimes(problems, "data/properties/settings_ingame.xml", "Settings/InGame/Hero");
     CheckWorkTimes(problems, "data/properties/upgrades.xml", "Settings/Upgrades");
     CheckStoveTypes(problems);

@@ -46,6 +46,9 @@ void CheckPictures(Problems& problems) {
     for (const char* box : {"other_b", "other_t", "special_b", "special_t"})
         NeedGrid(problems, std::string("data/articles/") + box, 4, 2);
     NeedGrid(problems, "data/clients/menu", 4, 4);
+    // The order bubble and what it shows stand whole in their pictures.
+    CheckCelEdges(problems, "data/clients/order_bg_1.png", 1, 1);
+    CheckCelEdges(problems, "data/clients/menu.png", 4, 4);
     for (int stage = 1; stage <= 8; ++stage)
         NeedPicture(problems, "data/stage_" + Num(stage) + "/client_article_0");
     // The bar's fill is cut from (1, 2) at 60 x 8.

@@ -48,6 +48,8 @@ void CheckType(Problems& problems, const Element& e, int type) {
             problems.push_back(name + ": no frame box for side " + side);
         // A car's body is one picture whatever its grid says.
         CheckStrip(problems, name, "data/" + image, car ? 1 : cols, car ? 1 : rows, width, height);
+        if (!car)
+            CheckCelEdges(problems, "data/" + image + ".png", rows, cols);
     }
     if (car) {
         long w = 0, h = 0;

@@ -58,6 +58,7 @@ struct PixelCase {
 };
 
 void expectPixels(const PixelCase& c) {
+    LogCapture log; // a stream cut short says so; the line stays out of other tests' logs
     Decoded d;
     decode(d, K_IMAGE_BMP, makeBmp(c.spec));
     ASSERT_TRUE(d.ok) << c.name;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -232,7 +233,8 @@ TEST(KImageCodecs, EncodeToFileWritesTheFileOrReportsWhyNot) {
     ASSERT_TRUE(image.encodeToFile(dir.file("out.png").c_str(), K_IMAGE_PNG, "Test", "save"));
     const std::string bytes = testsupport::readFile(dir.file("out.png"));
     KImage back;
-    ASSERT_TRUE(back.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())));
+    ASSERT_TRUE(
+        back.decodeImage(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())));
     EXPECT_EQ(back.getPixels()[3], 0x80FFFFFFu);
     EXPECT_FALSE(image.encodeToFile(dir.file("missing/out.png").c_str(), K_IMAGE_PNG, "Test", "save"));
     EXPECT_FALSE(image.encodeToFile(dir.file("out.gif").c_str(), K_IMAGE_GIF, "Test", "save")); // no GIF encoder
@@ -322,4 +324,127 @@ TEST(KImageCodecs, EveryDecoderRefusesPicturesBeyondTheSizeLimitBeforeMakingThem
         EXPECT_EQ(large.image.getPixels(), nullptr);
         EXPECT_TRUE(log.contains(std::string(c.codec) + ": unsupported picture size 8193x8192")) << log.text();
     }
+}
+
+namespace {
+
+// Small sound pictures of every format, made by hand or by the outside
+// libraries, for the cut-off test below.
+Bytes CutTestPng() {
+    PngSpec spec;
+    spec.width = 8;
+    spec.height = 8;
+    for (int y = 0; y < 8; ++y) {
+        spec.rows.emplace_back();
+        for (int x = 0; x < 24; ++x)
+            spec.rows.back().push_back(png_byte(x * 11 + y * 37));
+    }
+    return makePng(spec);
+}
+
+Bytes CutTestJpeg() {
+    std::vector<unsigned char> samples;
+    for (int i = 0; i < 16 * 16 * 3; ++i)
+        samples.push_back(uint8_t(i * 7));
+    return makeJpeg(16, 16, 3, samples, 90);
+}
+
+Bytes CutTestGif() {
+    GifFrame frame;
+    frame.width = 8;
+    frame.height = 8;
+    for (int i = 0; i < 64; ++i)
+        frame.indices.push_back((i * 3 + i / 8) % 4);
+    return makeGif(8, 8, {rgba(0, 0, 0), rgba(255, 0, 0), rgba(0, 255, 0), rgba(0, 0, 255)}, 0, {frame});
+}
+
+// A 4 x 4 TGA of 24 bits, raw (type 2) or one run-length packet a row (10).
+Bytes CutTestTga(bool runLength) {
+    Bytes file(18, 0);
+    file[2] = runLength ? 10 : 2;
+    putLE16(file, 12, 4);
+    putLE16(file, 14, 4);
+    file[16] = 24;
+    for (int y = 0; y < 4; ++y) {
+        if (runLength)
+            append(file, {0x83, 10 * y, 20, 30});
+        else
+            for (int x = 0; x < 4; ++x)
+                append(file, {x, y, 40});
+    }
+    return file;
+}
+
+// A 4 x 2 BMP: 24 bits (rows of 12 bytes, no padding) or run-length 8 bits
+// (a literal run and an end of line, then a run and the end of the bitmap).
+Bytes CutTestBmp(bool runLength) {
+    Bytes file(54, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    putLE32(file, 14, 40);
+    putLE32(file, 18, 4);
+    putLE32(file, 22, 2);
+    putLE16(file, 26, 1);
+    putLE16(file, 28, runLength ? 8 : 24);
+    putLE32(file, 30, runLength ? 1 : 0);
+    if (runLength)
+        append(file, {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0, 1, 2, 3, 0});
+    putLE32(file, 10, uint32_t(file.size()));
+    if (runLength)
+        append(file, {0, 4, 1, 2, 3, 0, 0, 0, 4, 2, 0, 1});
+    else
+        for (int i = 0; i < 24; ++i)
+            append(file, {i * 10});
+    return file;
+}
+
+size_t CutTestLines(const std::string& text) {
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+// A picture cut short says so in the log, once, whatever its format and
+// wherever the cut falls: a picture that still decodes with its missing
+// part blank as well as one that cannot be decoded. (A run-length BMP cut
+// short decoded without a word.) Cuts keep the signature by which the
+// decoder knows its format; the last `spare` bytes, after the last pixel,
+// may go without a word.
+TEST(KImageCodecs, APictureCutShortIsLoggedOnce) {
+    const struct {
+        const char* name;
+        int format;
+        Bytes file;
+        size_t signature, spare;
+    } pictures[] = {
+        {"PNG", K_IMAGE_PNG, CutTestPng(), 1, 0},          {"JPEG", K_IMAGE_JPG, CutTestJpeg(), 1, 0},
+        {"GIF", K_IMAGE_GIF, CutTestGif(), 3, 3}, // the end code, the last block's end and the trailer
+        {"raw TGA", K_IMAGE_TGA, CutTestTga(false), 1, 0}, {"run-length TGA", K_IMAGE_TGA, CutTestTga(true), 1, 0},
+        {"BMP", K_IMAGE_BMP, CutTestBmp(false), 2, 0},     {"run-length BMP", K_IMAGE_BMP, CutTestBmp(true), 2, 0},
+    };
+    testing::internal::CaptureStderr(); // the JPEG library's own warnings
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_GT(picture.file.size(), picture.signature + picture.spare);
+        LogCapture log;
+        size_t before = CutTestLines(log.text());
+        Decoded whole;
+        decode(whole, picture.format, picture.file);
+        ASSERT_TRUE(whole.ok);
+        EXPECT_EQ(CutTestLines(log.text()), before) << "the whole picture is not logged\n" << log.text();
+        for (size_t length = picture.signature; length < picture.file.size(); ++length) {
+            // A copy of its own, so that a read past the cut is caught.
+            Decoded cut;
+            decode(cut, picture.format, Bytes(picture.file.begin(), picture.file.begin() + long(length)));
+            const std::string text = log.text();
+            const size_t lines = CutTestLines(text) - before;
+            before += lines;
+            if (length < picture.file.size() - picture.spare)
+                EXPECT_EQ(lines, 1u) << "cut to " << length << " of " << picture.file.size() << " bytes\n"
+                                     << text.substr(text.size() - std::min<size_t>(text.size(), 400));
+            else
+                EXPECT_LE(lines, 1u) << "cut to " << length << " of " << picture.file.size() << " bytes";
+        }
+    }
+    testing::internal::GetCapturedStderr();
 }

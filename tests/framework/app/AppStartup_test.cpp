@@ -68,6 +68,25 @@ TEST_F(AppTest, ASecondCopyIsRefusedWhileTheFirstRunsAndRaisesIt) {
     EXPECT_EQ(other.exitCode, 0);
 }
 
+// The sockets in the runtime folder: the running copy listens on one.
+std::vector<std::string> InstanceSockets() {
+    std::vector<std::string> sockets;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::SingleInstance::runtimeFolder(), ec))
+        if (entry.path().extension() == ".sock")
+            sockets.push_back(entry.path().filename().string());
+    return sockets;
+}
+
+TEST_F(AppTest, TheRunningCopysSocketIsRemovedWhenItEnds) {
+    auto& a = Start();
+    a.onUpdate = [](apptest::TestApp& self) { self.Shutdown(); };
+    a.Run();
+    EXPECT_EQ(InstanceSockets().size(), 1u);
+    app.reset();
+    EXPECT_TRUE(InstanceSockets().empty()) << InstanceSockets().front();
+}
+
 TEST_F(AppTest, DesktopShapeDecidesTheAspectCorrection) {
     struct Case {
         int width, height;

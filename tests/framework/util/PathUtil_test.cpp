@@ -1,6 +1,7 @@
 #include "framework/util/PathUtil.h"
 
 #include "framework/util/StringUtil.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 using namespace Quill;
 namespace fs = std::filesystem;
@@ -78,23 +80,41 @@ TEST(AppDataFolder, IsAPrivateAbsoluteFolderEndingWithASeparator) {
     EXPECT_EQ(&GetAppDataFolder(), &folder); // computed once
 }
 
-TEST(AppDataFolderDeathTest, FailsLoudlyWhenTheFolderCannotBeMadePrivate) {
+// A folder that cannot be made (here a file stands where a parent folder
+// belongs) is still the one named, and said to be missing: the game plays on
+// and saves nothing. Something at the folder's place that is not a private
+// folder of this user fails loudly, with a text for the player.
+TEST(AppDataFolderDeathTest, AFolderThatCannotBeMadeIsNamedAndOneThatIsNotPrivateFails) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, so no cached folder
-    const fs::path data = fs::path(testing::TempDir()) / "quill_xdg_blocked";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    std::ofstream(data / "VelmoraCraft") << "not a folder";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    EXPECT_EXIT(
-        {
-            try {
-                GetAppDataFolder();
-            } catch (const std::runtime_error&) {
-                std::exit(3);
-            }
-            std::exit(0);
-        },
-        testing::ExitedWithCode(3), "");
+    constexpr int kNamedMissing = 4, kThrown = 3;
+    const struct {
+        const char* file;
+        int exitCode;
+    } cases[] = {{"VelmoraCraft", kNamedMissing}, {"VelmoraCraft/QuillmarshTH", kThrown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path data = fs::path(testing::TempDir()) / "quill_xdg_blocked";
+        fs::remove_all(data);
+        fs::create_directories((data / c.file).parent_path());
+        std::ofstream(data / c.file) << "not a folder";
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const std::wstring named = NarrowToWide((data / "VelmoraCraft" / "QuillmarshTH").string() + "/");
+        EXPECT_EXIT(
+            {
+                try {
+                    const bool missing = GetAppDataFolder() == named && IsAppDataFolderMissing();
+                    std::exit(missing ? kNamedMissing : 0);
+                } catch (const std::runtime_error& error) {
+                    // Short lines: the system's box does not wrap them.
+                    for (const std::string& line : testsupport::splitLines(error.what()))
+                        if (line.find(data.string()) == std::string::npos && line.size() > 50)
+                            std::exit(0);
+                    std::exit(kThrown);
+                }
+            },
+            testing::ExitedWithCode(c.exitCode), "");
+        fs::remove_all(data);
+    }
 }
 
 TEST(FontsFolder, EndsWithASeparator) {

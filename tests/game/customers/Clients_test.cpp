@@ -467,6 +467,10 @@ TEST(ClientPictures, EachTypeWithItsBubble) {
     ASSERT_NE(scene, nullptr);
     scene->clockRunning = false;
     Quill::TXML_params& settings = *game.Registry().settings;
+    // A stage lets some types come and not others: here every type comes
+    // in its everyday looks.
+    for (std::vector<std::string>& looks : settings.mClientStageFolders)
+        looks.assign(looks.size(), "a");
     for (int type = 0; type < 10; ++type) {
         settings.mClientTypeChoice = type + 1;
         scene->entranceBusy = false;

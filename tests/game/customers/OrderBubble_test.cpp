@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,61 @@ TEST(OrderBubble, DishesStackInFullAndHalfStepsWithTheirExtras) {
             }
     EXPECT_GT(added, 1000);
     EXPECT_EQ(left, 0);
+}
+
+namespace {
+
+bool DishRectsMeet(const Quill::Rect& a, const Quill::Rect& b) {
+    const Quill::Rect common = a.Intersection(b);
+    return common.width > 0 && common.height > 0;
+}
+
+// The mood bubble's body and its patience bar stay off the dish.
+void ExpectDishClear(const Quill::Rect& dish, const Quill::Rect& bubble, const Quill::Rect& bar,
+                     const std::string& who) {
+    ASSERT_GT(dish.height, 0) << who;
+    EXPECT_FALSE(DishRectsMeet(dish, bubble)) << who << ": the mood bubble covers the dish, its top at y " << bubble.y
+                                              << ", the dish down to y " << dish.y + dish.height;
+    EXPECT_FALSE(DishRectsMeet(dish, bar)) << who << ": the patience bar covers the dish";
+}
+
+} // namespace
+
+// The customers of a stage-7 level as they come and order (the tallest
+// customers come in that stage), and every customer type standing at their
+// orders: the dish in the order bubble, even stacked over three toppings,
+// stays clear of the mood bubble under it and of its patience bar.
+TEST(OrderBubble, TheOrderedDishStaysClearOfTheMoodBubbleAndItsBar) {
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 49);
+    ASSERT_NE(scene, nullptr);
+    const Quill::TXML_params& settings = *game.Registry().settings;
+    const Quill::sPoint heart = settings.clientSmilePoints.at(0);
+    const auto& stand = settings.mClientAnims[Quill::ClientAnim::stand].rect;
+    std::vector<int> checked;
+    const bool ordered = game.RunUntil(
+        [&] {
+            for (const Client_Article* order : scene->articles->orders) {
+                const Client* client = order->clientId == -1 ? nullptr : scene->clients->GetClientById(order->clientId);
+                if (!client || client->walking || !order->bubbleOpen || client->GetMainDish() == -1 ||
+                    std::find(checked.begin(), checked.end(), client->id) != checked.end())
+                    continue;
+                checked.push_back(client->id);
+                const bool withExtras = !client->extras.empty();
+                ExpectDishClear(order->DishArea(int(client->GetUpgrades().size()), withExtras), client->MoodZone(),
+                                client->PatienceBarArea(), "customer of type " + std::to_string(client->type));
+                for (size_t type = 0; type < stand.size(); ++type) {
+                    const Quill::sPoint corner =
+                        Client::MoodCorner(stand[type], order->SlotX(0), order->SlotY(0), heart);
+                    for (bool extras : {false, true})
+                        ExpectDishClear(order->DishArea(3, extras), Client::MoodZoneAt(corner),
+                                        Client::PatienceBarAt(corner, 26), "type " + std::to_string(type));
+                }
+            }
+            return checked.size() >= 3;
+        },
+        12000);
+    EXPECT_TRUE(ordered) << "only " << checked.size() << " customers ordered";
 }
 
 // A type past the single foods' pictures draws nothing and says so once.

@@ -213,21 +213,34 @@ TEST(Passers, ClientLooksComeFromTheLevelThenFromTheLeastSeenType) {
         EXPECT_EQ(p.PictureCount(), 2u);
     }
     scene->clientsReady = true;
+    // Only the types that come in the level's stage walk by.
+    using Quill::Clients_manager;
+    const int stage = Quill::Levels_Manager::Get()->GetStageOfLevel(-1);
+    std::vector<int> coming;
+    for (int t = 0; t < Clients_manager::kClientTypes; ++t)
+        if (!Clients_manager::ComesNot(t, stage))
+            coming.push_back(t);
+    ASSERT_FALSE(coming.empty());
     for (int n = 0; n < 25; ++n) {
-        int counts[Quill::Clients_manager::kClientTypes] = {};
+        int counts[Clients_manager::kClientTypes] = {};
         for (const Quill::Client* c : scene->clients->clients)
-            if (c && c->type >= 0 && c->type < Quill::Clients_manager::kClientTypes)
+            if (c && c->type >= 0 && c->type < Clients_manager::kClientTypes)
                 ++counts[c->type];
         for (const Passer* p : street.walking)
             if (p->clientLook)
                 ++counts[p->clientType];
-        const int least = *std::min_element(std::begin(counts), std::end(counts));
+        int least = 1000;
+        for (int t : coming)
+            least = std::min(least, counts[t]);
         street.AddPasser(Passer::kClientLook, false);
-        // Every type seen three times or more: type 0.
+        const Passer& p = *street.walking.back();
+        EXPECT_NE(std::find(coming.begin(), coming.end(), p.clientType), coming.end()) << p.clientType;
+        EXPECT_EQ(p.PictureCount(), 2u) << "a passer with no looks";
+        // Every type seen three times or more: the first that comes.
         if (least < 3)
-            EXPECT_EQ(counts[street.walking.back()->clientType], least);
+            EXPECT_EQ(counts[p.clientType], least);
         else
-            EXPECT_EQ(street.walking.back()->clientType, 0);
+            EXPECT_EQ(p.clientType, coming.front());
     }
 }
 

@@ -22,6 +22,8 @@
 #include "framework/util/StringUtil.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 using gametest::GameDriver;
 using Quill::Inter_upg_Window;
@@ -184,6 +186,39 @@ TEST(InteriorWindow, OnlyPartsNotYetUpgradedAreOffered) {
     EXPECT_FALSE(level.scene->stopped) << "with every part bought play goes on";
     EXPECT_FALSE(level.scene->stopped2);
     level.scene->interiorWindow = before;
+}
+
+// The header says what the window is for, and once a part is open what its
+// designs 1 and 2 do; each tab's two lines of description stand centred in
+// their card, one under the other.
+TEST(InteriorWindow, TheWindowSaysWhatOneAndTwoDoAndKeepsItsTextsInTheirCards) {
+    ComeLevel level;
+    ASSERT_NE(level.window, nullptr);
+    Inter_upg_Window& window = *level.window;
+    EXPECT_EQ(window.HeaderKey(), L"IDS_INTERIER_UPG_WINDOW_TEXT_1");
+    for (int k = 0; k < Inter_upg_Window::kTabs; ++k) {
+        SCOPED_TRACE("tab " + std::to_string(k));
+        const Quill::Rect card = window.DescriptionCard(k);
+        const Quill::Rect first = window.DescriptionLine(k, 0), second = window.DescriptionLine(k, 1);
+        ASSERT_GT(first.height, 0);
+        EXPECT_EQ(second.y, first.y + first.height) << "the second line right under the first";
+        for (const Quill::Rect& line : {first, second}) {
+            EXPECT_GE(line.x, card.x);
+            EXPECT_LE(line.x + line.width, card.x + card.width);
+        }
+        const int above = first.y - card.y, below = card.y + card.height - (second.y + second.height);
+        EXPECT_GE(above, 4);
+        EXPECT_LE(std::abs(above - below), 1)
+            << "the lines sit " << above << " under the card's top and " << below << " over its bottom";
+    }
+    // Each part, once open, has the header say what its two designs do.
+    for (int tab = 0; tab < Inter_upg_Window::kTabs; ++tab) {
+        OpenPart(level.game, window, tab);
+        const std::wstring key = L"IDS_INTERIER_UPG_WINDOW_TEXT_" + std::to_wstring(tab + 2);
+        EXPECT_EQ(window.HeaderKey(), key);
+        const std::wstring text = Quill::StringOf(key.c_str());
+        EXPECT_NE(text.find(L"1 or 2"), std::wstring::npos) << Quill::WideToNarrow(text);
+    }
 }
 
 TEST(InteriorWindow, WallsAfterFloorFadeInOpaqueOnTheThirteenthTick) {

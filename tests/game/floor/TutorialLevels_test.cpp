@@ -2,6 +2,9 @@
 // player plays them: the sauce lesson of level 2, the helper and topping
 // lesson of level 3, the microwave lesson on the first level after the
 // microwave is won, and the modes that run none.
+#include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
@@ -122,8 +125,10 @@ namespace {
 // second stove, the player cooks there and sets the dish on the first
 // topping station, carries the helper over to work it and takes the topped
 // dish. The helper's arrival, the ready dish and the finished topping end
-// the steps that wait for them.
-TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsADish) {
+// the steps that wait for them. The level's money pays the hire with coins
+// to spare, and the lesson's dish is what the customer waiting meanwhile
+// ordered: set on the counter, it is carried to her and paid for.
+TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsTheDishItsCustomerOrdered) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game, 3, {}, true);
     ASSERT_NE(scene, nullptr);
@@ -132,7 +137,10 @@ TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsADish) {
     ASSERT_GE(scene->money, scene->staff->GetHirePrice()) << "the level pays for the hire it teaches";
 
     bool toppedInHand = false;
+    int moneyAfterHire = -1;
     const TutorialPlay play = PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        if (window.EffectiveIndex() == 1)
+            moneyAfterHire = scene->money;
         if (window.EffectiveIndex() == 13) {
             const Quill::HandObject* dish = scene->FindHandObject(scene->heldItemId);
             toppedInHand = dish && !dish->upgrades.empty() && dish->upgrades[0];
@@ -142,14 +150,36 @@ TEST(TutorialLevels, TheThirdTutorialHiresAHelperAndToppingsADish) {
     EXPECT_EQ(play.autoPressed, (std::vector<int>{1, 5, 11}));
     EXPECT_TRUE(play.finished);
     EXPECT_TRUE(toppedInHand);
+    EXPECT_GT(moneyAfterHire, 0) << "the hire took every coin";
     const Quill::FoodUpgrade* station = FirstStation(*scene);
     ASSERT_NE(station, nullptr);
     EXPECT_TRUE(station->HasStaff(false)) << "the helper stays at the station";
     EXPECT_EQ(ProfileInt(L"GAME_Tutor_enabled_3"), 1);
-
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorialWindowAnim == nullptr; }, 600));
     scene->InitTutorial();
     EXPECT_FALSE(scene->tutorialRunning);
+
+    // The customer who waited through the lesson wants the dish in the hand.
+    const Quill::HandObject* dish = scene->FindHandObject(scene->heldItemId);
+    ASSERT_NE(dish, nullptr);
+    const int dishType = dish->itemType;
+    std::vector<int> dishUpgrades;
+    for (size_t k = 0; k < dish->upgrades.size(); ++k)
+        if (dish->upgrades[k])
+            dishUpgrades.push_back(int(k));
+    const int orderIndex = scene->articles->FindOrderOfClient(0);
+    ASSERT_GE(orderIndex, 0) << "the first customer no longer waits";
+    const Quill::Client_Article* waiting = scene->articles->GetOrder(orderIndex);
+    EXPECT_EQ(waiting->mainDish, dishType);
+    EXPECT_EQ(waiting->upgrades, dishUpgrades);
+    Quill::Article* counter = scene->articles->FindEmptyArticle();
+    ASSERT_NE(counter, nullptr);
+    const int till = scene->money;
+    gametest::ClickOn(game, *counter);
+    const Quill::Client* first = scene->clients->GetClientById(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(game.RunUntil([&] { return first->GetMainDish() == -1 && scene->money > till; }, 3000))
+        << "the lesson's dish was not served to her";
 }
 
 } // namespace

@@ -51,8 +51,11 @@ TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
 // The middle of the skip box's click area under the scene's window.
 void ClickSkipBox(GameDriver& game, const TGame& scene, const TGame_tutorial& window) {
     const Quill::sGameTutorialSkip& skip = window.mLayout.skip;
-    gametest::ClickLevelAt(game, int(float(skip.x) + scene.tutorWinX) + skip.picX + skip.picWid / 2,
-                           int(float(skip.y) + scene.tutorWinY) + skip.picY + skip.picHei / 2);
+    // The box moves with the window's size, as it is drawn.
+    int dx = 0, dy = 0, dskip = 0;
+    window.SizeOffsets(&dx, &dy, &dskip);
+    gametest::ClickLevelAt(game, int(float(skip.x) + scene.tutorWinX) + skip.picX + skip.picWid / 2 - dx,
+                           int(float(skip.y) + scene.tutorWinY) + skip.picY + skip.picHei / 2 - dskip);
     game.Ticks(2);
 }
 

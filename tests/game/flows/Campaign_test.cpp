@@ -1,15 +1,19 @@
-// The story campaign played by the robot player: the menu, the name, the
-// opening comics, the map's tutorial, then every story level in order, each
-// to be won within its time, with whatever the player earned carried on.
+// The story campaign played by the robot player at a person's pace: the
+// menu, the name, the opening comics, the map's tutorial, then every story
+// level in order, each to be won, with whatever the player earned carried
+// on.
 //
 // The build runs it in stages, one process each (QUILL_CAMPAIGN_LEVELS
 // "first-last"): the first from a fresh profile, each later one from the
 // profile folder the stage before left in the build folder after it quit
 // through the menu, so a stage starts where a player who came back to the
 // game would. Without the variable one run plays every level from the
-// first. Each stage's rows go into campaign/levels_<first>-<last>.md and all
-// of them together into campaign.md beside the test programs' folder:
-// level, cup, score, time used, money and goals, a table that doubles as a
+// first. The game's random draws start from the seed QUILL_ROBOT_SEED gives
+// (the game's own when it is not set), and each seed's campaign is a chain
+// of its own in campaign/seed_<seed>. Each stage's rows go into
+// levels_<first>-<last>.md there, and every seed's rows together into
+// campaign.md beside the test programs' folder: level, cup, score, time
+// used against gold and silver, money and goals, a table that doubles as a
 // balance check of the level data.
 #include "TestPaths.h"
 #include "game/map/worldmap/Map.h"
@@ -26,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,8 +65,19 @@ std::string Padded(int level) {
     return text;
 }
 
-std::string CampaignFolder() {
+std::string CampaignRoot() {
     return std::string(QUILL_TEST_BIN) + "/../campaign";
+}
+
+constexpr char kSeedPrefix[] = "seed_";
+
+std::string SeedFolderName(uint32_t seed) {
+    return kSeedPrefix + std::to_string(seed);
+}
+
+// This seed's chain.
+std::string CampaignFolder() {
+    return CampaignRoot() + "/" + SeedFolderName(gametest::RobotSeed());
 }
 
 // The user folder a stage leaves once its last level is won and the player
@@ -89,14 +105,52 @@ bool CopyUserFiles(const std::string& from, const std::string& to) {
 }
 
 std::string Row(const LevelOutcome& o) {
+    // Won past the silver time: by how much.
+    const std::string late = o.won && o.cup == 'N' && o.silverSeconds > 0
+                                 ? " (" + std::to_string(o.secondsUsed - o.silverSeconds) + " s late)"
+                                 : std::string();
     return "| " + std::to_string(o.level) + " | " + (o.won ? std::string(1, o.cup) : std::string("lost")) + " | " +
            std::to_string(o.score) + " | " + std::to_string(o.secondsUsed) + " / " + std::to_string(o.goldSeconds) +
-           " / " + std::to_string(o.silverSeconds) + " | " + std::to_string(o.money) + " | " +
+           " / " + std::to_string(o.silverSeconds) + late + " | " + std::to_string(o.money) + " | " +
            std::to_string(o.totalMoney) + " | " + o.goals + " |\n";
 }
 
-// This run's rows in its own file, then every stage's rows so far, in the
-// order of their levels, into campaign.md.
+// The files in the folder whose names start so, in the order of their names.
+std::vector<fs::path> Entries(const std::string& folder, const std::string& prefix) {
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// One seed's table: every stage's rows so far, in the order of their
+// levels, and how many levels won each cup.
+void WriteSeedTable(std::ostream& all, const fs::path& seedFolder) {
+    std::string rows;
+    for (const fs::path& part : Entries(seedFolder.string(), "levels_"))
+        if (std::ifstream in(part); in)
+            rows += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int gold = 0, silver = 0, none = 0, lost = 0;
+    std::istringstream lines(rows);
+    for (std::string line; std::getline(lines, line);) {
+        gold += line.find("| G |") != std::string::npos;
+        silver += line.find("| S |") != std::string::npos;
+        none += line.find("| N |") != std::string::npos;
+        lost += line.find("| lost |") != std::string::npos;
+    }
+    all << "## Seed " << seedFolder.filename().string().substr(sizeof kSeedPrefix - 1) << "\n\n"
+        << "Gold " << gold << ", silver " << silver << ", no cup " << none << ", not won " << lost << ".\n\n"
+        << "| Level | Cup | Score | Seconds used / gold / silver | Money | Player's money | Goals |\n"
+        << "|---|---|---|---|---|---|---|\n"
+        << rows << "\n";
+}
+
+// This run's rows in its own file, then every seed's tables into
+// campaign.md, written whole and put in place at once: the seeds' chains
+// may run side by side.
 void WriteTable(const Levels& levels, const std::vector<LevelOutcome>& outcomes, const std::string& note) {
     {
         std::ofstream out(CampaignFolder() + "/levels_" + Padded(levels.first) + "-" + Padded(levels.last) + ".md");
@@ -105,19 +159,18 @@ void WriteTable(const Levels& levels, const std::vector<LevelOutcome>& outcomes,
         if (!note.empty())
             out << "\n" << note << "\n\n";
     }
-    std::vector<fs::path> parts;
+    const std::string path = std::string(QUILL_TEST_BIN) + "/../campaign.md";
+    const std::string written = path + "." + SeedFolderName(gametest::RobotSeed());
+    {
+        std::ofstream all(written);
+        all << "# The campaign as the robot played it\n\n"
+            << "At a person's pace, on each seed of the game's random draws. A cup N is a level won past its "
+               "silver time.\n\n";
+        for (const fs::path& seed : Entries(CampaignRoot(), kSeedPrefix))
+            WriteSeedTable(all, seed);
+    }
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(CampaignFolder(), ec))
-        if (entry.path().filename().string().rfind("levels_", 0) == 0)
-            parts.push_back(entry.path());
-    std::sort(parts.begin(), parts.end());
-    std::ofstream all(std::string(QUILL_TEST_BIN) + "/../campaign.md");
-    all << "# The campaign as the robot played it\n\n"
-        << "| Level | Cup | Score | Seconds used / gold / silver | Money | Player's money | Goals |\n"
-        << "|---|---|---|---|---|---|---|\n";
-    for (const fs::path& part : parts)
-        if (std::ifstream in(part); in)
-            all << in.rdbuf();
+    fs::rename(written, path, ec);
 }
 
 // From the main menu, a player who played before: Play, the comics of a
@@ -165,6 +218,7 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
     fs::create_directories(CampaignFolder(), ec);
 
     GameDriver game;
+    game.SetSeed(gametest::RobotSeed());
     if (levels.first > 1) {
         ASSERT_TRUE(CopyUserFiles(ProfileAfter(levels.first - 1), game.UserFilePath("")))
             << "no profile left by the stage that ends with level " << levels.first - 1 << " in "
@@ -172,7 +226,7 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
     }
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
-    Robot robot(game);
+    Robot robot(game, gametest::PointerPace::Kind::Human);
     if (levels.first == 1)
         ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"ROBOT"));
     else

@@ -85,16 +85,18 @@ inline ::testing::AssertionResult MapToMainMenu(GameDriver& game) {
 }
 
 // From the main menu, as a new player: Play, the offered name kept with
-// Return, the opening comics skipped with Escape, the map, and back to the
-// menu by the map's Main menu button, which leaves the map's tutorial (and
-// counts it as seen) when it is up.
-inline ::testing::AssertionResult FirstPlayBackToMenu(GameDriver& game) {
+// Return (or the given name typed over it), the opening comics skipped with
+// Escape, the map, and back to the menu by the map's Main menu button, which
+// leaves the map's tutorial (and counts it as seen) when it is up.
+inline ::testing::AssertionResult FirstPlayBackToMenu(GameDriver& game, const std::wstring& name = L"") {
     ::testing::AssertionResult pressed = gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId);
     if (!pressed)
         return pressed;
     // Only a player who has not played yet is asked for a name.
     if (RunTo(game, L"AccountsStart", 100)) {
         game.Ticks(40);
+        if (!name.empty())
+            game.Type(name);
         game.Key(kKeyReturn);
         if (!game.RunUntil([&] { return game.Find(StageRecord::Finish, L"AccountsStart") != nullptr; }, 300))
             return ::testing::AssertionFailure() << "the offered name was not taken";

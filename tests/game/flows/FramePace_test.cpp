@@ -9,8 +9,8 @@
 // The driver's own schedule leaves out the frames no one looks at: what a
 // test reads after a wait, and the course of the game, are those of a run
 // that draws every frame.
-#include "game/flows/FlowSteps.h"
 #include "TestPaths.h"
+#include "game/flows/FlowSteps.h"
 #include "platform/desktop/Input.h"
 #include "platform/system/Clock.h"
 
@@ -111,6 +111,32 @@ TEST(FramePace, MenuAndMapAtRestAreDrawnAtTheirPaceAndInputAtOnce) {
     // under its first window.
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 300));
     ExpectPace(MeasurePace(game, 500, 150), "the map");
+}
+
+// A new player's first start, timed as the settings it ships with say (not
+// by the driver's own clock): from the first frame on, the logos, the title
+// and the menu never run ahead of the clock. Paced by presents that do not
+// wait for the display, the loop ran several times faster than real time
+// for its first three seconds, and the logos flashed by unseen.
+TEST(FramePace, AFirstStartNeverRunsAheadOfTheClock) {
+    GameDriver game;
+    game.KeepSettingsTiming(true);
+    ASSERT_TRUE(game.Start());
+    const uint64_t start = plat::counterNow();
+    const auto elapsedMs = [&] { return int((plat::counterNow() - start) * 1000 / plat::counterFrequency()); };
+    int ahead = 0, atTick = 0;
+    const bool atMenu = game.RunUntil(
+        [&] {
+            const int gameMs = game.Tick() * 10;
+            if (gameMs - elapsedMs() > ahead) {
+                ahead = gameMs - elapsedMs();
+                atTick = game.Tick();
+            }
+            return game.Top() == L"MainMenu";
+        },
+        2000);
+    EXPECT_TRUE(atMenu);
+    EXPECT_LE(ahead, 20) << "the game ran " << ahead << " ms ahead of the clock at update " << atTick;
 }
 
 // Where a new player's first minutes stand at each point a test may look:

@@ -1,9 +1,12 @@
-// Survival and relax played by the robot player from the main menu: each
-// stage of each mode's map open to the player is picked there and played,
-// survival for a minute a game (or until lost), relax to its money goal.
-// The player is one who has earned both modes in the story, saved before
-// the game starts (ArcadePlayer.h). Every game's row goes into modes.md
-// beside the test programs' folder.
+// Survival and relax played by the robot player at a person's pace from the
+// main menu: each stage of each mode's map open to the player is picked
+// there and played, survival for three minutes the first stage's game and
+// a minute each later one (or until lost), relax to its money goal. The
+// player is one who has earned both modes in the story, saved before the
+// game starts (ArcadePlayer.h). The game's random draws start from the seed
+// QUILL_ROBOT_SEED gives (the game's own when it is not set). Every game's
+// row goes into modes.md beside the test programs' folder, a table for each
+// mode and seed.
 #include "TestPaths.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/worldmap/Map.h"
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -52,25 +57,45 @@ void WriteRows(std::ostream& out, const std::vector<ModesByRobotRow>& rows, cons
         out << "\n" << note << "\n";
 }
 
-// Each mode's table in its own file (the two tests may run side by side),
-// and both together in modes.md.
-void ModesByRobotWriteTable(const std::vector<ModesByRobotRow>& rows, const std::string& note, const std::string& name) {
+// Each mode's table on each seed in its own file (the tests may run side by
+// side), and all of them together in modes.md, written whole and put in
+// place at once.
+void ModesByRobotWriteTable(const std::vector<ModesByRobotRow>& rows, const std::string& note,
+                            const std::string& mode) {
+    namespace fs = std::filesystem;
     const std::string folder = std::string(QUILL_TEST_BIN) + "/../";
+    const std::string seed = std::to_string(gametest::RobotSeed());
+    const std::string name = "modes_" + mode + "_seed_" + seed;
     {
         std::ofstream out(folder + name + ".md");
+        out << "## " << mode << ", seed " << seed << "\n\n";
         WriteRows(out, rows, note);
     }
-    std::ofstream all(folder + "modes.md");
-    all << "# Survival and relax as the robot played them\n";
-    for (const char* part : {"modes_survival.md", "modes_relax.md"})
-        if (std::ifstream in(folder + part); in)
-            all << "\n" << in.rdbuf();
+    std::vector<fs::path> parts;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (const std::string file = entry.path().filename().string(); file.rfind("modes_", 0) == 0 &&
+                                                                       file.find("_seed_") != std::string::npos &&
+                                                                       entry.path().extension() == ".md")
+            parts.push_back(entry.path());
+    std::sort(parts.begin(), parts.end());
+    const std::string written = folder + name + ".all";
+    {
+        std::ofstream all(written);
+        all << "# Survival and relax as the robot played them\n";
+        for (const fs::path& part : parts)
+            if (std::ifstream in(part); in)
+                all << "\n" << in.rdbuf();
+    }
+    fs::rename(written, folder + "modes.md", ec);
 }
 
 // The time the robot gives each survival game: one it has not lost by
 // then it leaves, as a player stops. A survival game has no other end than
 // its loss (its staff goal of fifty is out of reach), and a player who
-// keeps up with the customers does not lose it.
+// keeps up with the customers does not lose it. The first stage's game, a
+// newcomer's, is played longer.
+constexpr int kFirstSurvivalTicks = 3 * kTicksPerMinute;
 constexpr int kSurvivalTicks = kTicksPerMinute;
 constexpr int kRelaxTicks = 15 * kTicksPerMinute;
 constexpr int kStages = 8;
@@ -82,7 +107,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(gametest::SaveArcadePlayer());
         driver = std::make_unique<GameDriver>(GameDriver::UserFiles::Keep);
-        robot = std::make_unique<Robot>(*driver);
+        driver->SetSeed(gametest::RobotSeed());
+        robot = std::make_unique<Robot>(*driver, gametest::PointerPace::Kind::Human);
         ASSERT_TRUE(driver->Start());
         ASSERT_TRUE(driver->RunUntil([&] { return driver->Top() == L"MainMenu"; }, 3000));
     }
@@ -99,7 +125,7 @@ protected:
     // Every stage of the mode's map from the main menu, each played to its
     // end (a won survival game leads straight to the next, harder one) and
     // left for the main menu again.
-    ::testing::AssertionResult PlayStages(const char* mode, int button, int ticks) {
+    ::testing::AssertionResult PlayStages(const char* mode, int button, int firstTicks, int ticks) {
         for (int stage = 1; stage <= kStages; ++stage) {
             const std::string where = std::string(mode) + " stage " + std::to_string(stage) + ": ";
             if (auto entered = robot->EnterModeStage(button, stage); !entered) {
@@ -113,17 +139,18 @@ protected:
             }
             for (;;) {
                 LevelOutcome outcome;
-                const auto played = robot->PlayModeGame(outcome, ticks);
+                const auto played = robot->PlayModeGame(outcome, stage == 1 ? firstTicks : ticks);
                 rows.push_back({mode, stage, outcome});
                 ModesByRobotWriteTable(rows, note, table);
                 if (!played)
-                    return Stop(where + played.message() + " (picture: " + robot->SaveFailureShot(table) + ")");
+                    return Stop(where + played.message() + " (picture: " + robot->SaveFailureShot("modes_" + table) +
+                                ")");
                 if (outcome.cup != 'U' || Quill::Levels_Manager::Get()->IsRelax())
                     break;
                 driver->Ticks(100);
-                driver->Key(kKeyReturn);
+                robot->Pace().Key(kKeyReturn);
                 driver->Ticks(20);
-                driver->Key(kKeyReturn);
+                robot->Pace().Key(kKeyReturn);
             }
             if (auto left = robot->LeaveModeGame(); !left)
                 return Stop(where + left.message());
@@ -135,12 +162,12 @@ protected:
     std::unique_ptr<Robot> robot;
     std::vector<ModesByRobotRow> rows;
     std::string note;
-    std::string table = "modes";
+    std::string table = "both";
 };
 
 TEST_F(ModesCampaign, TheRobotPlaysEverySurvivalStage) {
-    table = "modes_survival";
-    ASSERT_TRUE(PlayStages("survival", GameScreens::MainMenu::kSurvivalId, kSurvivalTicks));
+    table = "survival";
+    ASSERT_TRUE(PlayStages("survival", GameScreens::MainMenu::kSurvivalId, kFirstSurvivalTicks, kSurvivalTicks));
     for (const ModesByRobotRow& row : rows)
         EXPECT_NE(row.outcome.cup, 'l') << "the robot keeps up with survival's customers: " << row.outcome.Describe();
 }
@@ -148,8 +175,8 @@ TEST_F(ModesCampaign, TheRobotPlaysEverySurvivalStage) {
 // Relax from its start: the first customers order what the kitchen makes,
 // and every stage's game reaches its money goal, the cash carried on.
 TEST_F(ModesCampaign, TheRobotWinsEveryRelaxStage) {
-    table = "modes_relax";
-    ASSERT_TRUE(PlayStages("relax", GameScreens::MainMenu::kRelaxId, kRelaxTicks));
+    table = "relax";
+    ASSERT_TRUE(PlayStages("relax", GameScreens::MainMenu::kRelaxId, kRelaxTicks, kRelaxTicks));
     for (const ModesByRobotRow& row : rows)
         EXPECT_EQ(row.outcome.cup, 'U') << row.outcome.Describe();
 }

@@ -14,6 +14,7 @@
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,79 +22,16 @@
 #include <string>
 #include <vector>
 
+using gametest::Describe;
 using gametest::GameDriver;
+using gametest::Overlap;
+using gametest::TextBox;
+using gametest::TextBoxes;
 using Quill::Statistic;
 
 namespace {
 
 constexpr int kReturn = 7;
-
-// A text as drawn: its words and the rectangle its letters fill.
-struct TextBox {
-    std::wstring text;
-    int x, y, w, h;
-    bool cut; // words were dropped to fit its box
-};
-
-// Draws nothing; notes where each text would stand. A line stands from
-// its top at y for the font's ascent; wrapped text is laid out greedily
-// line by line, centred or left as asked.
-class TextBoxes : public Quill::Graphics {
-public:
-    int WriteString(const std::wstring& text, int x, int y, int width, int justification, bool, int, int,
-                    int) override {
-        Quill::QuillFont* f = GetFont();
-        if (!f || text.empty())
-            return 0;
-        const int w = f->StringWidth(text);
-        const int left = justification == 0 ? x + (width - w) / 2 : justification == 1 ? x + width - w : x;
-        boxes.push_back({text, left, y, w, f->GetAscent(), false});
-        return w;
-    }
-    void DrawString(const std::wstring& text, int x, int y) override {
-        WriteString(text, x, y, -1, -1, true, 0, -1, -1);
-    }
-    int WriteWordWrapped(const Quill::Rect& r, const std::wstring& text, int lineSpacing, int justification,
-                         bool draw) override {
-        Quill::QuillFont* f = GetFont();
-        if (!f || !draw || text.empty())
-            return Graphics::WriteWordWrapped(r, text, lineSpacing, justification, false);
-        const int height = GetWordWrappedHeight(text, r.width, lineSpacing, justification);
-        const bool cut = r.height > 0 && height > r.height;
-        std::vector<std::wstring> words, lines;
-        Quill::SplitString(text, words);
-        for (const std::wstring& word : words) {
-            if (!lines.empty() && f->StringWidth(lines.back() + L" " + word) <= r.width)
-                lines.back() += L" " + word;
-            else
-                lines.push_back(word);
-        }
-        const int pitch = lines.empty() ? 0 : height / int(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int w = f->StringWidth(lines[i]);
-            const int left = justification == 0   ? r.x + (r.width - w) / 2
-                             : justification == 1 ? r.x + r.width - w
-                                                  : r.x;
-            boxes.push_back({lines[i], left, r.y + int(i) * pitch, w, f->GetAscent(), cut});
-        }
-        return height;
-    }
-    void DrawImage(Quill::QuillImage*, int, int) override {}
-    void DrawImage(Quill::QuillImage*, int, int, int, int) override {}
-    void DrawImageF(Quill::QuillImage*, float, float) override {}
-
-    std::vector<TextBox> boxes;
-};
-
-bool Overlap(const TextBox& a, const TextBox& b) {
-    // A pixel of antialiasing is not an overlap.
-    return a.x + a.w > b.x + 1 && b.x + b.w > a.x + 1 && a.y + a.h > b.y + 1 && b.y + b.h > a.y + 1;
-}
-
-std::string Describe(const TextBox& b) {
-    return "\"" + Quill::WideToNarrow(b.text) + "\" at " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
-           std::to_string(b.w) + "x" + std::to_string(b.h);
-}
 
 // The faults among the texts of one panel whose inside is the rectangle.
 std::vector<std::string> Faults(const std::vector<TextBox>& boxes, int x, int y, int w, int h) {

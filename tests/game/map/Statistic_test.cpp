@@ -14,6 +14,7 @@
 #include "game/shell/TavyTalkingSystem.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 
 using gametest::GameDriver;
 using gametest::SavedInt;
+using gametest::ScreenWidget;
 using gametest::StageRecord;
 using Quill::Statistic;
 
@@ -42,15 +44,6 @@ Statistic* OpenStatistic(GameDriver& game, TGame& scene, char letter) {
     game.Stage().Push(L"Statistic", screen, scene.widget, false, 0);
     game.Ticks(1);
     return game.Top() == L"Statistic" ? screen : nullptr;
-}
-
-// The widget of the topmost screen of that name.
-Quill::Widget* ScreenWidget(const GameDriver& game, const std::wstring& name) {
-    const auto& actors = game.Stage().GetActors();
-    for (auto it = actors.rbegin(); it != actors.rend(); ++it)
-        if (it->GetName() == name)
-            return it->GetWidget();
-    return nullptr;
 }
 
 int Finishes(const GameDriver& game, const std::wstring& name) {
@@ -315,6 +308,31 @@ TEST(StatisticScreen, ARelaxWinLeavesToTheMap) {
 
 // A fresh player meets three steps: Ok, then the pointer into the first
 // zone, then out of it; the screen then marks the tutorial as seen.
+// A new player's first intro: the tutorial's first step is up before the
+// intro's OK would show, so that a quick click on OK never opens the step
+// instead and sees OK vanish under the pointer; OK stays hidden while the
+// steps are up.
+TEST(StatisticScreen, TheTutorialsFirstStepIsUpBeforeTheIntrosOkShows) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::OpenStoryLevel(game, 1, {}, false, {{L"StatisticTutor", 0}});
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 300));
+    auto* intro = static_cast<Statistic*>(ScreenWidget(game, L"Statistic"));
+    ASSERT_NE(intro, nullptr);
+    // Frame by frame, as the player sees the intro open.
+    const int opened = game.Tick();
+    while (!game.Find(StageRecord::Push, L"Tutorial") && game.Tick() < opened + 600) {
+        game.Frames(1);
+        ASSERT_FALSE(intro->mFirstButton->visible && !game.Find(StageRecord::Push, L"Tutorial"))
+            << "OK showed " << game.Tick() - opened << " ticks after the intro, before the tutorial's first step";
+    }
+    ASSERT_NE(game.Find(StageRecord::Push, L"Tutorial"), nullptr);
+    game.Ticks(300);
+    EXPECT_EQ(game.Top(), L"Tutorial");
+    EXPECT_FALSE(intro->mFirstButton->visible) << "OK shows while the step is up";
+}
+
 TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     GameDriver game;
     TGame* scene = StartedLevel(game);
@@ -350,8 +368,19 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     ASSERT_NE(pointing, nullptr);
     int x = 0, y = 0;
     pointing->ArrowTarget(&x, &y);
+    // The zone the step is about lies on the first goal's line: on the
+    // words the intro writes for that goal.
     const Statistic::sZone zone = intro->mZones.front();
-    EXPECT_EQ(zone.mTask, 1) << "the first zone is not a goal's line";
+    gametest::TextBoxes drawn;
+    intro->Draw(&drawn);
+    const std::wstring goal = scene->GetTaskText(scene->tasks->Kind(0));
+    const auto line = std::find_if(drawn.boxes.begin(), drawn.boxes.end(), [&](const gametest::TextBox& b) {
+        return !b.text.empty() && goal.rfind(b.text, 0) == 0;
+    });
+    ASSERT_NE(line, drawn.boxes.end()) << "the first goal's words are not drawn";
+    const int lineX = line->x + line->w / 2, lineY = line->y + line->h / 2;
+    EXPECT_TRUE(lineX >= zone.mX && lineX < zone.mX + zone.mWid && lineY >= zone.mY && lineY < zone.mY + zone.mHei)
+        << "the first zone is not on the first goal's line";
     game.MouseMove(x, y);
     ASSERT_TRUE(tutorialUp(2)) << "the pointer where the arrow points, at " << x << ", " << y;
     game.MouseMove(5, 5);

@@ -294,13 +294,15 @@ TEST(Accounts, AfterADeletionTheNextPlayerKeepsItsValues) {
 }
 
 // The login name is offered as a new player's name; one the store keeps for
-// itself is never offered.
+// itself is never offered, and control characters (which went into the users
+// list raw) are left out of it.
 TEST(Accounts, TheLoginNameIsOfferedUnlessItIsReserved) {
     struct Case {
         const char* login;
         const wchar_t* offered;
     };
-    const Case cases[] = {{"_1_2_LastUser_3_4_5_6_7_8_9_10", L""}, {"Users", L""}, {"tavi.k", L"tavi.k"}};
+    const Case cases[] = {
+        {"_1_2_LastUser_3_4_5_6_7_8_9_10", L""}, {"Users", L""}, {"tavi.k", L"tavi.k"}, {"ta\tvi\x7F\x01", L"tavi"}};
     GameDriver game;
     ASSERT_TRUE(gametest::StartToMainMenu(game));
     game.Ticks(1);

@@ -241,6 +241,16 @@ TEST_F(ShippedIngame, InterfaceAndTaskRows) {
               (std::vector<std::string>{"Upgrade_cost", "Floor", "Wall", "Window", "Street", "Door", "ClientFloor",
                                         "Unique", "StaffUpgrade", "Upgrade", "ComeLevels", "UpgradeWindow"}))
         << "the interior manager places its buttons by their order";
+    // The staff button's price, an 11-pixel line written centred on the
+    // price point, shows whole on the 800 x 600 screen, off the button.
+    const sBarButton& staff = record->mStaffButton;
+    const int priceX = staff.x + record->mButtonPriceX, priceY = staff.y + record->mButtonPriceY;
+    EXPECT_GE(priceX - 15, 0);
+    EXPECT_LE(priceX + 15, 800);
+    EXPECT_GE(priceY, 0);
+    EXPECT_LE(priceY + 14, 600) << "the price runs off the bottom of the screen";
+    EXPECT_TRUE(priceX - 15 >= staff.x + staff.pic_wid || priceY >= staff.y + staff.pic_hei)
+        << "the price lies over the button's picture";
 }
 
 TEST_F(ShippedIngame, SmilesMeterAndStaffTimings) {
@@ -328,10 +338,10 @@ TEST_F(ShippedIngame, TablesCounterAndChairs) {
     EXPECT_GT(record->clientNum, 0);
 }
 
-// Every type complete; with rand -1 any type can come in any stage, so no
-// stage folder may be "-".
+// Every type complete. The types come in turn (rand -10), each only in the
+// stages whose folder is not "-": every stage has several.
 TEST_F(ShippedIngame, CustomerTypes) {
-    EXPECT_EQ(record->mClientTypeChoice, -1);
+    EXPECT_EQ(record->mClientTypeChoice, -10);
     EXPECT_GE(record->mClientVoiceLimit, 1);
     EXPECT_EQ(Children("Settings/Clients"), Numbered("Type_", 10));
     const size_t types = 10;
@@ -363,8 +373,49 @@ TEST_F(ShippedIngame, CustomerTypes) {
         EXPECT_LE(record->mClientThinkTimeMin[t], record->mClientThinkTimeMax[t]);
         ASSERT_EQ(record->mClientStageFolders[t].size(), 8u);
         for (const std::string& folder : record->mClientStageFolders[t])
-            EXPECT_TRUE(!folder.empty() && folder != "-");
+            EXPECT_FALSE(folder.empty());
     }
+    for (size_t stage = 0; stage < 8; ++stage) {
+        int coming = 0;
+        for (const std::vector<std::string>& folders : record->mClientStageFolders)
+            coming += folders[stage] != "-";
+        EXPECT_GE(coming, 4) << "stage " << stage + 1;
+    }
+}
+
+// A stage-1 customer keeps each mood at least twice as long as a dish
+// takes on a first-level stove, whatever the room's comfort; over the
+// campaign the stages' customers grow less patient, and a nicer room
+// always makes a customer more patient.
+TEST_F(ShippedIngame, PatienceGivesStageOneTimeAndTightens) {
+    ASSERT_FALSE(record->heroStoveTimes.empty());
+    ASSERT_FALSE(record->mStoveTimes.empty());
+    const int cooking = std::max(record->heroStoveTimes[0], record->mStoveTimes[0]);
+    const size_t types = record->mClientHeartDeltas.size();
+    ASSERT_EQ(record->mClientStageFolders.size(), types);
+    double previousMean = 1e9;
+    for (size_t stage = 0; stage < 8; ++stage) {
+        double sum = 0;
+        int coming = 0;
+        for (size_t t = 0; t < types; ++t) {
+            if (record->mClientStageFolders[t][stage] == "-")
+                continue;
+            const std::vector<int32_t>& deltas = record->mClientHeartDeltas[t];
+            ASSERT_EQ(deltas.size(), 4u);
+            // The good mood of every heart after the first lasts patience / 3 - 1 ticks.
+            if (stage == 0) {
+                for (int32_t patience : deltas)
+                    EXPECT_GE(patience / 3 - 1, 2 * cooking) << "type " << t << ": patience " << patience;
+            }
+            sum += deltas[1];
+            ++coming;
+        }
+        ASSERT_GT(coming, 0) << "stage " << stage + 1;
+        EXPECT_LT(sum / coming, previousMean) << "stage " << stage + 1 << " is not less patient than the one before";
+        previousMean = sum / coming;
+    }
+    for (size_t t = 0; t < types; ++t)
+        EXPECT_TRUE(Rising(record->mClientHeartDeltas[t])) << "type " << t;
 }
 
 TEST_F(ShippedIngame, UpgradesAndBonuses) {

@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,6 +132,24 @@ TEST(GameStart, ClosingTheWindowWhileTheStartUpJobLoadsEndsTheJobAndEveryScreen)
     ASSERT_NE(titleEnd, nullptr);
     EXPECT_EQ(titleEnd->code, -2);
     EXPECT_NE(log.find("End log"), std::string::npos);
+}
+
+// A termination signal (the desktop's log-out, a kill without -9) ends the
+// game as closing its window does: the player and the settings are saved
+// and the log closed.
+TEST(GameStart, ATerminationSignalEndsTheGameAsClosingItsWindowDoes) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    std::remove(game.UserFilePath("settings_reg.xml").c_str());
+    std::remove(game.UserFilePath("1.xml").c_str());
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ASSERT_TRUE(game.RunUntilExit(10));
+    EXPECT_EQ(game.ExitStatus(), 0);
+    EXPECT_NE(game.Log().find("End log"), std::string::npos);
+    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<String id=\"Last_User\">Player</String>"),
+              std::string::npos);
+    EXPECT_FALSE(game.ReadUserFile("1.xml").empty());
 }
 
 TEST(GameStart, AGroupThatFailsOnTheLoadingThreadLeavesTheTitleUpAndTheLoopRunning) {

@@ -141,6 +141,10 @@ TEST_F(ProfileDocumentTest, ADocumentThatPassesItsChecksumButDoesNotParseIsMoved
         {"cut short", kProfileBom + "<Profile>\n" + body},
         {"cut in a tag", kProfileBom + "<Profile>\n\t<Integer id=\"Lev"},
         {"mismatched end", kProfileBom + "<Profile>\n" + body + "</Other>\n"},
+        // Both read as no text at all: taken for no file, such a document
+        // was replaced by an empty one without a word.
+        {"a NUL first", std::string(1, '\0') + "<Profile>\n" + body + "</Profile>\n"},
+        {"a bare byte-order mark", kProfileBom},
     };
     for (const auto& c : cases) {
         testsupport::writeFile(File("1.xml"), c.bytes);
@@ -193,6 +197,29 @@ TEST_F(ProfileDocumentTest, RangedIntegersAreHeldToTheirRangeWithOneWarningEach)
     Profile again(Folder());
     ASSERT_TRUE(again.Load(Folder() + L"1.xml"));
     EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u); // nothing left to hold
+}
+
+// A value that is no number reads as the integer reading gives (a volume of
+// "loud" is silence); it is said, so that a muted game can be explained.
+TEST_F(ProfileDocumentTest, AnIntegerThatIsNoNumberIsReadAsItsDigitsGiveWithAWarning) {
+    const struct {
+        const char* text;
+        int32_t value;
+        bool warned;
+    } cases[] = {
+        {"loud", 0, true}, {"1e309", 1, true}, {"", 0, true},    {"12abc", 12, true},
+        {"-", 0, true},    {"40", 40, false},  {"-3", 0, false}, {" +7", 7, false},
+    };
+    for (const auto& c : cases) {
+        WriteDocument("1.xml", std::string("\t<Integer id=\"SOUND_VOLUME\" value=\"") + c.text + "\"/>\n");
+        const testsupport::LogCapture log;
+        Profile store(Folder());
+        ASSERT_TRUE(store.Load(Folder() + L"1.xml")) << c.text;
+        EXPECT_EQ(store.GetInt(keys::kSoundVolume, -1), c.value) << c.text;
+        EXPECT_EQ(log.count(std::string("\"SOUND_VOLUME\" holds \"") + c.text + "\", which is not a number; read as "),
+                  c.warned ? 1u : 0u)
+            << c.text;
+    }
 }
 
 TEST_F(ProfileDocumentTest, ASaveCutShortBetweenItsRenamesIsCompletedByTheNextCheck) {
@@ -359,6 +386,28 @@ TEST_F(ProfileUsersTest, TheStoresOwnNamesAreNeverPlayers) {
         EXPECT_NE(Read(file).find("Level"), std::string::npos) << file;
 }
 
+// A name with control characters was not typed in the name field; kept, it
+// went back into the list raw, where a strict reader of the file fails.
+TEST_F(ProfileUsersTest, ListedNamesWithControlCharactersAreLeftOut) {
+    WriteDocument("Users.xml", "\t<String id=\"Ann\" value=\"1\"/>\n"
+                               "\t<String id=\"B\x01ob\" value=\"2\"/>\n"
+                               "\t<String id=\"Cid\xC2\x85\" value=\"3\"/>\n"
+                               "\t<String id=\"_1_2_LastUser_3_4_5_6_7_8_9_10\" value=\"B\x01ob\"/>\n");
+    for (const char* file : {"1.xml", "2.xml", "3.xml"})
+        WriteDocument(file, "\t<Integer id=\"Level\" value=\"5\"/>\n");
+    const testsupport::LogCapture log;
+    Profile store(Folder());
+    ASSERT_TRUE(store.LoadUser(L"Users"));
+    EXPECT_EQ(store.GetUserList(), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(store.GetLastUser(), L"");
+    EXPECT_GE(log.count("holds a control character; it is not read"), 3u);
+    ASSERT_TRUE(store.SelectUser(L"Dan"));
+    const std::string list = Read("Users.xml");
+    EXPECT_EQ(list.find('\x01'), std::string::npos) << list;
+    EXPECT_EQ(list.find("\xC2\x85"), std::string::npos) << list;
+    EXPECT_NE(list.find("\"Dan\" value=\"4\""), std::string::npos) << list; // files 2 and 3 stay
+}
+
 // Users lists edited by hand may name any file; only 1 to 9999 become paths.
 TEST_F(ProfileUsersTest, HostileFileNamesTouchNoFile) {
     const std::wstring hostile[] = {L"../x", L"/tmp/x", L"1/../../x",  L"01",
@@ -422,6 +471,35 @@ TEST_F(ProfileRecoveryTest, AFirstStartIsNoRecovery) {
     Profile store(Folder());
     EXPECT_FALSE(store.mUsersCorrupted);
     EXPECT_FALSE(store.mUserCorrupted);
+}
+
+// A first start killed in its first saves leaves the settings and temporary
+// files but no player: nothing was lost, so nothing is reported, and the
+// temporary files go.
+TEST_F(ProfileRecoveryTest, WhatAKilledFirstSaveLeftIsNoRecovery) {
+    for (const char* left : {"settings_reg.xml", "settings_reg.xml.tmp", "Users.xml.tmp", "Users.xml.crc.tmp",
+                             "1.xml.tmp", "1.xml.crc.tmp"})
+        testsupport::writeFile(File(left), "partial");
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    for (const char* gone : {"Users.xml.tmp", "Users.xml.crc.tmp", "1.xml.tmp", "1.xml.crc.tmp"})
+        EXPECT_FALSE(Exists(gone)) << gone;
+    EXPECT_TRUE(Exists("settings_reg.xml.tmp")); // the settings' own, not the store's
+}
+
+// A player listed but without a file (a save or a deletion killed between
+// the two) is taken off the list by the first look at it; the others stay.
+TEST_F(ProfileRecoveryTest, AListedPlayerWithoutAFileIsTakenOffTheList) {
+    WriteDocument("Users.xml", "\t<String id=\"Ann\" value=\"1\"/>\n\t<String id=\"Mira\" value=\"2\"/>\n");
+    WriteDocument("1.xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");
+    Profile store(Folder());
+    EXPECT_FALSE(store.mUsersCorrupted);
+    ASSERT_TRUE(store.LoadUser(L"Users"));
+    EXPECT_EQ(store.GetUserList(), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(Read("Users.xml").find("Mira"), std::string::npos);
+    EXPECT_FALSE(store.mUserCorrupted);
+    ASSERT_TRUE(store.LoadUser(L"Ann"));
+    EXPECT_EQ(store.GetInt(L"Level", 0), 2);
 }
 
 TEST_F(ProfileRecoveryTest, ACorruptPlayerFileIsMovedAsideAndStartsEmpty) {

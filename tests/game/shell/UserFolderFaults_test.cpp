@@ -2,6 +2,7 @@
 // of range, pipes and links where its files belong, a hand-written last
 // player, and a folder it cannot write.
 #include "framework/util/Crc32.h"
+#include "framework/widgets/EditWidget.h"
 #include "framework/widgets/ListWidget.h"
 #include "game/menus/Accounts.h"
 #include "game/menus/MainMenu.h"
@@ -16,8 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 using gametest::CountOf;
 using gametest::GameDriver;
@@ -31,7 +38,8 @@ const std::string kUserFolderFaultsBom = "\xEF\xBB\xBF";
 void WriteProfile(GameDriver& game, const std::string& name, const std::string& body) {
     const std::string bytes = kUserFolderFaultsBom + "<Profile>\n" + body + "</Profile>\n";
     game.WriteUserFile(name, bytes);
-    game.WriteUserFile(name + ".crc", kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+    game.WriteUserFile(name + ".crc",
+                       kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
 }
 
 std::string Settings(const std::string& lastUser) {
@@ -104,19 +112,25 @@ TEST(UserFolderFaults, ALinkedSettingsFileIsNotRead) {
 }
 
 // A last player no name field could hold would become a player of its own
-// (a new file, a users list of kilobytes); the default player is used.
+// (a new file, a users list of kilobytes), and the users list's own name,
+// which a kill could leave recorded, was greeted as a player; the default
+// player is used.
 TEST(UserFolderFaults, ALastPlayerNameThePlayerCouldNotEnterIsRefused) {
-    const std::string name(5000, 'W');
-    GameDriver game;
-    game.WriteUserFile("settings_reg.xml", Settings(name));
-    ASSERT_TRUE(gametest::StartToMainMenu(game));
-    game.Ticks(1);
-    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
-    const std::string users = game.ReadUserFile("Users.xml");
-    EXPECT_EQ(users.find(name), std::string::npos);
-    EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
-    EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
-    EXPECT_EQ(CountOf(game.Log(), "the last player's name (5000 characters) is not one a player can enter"), 1);
+    for (const std::string& name : {std::string(5000, 'W'), std::string("Users")}) {
+        SCOPED_TRACE(name.size());
+        GameDriver game;
+        game.WriteUserFile("settings_reg.xml", Settings(name));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+        const std::string users = game.ReadUserFile("Users.xml");
+        EXPECT_EQ(users.find("id=\"" + name + "\""), std::string::npos) << users;
+        EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
+        EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
+        EXPECT_EQ(CountOf(game.Log(), "the last player's name (" + std::to_string(name.size()) +
+                                          " characters) is not one a player can enter"),
+                  1);
+    }
 }
 
 // A listed name wider than the name field is not offered on the players
@@ -138,6 +152,73 @@ TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
     EXPECT_EQ(list->GetStringAt(0), L"Ann");
     EXPECT_GE(CountOf(game.Log(), "a listed player's name (300 characters) is not one a player can enter"), 1);
     EXPECT_TRUE(fs::exists(game.UserFilePath("2.xml"))); // the player's file stays
+}
+
+// A file that reads as no text at all (a NUL first byte) was taken for a
+// missing one: the player's file was overwritten empty without a word, and
+// the list was replaced without a copy. Either is kept aside, said and shown
+// like a damaged file, even beside a companion that matches it.
+TEST(UserFolderFaults, AFileThatReadsAsNothingIsKeptAsideAndShown) {
+    for (const char* spoiled : {"1.xml", "Users.xml"}) {
+        SCOPED_TRACE(spoiled);
+        GameDriver game;
+        ListTavi(game);
+        WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+        const std::string bytes = std::string(1, '\0') + game.ReadUserFile(spoiled);
+        game.WriteUserFile(spoiled, bytes);
+        game.WriteUserFile(std::string(spoiled) + ".crc",
+                           kUserFolderFaultsBom + std::to_string(Quill::UpdateCRC32(bytes.size(), 0, bytes.data())));
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"corruptedProfile"; }, 100));
+        EXPECT_EQ(game.ReadUserFile(std::string(spoiled) + ".bak"), bytes);
+        EXPECT_EQ(CountOf(game.Log(), std::string(spoiled) + "\" is not a readable profile"), 1) << game.Log();
+    }
+}
+
+// The users list changed from outside while the menu is up, before the new
+// player has played: Play crashed the game. It asks the player's name and
+// plays on with a player whose file is there.
+TEST(UserFolderFaults, PlayAsksTheNameWhenTheUsersListChangedUnderTheGame) {
+    const struct {
+        const char* what;
+        std::function<void(GameDriver&)> spoil;
+        bool keptAside; // and told by the next menu
+    } cases[] = {
+        {"removed", [](GameDriver& game) { fs::remove(game.UserFilePath("Users.xml")); }, false},
+        {"damaged", [](GameDriver& game) { game.WriteUserFile("Users.xml", "<Profile><String id="); }, true},
+        {"its check broken", [](GameDriver& game) { game.WriteUserFile("Users.xml.crc", kUserFolderFaultsBom + "1"); },
+         true},
+        {"a link in its place",
+         [](GameDriver& game) {
+             fs::rename(game.UserFilePath("Users.xml"), game.UserFilePath("../outside_users.xml"));
+             fs::create_symlink(game.UserFilePath("../outside_users.xml"), game.UserFilePath("Users.xml"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver game;
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        ASSERT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+        c.spoil(game);
+        ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"AccountsStart"; }, 100));
+        game.Ticks(40);
+        Quill::EditWidget* name = gametest::TopScreen<Quill::Accounts>(game)->GetEdit();
+        ASSERT_TRUE(name->visible);
+        game.Type(L"MIRA");
+        game.Key(7); // Return
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Comics"; }, 1000));
+        EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"MIRA");
+        const auto listed = GamePlay::Profile::Get()->PeekUserList();
+        const auto mira = std::find_if(listed.begin(), listed.end(), [](const auto& e) { return e.first == L"MIRA"; });
+        ASSERT_NE(mira, listed.end());
+        EXPECT_TRUE(fs::exists(game.UserFilePath(Quill::WideToNarrow(mira->second) + ".xml")));
+        EXPECT_EQ(fs::exists(game.UserFilePath("Users.xml.bak")), c.keptAside);
+        EXPECT_EQ(GamePlay::Profile::Get()->mUserCorrupted, c.keptAside);
+        fs::remove(game.UserFilePath("../outside_users.xml"));
+    }
 }
 
 // With nowhere to save, the game says so once (on standard error, in the log
@@ -170,6 +251,71 @@ TEST(UserFolderFaults, AFolderThatCannotBeWrittenIsToldOnceAndTheGameGoesOn) {
         EXPECT_EQ(CountOf(log, "System: message box"), 1) << log;
         EXPECT_EQ(CountOf(log, "progress and settings will not be saved"), 1) << log;
     }
+}
+
+// The notice of a folder that cannot be written, as the headless box puts it
+// on standard error: from its first line to the end of the message.
+std::vector<std::string> NoticeLines(const std::string& errors) {
+    const size_t at = errors.find("The game cannot write to its folder");
+    if (at == std::string::npos)
+        return {};
+    const size_t end = errors.find("will not be saved.", at);
+    return testsupport::splitLines(errors.substr(at, end == std::string::npos ? std::string::npos : end - at + 18));
+}
+
+constexpr char kUnmadeFolderVariable[] = "QUILL_TEST_UNMADE_DATA_HOME";
+
+// A user folder that cannot be made (a fresh home under a read-only parent;
+// here a file stands where a parent folder would be, which stops the
+// superuser too) is not the same as no home at all: the game says, in its
+// notice's short lines, that nothing will be saved, and plays on. It showed
+// its internal error text, cut off at both sides of the screen, and exited
+// with status 1. Nothing is written anywhere: not in the program's folder,
+// not under the home.
+TEST(UserFolderFaults, AFolderThatCannotBeMadeIsToldAndTheGamePlaysOnSavingNothing) {
+    testsupport::TempFolder home;
+    testsupport::writeFile(home.file("share"), "a file where a folder belongs");
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string command = std::string(kUnmadeFolderVariable) + "=" + home.file("share/data") + " " + self +
+                                " --gtest_filter=UserFolderFaults.PlaysOnWhereItsFolderCannotBeMade > " +
+                                home.file("output") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::readFile(home.file("output"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"output", "share"}));
+}
+
+// The other process's part of the test above; skipped when run alone.
+TEST(UserFolderFaults, PlaysOnWhereItsFolderCannotBeMade) {
+    const char* unmade = std::getenv(kUnmadeFolderVariable);
+    if (!unmade)
+        GTEST_SKIP() << "started by UserFolderFaults.AFolderThatCannotBeMadeIsToldAndTheGamePlaysOnSavingNothing";
+    // Before anything asks for the user folder.
+    setenv("XDG_DATA_HOME", unmade, 1);
+    GameDriver game(GameDriver::UserFiles::Keep);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(100);
+    EXPECT_EQ(game.Top(), L"MainMenu");
+    game.CloseWindow();
+    ASSERT_TRUE(game.RunUntilExit(300));
+    EXPECT_EQ(game.ExitStatus(), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountOf(errors, "nothing will be saved: the user folder"), 1) << errors;
+    EXPECT_EQ(CountOf(errors, "(it cannot be created)"), 1) << errors;
+    EXPECT_EQ(errors.find("GetAppDataFolder"), std::string::npos) << errors;
+    const std::vector<std::string> notice = NoticeLines(errors);
+    ASSERT_FALSE(notice.empty()) << errors;
+    for (const std::string& line : notice) {
+        if (line.find(unmade) == std::string::npos) { // the folder has a line of its own
+            EXPECT_LE(line.size(), 50u) << line;
+        }
+    }
+    for (const char* file : {"log.txt", "settings_reg.xml", "Users.xml", "1.xml"})
+        EXPECT_FALSE(fs::exists(game.ProgramFolder() + "/" + file)) << file;
 }
 
 } // namespace

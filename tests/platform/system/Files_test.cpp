@@ -230,12 +230,19 @@ TEST(Folders, UserDataBaseFollowsXdgThenHome) {
 TEST(Folders, PrivateFoldersAreCreatedOwnerOnly) {
     TempFolder dir;
     const std::string folder = dir.file("a/b");
-    ASSERT_TRUE(plat::ensurePrivateFolder(folder));
+    ASSERT_EQ(plat::ensurePrivateFolder(folder), plat::PrivateFolder::Ready);
     struct stat st {};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     chmod(folder.c_str(), 0755);
-    ASSERT_TRUE(plat::ensurePrivateFolder(folder)); // narrowed again
+    ASSERT_EQ(plat::ensurePrivateFolder(folder), plat::PrivateFolder::Ready); // narrowed again
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A folder that cannot be made (a file stands where its parent would
+    // be, which stops even the superuser) is told apart from something
+    // that is there and is not a private folder.
+    testsupport::writeFile(dir.file("file"), "x");
+    EXPECT_EQ(plat::ensurePrivateFolder(dir.file("file/sub/c")), plat::PrivateFolder::CannotCreate);
+    EXPECT_EQ(plat::ensurePrivateFolder(dir.file("file")), plat::PrivateFolder::NotPrivate);
 }

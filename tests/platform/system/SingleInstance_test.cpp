@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -51,6 +53,47 @@ TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneKeepsRunningAndTheOthersRa
             EXPECT_EQ(exitCode, i == first ? 0 : 1) << "copy " << i << (i == first ? " was not raised" : "");
         }
     }
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A link planted where the lock file belongs is not followed: it gives way
+// to a lock file of the program's own, with a word on standard error, and
+// the check still lets only one copy run. The link's target is left as it
+// was.
+TEST(SingleInstance, ALinkAtTheLockFileIsReplacedAndStillOnlyOneCopyRuns) {
+    testsupport::TempFolder runtime;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const std::string name = "QuillLinkedLock" + std::to_string(getpid());
+    const std::string lock = plat::SingleInstance::runtimeFolder() + "/" + name + ".lock";
+    const std::string target = runtime.file("elsewhere");
+    testsupport::writeFile(target, "not a lock");
+    auto plantLink = [&] {
+        std::remove(lock.c_str());
+        ASSERT_EQ(symlink(target.c_str(), lock.c_str()), 0);
+    };
+
+    plantLink();
+    std::string errors;
+    EXPECT_EQ(testsupport::runHelper("instance_probe", {name}, &errors).exitCode, 0);
+    EXPECT_NE(errors.find("is a symbolic link: it is not followed"), std::string::npos) << errors;
+    struct stat st {};
+    ASSERT_EQ(lstat(lock.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+
+    plantLink();
+    RunningHelper first("instance_probe", {name, "hold"});
+    ASSERT_TRUE(first.write("g"));
+    EXPECT_EQ(first.readLine(), "first");
+    EXPECT_EQ(testsupport::runHelper("instance_probe", {name}).exitCode, 1) << "a second copy ran";
+    first.closeInput();
+    EXPECT_EQ(first.wait().exitCode, 0) << "the running copy was not asked to come forward";
+    EXPECT_EQ(testsupport::readFile(target), "not a lock");
+
     if (saved)
         setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
     else

@@ -49,7 +49,6 @@ namespace gametest {
 
 namespace {
 
-constexpr uint32_t kGameSeed = 4357;
 // The virtual clock's reading (in nanoseconds) when a run of the game starts.
 constexpr uint64_t kRunStart = 1'000'000'000ull;
 // A pass that runs no update is a draw or an input drain: a tick never
@@ -132,9 +131,11 @@ public:
     }
     // The loop keeps its own time: an update every 10 ms with a draw after
     // it, so that no pass runs two updates and a wait ends on its tick.
+    // A test of the game's own timing keeps what the settings say.
     void ReadSettings() override {
         GameApp::ReadSettings();
-        m_waitForVSync = false;
+        if (!mDriver.mSettingsTiming)
+            m_waitForVSync = false;
     }
     // Drawing is the costly part of a pass on the software device, and most
     // frames are never looked at: a frame is drawn only when something
@@ -361,7 +362,7 @@ bool GameDriver::Start() {
     stage.selectedLevel = 0;
     stage.SetGameManager(nullptr);
     stage.SetColor(Quill::Color(0, 0, 0, 255));
-    Quill::GlobalRandom().SetSeed(kGameSeed);
+    Quill::GlobalRandom().SetSeed(mSeed);
     mRecorder = std::make_unique<StageRecorder>(*this);
     stage.SetObserver(mRecorder.get());
     mSoundRecorder = std::make_unique<SoundRecorder>(*this);
@@ -565,6 +566,10 @@ int GameDriver::Draws() const {
     return mApp ? mApp->draws : 0;
 }
 
+void GameDriver::KeepSettingsTiming(bool on) {
+    mSettingsTiming = on;
+}
+
 void GameDriver::PaceFrames(bool on) {
     if (mApp)
         mApp->PaceFrames(on);
@@ -621,7 +626,7 @@ desk::InputEvent EventFor(Quill::GameApp* app, desk::InputEvent::Kind kind) {
 
 } // namespace
 
-void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
+void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks, bool drawn) {
     // The pointer goes where a player sees game pixel (x, y): on the picture
     // as the window shows it, scaled and between side frames in full screen.
     // The game reads it back through its own mappings.
@@ -634,7 +639,8 @@ void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
     } else {
         KMiscTools::setMousePosition(x, y);
     }
-    DrawNextFrame();
+    if (drawn)
+        DrawNextFrame();
     desk::InputEvent event = EventFor(App(), desk::InputEvent::Kind(kind));
     desk::cursorClientPosition(event.x, event.y);
     event.button = button;
@@ -644,6 +650,10 @@ void GameDriver::QueueMouse(int kind, int x, int y, int button, int clicks) {
 
 void GameDriver::MouseMove(int x, int y) {
     QueueMouse(desk::InputEvent::MouseMove, x, y, 1);
+}
+
+void GameDriver::MouseMotion(int x, int y) {
+    QueueMouse(desk::InputEvent::MouseMove, x, y, 1, 1, false);
 }
 
 void GameDriver::MouseDown(int x, int y, int button) {

@@ -2,7 +2,8 @@
 
 // The whole-game driver: the real Quill::GameApp started in this process,
 // headless on the software device, on the virtual clock, with the random
-// generator seeded 4357 and its own user, runtime and program folders. The
+// generator seeded as the game seeds it (4357; a test may start it from
+// another seed, SetSeed) and its own user, runtime and program folders. The
 // program folder holds a copy of the built data/ folder made of links, over
 // which a test may write or remove files before the start.
 //
@@ -103,6 +104,8 @@ struct Screenshot {
 
 class GameDriver {
 public:
+    // The seed the game starts its random generator with.
+    static constexpr uint32_t kGameSeed = 4357;
     // What a new driver does with the user folder the last one left.
     enum class UserFiles { Clear, Keep };
     explicit GameDriver(UserFiles userFiles = UserFiles::Clear);
@@ -121,6 +124,14 @@ public:
     void WriteUserFile(const std::string& name, const std::string& bytes);
     std::string UserFilePath(const std::string& name) const;
     std::string ReadUserFile(const std::string& name) const;
+    // The random generator's seed for the next start, for a test that plays
+    // the game on other draws than the game's own seed gives.
+    void SetSeed(uint32_t seed) { mSeed = seed; }
+    uint32_t Seed() const { return mSeed; }
+
+    // With on, the loop times its updates as the user settings say
+    // ("WaitForVSync" as shipped or saved) instead of by its own clock.
+    void KeepSettingsTiming(bool on);
 
     // --- running ---
     // The game's initialisation; true when the main loop runs.
@@ -166,6 +177,10 @@ public:
 
     // --- input, delivered at the next pass ---
     void MouseMove(int x, int y);
+    // A motion on the pointer's way to where it goes: unlike MouseMove, it
+    // asks for no drawn frame of its own (the frames the game needs are
+    // drawn all the same), as a player's hand reports dozens on the way.
+    void MouseMotion(int x, int y);
     // button: 1 left, 2 right, 3 middle; game coordinates.
     void MouseDown(int x, int y, int button = 1);
     void MouseUp(int x, int y, int button = 1);
@@ -226,6 +241,8 @@ private:
     // game started after they were set.
     int mDrawEvery = 0;
     bool mDrawWaitEnds = true;
+    bool mSettingsTiming = false;
+    uint32_t mSeed = kGameSeed;
     friend class DrivenApp;
     friend class StageRecorder;
     friend class SoundRecorder;
@@ -240,7 +257,7 @@ private:
     void DrawStaleScreen();
     void WaitForLoader() const;
     void Materialize(const std::string& relativeFolder);
-    void QueueMouse(int kind, int x, int y, int button, int clicks = 1);
+    void QueueMouse(int kind, int x, int y, int button, int clicks = 1, bool drawn = true);
     void QueueKey(int kind, int key);
 
     std::string mProgramFolder;

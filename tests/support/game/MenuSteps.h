@@ -27,6 +27,15 @@ template <class Screen> Screen* TopScreen(GameDriver& game) {
     return actors.empty() ? nullptr : dynamic_cast<Screen*>(actors.back().GetWidget());
 }
 
+// The widget of the topmost screen of that name, or null.
+inline Quill::Widget* ScreenWidget(const GameDriver& game, const std::wstring& name) {
+    const auto& actors = game.Stage().GetActors();
+    for (auto it = actors.rbegin(); it != actors.rend(); ++it)
+        if (it->GetName() == name)
+            return it->GetWidget();
+    return nullptr;
+}
+
 // Clicks the middle of a button once it shows and has stopped moving; fails
 // without clicking when the button is then disabled, hidden or covered.
 inline ::testing::AssertionResult ClickButton(GameDriver& game, const std::function<Quill::Widget*()>& find) {

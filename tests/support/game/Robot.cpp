@@ -46,6 +46,7 @@
 #include "support/game/MenuSteps.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/RobotFloor.h"
+#include "support/game/RobotTrace.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TutorialSteps.h"
 
@@ -59,22 +60,12 @@ namespace gametest {
 
 namespace {
 
-constexpr int kKeyReturn = 7;
 constexpr int kTicksPerSecond = 100;
 // A tutorial step must move on within ten seconds of its answer.
 constexpr int kTutorialAnswerTicks = 10 * kTicksPerSecond;
-
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
-// QUILL_ROBOT_TRACE=1 prints each action the robot takes, for following a
-// level it cannot win.
-void Trace(const GameDriver& game, const std::string& what) {
-    static const bool on = std::getenv("QUILL_ROBOT_TRACE") != nullptr;
-    if (on)
-        std::fprintf(stderr, "robot %7d: %s\n", game.Tick(), what.c_str());
-}
+// At closing time a click anywhere on the floor drops the dish in the hand
+// into the box: the pointer aims at the floor's middle.
+constexpr int kFloorMiddleX = 400, kFloorMiddleY = 300, kFloorSide = 300;
 
 // A live order at the counter: a customer stands there and still wants
 // its main dish.
@@ -83,6 +74,11 @@ bool WantsDish(const Quill::Client_Article& order) {
 }
 
 } // namespace
+
+uint32_t RobotSeed() {
+    const char* seed = std::getenv("QUILL_ROBOT_SEED");
+    return seed && *seed ? uint32_t(std::strtoul(seed, nullptr, 10)) : GameDriver::kGameSeed;
+}
 
 std::string LevelOutcome::Describe() const {
     std::ostringstream text;
@@ -99,7 +95,7 @@ std::string LevelOutcome::Describe() const {
 // frame, a frame the game needs) and every kDrawEvery-th, so that what a
 // player would see still gets drawn now and then. Its end brings back the
 // driver's usual drawing.
-Robot::Robot(GameDriver& game) : game(game) {
+Robot::Robot(GameDriver& game, PointerPace::Kind pace) : game(game), pace(game, pace) {
     game.DrawWaitEnds(false);
     game.DrawEvery(kDrawEvery);
 }
@@ -142,37 +138,45 @@ std::string Robot::WhyNotClickable(Quill::Widget* widget) const {
 
 ::testing::AssertionResult Robot::Press(Quill::Widget* widget, const char* what, int maxTicks) {
     // Widgets slide and pop in: the click waits for the button to rest where
-    // it can take it.
-    int lastX = -100000, lastY = -100000, still = 0;
+    // it can take it. At the human pace it may have gone or moved by the
+    // time the pointer is there: then the robot waits for it again.
+    const int end = game.Tick() + maxTicks;
     std::string why;
-    const bool ready = game.RunUntil(
-        [&] {
-            why = WhyNotClickable(widget);
-            if (!why.empty()) {
-                still = 0;
-                return false;
-            }
-            still = widget->x == lastX && widget->y == lastY ? still + 1 : 0;
-            lastX = widget->x;
-            lastY = widget->y;
-            return still >= 10;
-        },
-        maxTicks);
-    if (!ready)
-        return ::testing::AssertionFailure() << "cannot press " << what << ": " << why;
-    const Quill::WidgetPos at = widget->GetAbsPos();
-    const int left = at.x + widget->width / 2, top = at.y + widget->height / 2;
-    Trace(game, std::string("press ") + what);
-    game.MouseMove(left, top);
-    game.Ticks(1);
-    game.Click(left, top);
+    for (;;) {
+        int lastX = -100000, lastY = -100000, still = 0;
+        const bool ready = game.RunUntil(
+            [&] {
+                why = WhyNotClickable(widget);
+                if (!why.empty()) {
+                    still = 0;
+                    return false;
+                }
+                still = widget->x == lastX && widget->y == lastY ? still + 1 : 0;
+                lastX = widget->x;
+                lastY = widget->y;
+                return still >= 10;
+            },
+            std::max(0, end - game.Tick()));
+        if (!ready)
+            return ::testing::AssertionFailure() << "cannot press " << what << ": " << why;
+        const Quill::WidgetPos at = widget->GetAbsPos();
+        const int left = at.x + widget->width / 2, top = at.y + widget->height / 2;
+        Trace(game, std::string("press ") + what);
+        pace.Reach(left, top, widget->width, widget->height);
+        if (WhyNotClickable(widget).empty() && widget->GetAbsPos().x == at.x && widget->GetAbsPos().y == at.y)
+            break;
+        if (game.Tick() >= end)
+            return ::testing::AssertionFailure() << "cannot press " << what << ": it moved under the pointer";
+    }
+    pace.Click();
     game.Ticks(1);
     return ::testing::AssertionSuccess();
 }
 
+// The object is read only once the game's hit test has found it alive at
+// the point: the robot asks again after the game has run, when the thing
+// it decided on may be gone.
 std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int x, int y) const {
-    if (!target.pickable)
-        return "it does not take the pointer";
     int lx = 0, ly = 0;
     Quill::Widget* hit = game.App()->GetWidgetManager()->GetWidgetAt(x, y, &lx, &ly);
     Quill::TGame_tutorial* window = scene.tutorialWindow;
@@ -189,29 +193,43 @@ std::string Robot::WhyNotOnFloor(TGame& scene, const Quill::Object& target, int 
     Quill::TDevice* over = scene.FindObjectAt(x, y);
     // With a worker in the hand, a click on an item lying on a device goes
     // to the device.
-    if (auto* item = dynamic_cast<Quill::HandObject*>(over); item && item->id != scene.heldItemId &&
-                                                             scene.GetHandObjectKind(scene.heldItemId) == 'p' &&
-                                                             Quill::HandObject::FindHolder(item->id) == &target)
-        return "";
+    const auto* item = dynamic_cast<Quill::HandObject*>(over);
+    const bool onHolder = item && item->id != scene.heldItemId && scene.GetHandObjectKind(scene.heldItemId) == 'p' &&
+                          Quill::HandObject::FindHolder(item->id) == &target;
     // A device's click zone passes its clicks to the device.
-    if (auto* zone = dynamic_cast<Quill::TDeviceZone*>(over); zone && zone->device == &target)
-        return "";
-    if (over != &target)
+    const auto* zone = dynamic_cast<Quill::TDeviceZone*>(over);
+    if (!onHolder && !(zone && zone->device == &target) && over != &target)
         return std::string("something else lies over it: ") + (over ? typeid(*over).name() : "nothing");
+    if (!target.pickable)
+        return "it does not take the pointer";
     return "";
 }
 
 // The target is checked on the frame the robot decided on: once the game
 // has ticked, the thing may be gone (a dish eaten, a leftover cleared), as
 // it may under a player's pointer.
-bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y) {
+bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y, int width, int height) {
+    clicked = false;
     if (!WhyNotOnFloor(scene, target, x, y).empty())
         return false;
     Trace(game, std::string("click ") + typeid(target).name() + " at " + std::to_string(x) + "," + std::to_string(y) +
                     " holding " + std::to_string(scene.heldItemId));
-    game.MouseMove(x, y);
-    game.Ticks(1);
-    game.Click(x, y);
+    pace.Reach(x, y, width > 0 ? width : target.frameWidth, height > 0 ? height : target.frameHeight);
+    // What the pointer finds there now: the scene, still on screen, is asked
+    // before the object is read.
+    if (pace.GetKind() == PointerPace::Kind::Human) {
+        FrameStep();
+        if (game.Registry().game != &scene) {
+            Trace(game, "no click: the level is gone");
+            return true;
+        }
+        if (const std::string why = WhyNotOnFloor(scene, target, x, y); !why.empty()) {
+            Trace(game, "no click: " + why);
+            return true;
+        }
+    }
+    pace.Click();
+    clicked = true;
     game.Ticks(2);
     FrameStep();
     return true;
@@ -281,17 +299,29 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
 }
 
 ::testing::AssertionResult Robot::ReadComics() {
-    const bool ended = game.RunUntil(
-        [&] {
-            auto* comics = TopScreen<Quill::Comics>(game);
-            if (!comics)
-                return true;
-            if (comics->IsWaitingForClick() && WhyNotClickable(comics).empty())
-                game.Click(comics->x + comics->width / 2, comics->y + comics->height / 2);
-            return false;
-        },
-        60000);
-    return ended ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the comics never ended";
+    // A click per speech once it waits for one; the comics may end while
+    // the pointer is on its way.
+    const int end = game.Tick() + 60000;
+    while (game.Tick() < end) {
+        Quill::Comics* comics = nullptr;
+        game.RunUntil(
+            [&] {
+                comics = TopScreen<Quill::Comics>(game);
+                return !comics || (comics->IsWaitingForClick() && WhyNotClickable(comics).empty());
+            },
+            end - game.Tick());
+        if (!comics)
+            return ::testing::AssertionSuccess();
+        if (!comics->IsWaitingForClick())
+            break;
+        pace.Reach(comics->x + comics->width / 2, comics->y + comics->height / 2, comics->width, comics->height);
+        comics = TopScreen<Quill::Comics>(game);
+        if (comics && comics->IsWaitingForClick() && WhyNotClickable(comics).empty())
+            pace.Click();
+        game.Ticks(1);
+    }
+    return TopScreen<Quill::Comics>(game) ? ::testing::AssertionFailure() << "the comics never ended"
+                                          : ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult Robot::NewPlayerToFirstLevel(const std::wstring& name) {
@@ -304,7 +334,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         return ::testing::AssertionFailure() << "Play asks no name";
     game.Ticks(40);
     game.Type(name);
-    game.Key(kKeyReturn);
+    pace.Key(kKeyReturn);
     if (!game.RunUntil([&] { return game.Top() == L"Comics"; }, 1000))
         return ::testing::AssertionFailure() << "no opening comics after the name";
     if (auto read = ReadComics(); !read)
@@ -348,7 +378,8 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
             if (auto pressed = Press(tutorial.mYesButton, "the map tutorial's Ok"); !pressed)
                 return pressed;
         } else {
-            game.Click(tutorial.mStartX + 150, tutorial.mStartY + 60);
+            pace.Reach(tutorial.mStartX + 150, tutorial.mStartY + 60, kWindowPictureWidth, kWindowPictureHeight);
+            pace.Click();
             game.Ticks(2);
         }
     } else {
@@ -359,10 +390,9 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         if (UnderDialogPicture(tutorial, x, y))
             return ::testing::AssertionFailure() << "the map point the tutorial asks for lies under its window";
         Trace(game, "map tutorial: point " + std::to_string(point + 1));
-        game.MouseMove(x, y);
+        pace.Reach(x, y, kMapPointSide, kMapPointSide);
         game.RunUntil([&] { return map.mPointHovered; }, 200);
-        game.Ticks(1);
-        game.Click(x, y);
+        pace.Click();
         game.Ticks(2);
     }
     // The next step, or the window gone.
@@ -413,16 +443,16 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         if (!stepUp(1))
             return ::testing::AssertionFailure() << "no second intro tutorial step";
         const Quill::Statistic::sZone zone = intro->mZones.front();
-        game.MouseMove(zone.mX + 2, zone.mY + 2);
+        pace.Reach(zone.mX + 2, zone.mY + 2, zone.mWid, zone.mHei);
         if (!stepUp(2))
             return ::testing::AssertionFailure() << "pointing at a goal's line does not move the intro tutorial on";
-        game.MouseMove(5, 5);
+        pace.Reach(5, 5, kMapPointSide, kMapPointSide);
         if (!game.RunUntil([&] { return !intro->mTutorialOpen; }, int(intro->mTutorialDelay) + 300))
             return ::testing::AssertionFailure() << "the intro tutorial stays open";
     }
     if (!IntroClosed(game)) {
         game.Ticks(30);
-        game.Key(kKeyReturn);
+        pace.Key(kKeyReturn);
     }
     if (!game.RunUntil([&] { return IntroClosed(game); }, 300))
         return ::testing::AssertionFailure() << "Return does not close the intro";
@@ -449,8 +479,11 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     // The level's clock stops for its windows and once its goals are met,
     // while the customers still inside leave and the leftovers are
     // cleared: the robot's own budget leaves two minutes for those (a
-    // level with several bonus windows spends one on them alone).
-    auto played = PlayFloor(*scene, silverTicks + 120 * kTicksPerSecond);
+    // level with several bonus windows spends one on them alone). At a
+    // person's pace a level may run past its silver time and still be won,
+    // without a cup: the budget gives it as long again.
+    const int budget = silverTicks * (pace.GetKind() == PointerPace::Kind::Human ? 2 : 1);
+    auto played = PlayFloor(*scene, budget + 120 * kTicksPerSecond);
     // What the level came to, read while its screen is still there.
     outcome.silverSeconds = scene->silverTime / kTicksPerSecond;
     outcome.goldSeconds = scene->goldTime / kTicksPerSecond;
@@ -474,9 +507,9 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         return ::testing::AssertionFailure() << outcome.Describe();
     }
     game.Ticks(100);
-    game.Key(kKeyReturn);
+    pace.Key(kKeyReturn);
     game.Ticks(20);
-    game.Key(kKeyReturn);
+    pace.Key(kKeyReturn);
     const StageRecord* finished = nullptr;
     game.RunUntil(
         [&] {
@@ -531,7 +564,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         // closed with Return (its Ok key).
         if (TopScreen<Quill::CleanerAchievementWindow>(game)) {
             Wait(60);
-            game.Key(kKeyReturn);
+            pace.Key(kKeyReturn);
             Wait(10);
             continue;
         }
@@ -632,7 +665,10 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
         // Ok steps close with a click on the window's picture, away from
         // its skip box.
         Trace(game, "tutorial step " + std::to_string(window.EffectiveIndex()) + ": Ok");
-        game.Click(window.mStartX + 150, window.mStartY + 60);
+        pace.Reach(window.mStartX + 150, window.mStartY + 60, kWindowPictureWidth, kWindowPictureHeight);
+        if (scene.tutorialWindow != &window || game.Top() != L"Tutorial")
+            return false;
+        pace.Click();
         game.Ticks(2);
         game.Frames(1);
     } else {
@@ -668,9 +704,11 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
             return false;
         }
         Trace(game, "tutorial step " + std::to_string(window.EffectiveIndex()) + ": click " + typeid(*chosen).name());
-        game.MouseMove(x, y);
-        game.Ticks(1);
-        game.Click(x, y);
+        pace.Reach(x, y, chosen->frameWidth, chosen->frameHeight);
+        if (scene.tutorialWindow != &window || game.Top() != L"Tutorial" ||
+            !WhyNotOnFloor(scene, *chosen, x, y).empty())
+            return false;
+        pace.Click();
         game.Ticks(2);
         game.Frames(1);
     }
@@ -749,9 +787,10 @@ bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
         const Quill::WidgetPos at = ok->GetAbsPos();
         const int x = at.x + ok->width / 2, y = at.y + ok->height / 2;
         Trace(game, "press the closing-time tutorial's Ok");
-        game.MouseMove(x, y);
-        game.Ticks(1);
-        game.Click(x, y);
+        pace.Reach(x, y, ok->width, ok->height);
+        if (!WhyNotClickable(ok).empty())
+            return false;
+        pace.Click();
         game.Ticks(1);
     } else {
         // The step points at a leftover: the click goes to it where it shows
@@ -772,9 +811,11 @@ bool Robot::AnswerBoxTutorial(Quill::boxTutorial& window) {
                       ": every leftover it points at lies under its window";
             return false;
         }
-        game.MouseMove(x, y);
-        game.Ticks(1);
-        game.Click(x, y);
+        const int width = chosen->frameWidth, height = chosen->frameHeight;
+        pace.Reach(x, y, width, height);
+        if (game.Top() != L"boxTutorial")
+            return false;
+        pace.Click();
         game.Ticks(2);
         game.Frames(1);
     }
@@ -789,7 +830,8 @@ bool Robot::ClearLeftover(TGame& scene) {
     if (scene.CountFlyingItems() > 0)
         return false;
     if (scene.GetHandObjectKind(scene.heldItemId) == 'f') {
-        game.Click(400, 300);
+        pace.Reach(kFloorMiddleX, kFloorMiddleY, kFloorSide, kFloorSide);
+        pace.Click();
         game.Ticks(2);
         return true;
     }
@@ -966,8 +1008,13 @@ bool Robot::CarryHeld(TGame& scene) {
         // A worker in the hand is put down where it was taken for.
         Quill::TDevice* to = staffDestination;
         staffDestination = nullptr;
-        if (to && ClickObject(scene, *to))
+        if (to && ClickObject(scene, *to)) {
+            // Where the click could not be made, the worker is still in the
+            // hand for the same place.
+            if (!clicked)
+                staffDestination = to;
             return true;
+        }
         failure = "the worker in the hand cannot be put down where it was taken for (" +
                   (to ? WhyNotOnFloor(scene, *to, CentreX(*to), CentreY(*to)) : std::string("nowhere")) + "); " +
                   FloorState(scene);
@@ -1204,7 +1251,7 @@ bool Robot::StartStove(TGame& scene, Quill::Stove& stove) {
     const auto& icon = *stove.icons.front();
     const int x = int(stove.x) + icon.offsetX + icon.hitX + icon.hitWidth / 2;
     const int y = int(stove.y) + icon.offsetY + icon.hitY + icon.hitHeight / 2;
-    return ClickFloor(scene, stove, x, y);
+    return ClickFloor(scene, stove, x, y, icon.hitWidth, icon.hitHeight);
 }
 
 bool Robot::Cook(TGame& scene) {

@@ -8,15 +8,20 @@
 // (no window or panel over it); a click it could not make that way is a
 // failure of the game, reported as such.
 //
-//     Robot robot(game);
+// It works the pointer at a pace (PointerPace.h): the fast one by default,
+// for tests that only need to reach a screen, or a person's.
+//
+//     Robot robot(game, PointerPace::Kind::Human);
 //     ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"MIRA"));
 //     LevelOutcome outcome;
 //     ASSERT_TRUE(robot.PlayLevel(outcome)) << outcome.Describe();
 
 #include "support/game/GameDriver.h"
+#include "support/game/PointerPace.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,13 +62,21 @@ struct LevelOutcome {
     std::string Describe() const;
 };
 
+// The seed a robot's game starts its random draws from: QUILL_ROBOT_SEED,
+// which the build sets for each seed's run of the campaign and the modes,
+// else the game's own. The robot itself chooses nothing at random.
+uint32_t RobotSeed();
+
 class Robot {
 public:
     static constexpr int kDrawEvery = 100;
-    explicit Robot(GameDriver& game);
+    explicit Robot(GameDriver& game, PointerPace::Kind pace = PointerPace::Kind::Fast);
     ~Robot();
     Robot(const Robot&) = delete;
     Robot& operator=(const Robot&) = delete;
+    // The pointer and the keys at the robot's pace, for a test's own steps
+    // between the robot's.
+    PointerPace& Pace() { return pace; }
 
     // --- the checked pointer ---
     // Why the widget cannot take a click at its centre now; empty when it
@@ -134,7 +147,12 @@ private:
     bool CloseBonusWindows(TGame& scene);
     bool ClearLeftover(TGame& scene);
     bool ChooseInterior(Quill::Inter_upg_Window& window);
-    bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y);
+    // A click at (x, y) on the object, whose part there is width x height
+    // (the object's box when 0); true when an action was taken. At the
+    // human pace the object is looked at again once the pointer is there:
+    // when it no longer takes the click there, none is made (`clicked`
+    // says which), and the time spent still ends the robot's step.
+    bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y, int width = 0, int height = 0);
     bool ClickObject(TGame& scene, const Quill::Object& target);
     // A point where a click reaches the object: its centre or another part
     // of it that shows; false when none does.
@@ -220,6 +238,9 @@ private:
     int MoneyStillWanted(TGame& scene) const;
 
     GameDriver& game;
+    PointerPace pace;
+    // Whether the last ClickFloor made its click.
+    bool clicked = false;
     std::string failure;
     // Where the worker in the hand is being taken.
     Quill::TDevice* staffDestination = nullptr;

@@ -57,14 +57,14 @@ bool Robot::UseBonuses(TGame& scene) {
             !ClickObject(scene, *bonus))
             continue;
         // A charged bonus that a click does not start is a fault of the floor.
-        if (!bonus->busy)
+        if (clicked && !bonus->busy)
             failure = "a click on a charged bonus " + std::to_string(id) + " did not start it; " + FloorState(scene);
         return true;
     }
     auto* button = dynamic_cast<Quill::Bonus_button*>(scene.bonuses->Find(Quill::TBonuses_manager::kButton));
     if (!button || button->charge < button->chargeLimit || !KitchenBusy(scene) || !ClickObject(scene, *button))
         return false;
-    if (button->charge >= button->chargeLimit)
+    if (clicked && button->charge >= button->chargeLimit)
         failure = "a click on the full super button did not use it; " + FloorState(scene);
     return true;
 }

@@ -201,7 +201,9 @@ bool Robot::TakeExtra(TGame& scene) {
             const Quill::HandObject* item = scene.FindHandObject(id);
             if (!item || std::find(wanted.begin(), wanted.end(), item->itemType) == wanted.end())
                 continue;
-            if (ClickObject(scene, *item) && scene.heldItemId == id)
+            // A click not made (something came over the extra while the
+            // pointer was on its way) is tried again at the next step.
+            if (ClickObject(scene, *item) && (!clicked || scene.heldItemId == id))
                 return true;
             failure = "a made extra cannot be taken from its maker: " +
                       (item->pickable ? WhyNotOnFloor(scene, *item, CentreX(*item), CentreY(*item))
@@ -225,7 +227,7 @@ bool Robot::OrderExtra(TGame& scene) {
             const auto& button = *maker->buttons[size_t(variant)];
             const int x = int(button.x) + button.frameDx + button.frameWidth / 2;
             const int y = int(button.y) + button.frameDy + button.frameHeight / 2;
-            if (ClickFloor(scene, *maker, x, y))
+            if (ClickFloor(scene, *maker, x, y, button.frameWidth, button.frameHeight))
                 return true;
         }
     return false;

@@ -45,7 +45,7 @@ constexpr int kKeyEscape = 24;
         // A player who has not confirmed a name yet types one first.
         game.Ticks(40);
         game.Type(L"ROBOT");
-        game.Key(kKeyReturn);
+        pace.Key(kKeyReturn);
         if (!game.RunUntil([&] { return game.Top() == L"Map"; }, 3000))
             return ::testing::AssertionFailure() << "no mode map after the name (" << Narrow(game.Top()) << ")";
     }
@@ -89,11 +89,10 @@ constexpr int kKeyEscape = 24;
         return ::testing::AssertionFailure() << "the mode's map never calms down (" << Narrow(game.Top()) << " on top)";
     for (int dy = 0; dy <= 40; dy = dy > 0 ? -dy : 8 - dy)
         for (int dx = 0; dx <= 40; dx = dx > 0 ? -dx : 8 - dx) {
-            game.MouseMove(cx + dx, cy + dy);
-            game.Ticks(1);
+            pace.Reach(cx + dx, cy + dy, kMapPointSide, kMapPointSide);
             if (!map->mPointHovered || map->mHoverLevel != stage)
                 continue;
-            game.Click(cx + dx, cy + dy);
+            pace.Click();
             if (!game.RunUntil(started, 3000))
                 return ::testing::AssertionFailure() << "stage " << stage << "'s point starts no game";
             return ::testing::AssertionSuccess();
@@ -142,7 +141,7 @@ constexpr int kKeyEscape = 24;
 
 ::testing::AssertionResult Robot::LeaveModeGame() {
     if (game.Top() == L"Game") {
-        game.Key(kKeyEscape);
+        pace.Key(kKeyEscape);
         if (!game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 300))
             return ::testing::AssertionFailure() << "Escape opens no pause menu";
         auto* pause = TopScreen<Quill::PauseMenu>(game);
@@ -156,7 +155,7 @@ constexpr int kKeyEscape = 24;
         // Return hurries the rows in; the map's button is the second of a
         // lost game and the only one of a relax game.
         game.Ticks(100);
-        game.Key(kKeyReturn);
+        pace.Key(kKeyReturn);
         game.Ticks(20);
         Quill::Widget* toMap = result->mResultLetter == 'l' ? result->mSecondButton : result->mFirstButton;
         if (auto pressed = Press(toMap, "the result screen's map button"); !pressed)
@@ -189,9 +188,8 @@ bool Robot::CloseBonusWindows(TGame& scene) {
         game.Ticks(30);
         const Quill::TGame_tutorial& window = *scene.tutorialWindow;
         Trace(game, "bonus window: Ok");
-        game.MouseMove(window.mStartX + 150, window.mStartY + 60);
-        game.Ticks(1);
-        game.Click(window.mStartX + 150, window.mStartY + 60);
+        pace.Reach(window.mStartX + 150, window.mStartY + 60, kWindowPictureWidth, kWindowPictureHeight);
+        pace.Click();
         if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 400)) {
             failure = "a bonus window at the game's start stays open after a click in it";
             return false;

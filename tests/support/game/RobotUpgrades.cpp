@@ -78,7 +78,7 @@ bool Robot::BuyTab(TGame& scene, Quill::TDevice& tab, bool affordable, int price
     ClickFloor(scene, tab, x, y);
     // A tab the till could pay for that takes no money when clicked is a
     // fault of the floor.
-    if (scene.money == before)
+    if (clicked && scene.money == before)
         failure = std::string("a click on the purchase tab of ") + what + " " + std::to_string(tab.deviceIndex) +
                   " bought nothing; " + FloorState(scene);
     return true;

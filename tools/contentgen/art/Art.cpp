@@ -125,6 +125,48 @@ void verticalGradient(cairo_t* cr, Box box, Colour top, Colour bottom) {
     cairo_pattern_destroy(p);
 }
 
+void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
+    // Measure what the drawing covers on a sheet with room all round the
+    // box (recorded extents count every stroke join as a long mitre).
+    const double pad = std::max(box.w, box.h);
+    const int width = int(std::ceil(box.w + 2 * pad)), height = int(std::ceil(box.h + 2 * pad));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* measure = cairo_create(sheet);
+    cairo_translate(measure, pad - box.x, pad - box.y);
+    draw(measure);
+    cairo_destroy(measure);
+    cairo_surface_flush(sheet);
+    const unsigned char* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (data[y * stride + x * 4 + 3] > 8) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
+    cairo_surface_destroy(sheet);
+    // The scale about the anchor that brings in the side that sticks out most.
+    double scale = 1;
+    const auto bring = [&](double inkSide, double boxSide, double anchorAt) {
+        if ((inkSide - boxSide) * (inkSide - anchorAt) > 0 && std::abs(inkSide - anchorAt) > 1e-9)
+            scale = std::min(scale, (boxSide - anchorAt) / (inkSide - anchorAt));
+    };
+    if (x1 > x0) {
+        const double dx = box.x - pad, dy = box.y - pad;
+        bring(x0 + dx, box.x, anchor.x);
+        bring(x1 + dx, box.x + box.w, anchor.x);
+        bring(y0 + dy, box.y, anchor.y);
+        bring(y1 + dy, box.y + box.h, anchor.y);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, anchor.x, anchor.y);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -anchor.x, -anchor.y);
+    draw(cr);
+    cairo_restore(cr);
+}
+
 void floorShadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

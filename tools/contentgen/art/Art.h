@@ -8,6 +8,7 @@
 
 #include "art/Colour.h"
 
+#include <functional>
 #include <string>
 
 typedef struct _cairo cairo_t;
@@ -59,6 +60,10 @@ void detail(cairo_t* cr, double width = kOutline * 0.6);
 void shine(cairo_t* cr, Box box);
 // Vertical gradient fill of the current path, top colour to bottom colour.
 void verticalGradient(cairo_t* cr, Box box, Colour top, Colour bottom);
+
+// Draws what draw() draws, shrunk about anchor just as far as keeps all of
+// it inside box: a picture whose drawing may outgrow its box stays whole.
+void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw);
 
 // --- ready-made pieces ---
 // The soft oval shadow under everything that stands on the floor.

@@ -22,15 +22,17 @@ double lineFor(double w) {
     return w < 40 ? kSmallOutline : kOutline;
 }
 
+// The double burger's bun is toasted darker. The cheeseburger keeps the
+// plain bun: a paler one came too near its cheese, which must stand out.
 Colour bunOf(int dish) {
-    return dish == 2 ? lighter(palette::bun, 0.12) : dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
+    return dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
 }
 
 // How far the filling of a dish rises above one plain patty: the
-// cheeseburger's slab and the double burger's second patty push every
+// cheeseburger's slice and the double burger's second patty push every
 // layer above them up by this much (in reference pixels).
 double fillingRise(int dish) {
-    return dish == 2 ? 3 : dish == 3 ? 6 : 0;
+    return dish == 2 ? 4 : dish == 3 ? 6 : 0;
 }
 
 void patty(cairo_t* cr, double cx, double top, double w, double h) {
@@ -46,7 +48,7 @@ void patty(cairo_t* cr, double cx, double top, double w, double h) {
 }
 
 // A thick slab of melted cheese whose front runs down in three drips.
-void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double drip) {
+void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double drip, Colour colour = palette::cheese) {
     const double l = cx - w / 2, r = cx + w / 2, b = top + h;
     cairo_move_to(cr, l, top + h * 0.3);
     cairo_curve_to(cr, l, top, l, top, l + h * 0.4, top);
@@ -64,7 +66,7 @@ void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double d
     }
     cairo_line_to(cr, l, b);
     cairo_close_path(cr);
-    shaded(cr, palette::cheese, {l, top, w, h + drip}, lineFor(w));
+    shaded(cr, colour, {l, top, w, h + drip}, lineFor(w));
 }
 
 // The top bun: a dome with sesame seeds; a hot one is toasted darker and
@@ -86,19 +88,20 @@ void topBun(cairo_t* cr, int dish, double cx, double base, double w, double h, b
 }
 
 void lettuce(cairo_t* cr, double cx, double bottom, double w, double h) {
-    // A frill wider than the bun, its lower edge in round scallops.
-    const Box b{cx - w * 0.56, bottom - h, w * 1.12, h};
-    const int n = 6;
+    // A ruffled leaf well wider than the bun, its lower edge in round
+    // scallops: the green brim shows on both sides of any burger.
+    const Box b{cx - w * 0.55, bottom - h, w * 1.1, h};
+    const int n = 7;
     cairo_move_to(cr, b.x, b.y + h * 0.35);
     cairo_curve_to(cr, b.x, b.y, b.x + h * 0.3, b.y, b.x + h * 0.6, b.y);
     cairo_line_to(cr, b.x + b.w - h * 0.6, b.y);
     cairo_curve_to(cr, b.x + b.w - h * 0.3, b.y, b.x + b.w, b.y, b.x + b.w, b.y + h * 0.35);
     for (int i = n; i > 0; --i) {
         const double x0 = b.x + b.w * i / n, x1 = b.x + b.w * (i - 1) / n;
-        cairo_curve_to(cr, x0, bottom + h * 0.15, x1, bottom + h * 0.15, x1, b.y + h * 0.45);
+        cairo_curve_to(cr, x0, bottom + h * 0.25, x1, bottom + h * 0.25, x1, b.y + h * 0.45);
     }
     cairo_close_path(cr);
-    shaded(cr, palette::lettuce, b, lineFor(w));
+    shaded(cr, saturate(palette::lettuce, 1.1), b, lineFor(w));
     // Veins.
     for (int i = 1; i < n; ++i) {
         cairo_move_to(cr, b.x + b.w * (i - 0.5) / n, b.y + h * 0.3);
@@ -159,11 +162,16 @@ void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, d
         } else {
             patty(cr, cx, foot - kLayer * k, w * 1.04, kLayer * k);
         }
-        if (dish == 2)
-            cheeseSlab(cr, cx, foot - (kLayer + 3) * k, w * 1.1, 4 * k, 5 * k);
+        if (dish == 2) {
+            // The cheeseburger's own slice: thicker, brighter and yellower
+            // than the bun, its drips running far down the dark patty, so
+            // that it reads as a cheeseburger even 36 pixels wide.
+            cheeseSlab(cr, cx, foot - (kLayer + 4) * k, w * 1.1, 5 * k, 7 * k,
+                       lighter(saturate(palette::cheese, 1.2), 0.1));
+        }
         break;
     case DishLayer::Topping1:
-        lettuce(cr, cx, above, w, kLayer * k);
+        lettuce(cr, cx, above, w, (kLayer + 0.5) * k);
         break;
     case DishLayer::Topping2:
         tomatoSlices(cr, cx, above, w, (kLayer - 0.5) * k);
@@ -226,77 +234,6 @@ void singleFood(cairo_t* cr, int kind, int variant, double cx, double bottom, do
     default:
         candyfloss(cr, cx, bottom, size);
         break;
-    }
-}
-
-void stove(cairo_t* cr, Box b, Colour enamel, int level) {
-    floorShadow(cr, b.cx(), b.y + b.h - 3, b.w * 0.48, 5);
-    // Legs.
-    for (double lx : {b.x + 10, b.x + b.w - 18}) {
-        const Box leg{lx, b.y + b.h - 12, 8, 9};
-        roundedRect(cr, leg, 2);
-        shaded(cr, palette::metal, leg, kOutline);
-    }
-    // The front: enamel body with rounded lower corners.
-    const Box front{b.x + 3, b.y + 30, b.w - 6, b.h - 42};
-    roundedRect(cr, front, 10);
-    shaded(cr, enamel, front);
-    // The cooktop seen from above, behind the front.
-    const Box top{b.x + 2, b.y + 6, b.w - 4, 30};
-    roundedRect(cr, top, 8);
-    shaded(cr, hex(0x4a4650), top);
-    for (int i = 0; i < 3; ++i) {
-        const double bx = b.x + b.w * (0.2 + 0.3 * i), by = b.y + 21;
-        ellipse(cr, bx, by, 13, 7);
-        flat(cr, hex(0x2c2a30), 1.5);
-        ellipse(cr, bx, by, 8, 4);
-        cairo_set_line_width(cr, 2);
-        setColour(cr, hex(0x8c8794));
-        cairo_stroke(cr);
-    }
-    // Oven door and its window.
-    const Box door{front.x + 14, front.y + 14, front.w - 28, front.h - 20};
-    roundedRect(cr, door, 6);
-    flat(cr, darker(enamel, 0.12), 2);
-    const Box window{door.x + 10, door.y + 8, door.w - 20, door.h - 16};
-    roundedRect(cr, window, 4);
-    shaded(cr, hex(0x3d3440), window, 2);
-    shine(cr, {window.x + 4, window.y + 2, window.w * 0.3, window.h - 4});
-    // The handle bar and the knobs.
-    const Box handle{door.x + 8, front.y + 6, door.w - 16, 5};
-    roundedRect(cr, handle, 2.5);
-    shaded(cr, level >= 3 ? palette::gold : palette::metal, handle, 1.5);
-    for (double kx : {front.x + 7, front.x + front.w - 7}) {
-        ellipse(cr, kx, front.y + 9, 4.5, 4.5);
-        shaded(cr, palette::metalShine, {kx - 4.5, front.y + 4.5, 9, 9}, 1.5);
-    }
-    // Trim by level: chrome band at level 2, gold at level 3.
-    if (level >= 2) {
-        const Box band{front.x + 2, front.y + front.h - 7, front.w - 4, 5};
-        roundedRect(cr, band, 2.5);
-        shaded(cr, level >= 3 ? palette::gold : palette::metalShine, band, 1.5);
-    }
-    if (level >= 3) {
-        star(cr, front.x + front.w / 2, front.y + front.h - 4.5, 6, 2.8);
-        flat(cr, highlightTone(palette::gold), 1.2);
-    }
-}
-
-void coveredStove(cairo_t* cr, Box b) {
-    floorShadow(cr, b.cx(), b.y + b.h - 3, b.w * 0.48, 5);
-    // A grey dust sheet draped over the stove's shape, folds hanging down.
-    cairo_move_to(cr, b.x + 4, b.y + b.h - 6);
-    cairo_curve_to(cr, b.x, b.y + 30, b.x + 6, b.y + 8, b.x + 24, b.y + 8);
-    cairo_line_to(cr, b.x + b.w - 24, b.y + 8);
-    cairo_curve_to(cr, b.x + b.w - 6, b.y + 8, b.x + b.w, b.y + 30, b.x + b.w - 4, b.y + b.h - 6);
-    for (int i = 4; i >= 0; --i)
-        cairo_line_to(cr, b.x + 4 + (b.w - 8) * i / 5.0 + (b.w - 8) / 10.0, b.y + b.h - (i % 2 ? 2 : 8));
-    cairo_close_path(cr);
-    shaded(cr, hex(0xb9b4bd), b);
-    for (int i = 1; i < 5; ++i) {
-        cairo_move_to(cr, b.x + b.w * i / 5.0, b.y + 40);
-        cairo_line_to(cr, b.x + b.w * i / 5.0 + 3, b.y + b.h - 10);
-        detail(cr, 1.2);
     }
 }
 

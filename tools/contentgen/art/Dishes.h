@@ -21,11 +21,4 @@ void dishStack(cairo_t* cr, int dish, double cx, double base, double w);
 // height h.
 void singleFood(cairo_t* cr, int kind, int variant, double cx, double bottom, double h);
 
-// A kitchen stove seen from the front and a little above, in the box: a
-// dark cooktop with three burners at the back, an enamel front with an
-// oven door and knobs. The level adds chrome (2) and gold (3) trim.
-void stove(cairo_t* cr, Box box, Colour enamel, int level);
-// The same stove under a dust sheet: not bought yet.
-void coveredStove(cairo_t* cr, Box box);
-
 } // namespace art

@@ -116,11 +116,12 @@ void tray(cairo_t* cr, Point hand, double s) {
     burger(cr, hand.x, hand.y - s * 0.025, s * 0.16, true);
 }
 
-// A ladle of gold: the contest's trophy.
+// A ladle of gold: the contest's trophy, held up and leaning a little
+// forward.
 void ladleAt(cairo_t* cr, Point hand, double s) {
     cairo_save(cr);
     cairo_translate(cr, hand.x, hand.y);
-    cairo_rotate(cr, 0.35);
+    cairo_rotate(cr, 0.2);
     roundedRect(cr, {-s * 0.018, -s * 0.3, s * 0.036, s * 0.32}, s * 0.015);
     shaded(cr, palette::gold, {-s * 0.02, -s * 0.3, s * 0.04, s * 0.32}, kOutline);
     cairo_new_sub_path(cr);

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace comics {
@@ -155,8 +156,10 @@ void sign(Picture& p, const char* word, Colour colour) {
     text(cr, word, w / 2, b.y + b.h * 0.7, t);
 }
 
+// The key the heroine is handed, held in the middle of its picture so that
+// it turns about itself; the size of the one in the old man's hand.
 void keyPicture(Picture& p) {
-    held(p.cr(), Held::Key, {p.width() * 0.45, p.height() * 0.55}, 300);
+    held(p.cr(), Held::Key, {p.width() * 0.5, p.height() * 0.5}, 230);
 }
 
 void cobwebPicture(Picture& p) {
@@ -194,23 +197,33 @@ void dust(Picture& p) {
 }
 
 void burgerPicture(Picture& p) {
-    burger(p.cr(), p.width() / 2.0, p.height() - 6, p.width() * 0.8, true);
+    const double w = p.width(), h = p.height();
+    fitInside(p.cr(), {2, 2, w - 4, h - 4}, {w / 2, h / 2},
+              [w, h](cairo_t* cr) { burger(cr, w / 2, h - 6, w * 0.8, true); });
 }
 
 void iceCart(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    // The umbrella on its pole.
-    cairo_move_to(cr, w / 2, h * 0.15);
+    // The parasol on its pole: a low dome of six panels, whole inside the
+    // picture.
+    const double rimY = h * 0.3, rx = w * 0.45, ry = h * 0.24;
+    cairo_move_to(cr, w / 2, rimY - ry);
     cairo_line_to(cr, w / 2, h * 0.55);
     outline(cr, 5);
     for (int i = 0; i < 6; ++i) {
         const double a0 = M_PI + i * M_PI / 6, a1 = a0 + M_PI / 6;
-        cairo_move_to(cr, w / 2, h * 0.15);
-        cairo_arc(cr, w / 2, h * 0.3, w * 0.45, a0, a1);
+        cairo_move_to(cr, w / 2, rimY - ry);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, rimY);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, a0, a1);
+        cairo_restore(cr);
         cairo_close_path(cr);
         flat(cr, i % 2 ? palette::paper : palette::icePink, 2);
     }
+    ellipse(cr, w / 2, rimY - ry, 6, 6);
+    flat(cr, palette::tomato, 2);
     // The cart: a box with scoops showing, on two wheels.
     const Box box{w * 0.1, h * 0.5, w * 0.8, h * 0.33};
     roundedRect(cr, box, 12);
@@ -356,7 +369,8 @@ void teapotPicture(Picture& p) {
 }
 
 void steamPicture(Picture& p) {
-    steam(p.cr(), p.width() / 2.0, p.height() - 4, p.height() - 12);
+    const double w = p.width(), h = p.height();
+    fitInside(p.cr(), {2, 2, w - 4, h - 4}, {w / 2, h / 2}, [w, h](cairo_t* cr) { steam(cr, w / 2, h - 4, h - 12); });
 }
 
 void teacup(Picture& p) {
@@ -379,7 +393,7 @@ void teacup(Picture& p) {
 void lantern(Picture& p, Colour c) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    cairo_move_to(cr, w / 2, 0);
+    cairo_move_to(cr, w / 2, 2);
     cairo_line_to(cr, w / 2, h * 0.15);
     outline(cr, 2);
     glow(cr, w / 2, h * 0.55, w * 0.5, withAlpha(c, 0.5));
@@ -453,8 +467,10 @@ void ferrisWheel(Picture& p) {
     shaded(cr, palette::metal, {c - 18, c - 18, 36, 36});
 }
 
+// The cloud is about 0.62 of the candyfloss's height wide: as tall as the
+// picture allows with the cloud whole between its sides.
 void candyflossPicture(Picture& p) {
-    candyfloss(p.cr(), p.width() / 2.0, p.height() - 4, p.height() - 8);
+    candyfloss(p.cr(), p.width() / 2.0, p.height() - 4, std::min(p.height() - 8.0, (p.width() / 2.0 - 6) / 0.31));
 }
 
 void poster(Picture& p) {
@@ -475,10 +491,11 @@ void poster(Picture& p) {
     held(cr, Held::Ladle, {w * 0.5, h * 0.9}, h * 0.9);
 }
 
+// The golden ladle on its own, glowing, bowl up and whole.
 void ladlePicture(Picture& p) {
     cairo_t* cr = p.cr();
-    glow(cr, p.width() * 0.55, p.height() * 0.3, p.width() * 0.5, withAlpha(palette::cheese, 0.6));
-    held(cr, Held::Ladle, {p.width() * 0.35, p.height() * 0.95}, p.height() * 2.6);
+    glow(cr, p.width() * 0.55, p.height() * 0.3, p.width() * 0.45, withAlpha(palette::cheese, 0.6));
+    held(cr, Held::Ladle, {p.width() * 0.4, p.height() * 0.9}, p.height() * 1.9);
 }
 
 // A burst of sparks: rays of dots from the middle, each a colour.
@@ -543,7 +560,7 @@ const std::vector<ThingPicture>& castPictures() {
         castFigure("tavi_worry", Who::Tavi, pose(Mood::Worry)),
         castFigure("puddock_idle", Who::Puddock, pose(Mood::Calm)),
         castFigure("puddock_wave", Who::Puddock, waving()),
-        castFigure("puddock_key", Who::Puddock, waving(0.4, Held::Key)),
+        castFigure("puddock_key", Who::Puddock, waving(0.25, Held::Key)),
         castFigure("puddock_walk", Who::Puddock, walking(2)),
         castFigure("dilly_mic", Who::Dilly, waving(0.75, Held::Microphone)),
         castFigure("wren_ledger", Who::Wren, holding(Held::Ledger, Mood::Calm)),

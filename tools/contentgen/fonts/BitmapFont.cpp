@@ -109,13 +109,20 @@ std::vector<float> widen(const std::vector<float>& a, int w, int h, double radiu
     return out;
 }
 
-// Grows the glyph's cel with empty rows at the bottom to the given height.
-void padLinePitch(Glyph& g, int height) {
-    if (height <= g.height)
-        return;
-    g.fill.resize(size_t(g.width) * size_t(height), 0.0f);
-    g.edge.resize(g.fill.size(), 0.0f);
-    g.height = height;
+// The rows from the top of the highest ink to the bottom of the lowest,
+// over the printable ASCII glyphs that have ink (their cels, padding
+// included, since an outline or a shadow fills it).
+int inkHeight(const std::vector<Glyph>& glyphs) {
+    int top = 0, bottom = 0;
+    bool any = false;
+    for (const Glyph& g : glyphs) {
+        if (g.code < 0x21 || g.code > 0x7E)
+            continue;
+        top = any ? std::min(top, g.yOffset) : g.yOffset;
+        bottom = any ? std::max(bottom, g.yOffset + g.height) : g.yOffset + g.height;
+        any = true;
+    }
+    return bottom - top;
 }
 
 } // namespace
@@ -168,8 +175,11 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    if (style.linePitch > 0 && !glyphs.empty())
-        padLinePitch(glyphs.front(), int(std::lround(style.linePitch * style.pixelSize)) - ascent);
+    // The line pitch: the tight one is the ascent; with a gap, the ink's
+    // height and the gap (see FontStyle::lineGap).
+    const int tightHeight = ascent + descent + 2 * pad;
+    const int pitch = style.lineGap < 0 ? ascent : std::max(ascent, inkHeight(glyphs) + style.lineGap);
+    const int height = style.lineGap < 0 ? tightHeight : pitch;
 
     // Shelf packing, tallest first, one pixel apart so filtering never bleeds.
     std::vector<Glyph*> order;
@@ -256,8 +266,8 @@ bool buildBitmapFont(const FontStyle& style, const std::u32string& chars, const 
     std::snprintf(line, sizeof(line),
                   "<BitmapFont name=\"%s\" style=\"%s\" size=\"%d\" ascent=\"%d\" descent=\"%d\" height=\"%d\" "
                   "kerning=\"0\"%s>\n",
-                  name.c_str(), style.outline > 0 ? "outlined" : "plain", style.pixelSize, ascent - 2, descent,
-                  ascent + descent + 2 * pad, style.tinted ? " tint=\"1\"" : "");
+                  name.c_str(), style.outline > 0 ? "outlined" : "plain", style.pixelSize, pitch - 2, descent, height,
+                  style.tinted ? " tint=\"1\"" : "");
     xml += line;
     xml += "\t<ImagePlanes>\n";
     for (int p = 0; p <= page; ++p) {

@@ -18,11 +18,13 @@ struct FontStyle {
     art::Colour outlineColour = art::palette::outline;
     int shadowX = 0, shadowY = 0; // a shadow under the glyph, 0,0 for none
     double shadowAlpha = 0.5;
-    // Line pitch of wrapped text as a multiple of the pixel size; 0 keeps the
-    // tight pitch. The game's wrapped text steps one line by the ascent plus
-    // the cel height of the table's first character (an empty one), so that
-    // cel is made tall enough to give this pitch.
-    double linePitch = 0;
+    // Blank pixel rows between the ink of two wrapped lines, or -1 for the
+    // tight metrics. The game steps a wrapped line by the font's ascent (the
+    // description's value + 2) and a dialog's line by its height, so a font
+    // with a gap describes both as the line pitch: the ink of the tallest and
+    // deepest printable ASCII glyphs plus the gap. Button labels centre on
+    // the ascent: their fonts keep the tight metrics.
+    int lineGap = -1;
     // The game tints the glyphs by its drawing colour (fonts whose glyphs
     // carry their own colours).
     bool tinted = false;

@@ -25,7 +25,8 @@ constexpr double kPi = 3.14159265358979;
 
 // The heroine's award picture: her eyes' centre, where the eyelids picture
 // is laid over her (the map draws it 118, 98 further than the picture).
-constexpr double kAwardWidth = 320, kAwardHeight = 430, kAwardHeight3 = 400, kAwardFeet = 418;
+// The picture runs 22 px below her feet, so that her floor shadow is whole.
+constexpr double kAwardWidth = 320, kAwardHeight = 440, kAwardHeight3 = 400, kAwardFeet = 418;
 constexpr double kEyesWidth = 84, kEyesHeight = 40;
 
 Task picture(const std::string& path, int width, int height, std::function<void(Picture&)> draw) {

@@ -66,8 +66,8 @@ void rim(Picture& p, Half half) {
 // The domed push button on its grey collar, its hub at (16, 17).
 void pushButton(Picture& p, bool lit) {
     cairo_t* cr = p.cr();
-    ellipse(cr, 16, 18, 16, 15.5);
-    shaded(cr, palette::metal, {0, 2.5, 32, 31}, kSmallOutline);
+    ellipse(cr, 16, 18, 14, 15);
+    shaded(cr, palette::metal, {2, 3, 28, 30}, kSmallOutline);
     const Colour red = lit ? lighter(palette::tomato, 0.25) : palette::tomato;
     ellipse(cr, 16, 16.5, 12, 11);
     shaded(cr, red, {4, 5.5, 24, 22}, kSmallOutline);

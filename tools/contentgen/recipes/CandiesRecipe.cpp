@@ -33,7 +33,7 @@ void plate(Picture& p) {
 void candy(Picture& p) {
     cairo_t* cr = p.cr();
     for (int side : {-1, 1}) {
-        const double cx = 9 + side * 6.5;
+        const double cx = 9 + side * 5;
         cairo_move_to(cr, 9 + side * 3.5, 7);
         cairo_line_to(cr, cx + side * 2.5, 3);
         cairo_line_to(cr, cx + side * 2.5, 11);

@@ -23,9 +23,12 @@ namespace {
 
 using namespace art;
 
-// The bars cover the scene's top and bottom fifth, the bottom one holding
-// the speech; the same picture serves both, so it is symmetric.
-constexpr int kBarWidth = 800, kBarHeight = 120;
+// The bars cover the scene's top and bottom, the bottom one holding the
+// speech; the same picture serves both, so it is symmetric. The speech
+// starts a fifth of the screen above its bottom (y 480): the bar reaches
+// 16 pixels higher, so that its gold rim runs above the first line and the
+// portraits rather than through them.
+constexpr int kBarWidth = 800, kBarHeight = 136;
 // Portraits stand left of the speech, which starts 90 pixels in.
 constexpr int kPortraitWidth = 84, kPortraitHeight = 110;
 

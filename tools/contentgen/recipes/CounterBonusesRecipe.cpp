@@ -26,7 +26,7 @@ constexpr int kSauceW = 48, kSauceH = 56;
 void sauceStation(Picture& p) {
     cairo_t* cr = p.cr();
     // Bottle: shoulders, body, cap, nozzle.
-    const double bx = 2, bw = 20, top = 14, bottom = 48;
+    const double bx = 3.5, bw = 19, top = 14, bottom = 48;
     cairo_move_to(cr, 11, 2);
     cairo_line_to(cr, 13, 2);
     cairo_line_to(cr, 14.5, 9);
@@ -60,8 +60,8 @@ const Box kWindow{6, 10, 46, 38};
 enum class Door { Idle, Open, Heating };
 
 void microwaveBody(cairo_t* cr) {
-    roundedRect(cr, {2, 4, kWaveW - 4.0, kWaveH - 8.0}, 5);
-    shaded(cr, palette::silver, {2, 4, kWaveW - 4.0, kWaveH - 8.0});
+    roundedRect(cr, {3, 4, kWaveW - 6.0, kWaveH - 8.0}, 5);
+    shaded(cr, palette::silver, {3, 4, kWaveW - 6.0, kWaveH - 8.0});
     // Feet.
     for (double fx : {8.0, kWaveW - 14.0}) {
         cairo_rectangle(cr, fx, kWaveH - 5, 6, 4);

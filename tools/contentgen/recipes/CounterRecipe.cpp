@@ -3,7 +3,7 @@
 // the counter where the player parks a dish, in its three pieces, and the
 // stations that add a topping to a dish.
 #include "art/Art.h"
-#include "art/Dishes.h"
+#include "art/Devices.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
 #include "art/Props.h"
@@ -55,10 +55,10 @@ void wasteBin(cairo_t* cr, double ox, bool open) {
         // The mouth, then the lid standing up behind it.
         ellipse(cr, 28, 26, 22, 5);
         flat(cr, hex(0x2e2a24), 1.5);
-        const Box lid{6, 2, 44, 12};
+        const Box lid{6, 7, 44, 12};
         cairo_save(cr);
         cairo_translate(cr, 28, 20);
-        cairo_rotate(cr, -0.35);
+        cairo_rotate(cr, -0.28);
         cairo_translate(cr, -28, -20);
         roundedRect(cr, lid, 5);
         shaded(cr, darker(kBinGreen, 0.15), lid);
@@ -96,11 +96,14 @@ void compostBin(Picture& p) {
 }
 
 // A counter piece: a wooden top over a cupboard front. The sauce station
-// and the microwave stand on the longer pieces, so those leave room.
-void counter(Picture& p, int doors) {
+// and the microwave stand on the longer pieces, so those leave room. A
+// piece that joins others runs to its sides (inset 0); one that stands on
+// its own keeps clear of them.
+void counter(Picture& p, int doors, double inset = 0) {
     cairo_t* cr = p.cr();
-    const double w = p.width(), h = p.height();
-    const Box front{3, 12, w - 6, h - 14};
+    const double w = p.width() - 2 * inset, h = p.height();
+    cairo_translate(cr, inset, 0);
+    const Box front{3, 12, w - 6, h - 15};
     roundedRect(cr, front, 3);
     shaded(cr, palette::wallMint, front);
     const double doorW = (w - 12) / doors;
@@ -111,7 +114,7 @@ void counter(Picture& p, int doors) {
         ellipse(cr, door.cx(), 22, 2, 2);
         flat(cr, palette::metal, 0.8);
     }
-    const Box top{1, 2, w - 2, 12};
+    const Box top{1, 3, w - 2, 12};
     roundedRect(cr, top, 4);
     shaded(cr, palette::woodWarm, top);
 }
@@ -126,7 +129,6 @@ void plate(Picture& p) {
     setColour(cr, palette::gold);
     cairo_stroke(cr);
 }
-
 
 // The topping a station adds, heaped in its tray: cheese wedges, lettuce
 // leaves or tomato slices by the station's kind.
@@ -153,14 +155,13 @@ void toppingHeap(cairo_t* cr, int kind, double cx, double cy) {
 // A topping station, 100 x 72: a small counter with a glass-fronted tray
 // of its topping and a work board where the dish is set. Its trim shows
 // its level: wood, then silver, then gold with stars.
-void toppingStation(Picture& p, int kind, int level) {
-    cairo_t* cr = p.cr();
-    floorShadow(cr, 50, 69, 46, 4);
-    const Box front{4, 30, 92, 38};
+void toppingStation(cairo_t* cr, int kind, int level) {
+    floorShadow(cr, 50, 66, 44, 3.5);
+    const Box front{5, 30, 90, 36};
     roundedRect(cr, front, 4);
     shaded(cr, kind == 1 ? palette::wallMint : kind == 2 ? palette::wallPeach : palette::wallCream, front);
     const Colour trim = level >= 3 ? palette::gold : level == 2 ? palette::silver : palette::woodWarm;
-    const Box top{2, 24, 96, 10};
+    const Box top{3, 24, 94, 10};
     roundedRect(cr, top, 4);
     shaded(cr, trim, top);
     // The tray of toppings on the left, the cutting board on the right.
@@ -205,7 +206,7 @@ Recipe centreTableRecipe() {
     return counterRecipe("centre table", [] {
         return std::vector<Task>{
             pictureTask("foodcentertable/plate", 56, 26, plate),
-            pictureTask("foodcentertable/center_table_0", 118, 56, [](Picture& p) { counter(p, 2); }),
+            pictureTask("foodcentertable/center_table_0", 118, 56, [](Picture& p) { counter(p, 2, 2); }),
             pictureTask("game_bonuses/left_table", 140, 56, [](Picture& p) { counter(p, 3); }),
             pictureTask("game_bonuses/centr_table", 180, 56, [](Picture& p) { counter(p, 4); }),
         };
@@ -219,8 +220,13 @@ Recipe toppingStationsRecipe() {
             const std::string name = "foodsupgrade/upgrade_" + std::to_string(kind);
             for (int level = 1; level <= 3; ++level)
                 tasks.push_back(pictureTask(name + "_0_" + std::to_string(level), 100, 72,
-                                            [kind, level](Picture& p) { toppingStation(p, kind, level); }));
-            tasks.push_back(pictureTask(name + "_2", 100, 72, [](Picture& p) { coveredStove(p.cr(), {0, 0, 100, 72}); }));
+                                            [kind, level](Picture& p) { toppingStation(p.cr(), kind, level); }));
+            // Not bought: the first level's station in its wrapping, the bow
+            // on the topping tray.
+            tasks.push_back(pictureTask(name + "_2", 100, 72, [kind](Picture& p) {
+                forSale(p.cr(), {0, 0, 100, 72}, {70, 46, 17, 62},
+                        [kind](cairo_t* cr) { toppingStation(cr, kind, 1); });
+            }));
         }
         return tasks;
     });

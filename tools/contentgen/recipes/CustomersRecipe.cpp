@@ -2,6 +2,7 @@
 // age, build and dress, each animation a function of its frame; their mood faces and the patience bar, the shadow under
 // every walker and the coin of the bill.
 #include "art/Art.h"
+#include "art/Dishes.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
@@ -91,11 +92,16 @@ Customer customer(int type) {
 // What the customer holds in its hands in a frame.
 enum class Holding { Own, Tray, Food, Menu, Nothing };
 
+// The served tray: a burger stacked as the kitchen cooks it (bun, patty,
+// domed top) beside a cup, so that it reads as a meal, not as one folded
+// bun.
 void tray(cairo_t* cr, Point at) {
     roundedRect(cr, {at.x - 14, at.y - 3, 28, 5}, 2);
     shaded(cr, palette::enamel, {at.x - 14, at.y - 3, 28, 5});
-    roundedRect(cr, {at.x - 8, at.y - 11, 16, 8}, 3);
-    shaded(cr, palette::bun, {at.x - 8, at.y - 11, 16, 8});
+    dishStack(cr, 1, at.x - 4, at.y - 2, 14);
+    const Box cup{at.x + 5, at.y - 10, 6, 8};
+    roundedRect(cr, cup, 1.5);
+    shaded(cr, palette::juice, cup, kSmallOutline);
 }
 
 void foodBag(cairo_t* cr, Point at) {
@@ -308,14 +314,60 @@ void customerTasks(std::vector<Task>& tasks, int type) {
 
 // --- shared pictures ---
 
-// The bubble face of a mood: a round badge in the mood's colour.
+// A mood's face on a round badge of the mood's colour, bold enough to read
+// at 20 px: by the mouth first and the brows second. Joy smiles wide and
+// open under raised brows; the middle mood keeps a straight mouth under
+// level brows; anger frowns open-mouthed under brows drawn down into a V.
+void moodBadge(cairo_t* cr, double cx, double cy, double r, Colour colour, Mood mood) {
+    ellipse(cr, cx, cy, r, r);
+    shaded(cr, colour, {cx - r, cy - r, 2 * r, 2 * r}, r > 12 ? kOutline : kSmallOutline);
+    const double line = std::max(1.6, r * 0.15);
+    const double ey = cy - r * 0.1;
+    for (int side : {-1, 1}) {
+        ellipse(cr, cx + side * r * 0.36, ey, r * 0.12, r * 0.17);
+        flat(cr, palette::outline, 0);
+    }
+    for (int side : {-1, 1}) {
+        const double ex = cx + side * r * 0.36;
+        if (mood == Mood::Joy) {
+            cairo_move_to(cr, ex - r * 0.17, ey - r * 0.3);
+            cairo_curve_to(cr, ex - r * 0.1, ey - r * 0.45, ex + r * 0.1, ey - r * 0.45, ex + r * 0.17, ey - r * 0.3);
+        } else if (mood == Mood::Anger) {
+            cairo_move_to(cr, ex + side * r * 0.2, ey - r * 0.5);
+            cairo_line_to(cr, ex - side * r * 0.16, ey - r * 0.26);
+        } else {
+            cairo_move_to(cr, ex - r * 0.17, ey - r * 0.36);
+            cairo_line_to(cr, ex + r * 0.17, ey - r * 0.36);
+        }
+    }
+    outline(cr, line);
+    const Colour inside = hex(0x8e2f2a);
+    const double w = r * 0.42;
+    switch (mood) {
+    case Mood::Joy:
+        cairo_move_to(cr, cx - w, cy + r * 0.2);
+        cairo_curve_to(cr, cx - w * 0.8, cy + r * 0.78, cx + w * 0.8, cy + r * 0.78, cx + w, cy + r * 0.2);
+        cairo_close_path(cr);
+        flat(cr, inside, line * 0.8);
+        return;
+    case Mood::Anger:
+        cairo_move_to(cr, cx - w * 0.9, cy + r * 0.66);
+        cairo_curve_to(cr, cx - w * 0.7, cy + r * 0.2, cx + w * 0.7, cy + r * 0.2, cx + w * 0.9, cy + r * 0.66);
+        cairo_close_path(cr);
+        flat(cr, inside, line * 0.8);
+        return;
+    default:
+        cairo_move_to(cr, cx - w * 0.8, cy + r * 0.42);
+        cairo_line_to(cr, cx + w * 0.8, cy + r * 0.42);
+        outline(cr, line);
+        return;
+    }
+}
+
+// The mood face the customer shows on its own.
 void moodFace(Picture& p, Colour colour, Mood mood) {
-    cairo_t* cr = p.cr();
     const double c = p.width() / 2.0;
-    ellipse(cr, c, c, c - 2, c - 2);
-    shaded(cr, colour, {2, 2, c * 2 - 4, c * 2 - 4});
-    eyes(cr, c, c - 2, c - 4);
-    mouth(cr, c, c, c - 4, mood);
+    moodBadge(p.cr(), c, c, c - 2.5, colour, mood);
 }
 
 // The mood bubble over a customer: a paper speech bubble over the head
@@ -334,10 +386,7 @@ void moodBubble(Picture& p, Colour colour, Mood mood) {
     cairo_rectangle(cr, 11, 41, 9, 5); // the tail's seam under the outline
     setColour(cr, palette::paper);
     cairo_fill(cr);
-    ellipse(cr, 15, 31, 10, 10);
-    shaded(cr, colour, {5, 21, 20, 20});
-    eyes(cr, 15, 29, 8);
-    mouth(cr, 15, 31, 8, mood);
+    moodBadge(cr, 15, 31, 11, colour, mood);
     roundedRect(cr, {26.5, 25.5, 30, 13}, 4);
     flat(cr, darker(palette::paper, 0.3), 1.5);
 }
@@ -405,6 +454,19 @@ std::vector<std::string> ordersOf(int step) {
     return orders;
 }
 
+// A story level's orders. Level 3's lesson has the player cook a
+// cheeseburger on its second stove and top it with its first station's
+// lettuce while the level's first customer waits: that customer asks for
+// just that dish ("2100": dish 2, the first topping and no other), so
+// that the lesson's dish is served rather than left on the counter.
+std::vector<std::string> storyOrders(int level) {
+    std::vector<std::string> orders = ordersOf((level - 1) / 8);
+    constexpr int kToppingLessonLevel = 3;
+    if (level == kToppingLessonLevel)
+        orders.front() = "2100";
+    return orders;
+}
+
 std::vector<std::string> orderRow(int level, int step) {
     std::vector<std::string> row{std::to_string(level)};
     for (const std::string& order : ordersOf(step))
@@ -441,7 +503,7 @@ void tableTasks(std::vector<Task>& tasks) {
         std::string text = "<?xml version=\"1.0\"?>\n<Orders>\n";
         for (int level = 1; level <= 64; ++level) {
             text += " <Level_" + std::to_string(level);
-            const std::vector<std::string> orders = ordersOf((level - 1) / 8);
+            const std::vector<std::string> orders = storyOrders(level);
             for (size_t i = 0; i < orders.size(); ++i)
                 text += " o_" + std::to_string(i + 1) + "=\"" + orders[i] + "\"";
             text += "/>\n";

@@ -4,6 +4,7 @@
 // stand), the plate in front of an eating customer and the tip coin lying
 // on a table.
 #include "art/Art.h"
+#include "art/Dishes.h"
 #include "art/PictureTask.h"
 #include "art/Props.h"
 #include "recipes/Recipes.h"
@@ -11,6 +12,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace contentgen {
@@ -50,8 +52,7 @@ void tableTop(cairo_t* cr, bool square, double cx, double cy, double rx, double 
 // A round or square table seen from the front and a little above, 64 x 50, its foot
 // on the bottom edge. Design 1 is bare wood, 2 wears a checked cloth, 3 a
 // white cloth with a gold hem.
-void table(Picture& p, const Furniture& f, int design) {
-    cairo_t* cr = p.cr();
+void table(cairo_t* cr, const Furniture& f, int design) {
     const double cx = 32;
     floorShadow(cr, cx, 46, 20, 4);
     // The foot and the leg.
@@ -99,8 +100,7 @@ void table(Picture& p, const Furniture& f, int design) {
 
 // A chair beside a table, 26 x 48. Side 1 stands left of the table with
 // its back on the left; side 3 is its mirror image.
-void chair(Picture& p, const Furniture& f, int design, int side) {
-    cairo_t* cr = p.cr();
+void chair(cairo_t* cr, const Furniture& f, int design, int side) {
     if (side == 3) {
         cairo_translate(cr, 26, 0);
         cairo_scale(cr, -1, 1);
@@ -126,8 +126,7 @@ void chair(Picture& p, const Furniture& f, int design, int side) {
 }
 
 // A small vase of flowers for table 2, 24 x 34, its foot on the bottom.
-void vase(Picture& p, const Furniture& f) {
-    cairo_t* cr = p.cr();
+void vase(cairo_t* cr, const Furniture& f) {
     for (int i = 0; i < 3; ++i) {
         const double a = (i - 1) * 0.45;
         const double tx = 12 + std::sin(a) * 9, ty = 9 - std::cos(a) * 3;
@@ -155,8 +154,7 @@ void vase(Picture& p, const Furniture& f) {
 }
 
 // A candle in a little holder for table 4, 24 x 34.
-void candle(Picture& p, const Furniture& f) {
-    cairo_t* cr = p.cr();
+void candle(cairo_t* cr, const Furniture& f) {
     glow(cr, 12, 8, 9, withAlpha(palette::cheese, 0.6));
     cairo_new_path(cr);
     cairo_move_to(cr, 12, 2);
@@ -170,8 +168,7 @@ void candle(Picture& p, const Furniture& f) {
 }
 
 // A potted plant standing by the wall, 34 x 58, its foot on the bottom.
-void plant(Picture& p, const Furniture& f) {
-    cairo_t* cr = p.cr();
+void plant(cairo_t* cr, const Furniture& f) {
     floorShadow(cr, 17, 55, 13, 3);
     const Colour leaf = saturate(palette::lettuce, 0.8);
     for (int i = 0; i < 7; ++i) {
@@ -196,8 +193,7 @@ void plant(Picture& p, const Furniture& f) {
 
 // A standing chalk menu board, 40 x 62: an easel of the stage's wood with
 // a dark board showing three dishes and their prices as chalk marks.
-void menuBoard(Picture& p, const Furniture& f) {
-    cairo_t* cr = p.cr();
+void menuBoard(cairo_t* cr, const Furniture& f) {
     floorShadow(cr, 20, 59, 17, 3);
     for (double lx : {6.0, 34.0}) {
         cairo_move_to(cr, lx, 12);
@@ -232,8 +228,7 @@ void menuBoard(Picture& p, const Furniture& f) {
 }
 
 // A coat stand by the wall, 26 x 74, a coat and a hat hanging on it.
-void coatStand(Picture& p, const Furniture& f) {
-    cairo_t* cr = p.cr();
+void coatStand(cairo_t* cr, const Furniture& f) {
     floorShadow(cr, 13, 71, 11, 3);
     ellipse(cr, 13, 70, 10, 3);
     shaded(cr, darker(f.wood, 0.15), {3, 67, 20, 6}, 2);
@@ -262,10 +257,24 @@ void coatStand(Picture& p, const Furniture& f) {
     flat(cr, darker(f.wood, 0.35), 1.2);
 }
 
-// The plate in front of an eating customer, 40 x 24: a burger and fries on
-// a white plate, seen from a little above.
+// A piece of furniture drawn to fill its picture, kept whole inside it:
+// the pieces that reach their picture's edges shrink a little about its
+// middle.
+Task furnitureTask(const std::string& file, int w, int h, std::function<void(cairo_t*)> draw) {
+    return pictureTask(file, w, h, [w, h, draw](Picture& p) {
+        fitInside(p.cr(), {1.5, 1.5, w - 3.0, h - 3.0}, {w / 2.0, h / 2.0}, draw);
+    });
+}
+
+// The plate in front of an eating customer, 40 x 34: a burger, stacked as
+// the kitchen cooks it, and fries on a white plate, seen from a little
+// above. The table draws the picture centred on its food point: the plate
+// lies 5 pixels under the picture's middle, so that the burger's bun stays
+// whole under the top edge.
+constexpr int kPlateW = 40, kPlateH = 34;
 void plate(Picture& p, bool eaten) {
     cairo_t* cr = p.cr();
+    cairo_translate(cr, 0, 5);
     ellipse(cr, 20, 16, 18, 6.5);
     shaded(cr, palette::white, {2, 9, 36, 14}, kSmallOutline);
     ellipse(cr, 20, 15.5, 12, 3.8);
@@ -277,8 +286,8 @@ void plate(Picture& p, bool eaten) {
         }
         return;
     }
-    burger(cr, 16, 17, 18);
-    fries(cr, 28, 18, 10);
+    dishStack(cr, 1, 16, 18, 19);
+    fries(cr, 29, 19, 10);
 }
 
 void plateGlow(Picture& p) {
@@ -306,8 +315,8 @@ void tipCoin(Picture& p) {
 
 std::vector<Task> diningTasks() {
     std::vector<Task> tasks{
-        pictureTask("table/food", 40, 24, [](Picture& p) { plate(p, false); }),
-        pictureTask("table/food_end", 40, 24, [](Picture& p) { plate(p, true); }),
+        pictureTask("table/food", kPlateW, kPlateH, [](Picture& p) { plate(p, false); }),
+        pictureTask("table/food_end", kPlateW, kPlateH, [](Picture& p) { plate(p, true); }),
         pictureTask("table/food_end_glow", 44, 36, plateGlow),
         pictureTask("game_bonuses/money", 160, 64, tipCoin),
     };
@@ -316,17 +325,17 @@ std::vector<Task> diningTasks() {
         const std::string folder = "stage_" + std::to_string(stage) + "/";
         for (int design = 1; design <= 3; ++design) {
             const std::string d = std::to_string(design);
-            tasks.push_back(
-                pictureTask(folder + "table_" + d + "_0", 64, 50, [&f, design](Picture& p) { table(p, f, design); }));
+            tasks.push_back(furnitureTask(folder + "table_" + d + "_0", 64, 50,
+                                          [&f, design](cairo_t* cr) { table(cr, f, design); }));
             for (int side : {1, 3})
-                tasks.push_back(pictureTask(folder + "chair_" + d + "_" + std::to_string(side), 26, 48,
-                                            [&f, design, side](Picture& p) { chair(p, f, design, side); }));
+                tasks.push_back(furnitureTask(folder + "chair_" + d + "_" + std::to_string(side), 26, 48,
+                                              [&f, design, side](cairo_t* cr) { chair(cr, f, design, side); }));
         }
-        tasks.push_back(pictureTask(folder + "decor1", 24, 34, [&f](Picture& p) { vase(p, f); }));
-        tasks.push_back(pictureTask(folder + "decor2", 24, 34, [&f](Picture& p) { candle(p, f); }));
-        tasks.push_back(pictureTask(folder + "plant", 34, 58, [&f](Picture& p) { plant(p, f); }));
-        tasks.push_back(pictureTask(folder + "menu_board", 40, 62, [&f](Picture& p) { menuBoard(p, f); }));
-        tasks.push_back(pictureTask(folder + "coat_stand", 26, 74, [&f](Picture& p) { coatStand(p, f); }));
+        tasks.push_back(furnitureTask(folder + "decor1", 24, 34, [&f](cairo_t* cr) { vase(cr, f); }));
+        tasks.push_back(furnitureTask(folder + "decor2", 24, 34, [&f](cairo_t* cr) { candle(cr, f); }));
+        tasks.push_back(furnitureTask(folder + "plant", 34, 58, [&f](cairo_t* cr) { plant(cr, f); }));
+        tasks.push_back(furnitureTask(folder + "menu_board", 40, 62, [&f](cairo_t* cr) { menuBoard(cr, f); }));
+        tasks.push_back(furnitureTask(folder + "coat_stand", 26, 74, [&f](cairo_t* cr) { coatStand(cr, f); }));
     }
     return tasks;
 }

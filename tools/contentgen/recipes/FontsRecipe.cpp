@@ -22,7 +22,7 @@ struct FontRecipe {
     Colour top, bottom;
     double outline;
     int shadow;
-    double linePitch = 0; // wrapped lines' pitch over the size; 0: tight
+    int lineGap; // blank rows between wrapped lines; -1: the tight metrics of button labels
 };
 
 const Colour kGoldTop = art::lighter(palette::gold, 0.6), kGoldBottom = palette::gold;
@@ -33,21 +33,23 @@ const Colour kSilverTop = art::lighter(palette::silver, 0.6), kSilverBottom = ar
 
 // Plain fonts are white so that the game tints them; the number fonts carry
 // their own gold or silver and an outline that reads on any background.
+// Every font that wraps text leaves blank rows between its lines, three in
+// the small text fonts; the gold label font of the buttons and the big
+// timer digits never wrap.
 const FontRecipe kFonts[] = {
-    // The two text fonts of dialogs, panels and lists: 13 and 14 pixels with
-    // airy wrapped lines.
-    {"arial_11", false, 13, palette::white, palette::white, 0, 0, 1.3},
-    {"arial_12", false, 14, palette::white, palette::white, 0, 0, 1.3},
-    {"arial_18", true, 18, palette::white, palette::white, 0, 0},
-    {"arial_20", true, 20, palette::white, palette::white, 0, 0},
-    {"arial_nums", true, 22, palette::white, palette::white, 2.0, 0},
-    {"arial_gold_nums_small", true, 16, kLabelTop, kLabelBottom, 2.5, 0},
-    {"arial_silver_nums_small", true, 16, kSilverTop, kSilverBottom, 1.5, 0},
+    // The two text fonts of dialogs, panels and lists: 13 and 14 pixels.
+    {"arial_11", false, 13, palette::white, palette::white, 0, 0, 3},
+    {"arial_12", false, 14, palette::white, palette::white, 0, 0, 3},
+    {"arial_18", true, 18, palette::white, palette::white, 0, 0, 2},
+    {"arial_20", true, 20, palette::white, palette::white, 0, 0, 2},
+    {"arial_nums", true, 22, palette::white, palette::white, 2.0, 0, -1},
+    {"arial_gold_nums_small", true, 16, kLabelTop, kLabelBottom, 2.5, 0, -1},
+    {"arial_silver_nums_small", true, 16, kSilverTop, kSilverBottom, 1.5, 0, 2},
     // The big gold numbers also write the goal names of the level intro and
     // the result rows, which must fit their panels' columns.
-    {"gold_num", true, 22, kGoldTop, kGoldBottom, 2.0, 0},
-    {"credits_black", true, 18, palette::outline, palette::outline, 0, 0},
-    {"credits_white", true, 18, palette::white, palette::white, 0, 1},
+    {"gold_num", true, 22, kGoldTop, kGoldBottom, 2.0, 0, 2},
+    {"credits_black", true, 18, palette::outline, palette::outline, 0, 0, 2},
+    {"credits_white", true, 18, palette::white, palette::white, 0, 1, 2},
 };
 
 // The extra characters of the string table (IDS_STR_LIST).
@@ -82,7 +84,7 @@ Recipe fontsRecipe() {
                                  style.fillBottom = f.bottom;
                                  style.outline = f.outline;
                                  style.shadowX = style.shadowY = f.shadow;
-                                 style.linePitch = f.linePitch;
+                                 style.lineGap = f.lineGap;
                                  // The outlined number fonts carry their own colours; the game
                                  // tints them as it tints pictures.
                                  style.tinted = f.outline > 0;

@@ -1,12 +1,12 @@
 // The in-game tutorial's pictures (data/game_tutorial): the skip box
-// (unticked and ticked cels side by side), the glows it pulses around the
-// money panel and the smiles meter at the end of the first tutorial, the
-// patch that hides the text under the mouse, and the mouse itself with its
+// (unticked and ticked cels side by side), the two glows the first tutorial
+// pulses at fixed places on the left at its end, the dish shown beside the
+// mouse in the tip on left and right clicks, and the mouse itself with its
 // left (cel 0) and right (cel 1) button lit.
 #include "art/Art.h"
 #include "art/Picture.h"
-#include "art/Props.h"
 #include "art/PictureTask.h"
+#include "art/Props.h"
 #include "recipes/Recipes.h"
 
 #include <cairo.h>
@@ -16,26 +16,23 @@ namespace {
 
 using namespace art;
 
-// A soft gold ring around a panel that stands 16 pixels in from the
-// picture's top-left corner, like the task board's glow.
-void panelGlow(Picture& p) {
-    cairo_t* cr = p.cr();
-    const double w = p.width() - 32.0, h = p.height() - 32.0;
-    for (int ring = 0; ring < 6; ++ring) {
-        const double grow = 2.0 + ring * 2.0;
-        roundedRect(cr, {16 - grow, 16 - grow, w + 2 * grow, h + 2 * grow}, 10 + grow);
-        setColour(cr, withAlpha(palette::gold, 0.55 - ring * 0.08));
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-    }
-}
+// The first tutorial pulses these at (3, 169) and (3, 126), beside the
+// topping stations, while its last steps point at the cash and the smiles
+// count. Those stand at the top right, above where these pictures can
+// reach, and the steps' arrows show them: the glows draw nothing, rather
+// than ring a station that the steps do not mean.
+void noGlow(Picture&) {}
 
-// The window's dark wood inset, plain, laid over the end of the text.
-void textCover(Picture& p) {
+// The dish the tip's mouse clicks, on its plate: the tip draws it left of
+// the mouse, under the text.
+void tipDish(Picture& p) {
     cairo_t* cr = p.cr();
-    roundedRect(cr, {0, 0, double(p.width()), double(p.height())}, 8);
-    setColour(cr, darker(palette::panel, 0.25));
-    cairo_fill(cr);
+    const double cx = p.width() / 2.0, plateY = p.height() - 14.0;
+    ellipse(cr, cx, plateY, 28, 9);
+    shaded(cr, palette::white, {cx - 28, plateY - 9, 56, 18}, kSmallOutline);
+    ellipse(cr, cx, plateY - 1, 18, 5);
+    detail(cr, 1.2);
+    burger(cr, cx, plateY + 1, 46);
 }
 
 // A cream mouse, one cel per button: the pressed button glows gold.
@@ -69,10 +66,9 @@ Recipe gameTutorialRecipe() {
     r.tasks = [](const Output&) {
         return std::vector<Task>{
             pictureTask("game_tutorial/ticks", 64, 32, [](Picture& p) { checkBoxCels(p.cr()); }),
-            // Around the money panel (150 x 34) and the smiles meter (212 x 46).
-            pictureTask("game_tutorial/glow_money", 182, 66, panelGlow),
-            pictureTask("game_tutorial/glow_smile", 244, 78, panelGlow),
-            pictureTask("game_tutorial/text_cover", 64, 72, textCover),
+            pictureTask("game_tutorial/glow_money", 4, 4, noGlow),
+            pictureTask("game_tutorial/glow_smile", 4, 4, noGlow),
+            pictureTask("game_tutorial/text_cover", 64, 72, tipDish),
             pictureTask("game_tutorial/mouse2", 96, 56, mouse),
         };
     };

@@ -2,6 +2,7 @@
 // dishes, the small signs of the kitchen (queue tick, purchase
 // tabs, hot steam, sauce drop, dirty dishes) and the cooks at the stove.
 #include "art/Art.h"
+#include "art/Devices.h"
 #include "art/Dishes.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
@@ -30,12 +31,11 @@ std::string num(int n) {
     return std::to_string(n);
 }
 
-// The three dishes' stoves differ by their enamel.
-Colour enamelOf(int foodType) {
-    return foodType == 1   ? mix(palette::enamel, palette::juice, 0.45)
-           : foodType == 2 ? darker(palette::enamel, 0.18)
-                           : palette::enamel;
-}
+// The cooker of each dish: the stove, the grill and the griddle.
+constexpr Cooker kCookers[3] = {Cooker::Stove, Cooker::Grill, Cooker::Griddle};
+constexpr Box kStoveBox{0, 0, 112, 100};
+// Not bought: tied round the front under the cooktop, the bow on the back.
+constexpr Wrapping kStoveWrapping{56, 52, 8, 84};
 
 // The dish icon: a round paper badge with a gold rim and the dish on it.
 void dishIcon(Picture& p, int dish) {
@@ -89,13 +89,14 @@ void outOfOrder(Picture& p) {
 
 void drop(Picture& p) {
     cairo_t* cr = p.cr();
-    const double cx = p.width() / 2.0, w = p.width() - 3.0, h = p.height() - 2.0;
-    cairo_move_to(cr, cx, 1);
-    cairo_curve_to(cr, cx + w * 0.2, h * 0.35, cx + w / 2, h * 0.55, cx + w / 2, h * 0.7);
-    cairo_arc(cr, cx, h * 0.7, w / 2, 0, kPi);
-    cairo_curve_to(cr, cx - w / 2, h * 0.55, cx - w * 0.2, h * 0.35, cx, 1);
+    const double cx = p.width() / 2.0, w = p.width() - 4.0, top = 2.5, h = p.height() - 5.0;
+    const double belly = top + h - w / 2;
+    cairo_move_to(cr, cx, top);
+    cairo_curve_to(cr, cx + w * 0.2, top + h * 0.3, cx + w / 2, belly - w * 0.4, cx + w / 2, belly);
+    cairo_arc(cr, cx, belly, w / 2, 0, kPi);
+    cairo_curve_to(cr, cx - w / 2, belly - w * 0.4, cx - w * 0.2, top + h * 0.3, cx, top);
     cairo_close_path(cr);
-    shaded(cr, palette::tomato, {cx - w / 2, 1, w, h}, kSmallOutline);
+    shaded(cr, palette::tomato, {cx - w / 2, top, w, h}, kSmallOutline);
 }
 
 // A tray with a used plate, a cup and crumbs.
@@ -151,24 +152,24 @@ std::vector<Task> dishTasks() {
 
 // --- The cooks at the stove ---
 
-// A cook stands behind the stove: only what shows above its back edge is
-// drawn (clipY), the arms flipping and stirring over the cooktop.
-void cookFrame(cairo_t* cr, double cx, double clipY, const Look& look, int frame) {
+// A cook at work, the arms flipping and stirring, the feet at feetY. Behind
+// a stove only what shows above its back edge is drawn (clipY).
+void cookFrame(cairo_t* cr, double cx, double feetY, double clipY, const Look& look, int frame) {
     cairo_save(cr);
     cairo_rectangle(cr, cx - 32, 0, 64, clipY);
     cairo_clip(cr);
     const double phase = frame / 8.0 * 2 * kPi;
     Pose pose;
     pose.bob = std::sin(2 * phase);
-    pose.rightArm = 0.8 * std::sin(phase);
+    pose.rightArm = 0.55 * std::sin(phase);
     pose.leftArm = -0.5 * std::sin(phase);
     pose.mood = Mood::Joy;
-    const double height = 96, feet = clipY + 29;
-    figure(cr, cx, feet, height, look, pose);
-    // A spatula in the right hand.
-    const Point hand = handPosition(cx, feet, height, look, pose, 1);
-    const double angle = -0.6 + 0.5 * std::sin(phase);
-    const double ex = hand.x + 14 * std::cos(angle), ey = hand.y + 14 * std::sin(angle);
+    const double height = 96;
+    figure(cr, cx, feetY, height, look, pose);
+    // A short spatula in the right hand, inside the cel as it flips.
+    const Point hand = handPosition(cx, feetY, height, look, pose, 1);
+    const double angle = -1.25 + 0.35 * std::sin(phase);
+    const double ex = hand.x + 11 * std::cos(angle), ey = hand.y + 11 * std::sin(angle);
     cairo_move_to(cr, hand.x, hand.y);
     cairo_line_to(cr, ex, ey);
     cairo_set_line_width(cr, 2.5);
@@ -179,13 +180,26 @@ void cookFrame(cairo_t* cr, double cx, double clipY, const Look& look, int frame
     cairo_restore(cr);
 }
 
-Task cookTask(const std::string& file, const Look& look, double clipY) {
+// A strip of 8 cels 64 wide and celHeight high.
+Task cookTask(const std::string& file, const Look& look, double feetY, double clipY, int celHeight) {
     return {file, 2, [=](Output& out) {
-                Picture p(8 * 64, 100);
+                Picture p(8 * 64, celHeight);
                 for (int f = 0; f < 8; ++f)
-                    cookFrame(p.cr(), f * 64 + 32, clipY, look, f);
+                    cookFrame(p.cr(), f * 64 + 32, feetY, clipY, look, f);
                 return p.save(out, file + ".png");
             }};
+}
+
+// Behind a stove, clipped at its back edge 88 px down the cel (92 for the
+// heroine, whose strip the settings lift 4 px more).
+Task stoveCookTask(const std::string& file, const Look& look, double clipY) {
+    return cookTask(file, look, clipY + 29, clipY, 100);
+}
+
+// Beside a topping station the whole worker shows, from the chef's hat
+// 4 px under the cel's top to the floor shadow, the feet 103 px down.
+Task stationCookTask(const std::string& file, const Look& look) {
+    return cookTask(file, look, 103, 108, 108);
 }
 
 Recipe kitchenRecipe(const char* name, std::function<std::vector<Task>()> tasks) {
@@ -204,12 +218,10 @@ Recipe stovesRecipe() {
         std::vector<Task> tasks;
         for (int t = 0; t < 3; ++t) {
             for (int level = 1; level <= 3; ++level)
-                tasks.push_back(
-                    pictureTask("stoves/stove_" + num(t) + "_0_" + num(level), 112, 100, [t, level](Picture& p) {
-                        stove(p.cr(), {0, 0, 112, 100}, enamelOf(t), level);
-                    }));
-            tasks.push_back(pictureTask("stoves/stove_" + num(t) + "_2", 112, 100, [](Picture& p) {
-                coveredStove(p.cr(), {0, 0, 112, 100});
+                tasks.push_back(pictureTask("stoves/stove_" + num(t) + "_0_" + num(level), 112, 100,
+                                            [t, level](Picture& p) { cooker(p.cr(), kStoveBox, kCookers[t], level); }));
+            tasks.push_back(pictureTask("stoves/stove_" + num(t) + "_2", 112, 100, [t](Picture& p) {
+                forSale(p.cr(), kStoveBox, kStoveWrapping, [t](cairo_t* cr) { cooker(cr, kStoveBox, kCookers[t], 1); });
             }));
             tasks.push_back(pictureTask("stoves/icon_" + num(t + 1), 62, 62, [t](Picture& p) { dishIcon(p, t + 1); }));
         }
@@ -230,7 +242,7 @@ Recipe kitchenSignsRecipe() {
             pictureTask("upgrade/tab", 60, 26, [](Picture& p) { tab(p, true); }),
             pictureTask("upgrade/tab_2", 60, 26, [](Picture& p) { tab(p, false); }),
             pictureTask("upgrade/out_of_order", 60, 26, outOfOrder),
-            pictureTask("game_bonuses/hot", 32, 20, [](Picture& p) { steam(p.cr(), 16, 19, 17); }),
+            pictureTask("game_bonuses/hot", 32, 20, [](Picture& p) { steam(p.cr(), 16, 17, 15); }),
             pictureTask("game_bonuses/drop", 12, 16, drop),
             pictureTask("dirty_service/dirty_service", 48, 36, dirtyService),
         };
@@ -243,15 +255,16 @@ Recipe stoveCooksRecipe() {
         const char* folders[3] = {"staff_man_", "staff_female_", "staff_blonde_"};
         for (int type = 0; type < 3; ++type)
             for (int level = 1; level <= 3; ++level)
-                tasks.push_back(cookTask(std::string(folders[type]) + num(level) + "/stove_cook_" + num(type) + "_0",
-                                         staffLook(type, level), 88));
-        tasks.push_back(cookTask("hero/stove", taviLook(), 92));
-        // Beside a topping station the whole worker shows.
+                tasks.push_back(
+                    stoveCookTask(std::string(folders[type]) + num(level) + "/stove_cook_" + num(type) + "_0",
+                                  staffLook(type, level), 88));
+        tasks.push_back(stoveCookTask("hero/stove", taviLook(), 92));
         for (int type = 0; type < 3; ++type)
             for (int level = 1; level <= 3; ++level)
-                tasks.push_back(cookTask(std::string(folders[type]) + num(level) + "/upgrade_cook_" + num(type) + "_0",
-                                         staffLook(type, level), 70));
-        tasks.push_back(cookTask("hero/work", taviLook(), 70));
+                tasks.push_back(
+                    stationCookTask(std::string(folders[type]) + num(level) + "/upgrade_cook_" + num(type) + "_0",
+                                    staffLook(type, level)));
+        tasks.push_back(stationCookTask("hero/work", taviLook()));
         return tasks;
     });
 }

@@ -47,31 +47,36 @@ void buttonPanel(Picture& p) {
 }
 
 // The survival total: a dark strip with a gold rim, for the light labels.
+// It covers the top right corner down to the HUD's hanging board, tall
+// enough for the total's big number.
 void totalPanel(Picture& p) {
     cairo_t* cr = p.cr();
     darkPanel(cr, {2, 2, p.width() - 4.0, p.height() - 4.0}, true);
 }
 
-// The closed sign hangs from two ropes.
+// The closed sign hangs from two ropes under the ceiling, left of the door
+// and of the closing-time box, and ends above the customers' order bubbles:
+// the game slides it to (180, -8).
 void closedSign(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    for (double x : {110.0, w - 110.0}) {
+    const Box board{6, 30, w - 12, h - 34};
+    for (double x : {board.x + 30, board.x + board.w - 30}) {
         cairo_move_to(cr, x, 0);
-        cairo_line_to(cr, x, 60);
-        outline(cr, 4);
+        cairo_line_to(cr, x, board.y + 6);
+        outline(cr, 3);
     }
-    const Box board{40, 50, w - 80, h - 58};
-    roundedRect(cr, board, 16);
+    roundedRect(cr, board, 12);
     shaded(cr, palette::woodWarm, board);
-    roundedRect(cr, {board.x + 14, board.y + 12, board.w - 28, board.h - 24}, 10);
+    const Box plate{board.x + 9, board.y + 8, board.w - 18, board.h - 16};
+    roundedRect(cr, plate, 8);
     flat(cr, palette::paper, 2);
     TextStyle t;
-    t.size = 46;
+    t.size = 30;
     t.fill = palette::moodBad;
-    t.outlineWidth = 3;
+    t.outlineWidth = 2.5;
     t.align = Align::Centre;
-    text(cr, "Closed", w / 2, board.y + board.h / 2 + 16, t);
+    text(cr, "Closed", w / 2, plate.cy() + 11, t);
 }
 
 // Gold lettering with the outline, centred on x with its baseline at y.
@@ -262,8 +267,8 @@ Recipe levelSceneRecipe() {
     r.tasks = [](const Output&) {
         std::vector<Task> tasks{
             pictureTask("ingame/ui", 240, 148, buttonPanel),
-            pictureTask("ingame/total_ui", 222, 34, totalPanel),
-            pictureTask("gfx/closed", 440, 150, closedSign),
+            pictureTask("ingame/total_ui", 222, 38, totalPanel),
+            pictureTask("gfx/closed", 168, 98, closedSign),
             pictureTask("gfx/level_complete", 460, 110, levelComplete),
             pictureTask("ui/trophy_expert", 40, 44, [](Picture& p) { cup(p, palette::gold); }),
             pictureTask("ui/trophy_master", 40, 44, [](Picture& p) { cup(p, palette::silver); }),

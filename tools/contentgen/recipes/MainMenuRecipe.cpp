@@ -368,8 +368,8 @@ void subtitleRibbon(Picture& p) {
 
 void foods(Picture& p) {
     cairo_t* cr = p.cr();
-    ellipse(cr, 100, 128, 92, 20);
-    shaded(cr, palette::white, {8, 108, 184, 40});
+    ellipse(cr, 100, 127, 92, 19);
+    shaded(cr, palette::white, {8, 108, 184, 38});
     ellipse(cr, 100, 126, 70, 12);
     detail(cr, 1.5);
     burger(cr, 70, 128, 80, true);

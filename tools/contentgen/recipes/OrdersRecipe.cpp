@@ -206,26 +206,29 @@ void barFill(Picture& p) {
 }
 
 // The order bubble: a round white cloud with its tail pointing down to the
-// customer's head.
-constexpr int kBubbleW = 92, kBubbleH = 92;
+// customer's mood bubble. Its body is 70 high: the settings stand it over
+// the tallest customer's mood bubble, which hides the tip of the tail.
+constexpr int kBubbleW = 92, kBubbleH = 84;
+constexpr double kBubbleBody = 70;
 // Pale sky rather than white, so the white steam of a hot dish shows.
 const Colour kBubbleFill = mix(palette::white, palette::sky, 0.35);
 void bubble(Picture& p) {
     cairo_t* cr = p.cr();
-    const Box body{3, 3, kBubbleW - 6.0, 76};
-    roundedRect(cr, body, 22);
+    const double bottom = 3 + kBubbleBody;
+    const Box body{3, 3, kBubbleW - 6.0, kBubbleBody};
+    roundedRect(cr, body, 20);
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 35, 74);
+    cairo_move_to(cr, 35, bottom - 5);
     cairo_line_to(cr, 44, kBubbleH - 2);
-    cairo_line_to(cr, 58, 74);
+    cairo_line_to(cr, 58, bottom - 5);
     cairo_close_path(cr);
     setColour(cr, kBubbleFill);
     cairo_fill_preserve(cr);
     outline(cr);
     // Paint over the lines where body and tail meet.
-    cairo_move_to(cr, 37, 71);
-    cairo_line_to(cr, 44, 86);
-    cairo_line_to(cr, 55.5, 71);
+    cairo_move_to(cr, 37, bottom - 8);
+    cairo_line_to(cr, 44, kBubbleH - 6);
+    cairo_line_to(cr, 55.5, bottom - 8);
     cairo_close_path(cr);
     setColour(cr, kBubbleFill);
     cairo_fill(cr);

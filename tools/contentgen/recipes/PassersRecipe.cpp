@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -68,7 +69,7 @@ Walker walker(int type) {
                                                      hex(0x2f3f5f), 1.05),
                 Prop::Cart};
     default: {
-        Walker w{"clown", 56, 76, 8, 28, 62, dressed(palette::skin, hex(0xe4483b), HS::Puffs, Hat::None,
+        Walker w{"clown", 56, 76, 8, 26, 56, dressed(hex(0xfdf1e8), hex(0xff7a2e), HS::Bald, Hat::None,
                                                    hex(0xf7c948), hex(0x4fae9a), 1.15),
                  Prop::ClownHat};
         w.look.shoes = hex(0xe4483b);
@@ -106,7 +107,7 @@ void scooter(cairo_t* cr, double cx, double feetY, int frame) {
     limb(cr, cx + 14, deckY, cx + 12, deckY - 34, 2.5, palette::metal);
     limb(cr, cx + 8, deckY - 34, cx + 16, deckY - 34, 2.5, hex(0x3a3a44));
     for (double wx : {cx - 12.0, cx + 14.0}) {
-        ellipse(cr, wx, feetY + 1, 3.5, 3.5);
+        ellipse(cr, wx, feetY - 2, 3.5, 3.5);
         flat(cr, hex(0x3a3a44), kSmallOutline);
     }
     (void)frame;
@@ -123,8 +124,8 @@ void dog(cairo_t* cr, double cx, double feetY, int frame, Point hand) {
     cairo_stroke(cr);
     const double swing = std::sin(frame * kPi / 4) * 3;
     for (double lx : {cx - 8.0, cx + 6.0}) {
-        limb(cr, lx, bodyY + 3, lx + swing, feetY, 3, hex(0xb5713d));
-        limb(cr, lx + 3, bodyY + 3, lx + 3 - swing, feetY, 3, hex(0x8a5530));
+        limb(cr, lx, bodyY + 3, lx + swing, feetY - 1, 3, hex(0xb5713d));
+        limb(cr, lx + 3, bodyY + 3, lx + 3 - swing, feetY - 1, 3, hex(0x8a5530));
     }
     ellipse(cr, cx, bodyY, 12, 6.5);
     shaded(cr, hex(0xb5713d), {cx - 12, bodyY - 6.5, 24, 13});
@@ -172,31 +173,50 @@ void cart(cairo_t* cr, double cx, double feetY, Point hand) {
     }
 }
 
-// A tall striped cone hat with a pompom and a round red nose.
+// The clown's face and dress over the walking figure (in profile, facing
+// right, bald under his makeup): tufts of orange hair at the back of the
+// head, a striped cone hat with a pompom on the crown, a round red nose, a
+// wide red smile, and a ruffled collar under the chin that leaves the smile
+// free. All of it stays inside the cel.
 void clownDetails(cairo_t* cr, double cx, double feetY, double height, const Pose& pose) {
-    const double headTop = feetY - height + pose.bob;
-    const double hx = cx + 1;
-    cairo_move_to(cr, hx - 9, headTop + 5);
-    cairo_line_to(cr, hx + 3, headTop - 14);
-    cairo_line_to(cr, hx + 10, headTop + 4);
-    cairo_close_path(cr);
-    shaded(cr, hex(0x8a6fb0), {hx - 9, headTop - 14, 19, 19});
-    cairo_move_to(cr, hx - 5, headTop - 1);
-    cairo_line_to(cr, hx + 7, headTop - 3);
-    setColour(cr, palette::cheese);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-    ellipse(cr, hx + 3, headTop - 15, 3.5, 3.5);
-    flat(cr, palette::white, kSmallOutline);
-    const double noseY = feetY - height * 5.0 / 6.0 + pose.bob + 2;
-    ellipse(cr, cx + height / 7.0, noseY, 3.2, 3.2);
-    shaded(cr, palette::tomato, {cx + height / 7.0 - 3.2, noseY - 3.2, 6.4, 6.4}, kSmallOutline);
-    // A ruffled collar.
-    const double collarY = feetY - height * 2.0 / 3.0 + pose.bob + 2;
+    const double r = height / 6; // the head's radius
+    const double hy = eyeLineY(feetY, height, pose) + height / 120, hx = cx;
+    const double tufts[3][3] = {{-0.72, -0.5, 0.4}, {-0.95, -0.02, 0.45}, {-0.78, 0.45, 0.38}};
+    for (const auto& t : tufts)
+        ellipse(cr, hx + t[0] * r, hy + t[1] * r, t[2] * r, t[2] * r);
+    cairo_path_t* hair = cairo_copy_path(cr);
+    outline(cr, kSmallOutline * 2);
+    cairo_append_path(cr, hair);
+    flat(cr, hex(0xff7a2e), 0);
+    cairo_path_destroy(hair);
+    // The ruff round the neck, below the smile.
     for (int k = -2; k <= 2; ++k) {
-        ellipse(cr, cx + k * 4.0, collarY, 3.2, 2.6);
-        flat(cr, k % 2 ? palette::white : hex(0xc8e6ff), kSmallOutline);
+        ellipse(cr, hx - r * 0.1 + k * r * 0.36, hy + r * 1.08, r * 0.3, r * 0.24);
+        flat(cr, k % 2 ? palette::white : palette::iceBlue, kSmallOutline);
     }
+    // The smile, painted wide.
+    cairo_move_to(cr, hx + r * 0.3, hy + r * 0.36);
+    cairo_curve_to(cr, hx + r * 0.45, hy + r * 0.7, hx + r * 0.8, hy + r * 0.66, hx + r * 0.9, hy + r * 0.4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, std::max(2.0, r * 0.22));
+    setColour(cr, palette::tomato);
+    cairo_stroke(cr);
+    ellipse(cr, hx + r * 0.98, hy + r * 0.08, r * 0.3, r * 0.3);
+    shaded(cr, palette::tomato, {hx + r * 0.68, hy - r * 0.22, r * 0.6, r * 0.6}, kSmallOutline);
+    // The hat on the crown, leaning forward.
+    const double baseY = hy - r * 0.82, apexX = hx + r * 0.35, apexY = baseY - r * 1.5;
+    cairo_move_to(cr, hx - r * 0.7, baseY + r * 0.1);
+    cairo_line_to(cr, apexX, apexY);
+    cairo_line_to(cr, hx + r * 0.75, baseY - r * 0.1);
+    cairo_close_path(cr);
+    shaded(cr, hex(0x8a6fb0), {hx - r * 0.7, apexY, r * 1.45, baseY - apexY + r * 0.1});
+    cairo_move_to(cr, hx - r * 0.3, baseY - r * 0.45);
+    cairo_line_to(cr, hx + r * 0.55, baseY - r * 0.55);
+    setColour(cr, palette::cheese);
+    cairo_set_line_width(cr, std::max(1.5, r * 0.2));
+    cairo_stroke(cr);
+    ellipse(cr, apexX, apexY, r * 0.26, r * 0.26);
+    flat(cr, palette::white, kSmallOutline);
 }
 
 Pose walkerPose(const Walker& w, int frame) {
@@ -247,7 +267,7 @@ void walkerStrip(Picture& pic, const Walker& w) {
             balloon(cr, hand, f);
             break;
         case Prop::Cart:
-            cart(cr, w.figureX + 34, feetY, hand);
+            cart(cr, w.figureX + 32, feetY, hand);
             break;
         case Prop::ClownHat:
             clownDetails(cr, w.figureX, feetY, w.height, pose);
@@ -277,7 +297,7 @@ void carBody(Picture& pic, const Car& c) {
     roundedRect(cr, body, 12);
     shaded(cr, c.paint, body);
     if (!c.van) {
-        const Box cabin{c.w * 0.24, 2, c.w * 0.5, 22};
+        const Box cabin{c.w * 0.24, 3.5, c.w * 0.5, 21};
         roundedRect(cr, cabin, 10);
         shaded(cr, c.paint, cabin);
         const Box glass{cabin.x + 6, cabin.y + 4, cabin.w - 12, 12};
@@ -317,7 +337,7 @@ void carBody(Picture& pic, const Car& c) {
 void wheel(Picture& pic) {
     cairo_t* cr = pic.cr();
     const double c = pic.width() / 2.0;
-    ellipse(cr, c, c, c - 1.5, c - 1.5);
+    ellipse(cr, c, c, c - 2.5, c - 2.5);
     flat(cr, hex(0x3a3a44));
     ellipse(cr, c, c, c * 0.5, c * 0.5);
     flat(cr, palette::metal, kSmallOutline);
@@ -354,8 +374,15 @@ void promoSign(Picture& pic) {
     text(cr, "wanted!", board.x + 36 + (board.w - 36) / 2, board.cy() + 12, t);
 }
 
+// A flat oval of light behind the sign, fading out before the picture's edges.
 void promoGlow(Picture& pic) {
-    glow(pic.cr(), pic.width() / 2.0, 28, pic.width() / 2.0, palette::gold);
+    cairo_t* cr = pic.cr();
+    const double rx = pic.width() / 2.0 - 1, ry = pic.height() / 2.0 - 1;
+    cairo_save(cr);
+    cairo_translate(cr, pic.width() / 2.0, pic.height() / 2.0);
+    cairo_scale(cr, 1, ry / rx);
+    glow(cr, 0, 0, rx, palette::gold);
+    cairo_restore(cr);
 }
 
 const Car kCars[] = {

@@ -298,10 +298,11 @@ void helpPage(Picture& p, int page) {
         pose.wave = 0.8;
         figure(cr, 190, 440, 230, tavi, pose);
         paragraph(cr,
-                  "Tavi runs a little fast-food place by the marsh. Customers walk in, take a free table and "
-                  "order. Cook their food, carry it to them and collect the money before they lose patience.",
-                  340, 200, 400, 20);
-        paragraph(cr, "Meet the goals on the board to finish the day.", 340, 380, 400, 20);
+                  "Tavi runs a little fast-food café by the marsh. Customers walk in, queue at the counter and "
+                  "show the dish they want in a bubble. Cook it and put it on the counter: the helper there hands "
+                  "it over, and they pay and sit down to eat.",
+                  340, 190, 400, 20);
+        paragraph(cr, "Reach every goal on the goals board, bottom left, to close for the day.", 340, 390, 400, 20);
         break;
     }
     case 2: {
@@ -311,10 +312,14 @@ void helpPage(Picture& p, int page) {
         juiceGlass(cr, 220, 420, 70);
         iceCream(cr, 120, 430, 90);
         paragraph(cr,
-                  "Click a stove or a food maker to start it. When the dish is ready, click it to pick it up. "
-                  "Put a dish on the counter to add cheese, lettuce or sauce before it goes out.",
-                  380, 200, 360, 20);
-        paragraph(cr, "A right click puts back what you hold.", 380, 380, 360, 20);
+                  "Click the button on a stove to cook a dish, and again for another. Click a ready dish to pick "
+                  "it up. For a topping, click the dish, then a topping station with a helper at it; for sauce, "
+                  "click the dish, then the sauce bottle.",
+                  380, 180, 360, 20);
+        paragraph(cr,
+                  "The centre table keeps a dish for later; the recycler takes food nobody wants. A right click "
+                  "sends a dish to a free place on the counter.",
+                  380, 372, 360, 20);
         break;
     }
     case 3: {
@@ -330,9 +335,12 @@ void helpPage(Picture& p, int page) {
         customer.apron = withAlpha(palette::white, 0);
         figure(cr, 310, 440, 180, customer, idlePose(0, 8));
         paragraph(cr,
-                  "Each customer shows an order. Bring every dish of it to their order table: a full order pays, "
-                  "and a quick one earns a tip. Staff you hire carry dishes too.",
-                  420, 200, 330, 20);
+                  "The bubble over a customer shows the dish they want, with its toppings and sauce: only that "
+                  "dish will do. Put it on the counter and the helper there hands it over. A customer may leave a "
+                  "tip on their table: click the coins. "
+                  "Hire helpers with the staff button, then click a helper and a stove, a station or the counter "
+                  "to put them to work there.",
+                  420, 180, 330, 20);
         break;
     }
     case 4: {
@@ -343,20 +351,26 @@ void helpPage(Picture& p, int page) {
         cup(cr, 200, 430, 110, palette::gold);
         cup(cr, 320, 430, 90, palette::silver);
         paragraph(cr,
-                  "Happy customers fill the smiles meter; customers who wait too long leave angry and take "
-                  "smiles away. Finish the day inside the gold time for a gold cup, or the silver time for a "
+                  "The bar in a customer's bubble shows their patience running out, from green to red. Served in "
+                  "time, they leave happy and add a smile to the count at the top right; kept waiting, they leave "
+                  "angry and take one away. Finish inside the gold time for a gold cup, or the silver time for a "
                   "silver one.",
-                  430, 200, 320, 20);
+                  430, 180, 320, 20);
         break;
     }
     default: {
         // The credits roll up the middle of the last page: its pictures
         // keep to the sides.
-        paragraph(cr, "Between days, spend your coins on new devices, better food and more staff.", 20, 150, 200, 18,
-                  Align::Centre);
+        paragraph(cr,
+                  "Covered devices are for sale: click one's tab to buy it with your coins. Hire helpers with the "
+                  "staff button.",
+                  20, 150, 200, 18, Align::Centre);
         for (int i = 0; i < 4; ++i)
             coin(cr, 90 + i * 14, 330 - i * 10, 22);
-        paragraph(cr, "Clear every crumb at closing time for an extra smile!", 580, 150, 200, 18, Align::Centre);
+        paragraph(cr,
+                  "At closing time, throw the leftovers into the box before its timer runs out: a tidy kitchen "
+                  "earns a smile.",
+                  580, 150, 200, 18, Align::Centre);
         cake(cr, 680, 360, 110);
         teapot(cr, 690, 450, 70);
         break;

@@ -1,5 +1,5 @@
 // The single-dish makers: the treat counters by kind and level, their
-// covered look while for sale or out of order, the three variant buttons
+// wrapped look while for sale or out of order, the three variant buttons
 // of each kind, the 24 treats with their glow and shadow, and the workers'
 // and the heroine's strip at a counter.
 //
@@ -8,6 +8,7 @@
 // shape first (scoops, dips, cup or pot) and colour second, so that a
 // player tells them apart at a glance in an order bubble.
 #include "art/Art.h"
+#include "art/Devices.h"
 #include "art/Dishes.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
@@ -298,15 +299,14 @@ void foodButton(cairo_t* cr, double x, double y, int kind, int variant, bool hov
 // the kind's badge, a steel worktop where the treats stand, a front in the
 // kind's colour holding the three buttons, on a wooden plinth. Level 2
 // adds a chrome rail, level 3 a gold one and a star.
-void counter(Picture& p, int kind, int level) {
-    cairo_t* cr = p.cr();
+void counter(cairo_t* cr, int kind, int level) {
     const double w = kCounterWidth, h = kCounterHeight;
     const Colour body = bodyOf(kind);
-    floorShadow(cr, w / 2, h - 3, w * 0.48, 3.5);
+    floorShadow(cr, w / 2, h - 5, w * 0.46, 3);
     const Box plinth{6, h - 10, w - 12, 7};
     roundedRect(cr, plinth, 2);
     shaded(cr, palette::woodDark, plinth);
-    const Box back{8, 2, w - 16, 22};
+    const Box back{8, 3, w - 16, 21};
     roundedRect(cr, back, 8);
     shaded(cr, darker(body, 0.1), back);
     ellipse(cr, w / 2, 11, 8.5, 8.5);
@@ -319,7 +319,7 @@ void counter(Picture& p, int kind, int level) {
     const Box front{3, 30, w - 6, h - 38};
     roundedRect(cr, front, 8);
     shaded(cr, body, front);
-    const Box top{1, 18, w - 2, 14};
+    const Box top{2.5, 18, w - 5, 14};
     roundedRect(cr, top, 6);
     shaded(cr, palette::metal, top);
     shine(cr, {6, 20, 30, 4});
@@ -338,23 +338,11 @@ void counter(Picture& p, int kind, int level) {
         foodButton(cr, kButtonX[v], kButtonY, kind, v, false);
 }
 
-// Not in play (for sale or out of order): the counter under a dust sheet,
-// a paper tag showing what it will make.
-void coveredCounter(Picture& p, int kind) {
-    cairo_t* cr = p.cr();
-    coveredStove(cr, {0, 0, double(kCounterWidth), double(kCounterHeight)});
-    // Above the purchase tab, which the settings lay over the sheet's foot.
-    const Box tag{kCounterWidth / 2.0 - 12, 11, 24, 26};
-    cairo_move_to(cr, tag.cx(), 10);
-    cairo_line_to(cr, tag.cx(), tag.y);
-    detail(cr, 1.2);
-    roundedRect(cr, tag, 4);
-    shaded(cr, palette::paper, tag, kSmallOutline);
-    cairo_save(cr);
-    cairo_translate(cr, tag.cx(), tag.y + tag.h - 3);
-    cairo_scale(cr, 0.58, 0.58);
-    treat(cr, kind, 0, 0, 0);
-    cairo_restore(cr);
+// Not in play (for sale or out of order): the first level's counter still
+// in its wrapping, the bow on the back panel beside the kind's badge.
+void wrappedCounter(Picture& p, int kind) {
+    forSale(p.cr(), {0, 0, double(kCounterWidth), double(kCounterHeight)}, {70, 30, 9, 66},
+            [kind](cairo_t* cr) { counter(cr, kind, 1); });
 }
 
 // --- The worker at a counter ---
@@ -408,16 +396,18 @@ std::vector<Task> singleFoodTasks() {
         const std::string k = num(kind);
         for (int level = 1; level <= 3; ++level)
             tasks.push_back(pictureTask("singlefoodmaker/ice_table_" + k + "_0_" + num(level), kCounterWidth,
-                                        kCounterHeight, [kind, level](Picture& p) { counter(p, kind, level); }));
+                                        kCounterHeight, [kind, level](Picture& p) { counter(p.cr(), kind, level); }));
         tasks.push_back(pictureTask("singlefoodmaker/ice_table_" + k + "_2", kCounterWidth, kCounterHeight,
-                                    [kind](Picture& p) { coveredCounter(p, kind); }));
+                                    [kind](Picture& p) { wrappedCounter(p, kind); }));
         for (int variant = 0; variant < 3; ++variant) {
             tasks.push_back(pictureTask(
                 "singlefoodmaker/butt_sfood_" + num(kind + 1) + "_" + num(variant + 1), int(kButtonSize),
                 int(kButtonSize), [kind, variant](Picture& p) { foodButton(p.cr(), 0, 0, kind, variant, true); }));
             const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
+            // The tallest and widest treats shrink a little to stay whole.
             tasks.push_back(pictureTask(name, kFoodSize, kFoodSize, [kind, variant](Picture& p) {
-                treat(p.cr(), kind, variant, kFoodCx, kFoodFoot);
+                fitInside(p.cr(), {2, 2, kFoodSize - 4.0, kFoodSize - 4.0}, {kFoodCx, kFoodFoot},
+                          [kind, variant](cairo_t* cr) { treat(cr, kind, variant, kFoodCx, kFoodFoot); });
             }));
             tasks.push_back(pictureTask(name + "_glow", kFoodSize, kFoodSize, [](Picture& p) {
                 glow(p.cr(), kFoodCx, 21, 19, withAlpha(palette::cheese, 0.7));

@@ -104,7 +104,8 @@ Task sheetTask(const std::string& folder, const Look& look, int celHeight, const
 }
 
 // The standing strip drawn as a soft golden rim: the figure's shape
-// painted at small offsets around it, the figure itself left clear.
+// painted at small offsets around it, the figure itself left clear, and
+// nothing under the floor line its feet stand on.
 Task glowTask(const std::string& folder, const Look& look, int celHeight) {
     const std::string file = folder + "b_stand_glow";
     return {file, 1, [=](Output& out) {
@@ -123,6 +124,8 @@ Task glowTask(const std::string& folder, const Look& look, int celHeight) {
                 cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
                 cairo_set_source_rgba(cr, 0, 0, 0, 1);
                 cairo_mask_surface(cr, shape.surface(), 0, 0);
+                cairo_rectangle(cr, 0, celHeight - 3, 8 * kCelWidth, 3);
+                cairo_fill(cr);
                 return p.save(out, file + ".png");
             }};
 }
@@ -261,7 +264,7 @@ void coffeeIcon(Picture& p) {
     outline(cr, 2.0);
     ellipse(cr, 16, 14, 9, 2.5);
     shaded(cr, palette::woodDark, {7, 11, 18, 5}, 1.0);
-    steam(cr, 16, 11, 10);
+    steam(cr, 16, 11, 8);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // two bought designs, each design clearly finer than the plain room.
 #include "art/Art.h"
 #include "art/Picture.h"
+#include "art/Props.h"
 #include "recipes/Recipes.h"
 
 #include <cairo.h>
@@ -539,28 +540,46 @@ void sconce(cairo_t* cr, double cx, double y) {
     shaded(cr, palette::iceVanilla, {cx - 8, y, 16, 10}, 1.5);
 }
 
-// The HUD's signboards hung under the ceiling in the wall's corners: the
-// left one holds the level name, the two timers (in the dark inset) and the
-// trophy; the right one the money and the smiles meter. The HUD text reads
-// on them rather than on the window glass.
+// The HUD's signboards under the ceiling, both clear of the customers'
+// floor, which starts at y 96. The left one holds the level name and the two
+// timers, each in a dark inset, with the cup beside the timers. The right
+// one hangs lower on two ropes, below the corner where survival and relax
+// lay their total panel and above the menu board that stands on the floor
+// at x 560-600, and holds the cash by its coin and the smiles by a happy
+// face, each in a dark inset. The HUD's light text reads on the insets (the
+// game draws it at the layout's points in settings_ingame.xml).
+constexpr double kHudBottom = 92, kRightBoardTop = 38, kRightBoardBottom = 76;
+
+void hudBoard(cairo_t* cr, Box b) {
+    roundedRect(cr, b, 12);
+    shaded(cr, palette::woodDark, b);
+    cairo_move_to(cr, b.x + 6, b.y + b.h / 2);
+    cairo_line_to(cr, b.x + b.w - 6, b.y + b.h / 2);
+    detail(cr, 1.5);
+}
+
+void hudInset(cairo_t* cr, Box b) {
+    roundedRect(cr, b, 7);
+    flat(cr, darker(palette::panel, 0.3), 1.5);
+}
+
 void hudBoards(cairo_t* cr, double w) {
-    const Box boards[] = {{4, -12, 156, 120}, {w - 226, -12, 224, 120}};
-    for (const Box& b : boards) {
-        roundedRect(cr, b, 12);
-        shaded(cr, palette::woodDark, b);
-        // Planks: two grain lines across the board.
-        for (double y : {b.y + 40, b.y + 80}) {
-            cairo_move_to(cr, b.x + 6, y);
-            cairo_line_to(cr, b.x + b.w - 6, y);
-        }
-        detail(cr, 1.5);
+    hudBoard(cr, {4, -12, 156, kHudBottom + 12});
+    hudInset(cr, {12, 0, 140, 26});
+    hudInset(cr, {12, 30, 92, 58});
+
+    const Box right{w - 222, kRightBoardTop, 218, kRightBoardBottom - kRightBoardTop};
+    for (double x : {right.x + 22, right.x + right.w - 22}) {
+        cairo_move_to(cr, x, -2);
+        cairo_line_to(cr, x, right.y + 6);
+        outline(cr, 3);
     }
-    // Dark insets: the two timers on the left, the smiles meter's row on
-    // the right.
-    for (const Box& inset : {Box{12, 46, 100, 56}, Box{w - 214, 66, 206, 42}}) {
-        roundedRect(cr, inset, 8);
-        flat(cr, darker(palette::panel, 0.3), 1.5);
-    }
+    hudBoard(cr, right);
+    const Box cash{right.x + 6, right.y + 4, 92, 30}, smiles{right.x + 102, right.y + 4, 112, 30};
+    hudInset(cr, cash);
+    hudInset(cr, smiles);
+    coin(cr, cash.x + 14, cash.cy(), 9);
+    face(cr, smiles.x + 14, smiles.cy(), 9, palette::moodGood, Mood::Joy);
 }
 
 // The back wall: the stage's colour above a wooden wainscot, big windows

@@ -70,7 +70,7 @@ void trophy(Picture& p, Colour metal) {
     const double w = p.width(), h = p.height();
     // Handles behind the bowl.
     for (int side : {-1, 1}) {
-        ellipse(cr, w / 2 + side * w * 0.34, h * 0.30, w * 0.13, h * 0.12);
+        ellipse(cr, w / 2 + side * w * 0.31, h * 0.30, w * 0.13, h * 0.12);
         cairo_set_line_width(cr, w * 0.06);
         setColour(cr, shadowTone(metal));
         cairo_stroke_preserve(cr);

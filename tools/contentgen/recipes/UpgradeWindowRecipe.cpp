@@ -17,22 +17,13 @@ namespace {
 
 using namespace art;
 
-// Three small gold stars in a row: "something better" on a sign.
-void sparkleRow(cairo_t* cr, double cx, double cy, double size) {
-    for (int i = -1; i <= 1; ++i) {
-        const double r = i == 0 ? size : size * 0.7;
-        star(cr, cx + i * size * 2.6, cy, r, r * 0.45);
-        shaded(cr, palette::gold, {cx + i * size * 2.6 - r, cy - r, 2 * r, 2 * r}, kSmallOutline);
-    }
-}
-
-// A part's tab: a dark wooden sign whose top band holds the "Pick" label
-// the window writes over it, and a row of sparkles below.
+// A part's tab: a dark wooden sign just tall enough for the "Pick" label
+// the window writes 7 pixels under its top edge, with nothing under the
+// label to clash with it.
 void tabSign(Picture& p, double top) {
     cairo_t* cr = p.cr();
     const Box board{2, top, p.width() - 4.0, p.height() - top - 3.0};
     darkPanel(cr, board, true);
-    sparkleRow(cr, p.width() / 2.0, board.y + board.h - 14, 6);
 }
 
 // The walls' tab hangs from a nail on two cords, above its sign.
@@ -80,6 +71,7 @@ void designButton(Picture& p) {
     cairo_stroke(cr);
 }
 
+// A part's description card: two lines of text, centred by the window.
 void infoCard(Picture& p) {
     darkPanel(p.cr(), {1, 1, p.width() - 2.0, p.height() - 2.0});
 }
@@ -138,11 +130,11 @@ Recipe upgradeWindowRecipe() {
     r.modules = {"art"};
     r.tasks = [](const Output&) {
         std::vector<Task> tasks{
-            pictureTask("upgrade/tab_floor", 128, 56, [](Picture& p) { tabSign(p, 2); }),
-            pictureTask("upgrade/tab_walls", 128, 56, wallsTab),
+            pictureTask("upgrade/tab_floor", 128, 36, [](Picture& p) { tabSign(p, 2); }),
+            pictureTask("upgrade/tab_walls", 128, 48, wallsTab),
             pictureTask("upgrade/arrow", 128, 24, arrow),
             pictureTask("upgrade/b_upgrade_small", 40, 26, designButton),
-            pictureTask("upgrade/interior_info", 210, 64, infoCard),
+            pictureTask("upgrade/interior_info", 210, 46, infoCard),
             pictureTask("upgrade/buy_panel", 424, 296, buyPanel),
             pictureTask("gfx/money_ico", 24, 24, moneyIcon),
             pictureTask("map/info_bonus", 300, 110, interiorPanel),

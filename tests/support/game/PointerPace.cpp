@@ -1,0 +1,96 @@
+#include "support/game/PointerPace.h"
+
+#include "support/game/RobotTrace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace gametest {
+
+namespace {
+
+// Fitts's law, in seconds: the time to the target's start and the time per
+// bit of the task's difficulty.
+constexpr double kTravelBase = 0.10;
+constexpr double kTravelPerBit = 0.15;
+constexpr double kUpdatesPerSecond = 100.0;
+
+// The share of the way a hand has come at time t (0 to 1) of its move: it
+// starts and stops gently, fastest halfway, as a hand reaching for a point.
+double ShareOfTheWay(double t) {
+    return t * t * t * (10.0 + t * (-15.0 + 6.0 * t));
+}
+
+} // namespace
+
+PointerPace::PointerPace(GameDriver& game, Kind kind) : game(game), kind(kind) {}
+
+int PointerPace::TravelTicks(int x, int y, int width, int height) const {
+    const double distance = std::hypot(double(x - pointerX), double(y - pointerY));
+    const double side = double(std::max(1, std::min(width, height)));
+    const double seconds = kTravelBase + kTravelPerBit * std::log2(distance / side + 1.0);
+    return std::max(1, int(std::lround(seconds * kUpdatesPerSecond)));
+}
+
+void PointerPace::Reach(int x, int y, int width, int height) {
+    if (kind == Kind::Human) {
+        game.Ticks(kDecisionTicks);
+        const int fromX = pointerX, fromY = pointerY;
+        const int travel = TravelTicks(x, y, width, height);
+        lastTravelTicks = travel;
+        lastTravelDistance = int(std::lround(std::hypot(double(x - fromX), double(y - fromY))));
+        // A motion event every update on the way; they draw no frame of
+        // their own (the driver draws what the game needs).
+        for (int step = 1; step < travel; ++step) {
+            const double share = ShareOfTheWay(double(step) / travel);
+            const int px = fromX + int(std::lround((x - fromX) * share));
+            const int py = fromY + int(std::lround((y - fromY) * share));
+            if (px != pointerX || py != pointerY) {
+                game.MouseMotion(px, py);
+                pointerX = px;
+                pointerY = py;
+            }
+            game.Ticks(1);
+        }
+    }
+    game.MouseMove(x, y);
+    pointerX = x;
+    pointerY = y;
+    game.Ticks(1);
+    // The pointer rests on the target until a click is allowed.
+    if (kind == Kind::Human)
+        if (const int rest = lastClickTick + kClickGapTicks - game.Tick(); rest > 0)
+            game.Ticks(rest);
+}
+
+void PointerPace::Click(int button) {
+    NoteInput("click");
+    game.Click(pointerX, pointerY, button);
+    lastClickTick = game.Tick();
+    lastClickX = pointerX;
+    lastClickY = pointerY;
+}
+
+void PointerPace::Key(int key) {
+    if (kind == Kind::Human)
+        game.Ticks(kDecisionTicks);
+    NoteInput(("key " + std::to_string(key)).c_str());
+    game.Key(key);
+}
+
+// The trace's line for each input, from which the pace is measured: where,
+// how far the pointer came from the last click and in how long, and the
+// time since the last input.
+void PointerPace::NoteInput(const char* what) {
+    const int distance = int(std::lround(std::hypot(double(pointerX - lastClickX), double(pointerY - lastClickY))));
+    Trace(game, std::string("input ") + what + " at " + std::to_string(pointerX) + "," + std::to_string(pointerY) +
+                    " from last click " + std::to_string(distance) + " px, travel " +
+                    std::to_string(lastTravelDistance) + " px in " + std::to_string(lastTravelTicks) +
+                    " ticks, since last input " + std::to_string(game.Tick() - lastInputTick) + " ticks");
+    lastInputTick = game.Tick();
+    lastTravelTicks = 0;
+    lastTravelDistance = 0;
+}
+
+} // namespace gametest
