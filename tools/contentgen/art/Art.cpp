@@ -125,7 +125,7 @@ void verticalGradient(cairo_t* cr, Box box, Colour top, Colour bottom) {
     cairo_pattern_destroy(p);
 }
 
-void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
+double fitScale(Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
     // Measure what the drawing covers on a sheet with room all round the
     // box (recorded extents count every stroke join as a long mitre).
     const double pad = std::max(box.w, box.h);
@@ -159,6 +159,11 @@ void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cair
         bring(y0 + dy, box.y, anchor.y);
         bring(y1 + dy, box.y + box.h, anchor.y);
     }
+    return scale;
+}
+
+void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
+    const double scale = fitScale(box, anchor, draw);
     cairo_save(cr);
     cairo_translate(cr, anchor.x, anchor.y);
     cairo_scale(cr, scale, scale);

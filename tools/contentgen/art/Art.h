@@ -64,6 +64,9 @@ void verticalGradient(cairo_t* cr, Box box, Colour top, Colour bottom);
 // Draws what draw() draws, shrunk about anchor just as far as keeps all of
 // it inside box: a picture whose drawing may outgrow its box stays whole.
 void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw);
+// The scale fitInside() would draw at (at most 1): the smaller of two for
+// the frames of one animation keeps them all one size.
+double fitScale(Box box, Point anchor, const std::function<void(cairo_t*)>& draw);
 
 // --- ready-made pieces ---
 // The soft oval shadow under everything that stands on the floor.

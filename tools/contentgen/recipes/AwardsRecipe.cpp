@@ -227,6 +227,14 @@ void trophy(cairo_t* cr, Box b, Colour metal, const std::string& letter) {
         textAt(cr, letter, cx, b.y + 68 * u, 34 * u, palette::white);
 }
 
+// The trophy in box, shrunk about its foot as far as keeps its handles
+// inside the picture.
+void wholeTrophy(Picture& p, Box b, Colour metal, const std::string& letter) {
+    const double w = p.width(), h = p.height();
+    fitInside(p.cr(), {2, 2, w - 4, h - 4}, {b.cx(), b.y + b.h * 0.95},
+              [=](cairo_t* cr) { trophy(cr, b, metal, letter); });
+}
+
 // The room's wall: cream plaster above a wood panelling, a shelf under
 // each row of panels, and a frame around each panel's place.
 void roomWall(Picture& p) {
@@ -344,13 +352,13 @@ Recipe awardsRecipe() {
             tasks.push_back(picture(base + "2", 176, 176, [i](Picture& p) { bonusPanel(p, i, true); }));
         }
         tasks.push_back(picture(folder + "bonuses/cup_surv_relax_0", 112, 155, [](Picture& p) {
-            trophy(p.cr(), {0, 8, 112, 147}, withAlpha(darker(palette::silver, 0.3), 0.6), "");
+            wholeTrophy(p, {0, 8, 112, 147}, withAlpha(darker(palette::silver, 0.3), 0.6), "");
         }));
         tasks.push_back(picture(folder + "bonuses/cup_survival", 112, 155, [](Picture& p) {
-            trophy(p.cr(), {0, 8, 112, 147}, palette::gold, "S");
+            wholeTrophy(p, {0, 8, 112, 147}, palette::gold, "S");
         }));
         tasks.push_back(picture(folder + "bonuses/cup_relax", 128, 128, [](Picture& p) {
-            trophy(p.cr(), {14, 2, 100, 126}, palette::silver, "R");
+            wholeTrophy(p, {14, 2, 100, 126}, palette::silver, "R");
         }));
         tasks.push_back(picture(folder + "light_big", 256, 256, lightBig));
         tasks.push_back(picture(folder + "light_small", 64, 64, lightSmall));

@@ -147,7 +147,12 @@ Route marshRoute(const std::vector<Spot>& p, const std::vector<Spot>& c) {
     auto stage = [&](int s) { r.road.insert(r.road.end(), p.begin() + s * 8, p.begin() + s * 8 + 8); };
     add({{-12, p[0].y + 6}});
     stage(0);
-    add({{p[7].x - 36, p[7].y - 30}, {16, 60}, {26, 8}, {c[0].x, 6}, {c[1].x, 6}, {kSeenW - 14, 12},
+    add({{p[7].x - 36, p[7].y - 30},
+         {16, 60},
+         {26, 8},
+         {c[0].x, 6},
+         {c[1].x, 6},
+         {kSeenW - 14, 12},
          {kSeenW - 20, p[8].y - 40}});
     stage(1);
     add({{kSeenW - 14, p[15].y + 34},
@@ -707,8 +712,7 @@ void mapPage(Picture& p, const MapLayout& layout, int page) {
     for (const Standing& s : standing)
         s.draw();
     for (int s = 0; s < kStagesPerPage; ++s)
-        worldmap::cafe(cr, page * kStagesPerPage + s, cafes[size_t(s)].x, cafes[size_t(s)].y,
-                       worldmap::kMapCafeScale);
+        worldmap::cafe(cr, page * kStagesPerPage + s, cafes[size_t(s)].x, cafes[size_t(s)].y, worldmap::kMapCafeScale);
 }
 
 enum class PointLook { Incomplete, Current, Complete };
@@ -765,12 +769,10 @@ void listPanel(Picture& p) {
     text(cr, "Cafe ranking", p.width() / 2.0, 30, title);
 }
 
-// A trophy cup, 40 x 48, centre (20, 24).
-void cup(cairo_t* cr, Colour metal, bool lit) {
+// A trophy cup's drawing, 40 x 48 about its centre (20, 24): its handles
+// reach a little past the sides.
+void cupBody(cairo_t* cr, Colour base) {
     floorShadow(cr, 20, 45, 13, 3);
-    if (lit)
-        glow(cr, 20, 22, 22, palette::white);
-    const Colour base = lit ? lighter(metal, 0.15) : metal;
     // Handles, bowl, stem and foot.
     for (int side = -1; side <= 1; side += 2) {
         cairo_arc(cr, 20 + side * 13, 14, 6, 0, 2 * M_PI);
@@ -792,6 +794,15 @@ void cup(cairo_t* cr, Colour metal, bool lit) {
     roundedRect(cr, {10, 35, 20, 7}, 3);
     shaded(cr, base, {10, 35, 20, 7}, 1.5);
     shine(cr, {11, 7, 8, 16});
+}
+
+// A trophy cup, 40 x 48, centre (20, 24), whole inside its picture; lit,
+// brighter on a soft glow.
+void cup(cairo_t* cr, Colour metal, bool lit) {
+    if (lit)
+        glow(cr, 20, 22, 22, palette::white);
+    const Colour base = lit ? lighter(metal, 0.15) : metal;
+    fitInside(cr, {1.5, 1.5, 37, 45}, {20, 24}, [base](cairo_t* c) { cupBody(c, base); });
 }
 
 // A key to the map's point markers, in the looks played levels take (a
@@ -875,8 +886,11 @@ void direction(Picture& p) {
 }
 
 void starIcon(Picture& p) {
-    star(p.cr(), p.width() / 2.0, p.height() / 2.0 + 0.5, p.width() / 2.0 - 1, p.width() / 4.5);
-    shaded(p.cr(), palette::gold, {0, 0, double(p.width()), double(p.height())}, kSmallOutline);
+    const double w = p.width(), h = p.height();
+    fitInside(p.cr(), {1, 1, w - 2, h - 2}, {w / 2, h / 2}, [w, h](cairo_t* cr) {
+        star(cr, w / 2, h / 2 + 0.5, w / 2 - 1, w / 4.5);
+        shaded(cr, palette::gold, {0, 0, w, h}, kSmallOutline);
+    });
 }
 
 // The player's row marker: a soft gold band under the row.

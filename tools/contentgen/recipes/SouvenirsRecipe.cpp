@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -41,13 +42,26 @@ Task picture(const std::string& name, int width, int height, std::function<void(
             }};
 }
 
+// The keepsake's cel, less a margin, and its foot's middle, inside it so that
+// a fit about it can bring in the plinth's bottom line too.
+constexpr Box kCel{2, 2, kCelWidth - 4.0, kCelHeight - 4.0};
+constexpr Point kFoot{kCelWidth / 2.0, kCelHeight - 4.0};
+
+// The keepsake's four cels, all at the one scale that keeps the widest of
+// them whole inside its cel.
 void strip(Picture& p, int stage) {
+    double scale = kKeepsakeScale;
     for (int cel = 0; cel < kCels; ++cel)
-        worldmap::keepsake(p.cr(), stage, cel * kCelWidth + kCelWidth / 2.0, kCelHeight - 2.0, kKeepsakeScale, cel);
+        scale = std::min(scale, kKeepsakeScale * fitScale(kCel, kFoot, [=](cairo_t* cr) {
+                                    worldmap::keepsake(cr, stage, kFoot.x, kFoot.y, kKeepsakeScale, cel);
+                                }));
+    for (int cel = 0; cel < kCels; ++cel)
+        worldmap::keepsake(p.cr(), stage, cel * kCelWidth + kFoot.x, kFoot.y, scale, cel);
 }
 
 void covered(Picture& p) {
-    worldmap::coveredKeepsake(p.cr(), kCelWidth / 2.0, kCelHeight - 2.0, kKeepsakeScale);
+    fitInside(p.cr(), kCel, kFoot,
+              [](cairo_t* cr) { worldmap::coveredKeepsake(cr, kFoot.x, kFoot.y, kKeepsakeScale); });
 }
 
 // The sky of the photo by the stage's weather, with rain or early stars.
@@ -103,8 +117,8 @@ void photo(Picture& p, int stage) {
     cairo_clip(cr);
     sky(cr, scene, weather);
     cairo_rectangle(cr, scene.x, scene.y + scene.h - 8, scene.w, 8);
-    setColour(cr, saturate(weather == worldmap::Weather::Evening ? darker(palette::lettuce, 0.3) : palette::lettuce,
-                           0.7));
+    setColour(cr,
+              saturate(weather == worldmap::Weather::Evening ? darker(palette::lettuce, 0.3) : palette::lettuce, 0.7));
     cairo_fill(cr);
     worldmap::cafe(cr, stage, scene.cx(), scene.y + scene.h - 3, 0.42);
     cairo_restore(cr);
@@ -114,10 +128,10 @@ void photo(Picture& p, int stage) {
     outline(cr, 1.0);
     // The stage's number written on the white strip, as on a real print.
     TextStyle caption;
-    caption.size = 11;
+    caption.size = 10;
     caption.fill = hex(0x4f86c6);
     caption.align = Align::Centre;
-    text(cr, "Stage " + std::to_string(stage + 1), kPhotoWidth / 2.0, kPhotoHeight - 5.5, caption);
+    text(cr, "Stage " + std::to_string(stage + 1), kPhotoWidth / 2.0, kPhotoHeight - 5, caption);
 }
 
 // The district's name on a wooden sign at the café's foot.
@@ -158,13 +172,12 @@ Recipe souvenirsRecipe() {
         std::vector<Task> tasks;
         for (int stage = 0; stage < worldmap::kStages; ++stage) {
             const std::string base = "souvenir_" + std::to_string(stage + 1);
-            tasks.push_back(
-                picture(base, kCelWidth * kCels, kCelHeight, [stage](Picture& p) { strip(p, stage); }));
+            tasks.push_back(picture(base, kCelWidth * kCels, kCelHeight, [stage](Picture& p) { strip(p, stage); }));
             tasks.push_back(picture(base + "_2", kCelWidth, kCelHeight, covered));
             tasks.push_back(
                 picture(base + "_photo", kPhotoWidth, kPhotoHeight, [stage](Picture& p) { photo(p, stage); }));
-            tasks.push_back(picture(base + "_text1", kSignWidth, kSignHeight,
-                                    [stage](Picture& p) { districtSign(p, stage); }));
+            tasks.push_back(
+                picture(base + "_text1", kSignWidth, kSignHeight, [stage](Picture& p) { districtSign(p, stage); }));
             for (int level = 0; level < kLevelsPerStage; ++level)
                 tasks.push_back(picture(base + "_text" + std::to_string(level + 2), kStoneWidth, kStoneHeight,
                                         [stage, level](Picture& p) { milestone(p, stage, level); }));
