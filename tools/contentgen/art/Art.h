@@ -9,6 +9,7 @@
 #include "art/Colour.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 typedef struct _cairo cairo_t;
@@ -42,6 +43,8 @@ struct Box {
 // --- paths (replace the current path) ---
 void roundedRect(cairo_t* cr, Box b, double radius);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// A closed outline through the points.
+void polygon(cairo_t* cr, std::initializer_list<Point> points);
 // A rounded star with five points.
 void star(cairo_t* cr, double cx, double cy, double outer, double inner);
 

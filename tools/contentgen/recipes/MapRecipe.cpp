@@ -866,19 +866,6 @@ void infoWindow(Picture& p) {
     darkPanel(p.cr(), {2, 2, double(p.width()) - 4, double(p.height()) - 4}, true);
 }
 
-// The path of a closed outline through the points.
-void polygon(cairo_t* cr, std::initializer_list<Spot> points) {
-    bool first = true;
-    for (const Spot& s : points) {
-        if (first)
-            cairo_move_to(cr, s.x, s.y);
-        else
-            cairo_line_to(cr, s.x, s.y);
-        first = false;
-    }
-    cairo_close_path(cr);
-}
-
 // Points straight up; its base's middle (16, 44) is the turning point.
 void direction(Picture& p) {
     polygon(p.cr(), {{16, 2}, {30, 20}, {21, 20}, {21, 44}, {11, 44}, {11, 20}, {2, 20}});

@@ -27,18 +27,6 @@ void atFoot(cairo_t* cr, double cx, double base, double scale, const std::functi
     cairo_restore(cr);
 }
 
-void polygon(cairo_t* cr, std::initializer_list<Point> points) {
-    bool first = true;
-    for (const Point& p : points) {
-        if (first)
-            cairo_move_to(cr, p.x, p.y);
-        else
-            cairo_line_to(cr, p.x, p.y);
-        first = false;
-    }
-    cairo_close_path(cr);
-}
-
 void box(cairo_t* cr, Box b, Colour c, double radius = 2, double line = kOutline) {
     roundedRect(cr, b, radius);
     shaded(cr, c, b, line);
@@ -107,12 +95,12 @@ void gable(cairo_t* cr, double x0, double x1, double y, double height, Colour c)
     shaded(cr, c, {x0, y - height, x1 - x0, height});
 }
 
-// A thick line drawn with its outline, as for a pole or a rope.
-void rod(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Colour c) {
+// Strokes the current path twice: outline, then colour, as for the
+// anchor's arms.
+void thickStroke(cairo_t* cr, double width, Colour c) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColour(cr, palette::outline);
     cairo_set_line_width(cr, width + kSmallOutline * 2);
     cairo_stroke_preserve(cr);
@@ -122,12 +110,17 @@ void rod(cairo_t* cr, double x0, double y0, double x1, double y1, double width, 
     cairo_restore(cr);
 }
 
+// A thick line drawn with its outline, as for a pole or a rope.
+void rod(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Colour c) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    thickStroke(cr, width, c);
+}
+
 // A row of small flags hanging from a sagging string.
 void bunting(cairo_t* cr, double x0, double y0, double x1, double y1, double sag) {
     const Colour flags[4] = {palette::tomato, palette::cheese, palette::uniformBlue, palette::lettuce};
-    auto at = [&](double t) {
-        return Point{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)};
-    };
+    auto at = [&](double t) { return Point{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)}; };
     cairo_move_to(cr, x0, y0);
     cairo_curve_to(cr, x0 + (x1 - x0) / 3, y0 + sag * 1.3, x0 + (x1 - x0) * 2 / 3, y1 + sag * 1.3, x1, y1);
     detail(cr, 1.2);
@@ -451,20 +444,6 @@ void twinkle(cairo_t* cr, double x, double y, double r) {
     flat(cr, palette::white, 0);
 }
 
-// A stroke drawn twice: outline, then colour, for the anchor's arms.
-void thickStroke(cairo_t* cr, double width, Colour c) {
-    cairo_save(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    setColour(cr, palette::outline);
-    cairo_set_line_width(cr, width + kSmallOutline * 2);
-    cairo_stroke_preserve(cr);
-    setColour(cr, c);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-    cairo_restore(cr);
-}
-
 void anchor(cairo_t* cr) {
     cairo_arc(cr, 0, -50, 4.5, 0, 2 * kPi);
     thickStroke(cr, 3, palette::gold);
@@ -625,8 +604,8 @@ Weather weather(int stage) {
 }
 
 void cafe(cairo_t* cr, int stage, double cx, double base, double scale) {
-    static void (*const kCafes[kStages])(cairo_t*) = {harbourDiner, iceCreamKiosk, marketHall,  studioCafe,
-                                                      teaHouse,     terraceCafe,   sweetShop,   fairPavilion};
+    static void (*const kCafes[kStages])(cairo_t*) = {harbourDiner, iceCreamKiosk, marketHall, studioCafe,
+                                                      teaHouse,     terraceCafe,   sweetShop,  fairPavilion};
     atFoot(cr, cx, base, scale, [&] { kCafes[stage % kStages](cr); });
 }
 
