@@ -81,12 +81,23 @@ void TGame::DrawTimePanel(Graphics* g, int ticks) {
         const sLevel& level = Level();
         const int limit = (ticks - 100 <= level.goldTime ? level.goldTime : level.silverTime) / 100;
         // White for the time played, the layout's colour for the cup's limit.
+        // The plain font takes its own colour rather than the drawing
+        // colour, so the limit lends it the layout's colour while it is
+        // written.
         g->SetFont(FONT_ARIAL_18);
         g->SetColor(Color(255, 255, 255, 255));
         Centred(g, Clock(s / 60, s % 60), settings->mTimerCurrentX, settings->mTimerCurrentY);
         const auto& c = settings->mTimerColor;
-        g->SetColor(Color(c.size() > 0 ? c[0] : 255, c.size() > 1 ? c[1] : 255, c.size() > 2 ? c[2] : 255, 255));
-        Centred(g, Clock(limit / 60, limit % 60), settings->mTimerLimitX, settings->mTimerLimitY);
+        const Color limitColour(c.size() > 0 ? c[0] : 255, c.size() > 1 ? c[1] : 255, c.size() > 2 ? c[2] : 255, 255);
+        g->SetColor(limitColour);
+        if (QuillFont* font = g->GetFont(); font && !font->IsTinted()) {
+            const Color plain = font->GetColor();
+            font->SetColor(limitColour);
+            Centred(g, Clock(limit / 60, limit % 60), settings->mTimerLimitX, settings->mTimerLimitY);
+            font->SetColor(plain);
+        } else {
+            Centred(g, Clock(limit / 60, limit % 60), settings->mTimerLimitX, settings->mTimerLimitY);
+        }
         return;
     }
     survRelaxPanelImage = SharedPicture("data/ingame/ui_surv_relax");

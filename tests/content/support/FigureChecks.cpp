@@ -55,6 +55,7 @@ const MeantToTouch kMeantToTouch[] = {
     // Pieces that join their neighbours.
     {"data/game_bonuses/left_table*", kSides, "counter pieces join end to end"},
     {"data/game_bonuses/centr_table*", kSides, "counter pieces join end to end"},
+    {"data/articles/order_table*", kSides, "the order counter's pieces join end to end"},
     {"data/game_bonuses/button/b_red_*_part_*", kAll, "the super button's gauge, cut in halves that turn"},
     // Panels, boxes and buttons filled to their edges, text or a bar drawn
     // into them.
@@ -78,6 +79,7 @@ const MeantToTouch kMeantToTouch[] = {
     {"data/ui/b_staff_4*", kAll, "the staff button's barred frame, laid over the whole button"},
     // Hung from what is above them.
     {"data/mainmenu/bg_welcome*", kTop, "the welcome sign's strings run up to the awning"},
+    {"data/gfx/closed*", kTop, "the Closed sign's strings run up to what it hangs from"},
 };
 
 unsigned AllowedEdges(const std::string& file) {

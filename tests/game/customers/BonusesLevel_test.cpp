@@ -192,12 +192,12 @@ TEST(BonusesLevel, EveryBonusOwnedIsUsedOnceAndTheLevelClosesWithTheBox) {
     ASSERT_NE(scene->recycler, nullptr);
 
     // In their places: each takes the pointer at its centre, and the
-    // counter row runs centre table, sauce, microwave, coffee from left to
-    // right.
+    // counter row runs sauce (on its own piece, left of the centre table),
+    // centre table, microwave, coffee from left to right.
     for (const Quill::TDevice* device : std::vector<const Quill::TDevice*>{
              coffee, music, button, candies, sauce, microwave, scene->centerTable, scene->recycler})
         EXPECT_EQ(scene->FindObjectAt(CentreX(*device), CentreY(*device)), device) << "device " << device->deviceIndex;
-    const std::vector<const Quill::TDevice*> row{scene->centerTable, sauce, microwave, coffee};
+    const std::vector<const Quill::TDevice*> row{sauce, scene->centerTable, microwave, coffee};
     for (size_t i = 1; i < row.size(); ++i)
         EXPECT_LT(CentreX(*row[i - 1]), CentreX(*row[i])) << "counter piece " << i;
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -220,5 +221,22 @@ TEST(HudLayout, NumbersAndLabelsStandApartOnTheirInsetsAboveTheFloor) {
                     report += "\n  " + HudTextName(drawn[i]) + " is not apart from " + HudTextName(drawn[j]);
         }
         EXPECT_TRUE(report.empty()) << name << report;
+        // The time played is written in white, the cup's limit in the
+        // layout's timer colour (a warm yellow: far less blue than red).
+        const int limit = level.goldTime / 100;
+        wchar_t limitText[16];
+        std::swprintf(limitText, 16, L"%02d:%02d", limit / 60, limit % 60);
+        bool limitSeen = false;
+        for (const HudText& d : drawn) {
+            if (d.text != limitText || d.ink.empty())
+                continue;
+            limitSeen = true;
+            const HudColour lightest = *std::max_element(d.ink.begin(), d.ink.end(), [](HudColour a, HudColour b) {
+                return gametest::Luminance(a) < gametest::Luminance(b);
+            });
+            EXPECT_GT(int(lightest >> 16 & 0xFF) - int(lightest & 0xFF), 80)
+                << name << "the limit " << Quill::WideToNarrow(limitText) << " is not in the timer's colour";
+        }
+        EXPECT_TRUE(limitSeen) << name << "no limit time " << Quill::WideToNarrow(limitText) << " drawn";
     }
 }

@@ -481,7 +481,7 @@ TEST_F(ReleaseWindowPlay, AWindowClosedDuringALevelEndsTheGameThroughItsShutdown
     // and the picture rests. (Whether the loading screen rested before the
     // level came depends on the machine's speed: its picture is no mark.)
     ASSERT_TRUE(game.ClickForNext(376, 376, 376, 376)) << "the map's hint did not close\n" << game.Log();
-    ASSERT_TRUE(game.ClickForNext(680, 568, 400, 300)) << "no loading after the map's Play\n" << game.Log();
+    ASSERT_TRUE(game.ClickForNext(686, 494, 400, 300)) << "no loading after the map's Play\n" << game.Log();
     ASSERT_TRUE(game.WaitForLog("loading a dir - data/stage_1", 60)) << game.Log();
     ASSERT_TRUE(game.WaitForLog("loading a dir - data/passers\n", 120)) << game.Log();
     ASSERT_TRUE(game.SettledAround(400, 300)) << "the level's screen never rested\n" << game.Log();

@@ -103,9 +103,7 @@ void levelComplete(Picture& p) {
 }
 
 // A cup on its foot: gold for the expert, silver for the master.
-void cup(Picture& p, Colour metal) {
-    cairo_t* cr = p.cr();
-    const double w = p.width(), h = p.height();
+void cupShape(cairo_t* cr, double w, double h, Colour metal) {
     const double cx = w / 2;
     for (double side : {-1.0, 1.0}) {
         cairo_new_path(cr);
@@ -128,6 +126,12 @@ void cup(Picture& p, Colour metal) {
     shine(cr, {cx - w * 0.24, h * 0.16, w * 0.14, h * 0.36});
     star(cr, cx, h * 0.36, w * 0.12, w * 0.055);
     flat(cr, highlightTone(metal), 0);
+}
+
+void cup(Picture& p, Colour metal) {
+    const double w = p.width(), h = p.height();
+    // The handles reach past the cup's sides: the whole cup is kept inside.
+    fitInside(p.cr(), {1, 1, w - 2, h - 2}, {w / 2, h / 2}, [&](cairo_t* cr) { cupShape(cr, w, h, metal); });
 }
 
 // The glow behind a dish on a device; the dish grows a layer with each
@@ -231,8 +235,8 @@ void closingTimer(Picture& p) {
     cairo_t* cr = p.cr();
     const double c = p.width() / 2.0, r = c - 4;
     // The hook it hangs from.
-    roundedRect(cr, {c - 7, 0, 14, 14}, 4);
-    shaded(cr, palette::metal, {c - 7, 0, 14, 14}, kSmallOutline);
+    roundedRect(cr, {c - 7, 2, 14, 12}, 4);
+    shaded(cr, palette::metal, {c - 7, 2, 14, 12}, kSmallOutline);
     ellipse(cr, c, c + 2, r, r - 2);
     shaded(cr, palette::gold, {c - r, 4, 2 * r, 2 * r - 4});
     ellipse(cr, c, c + 3, r - 9, r - 11);

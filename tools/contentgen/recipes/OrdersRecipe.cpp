@@ -48,8 +48,8 @@ void counter(Picture& p, End end, Colour top, Colour front, bool star) {
         detail(cr);
     }
     // Worktop with a lip.
-    roundedRect(cr, {l, 2, r - l, kTop}, (end == End::Centre) ? 0 : 6);
-    shaded(cr, top, {l, 2, r - l, kTop});
+    roundedRect(cr, {l, 3, r - l, kTop - 1}, (end == End::Centre) ? 0 : 6);
+    shaded(cr, top, {l, 3, r - l, kTop - 1});
     cairo_move_to(cr, l + 4, 8);
     cairo_line_to(cr, r - 4, 8);
     cairo_set_line_width(cr, 2);
@@ -107,26 +107,26 @@ void clamLid(cairo_t* cr, double height) {
 // The tray's inside wall, and the open lid while it stands.
 void clamBack(cairo_t* cr, double t) {
     if (t < 0.5) {
-        const double up = 30 * (1 - 2 * t);
+        const double up = 26 * (1 - 2 * t);
         cairo_rectangle(cr, 8, kRim - 4 - up, 40, up + 4);
         shaded(cr, darker(kCardboard, 0.1), {8, kRim - 4 - up, 40, up + 4});
     }
     cairo_move_to(cr, 8, 30);
     cairo_line_to(cr, 48, 30);
-    cairo_line_to(cr, 45, 44);
-    cairo_line_to(cr, 11, 44);
+    cairo_line_to(cr, 45, 43);
+    cairo_line_to(cr, 11, 43);
     cairo_close_path(cr);
-    shaded(cr, darker(kCardboard, 0.15), {8, 30, 40, 14});
+    shaded(cr, darker(kCardboard, 0.15), {8, 30, 40, 13});
 }
 
 // The tray's front wall and, in the second half, the lid over the dish.
 void clamFront(cairo_t* cr, double t) {
     cairo_move_to(cr, 6, kRim);
     cairo_line_to(cr, 50, kRim);
-    cairo_line_to(cr, 46, 46);
-    cairo_line_to(cr, 10, 46);
+    cairo_line_to(cr, 46, 44);
+    cairo_line_to(cr, 10, 44);
     cairo_close_path(cr);
-    shaded(cr, kCardboard, {6, kRim, 44, 12});
+    shaded(cr, kCardboard, {6, kRim, 44, 10});
     if (t <= 0.5)
         return;
     const double dome = 24 * (2 * t - 1);
@@ -140,14 +140,14 @@ void clamFront(cairo_t* cr, double t) {
 
 // The paper bag: its back wall rises behind the food.
 void bagBack(cairo_t* cr, double) {
-    cairo_rectangle(cr, 10, 10, 36, 36);
-    shaded(cr, darker(kBagPaper, 0.12), {10, 10, 36, 36});
+    cairo_rectangle(cr, 10, 10, 36, 34);
+    shaded(cr, darker(kBagPaper, 0.12), {10, 10, 36, 34});
 }
 
 // The front wall, and the top edge folding over as t reaches 1.
 void bagFront(cairo_t* cr, double t) {
-    cairo_rectangle(cr, 9, 30, 38, 16);
-    shaded(cr, kBagPaper, {9, 30, 38, 16});
+    cairo_rectangle(cr, 9, 30, 38, 14);
+    shaded(cr, kBagPaper, {9, 30, 38, 14});
     const double fold = 10 + 20 * t; // the flap's lower edge
     if (t > 0.01) {
         cairo_rectangle(cr, 9, 10, 38, fold - 10);
@@ -170,9 +170,9 @@ void costIcon(Picture& p) {
 // A fat green check with a white rim: part of the order is served.
 void servedCheck(Picture& p) {
     cairo_t* cr = p.cr();
-    cairo_move_to(cr, 5, 17);
-    cairo_line_to(cr, 12, 25);
-    cairo_line_to(cr, 27, 7);
+    cairo_move_to(cr, 7, 17);
+    cairo_line_to(cr, 13, 24);
+    cairo_line_to(cr, 25, 8);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, 9);
@@ -188,8 +188,8 @@ void superMenu(Picture& p) {
     cairo_t* cr = p.cr();
     roundedRect(cr, {2, 4, p.width() - 4.0, 16}, 5);
     shaded(cr, palette::gold, {2, 4, p.width() - 4.0, 16}, kSmallOutline);
-    art::star(cr, p.width() / 2.0, 12, 11, 5);
-    shaded(cr, palette::tomato, {p.width() / 2.0 - 11, 1, 22, 22}, kSmallOutline);
+    art::star(cr, p.width() / 2.0, 12.5, 9.5, 4.5);
+    shaded(cr, palette::tomato, {p.width() / 2.0 - 9.5, 3, 19, 19}, kSmallOutline);
 }
 
 // The bonus table's bar: a dark slot and the fill drawn into it.

@@ -389,8 +389,7 @@ void creditsBackdrop(Picture& p) {
     bottomBand(cr, p.width(), kBottomBand, p.height() - kBottomBand);
 }
 
-void makerLogo(Picture& p) {
-    cairo_t* cr = p.cr();
+void makerLogoShape(cairo_t* cr) {
     // A quill over the maker's name.
     cairo_move_to(cr, 26, 62);
     cairo_curve_to(cr, 30, 30, 50, 12, 72, 6);
@@ -409,6 +408,11 @@ void makerLogo(Picture& p) {
     style.fill = palette::paper;
     style.outlineWidth = 2.5;
     text(cr, "CRAFT", 110, 66, style);
+}
+
+void makerLogo(Picture& p) {
+    // The name's last letters reach past the picture: the logo is kept whole.
+    fitInside(p.cr(), {2, 2, p.width() - 4.0, p.height() - 4.0}, {p.width() / 2.0, p.height() / 2.0}, makerLogoShape);
 }
 
 // --- the bar's help button and the smiles ---

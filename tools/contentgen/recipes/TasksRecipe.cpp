@@ -36,14 +36,14 @@ void moneyIcon(Picture& p) {
 void clientsIcon(Picture& p) {
     cairo_t* cr = p.cr();
     badge(cr);
-    limb(cr, 24, 38, 24, 32, 18, palette::uniformBlue);
+    limb(cr, 24, 36, 24, 31, 16, palette::uniformBlue);
     face(cr, 24, 21, 10, palette::skin, Mood::Joy);
 }
 
 void staffIcon(Picture& p) {
     cairo_t* cr = p.cr();
     badge(cr);
-    limb(cr, 24, 39, 24, 34, 18, palette::apronGreen);
+    limb(cr, 24, 36, 24, 32, 16, palette::apronGreen);
     face(cr, 24, 25, 9, palette::skinTan, Mood::Calm);
     // A cook's cap.
     roundedRect(cr, {15, 8, 18, 10}, 4);
@@ -79,9 +79,9 @@ void resourceIcon(Picture& p) {
 void check(Picture& p) {
     cairo_t* cr = p.cr();
     const double s = p.width() / 32.0;
-    cairo_move_to(cr, 5 * s, 17 * s);
-    cairo_line_to(cr, 13 * s, 26 * s);
-    cairo_line_to(cr, 28 * s, 6 * s);
+    cairo_move_to(cr, 6 * s, 17 * s);
+    cairo_line_to(cr, 13 * s, 25 * s);
+    cairo_line_to(cr, 26 * s, 7 * s);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColour(cr, palette::outline);
