@@ -117,6 +117,17 @@ void rod(cairo_t* cr, double x0, double y0, double x1, double y1, double width, 
     thickStroke(cr, width, c);
 }
 
+// A striped parasol of radius r in colour and white on a pole from foot
+// up to top.
+void parasol(cairo_t* cr, double x, double foot, double top, double r, double pole, Colour colour) {
+    rod(cr, x, foot, x, top, pole, calm(palette::woodDark));
+    cairo_new_path(cr);
+    cairo_arc(cr, x, top + 2, r, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    stripes(cr, {x - r, top + 2 - r, 2 * r, r}, r / 3, colour, palette::white);
+    outline(cr, kSmallOutline);
+}
+
 // A row of small flags hanging from a sagging string.
 void bunting(cairo_t* cr, double x0, double y0, double x1, double y1, double sag) {
     const Colour flags[4] = {palette::tomato, palette::cheese, palette::uniformBlue, palette::lettuce};
@@ -193,12 +204,7 @@ void iceCreamKiosk(cairo_t* cr) {
     awning(cr, -32, 32, -42, 4, calm(palette::iceBlue), palette::white);
     iceCream(cr, 0, -60, 22);
     // A striped beach parasol beside it.
-    rod(cr, 40, -8, 40, -40, 2, calm(palette::woodDark));
-    cairo_new_path(cr);
-    cairo_arc(cr, 40, -38, 12, kPi, 2 * kPi);
-    cairo_close_path(cr);
-    stripes(cr, {28, -50, 24, 12}, 4, calm(palette::tomato), palette::white);
-    outline(cr, kSmallOutline);
+    parasol(cr, 40, -8, -40, 12, 2, calm(palette::tomato));
 }
 
 void marketHall(cairo_t* cr) {
@@ -333,12 +339,7 @@ void terraceCafe(cairo_t* cr) {
     door(cr, {-14, -30, 13, 28});
     cooler(cr, -24, -46, 20);
     // Parasol and table on the deck.
-    rod(cr, 30, -11, 30, -40, 1.8, calm(palette::woodDark));
-    cairo_new_path(cr);
-    cairo_arc(cr, 30, -38, 15, kPi, 2 * kPi);
-    cairo_close_path(cr);
-    stripes(cr, {15, -53, 30, 15}, 5, calm(palette::juice), palette::white);
-    outline(cr, kSmallOutline);
+    parasol(cr, 30, -11, -40, 15, 1.8, calm(palette::juice));
     roundedRect(cr, {20, -22, 20, 3}, 1);
     flat(cr, calm(palette::woodWarm), 1.2);
     rod(cr, 12, -20, 12, -11, 1.2, calm(palette::woodDark));
