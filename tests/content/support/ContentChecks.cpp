@@ -509,6 +509,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkComics(problems);
     checkMenus(problems);
     checkTutorials(problems);
+    checkMap(problems);
     checkPictureEdges(problems);
     return problems;
 }

@@ -126,6 +126,13 @@ void checkUpgradeWindows(Problems& problems);
 // sign and glow.
 void checkPassers(Problems& problems);
 
+// The world map: every souvenir picture the map tries (strip, covered look,
+// photo, nine texts) with a place on its page for each text; story and
+// arcade points on the page's seen part, off the page button, clear of one
+// another, with their info windows on the screen; the milestones under no
+// other point.
+void checkMap(Problems& problems);
+
 // Every cel of a strip (rows x cols cels) keeps its drawing off all four of
 // its edges; one line per cut cel, naming the edges.
 void CheckCelEdges(Problems& problems, const std::string& file, long rows, long cols);

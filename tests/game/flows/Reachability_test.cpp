@@ -128,36 +128,14 @@ std::string Missing(const std::set<std::string>& wanted, const std::set<std::str
     return text;
 }
 
-// How many text positions the map layout gives each souvenir, by picture
-// name: the "textN_x" attributes of its "S_" element.
-std::map<std::string, int> SouvenirTextPositions(const std::string& settings) {
-    std::map<std::string, int> positions;
-    const std::regex element(R"re(<S_\d+\s[^>]*img="([^"]+)"[^>]*>)re"), position(R"(\btext\d_x=)");
-    for (std::sregex_iterator it(settings.begin(), settings.end(), element), end; it != end; ++it) {
-        const std::string tag = it->str();
-        positions[(*it)[1]] = int(std::distance(std::sregex_iterator(tag.begin(), tag.end(), position), end));
-    }
-    return positions;
-}
-
-// The "error loading" lines of the run's log, one a line, but for the map's
-// probes of souvenir text pictures past the positions the layout gives (it
-// tries "_text1" to "_text9" and keeps those that load).
-std::string UnexpectedLoadErrors(const GameDriver& game) {
-    const std::map<std::string, int> positions =
-        SouvenirTextPositions(game.ReadDataFile("data/properties/settings.xml"));
-    const std::regex probe(R"(Souvenirs/([^/]+)_text(\d)\s*$)");
+// The "error loading" lines of the run's log, one a line: every file the
+// game looked for and did not find.
+std::string LoadErrors(const GameDriver& game) {
     std::istringstream log(game.Log());
     std::string errors;
-    for (std::string line; std::getline(log, line);) {
-        if (line.find("error loading") == std::string::npos)
-            continue;
-        std::smatch match;
-        if (std::regex_search(line, match, probe) && positions.count(match[1]) &&
-            std::stoi(match[2]) > positions.at(match[1]))
-            continue;
-        errors += line + "\n";
-    }
+    for (std::string line; std::getline(log, line);)
+        if (line.find("error loading") != std::string::npos)
+            errors += line + "\n";
     return errors;
 }
 
@@ -306,7 +284,7 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         gametest::Robot robot(game);
         ASSERT_TRUE(robot.AnswerMapTutorial());
         ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Tutorial"; }, 1000));
-        EXPECT_EQ(UnexpectedLoadErrors(game), "") << "files the game looked for and did not find";
+        EXPECT_EQ(LoadErrors(game), "") << "files the game looked for and did not find";
     }
     {
         // The player's file damaged between runs: the notice, and play goes
@@ -362,7 +340,7 @@ TEST(Reachability, PlayPushesEveryScreenTheGameNames) {
         ASSERT_TRUE(gametest::AnswerDialog(game, true));
         ASSERT_NE(MapOnTop(game), nullptr);
         ASSERT_TRUE(MapToMainMenu(game));
-        EXPECT_EQ(UnexpectedLoadErrors(game), "") << "files the game looked for and did not find";
+        EXPECT_EQ(LoadErrors(game), "") << "files the game looked for and did not find";
         EXPECT_EQ(QuitGame(game), 0);
     }
 

@@ -774,7 +774,7 @@ TEST(WorldMap, LooksInTheAwardRoom) {
 }
 
 // At level 17 the first two stages are completed: their photos show, the
-// third's does not, and the third stage's souvenir fades in from its furled
+// third's does not, and the third stage's souvenir fades in from its covered
 // look once the map has settled.
 TEST(WorldMap, SouvenirsFollowTheStagesReached) {
     GameDriver game;
@@ -795,9 +795,15 @@ TEST(WorldMap, SouvenirsFollowTheStagesReached) {
     EXPECT_EQ(map->mNewStageAlpha, 255);
     game.Frames(1);
     const gametest::Screenshot shot = game.TakeScreenshot();
+    // The photo's white border, on all four sides of its picture: the new
+    // stage's fireworks may light a point or two beside a missing photo.
     auto whitish = [&](const Map::PointF& photo) {
-        const uint32_t c = shot.At(int(photo.x) + 28, int(photo.y) + 40);
-        return ((c >> 16) & 0xff) > 200 && ((c >> 8) & 0xff) > 200 && (c & 0xff) > 200;
+        for (const auto& [dx, dy] : {std::pair{4, 25}, {55, 25}, {30, 4}, {8, 40}}) {
+            const uint32_t c = shot.At(int(photo.x) + dx, int(photo.y) + dy);
+            if (((c >> 16) & 0xff) <= 200 || ((c >> 8) & 0xff) <= 200 || (c & 0xff) <= 200)
+                return false;
+        }
+        return true;
     };
     EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[0]));
     EXPECT_TRUE(whitish(map->mSouvenirPhotoPos[1]));

@@ -22,6 +22,18 @@ void roundedRect(cairo_t* cr, Box b, double radius) {
     cairo_close_path(cr);
 }
 
+void polygon(cairo_t* cr, std::initializer_list<Point> points) {
+    bool first = true;
+    for (const Point& p : points) {
+        if (first)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -125,7 +137,7 @@ void verticalGradient(cairo_t* cr, Box box, Colour top, Colour bottom) {
     cairo_pattern_destroy(p);
 }
 
-void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
+double fitScale(Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
     // Measure what the drawing covers on a sheet with room all round the
     // box (recorded extents count every stroke join as a long mitre).
     const double pad = std::max(box.w, box.h);
@@ -159,6 +171,11 @@ void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cair
         bring(y0 + dy, box.y, anchor.y);
         bring(y1 + dy, box.y + box.h, anchor.y);
     }
+    return scale;
+}
+
+void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw) {
+    const double scale = fitScale(box, anchor, draw);
     cairo_save(cr);
     cairo_translate(cr, anchor.x, anchor.y);
     cairo_scale(cr, scale, scale);

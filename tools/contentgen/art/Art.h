@@ -9,6 +9,7 @@
 #include "art/Colour.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 typedef struct _cairo cairo_t;
@@ -42,6 +43,8 @@ struct Box {
 // --- paths (replace the current path) ---
 void roundedRect(cairo_t* cr, Box b, double radius);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// A closed outline through the points.
+void polygon(cairo_t* cr, std::initializer_list<Point> points);
 // A rounded star with five points.
 void star(cairo_t* cr, double cx, double cy, double outer, double inner);
 
@@ -64,6 +67,9 @@ void verticalGradient(cairo_t* cr, Box box, Colour top, Colour bottom);
 // Draws what draw() draws, shrunk about anchor just as far as keeps all of
 // it inside box: a picture whose drawing may outgrow its box stays whole.
 void fitInside(cairo_t* cr, Box box, Point anchor, const std::function<void(cairo_t*)>& draw);
+// The scale fitInside() would draw at (at most 1): the smaller of two for
+// the frames of one animation keeps them all one size.
+double fitScale(Box box, Point anchor, const std::function<void(cairo_t*)>& draw);
 
 // --- ready-made pieces ---
 // The soft oval shadow under everything that stands on the floor.

@@ -23,10 +23,6 @@ constexpr const char* kFolder = "map/gui/map/";
 constexpr int kPanels = 19;
 constexpr double kPi = 3.14159265358979;
 
-Colour calm(Colour c) {
-    return saturate(c, 0.7);
-}
-
 // The heroine's award picture: her eyes' centre, where the eyelids picture
 // is laid over her (the map draws it 118, 98 further than the picture).
 // The picture runs 22 px below her feet, so that her floor shadow is whole.
@@ -231,6 +227,14 @@ void trophy(cairo_t* cr, Box b, Colour metal, const std::string& letter) {
         textAt(cr, letter, cx, b.y + 68 * u, 34 * u, palette::white);
 }
 
+// The trophy in box, shrunk about its foot as far as keeps its handles
+// inside the picture.
+void wholeTrophy(Picture& p, Box b, Colour metal, const std::string& letter) {
+    const double w = p.width(), h = p.height();
+    fitInside(p.cr(), {2, 2, w - 4, h - 4}, {b.cx(), b.y + b.h * 0.95},
+              [=](cairo_t* cr) { trophy(cr, b, metal, letter); });
+}
+
 // The room's wall: cream plaster above a wood panelling, a shelf under
 // each row of panels, and a frame around each panel's place.
 void roomWall(Picture& p) {
@@ -330,71 +334,6 @@ void wreath(Picture& p) {
     shaded(cr, palette::tomato, {cx - 9, cy + r - 7, 18, 14}, kSmallOutline);
 }
 
-// Each stage's souvenir: a pennant in the district's colour waving on a
-// pole right of its café (four cels), furled and grey before the stage is
-// reached, and a snapshot of the café once the stage is completed.
-const Colour kStageColours[8] = {palette::tomato,  palette::uniformBlue, palette::cheese,  palette::uniformViolet,
-                                 palette::lettuce, palette::juice,       palette::icePink, palette::tea};
-constexpr int kSouvenirCel = 64, kSouvenirHeight = 40, kSouvenirCels = 4;
-
-void pole(cairo_t* cr, double x) {
-    roundedRect(cr, {x - 2, 2, 4, 37}, 2);
-    shaded(cr, palette::woodDark, {x - 2, 2, 4, 37}, kSmallOutline);
-}
-
-void pennant(Picture& p, int stage) {
-    cairo_t* cr = p.cr();
-    for (int cel = 0; cel < kSouvenirCels; ++cel) {
-        const double x0 = cel * kSouvenirCel + 52.0, wave = std::sin(cel * kPi / 2) * 3;
-        cairo_move_to(cr, x0, 4);
-        cairo_curve_to(cr, x0 + 4, 4 + wave, x0 + 8, 6 - wave, x0 + 11, 10);
-        cairo_line_to(cr, x0, 17);
-        cairo_close_path(cr);
-        shaded(cr, kStageColours[stage % 8], {x0, 4, 11, 13}, kSmallOutline);
-        pole(cr, x0);
-    }
-}
-
-void furled(Picture& p) {
-    cairo_t* cr = p.cr();
-    roundedRect(cr, {50, 5, 5, 14}, 2);
-    shaded(cr, palette::silver, {50, 5, 5, 14}, kSmallOutline);
-    pole(cr, 52);
-}
-
-void snapshot(Picture& p, int stage) {
-    cairo_t* cr = p.cr();
-    roundedRect(cr, {2, 2, 52, 42}, 3);
-    shaded(cr, palette::white, {2, 2, 52, 42}, kSmallOutline);
-    cairo_rectangle(cr, 6, 6, 44, 28);
-    verticalGradient(cr, {6, 6, 44, 28}, palette::sky, calm(palette::lettuce));
-    roundedRect(cr, {16, 16, 24, 16}, 2);
-    shaded(cr, palette::wallCream, {16, 16, 24, 16}, 1);
-    cairo_rectangle(cr, 16, 16, 24, 4);
-    setColour(cr, kStageColours[stage % 8]);
-    cairo_fill(cr);
-}
-
-// The name of each stage's district on a little wooden sign under its
-// pennant, so the map reads as places rather than numbers.
-const char* const kDistricts[8] = {"Fernbank",   "Pebble Ford",  "Mossy Row",  "Otter Quay",
-                                   "Sedge Hill", "Lantern Pier", "Brambleway", "Kingfisher Cove"};
-constexpr int kSignWidth = 104, kSignHeight = 22;
-
-void districtSign(Picture& p, int stage) {
-    cairo_t* cr = p.cr();
-    const Box board{1.5, 1.5, kSignWidth - 3.0, kSignHeight - 3.0};
-    roundedRect(cr, board, 5);
-    shaded(cr, palette::woodDark, board, kSmallOutline);
-    TextStyle label;
-    label.size = 12;
-    label.fill = palette::paper;
-    label.outlineWidth = 2.5;
-    label.outlineColour = palette::outline;
-    label.align = Align::Centre;
-    text(cr, kDistricts[stage % 8], kSignWidth / 2.0, 15.5, label);
-}
-
 } // namespace
 
 Recipe awardsRecipe() {
@@ -413,28 +352,19 @@ Recipe awardsRecipe() {
             tasks.push_back(picture(base + "2", 176, 176, [i](Picture& p) { bonusPanel(p, i, true); }));
         }
         tasks.push_back(picture(folder + "bonuses/cup_surv_relax_0", 112, 155, [](Picture& p) {
-            trophy(p.cr(), {0, 8, 112, 147}, withAlpha(darker(palette::silver, 0.3), 0.6), "");
+            wholeTrophy(p, {0, 8, 112, 147}, withAlpha(darker(palette::silver, 0.3), 0.6), "");
         }));
         tasks.push_back(picture(folder + "bonuses/cup_survival", 112, 155, [](Picture& p) {
-            trophy(p.cr(), {0, 8, 112, 147}, palette::gold, "S");
+            wholeTrophy(p, {0, 8, 112, 147}, palette::gold, "S");
         }));
         tasks.push_back(picture(folder + "bonuses/cup_relax", 128, 128, [](Picture& p) {
-            trophy(p.cr(), {14, 2, 100, 126}, palette::silver, "R");
+            wholeTrophy(p, {14, 2, 100, 126}, palette::silver, "R");
         }));
         tasks.push_back(picture(folder + "light_big", 256, 256, lightBig));
         tasks.push_back(picture(folder + "light_small", 64, 64, lightSmall));
         tasks.push_back(picture(folder + "tavy_award", int(kAwardWidth), int(kAwardHeight), heroine));
         tasks.push_back(picture(folder + "eyes", int(kEyesWidth), int(kEyesHeight), eyelids));
         tasks.push_back(picture(folder + "wreath", 112, 100, wreath));
-        for (int stage = 0; stage < 8; ++stage) {
-            const std::string base = "map/gui/map/Souvenirs/souvenir_" + std::to_string(stage + 1);
-            tasks.push_back(picture(base, kSouvenirCel * kSouvenirCels, kSouvenirHeight,
-                                    [stage](Picture& p) { pennant(p, stage); }));
-            tasks.push_back(picture(base + "_2", kSouvenirCel, kSouvenirHeight, furled));
-            tasks.push_back(picture(base + "_photo", 56, 46, [stage](Picture& p) { snapshot(p, stage); }));
-            tasks.push_back(
-                picture(base + "_text1", kSignWidth, kSignHeight, [stage](Picture& p) { districtSign(p, stage); }));
-        }
         const ButtonState states[3] = {ButtonState::Normal, ButtonState::Hover, ButtonState::Pressed};
         for (int i = 0; i < 3; ++i) {
             const ButtonState state = states[i];

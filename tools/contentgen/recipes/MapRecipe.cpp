@@ -5,6 +5,7 @@
 #include "art/Art.h"
 #include "art/Picture.h"
 #include "recipes/Recipes.h"
+#include "worldmap/Landmarks.h"
 
 #include <cairo.h>
 
@@ -23,42 +24,65 @@ namespace {
 using namespace art;
 
 constexpr const char* kFolder = "map/gui/map/";
-constexpr int kPointsPerPage = 32, kPointsPerStage = 8;
+constexpr int kPointsPerPage = 32, kStagesPerPage = 4;
 
 struct Spot {
     double x = 0, y = 0;
 };
 
-// The centres of the story points (in level order) and the souvenir spots,
-// read from the elements of one section of the layout settings.
-struct MapLayout {
-    std::vector<Spot> points;
-    std::vector<Spot> souvenirs;
-    std::vector<Spot> photos; // top left of each stage's photo
+// What a stage puts on its part of the page besides its points: its café
+// (standing on the district's sign), its keepsake, its photo and the
+// milestones beside its points.
+struct StageSpots {
+    Spot cafe; // the café's foot
+    Box keepsake, photo, sign;
+    std::vector<Box> milestones;
 };
 
-// The integer of the attribute in the tag, or 0.
+// The centres of the story points (in level order) and each stage's spots,
+// read from the map's section of the layout settings.
+struct MapLayout {
+    std::vector<Spot> points;
+    std::vector<StageSpots> stages;
+};
+
+// The number of the attribute in the tag, or 0.
 double attribute(const std::string& tag, const std::string& name) {
     const size_t at = tag.find(" " + name + "=\"");
     return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + name.size() + 3);
 }
 
-std::vector<Spot> readSpots(const std::string& xml, const std::string& section, const std::string& element, double dx,
-                            double dy, const std::string& x = "x", const std::string& y = "y") {
-    std::vector<Spot> spots;
+// The start tags of the elements of one section whose names begin so.
+std::vector<std::string> elements(const std::string& xml, const std::string& section, const std::string& element) {
+    std::vector<std::string> tags;
     // The section's start tag may carry attributes.
     size_t begin = xml.find("<" + section + " ");
     if (begin == std::string::npos)
         begin = xml.find("<" + section + ">");
     const size_t end = xml.find("</" + section + ">");
     if (begin == std::string::npos || end == std::string::npos)
-        return spots;
+        return tags;
     for (size_t at = xml.find("<" + element, begin); at != std::string::npos && at < end;
-         at = xml.find("<" + element, at + 1)) {
-        const std::string tag = xml.substr(at, xml.find('>', at) - at);
-        spots.push_back({attribute(tag, x) + dx, attribute(tag, y) + dy});
+         at = xml.find("<" + element, at + 1))
+        tags.push_back(xml.substr(at, xml.find('>', at) - at));
+    return tags;
+}
+
+StageSpots stageSpots(const std::string& tag) {
+    using namespace worldmap;
+    auto at = [&](const std::string& x, const std::string& y, int w, int h) {
+        return Box{attribute(tag, x), attribute(tag, y), double(w), double(h)};
+    };
+    StageSpots s;
+    s.keepsake = at("x", "y", kKeepsakeWidth, kKeepsakeHeight);
+    s.photo = at("photo_x", "photo_y", kPhotoWidth, kPhotoHeight);
+    s.sign = at("text1_x", "text1_y", kSignWidth, kSignHeight);
+    s.cafe = {s.sign.cx(), s.sign.y - kCafeAboveSign};
+    for (int i = 2; i <= 9; ++i) {
+        const std::string n = std::to_string(i);
+        s.milestones.push_back(at("text" + n + "_x", "text" + n + "_y", kMilestoneWidth, kMilestoneHeight));
     }
-    return spots;
+    return s;
 }
 
 MapLayout readLayout(const std::string& settingsPath) {
@@ -66,9 +90,13 @@ MapLayout readLayout(const std::string& settingsPath) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string xml = text.str();
+    MapLayout layout;
     // A story point's x, y is the top left of its 36 x 42 picture.
-    return {readSpots(xml, "Points", "Point_", 18, 21), readSpots(xml, "Souvenirs", "S_", 0, 0),
-            readSpots(xml, "Souvenirs", "S_", 0, 0, "photo_x", "photo_y")};
+    for (const std::string& tag : elements(xml, "Points", "Point_"))
+        layout.points.push_back({attribute(tag, "x") + 18, attribute(tag, "y") + 21});
+    for (const std::string& tag : elements(xml, "Souvenirs", "S_"))
+        layout.stages.push_back(stageSpots(tag));
+    return layout;
 }
 
 Colour calm(Colour c) {
@@ -78,10 +106,6 @@ Colour calm(Colour c) {
 // The part of a page a player sees: the ranking list covers its right and
 // the button bar its bottom.
 constexpr double kSeenW = 552, kSeenH = 532;
-
-// Each stage's district has its own awning colour.
-const Colour kAwnings[8] = {palette::tomato,  palette::uniformBlue, palette::cheese,  palette::uniformViolet,
-                            palette::lettuce, palette::juice,       palette::icePink, palette::tea};
 
 // How a page looks: the first four cafés lie in open marsh meadows along a
 // dirt road and a reedy river; the last four in a canal town with a
@@ -96,68 +120,78 @@ const Look kLooks[2] = {
     {true, hex(0xd3dca0), hex(0xb5c98a), hex(0x84bfdc), hex(0xcfc4b0), hex(0x9c968c)},
 };
 
-// The road through a page's points and cafés and the river beside it, as
-// waypoints of smooth curves.
+// The road through a page's points and past its cafés, and the waters
+// beside it, as waypoints of smooth curves.
 struct Route {
-    std::vector<Spot> road, river;
+    std::vector<Spot> road;
+    std::vector<std::vector<Spot>> waters;
 };
 
 double dist(Spot a, Spot b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// One road, in level order: in from the left edge, through the first
-// stage's points, round the back of the top cafés, down the right edge into
-// the second stage, on to the second café, down beside the river and back
-// west along the middle into the third stage, on to the third café, down to
-// the bottom edge and up into the fourth stage, ending at the fourth café.
-// p holds the page's 32 point centres, c its four café spots.
-Route route(const std::vector<Spot>& p, const std::vector<Spot>& c) {
+// The marsh: four stages in the page's quarters, each a row of points out
+// and a row back, the cafés above them. In from the left edge through the
+// first stage, up the left edge past its photo and along the top edge
+// behind the first two cafés, down into the second stage at its top right,
+// out at its bottom right and back west along the middle, above the lower
+// cafés, down the left edge into the third stage, east along the bottom
+// edge into the fourth, and up to the fourth café. A river runs north to
+// south between the two columns of stages. p holds the page's 32 point
+// centres, c its four cafés' feet.
+Route marshRoute(const std::vector<Spot>& p, const std::vector<Spot>& c) {
     Route r;
-    const double band = (p[1].y + 21 + c[2].y - 42) / 2; // between the top points and the lower cafés
+    const double band = c[2].y - 86; // the middle road, above the lower cafés
     auto add = [&](std::initializer_list<Spot> spots) { r.road.insert(r.road.end(), spots); };
     auto stage = [&](int s) { r.road.insert(r.road.end(), p.begin() + s * 8, p.begin() + s * 8 + 8); };
     add({{-12, p[0].y + 6}});
     stage(0);
-    add({{p[7].x - 8, p[7].y - 30},
-         {p[7].x + 46, p[7].y - 34},
-         {c[0].x - 54, c[0].y - 8},
-         {c[0].x - 40, 12},
-         {c[0].x + 6, 6},
+    add({{p[7].x - 36, p[7].y - 30},
+         {16, 60},
+         {26, 8},
+         {c[0].x, 6},
          {c[1].x, 6},
-         {kSeenW - 14, 14},
-         {kSeenW - 8, p[8].y - 50},
-         {p[8].x + 28, p[8].y + 4}});
+         {kSeenW - 14, 12},
+         {kSeenW - 20, p[8].y - 40}});
     stage(1);
-    add({{p[15].x - 50, c[1].y + 38},
-         {c[1].x + 4, c[1].y + 28},
-         {c[1].x - 30, c[1].y + 48},
-         {c[1].x - 30, band - 60},
-         {c[1].x - 56, band},
-         {p[0].x + 40, band + 2},
-         {12, band + 30},
-         {10, p[16].y - 40}});
+    add({{kSeenW - 14, p[15].y + 34},
+         {kSeenW - 52, band},
+         {c[1].x, band + 2},
+         {c[0].x, band},
+         {p[0].x + 30, band + 2},
+         {14, band + 24},
+         {12, p[16].y - 44}});
     stage(2);
-    add({{p[23].x + 46, c[2].y + 30},
-         {c[2].x, c[2].y + 28},
-         {c[2].x + 40, c[2].y + 46},
-         {c[2].x + 40, p[19].y + 10},
-         {c[2].x + 60, kSeenH - 16},
-         {p[24].x - 40, kSeenH - 14},
-         {kSeenW - 12, kSeenH - 30},
-         {p[24].x + 26, p[24].y + 6}});
+    add({{p[23].x + 10, kSeenH - 12}, {c[2].x + 40, kSeenH - 12}, {p[24].x - 40, kSeenH - 14}});
     stage(3);
-    add({{p[31].x - 50, c[3].y + 38}, {c[3].x + 4, c[3].y + 28}});
-    // The river runs north to south between the cafés' pennants and the
-    // second and fourth cafés.
-    const double x = (c[0].x + 64 + c[1].x - 30) / 2 - 4;
-    r.river = {{x, -20},
-               {x, c[0].y + 20},
-               {x - 10, (c[0].y + band) / 2 + 20},
-               {x + 2, band},
-               {x, c[2].y + 10},
-               {x - 6, (c[2].y + kSeenH) / 2 + 20},
-               {x + 2, kSeenH + 20}};
+    add({{p[31].x - 30, p[31].y - 20}, {c[3].x - 56, c[3].y - 4}});
+    const double x = (c[0].x + c[1].x) / 2;
+    r.waters.push_back({{x, -20}, {x - 4, c[0].y}, {x + 2, band}, {x - 4, c[2].y}, {x - 8, kSeenH + 20}});
+    return r;
+}
+
+// The canal town: four stages in rows across the page, the road winding
+// down it as a snake. In from under the ranking at the top right, west
+// through the fifth stage to its café, over the canal into the sixth stage
+// going east, under its café and back west through the seventh, and east
+// again through the eighth to the fair at the bottom right. The canal runs
+// the page's width between the first two rows.
+Route townRoute(const std::vector<Spot>& p, const std::vector<Spot>& c) {
+    Route r;
+    auto add = [&](std::initializer_list<Spot> spots) { r.road.insert(r.road.end(), spots); };
+    auto stage = [&](int s) { r.road.insert(r.road.end(), p.begin() + s * 8, p.begin() + s * 8 + 8); };
+    const double canal = (p[1].y + p[8].y) / 2, under = (p[14].y + p[16].y) / 2 + 6;
+    add({{kSeenW + 14, p[0].y - 22}, {p[0].x + 24, p[0].y - 18}});
+    stage(0);
+    add({{p[7].x - 6, canal - 14}, {(p[7].x + p[8].x) / 2, canal + 2}, {p[8].x + 16, canal + 20}});
+    stage(1);
+    add({{p[15].x + 16, under - 4}, {c[1].x - 40, under}, {kSeenW - 16, under + 2}, {p[16].x + 24, p[16].y - 26}});
+    stage(2);
+    add({{p[23].x - 20, p[23].y + 40}, {p[24].x + 60, p[24].y - 26}});
+    stage(3);
+    add({{p[31].x + 26, p[31].y + 24}});
+    r.waters.push_back({{-20, canal}, {kSeenW * 0.35, canal - 3}, {kSeenW * 0.7, canal + 3}, {kSeenW + 20, canal}});
     return r;
 }
 
@@ -283,9 +317,9 @@ void ground(cairo_t* cr, const Look& look, Dice& dice) {
     cairo_stroke(cr);
 }
 
-// A yard in front of each café: trodden earth in the marsh, paving in town.
+// The ground a café stands on: trodden earth in the marsh, paving in town.
 void yard(cairo_t* cr, const Look& look, Spot cafe) {
-    roundedRect(cr, {cafe.x - 50, cafe.y - 8, 100, 44}, 18);
+    roundedRect(cr, {cafe.x - 48, cafe.y - 14, 96, 22}, 10);
     setColour(cr, withAlpha(calm(look.road), look.town ? 0.9 : 0.6));
     cairo_fill_preserve(cr);
     detail(cr, 1.5);
@@ -497,39 +531,6 @@ void bridge(cairo_t* cr, const Look& look, const Crossing& at) {
     cairo_restore(cr);
 }
 
-// A little café of the stage's district, where its souvenir stands, with
-// the stage's number on a sign.
-void landmark(cairo_t* cr, Spot at, int stage) {
-    const Box house{at.x - 30, at.y - 22, 60, 40};
-    floorShadow(cr, at.x, at.y + 19, 36, 7);
-    roundedRect(cr, house, 5);
-    shaded(cr, calm(palette::wallCream), house);
-    // Roof and striped awning.
-    cairo_move_to(cr, house.x - 6, house.y + 2);
-    cairo_line_to(cr, at.x, house.y - 20);
-    cairo_line_to(cr, house.x + house.w + 6, house.y + 2);
-    cairo_close_path(cr);
-    shaded(cr, calm(palette::woodDark), {house.x - 6, house.y - 20, house.w + 12, 22});
-    for (int i = 0; i < 5; ++i) {
-        const Box stripe{house.x + i * 12.0, house.y + 6, 12, 8};
-        cairo_rectangle(cr, stripe.x, stripe.y, stripe.w, stripe.h);
-        setColour(cr, i % 2 ? palette::white : kAwnings[(stage - 1) % 8]);
-        cairo_fill(cr);
-    }
-    cairo_rectangle(cr, house.x, house.y + 6, house.w, 8);
-    outline(cr, 1.5);
-    roundedRect(cr, {at.x - 7, at.y + 2, 14, 16}, 3);
-    flat(cr, calm(palette::woodDark), 1.5);
-    // The stage sign.
-    roundedRect(cr, {at.x + 24, at.y - 4, 22, 20}, 5);
-    shaded(cr, palette::gold, {at.x + 24, at.y - 4, 22, 20}, 1.5);
-    TextStyle number;
-    number.size = 14;
-    number.fill = palette::outline;
-    number.align = Align::Centre;
-    text(cr, std::to_string(stage), at.x + 35, at.y + 11, number);
-}
-
 // Scenery that stands on the ground, drawn back to front.
 struct Standing {
     double y;
@@ -538,7 +539,7 @@ struct Standing {
 
 // Ponds, reeds and lily pads in the marsh; a lake with boats in town.
 void waterside(cairo_t* cr, const Look& look, Clearance& clear, Dice& dice, std::vector<Standing>& standing,
-               const std::vector<Spot>& riverLine) {
+               const std::vector<std::vector<Spot>>& waterLines) {
     int ponds = 0;
     for (int tries = 0; tries < 600 && ponds < (look.town ? 2 : 8); ++tries) {
         const double r = look.town ? 20 + dice() * 8 : 12 + dice() * 14;
@@ -566,20 +567,21 @@ void waterside(cairo_t* cr, const Look& look, Clearance& clear, Dice& dice, std:
         clear.take(x, y, r * 1.5);
         ++squares;
     }
-    // Along the river: reeds and pads in the marsh, boats by the town quays.
-    for (size_t i = 6; i < riverLine.size(); i += 11) {
-        const Spot s = riverLine[i];
-        if (s.y < 0 || s.y > kSeenH)
-            continue;
-        if (look.town) {
-            if (i % 3 == 0 && clear.free(s.x, s.y, 10))
-                boat(cr, s.x, s.y);
-            continue;
+    // Along the waters: reeds and pads in the marsh, boats by the town quays.
+    for (const std::vector<Spot>& line : waterLines)
+        for (size_t i = 6; i < line.size(); i += 11) {
+            const Spot s = line[i];
+            if (s.y < 0 || s.y > kSeenH || s.x < 0 || s.x > kSeenW)
+                continue;
+            if (look.town) {
+                if (i % 3 == 0 && clear.free(s.x, s.y, 10))
+                    boat(cr, s.x, s.y);
+                continue;
+            }
+            const double side = dice() < 0.5 ? -19 : 19;
+            if (clear.free(s.x + side, s.y, 5))
+                standing.push_back({s.y, [=] { reeds(cr, s.x + side, s.y + 4, 14); }});
         }
-        const double side = dice() < 0.5 ? -19 : 19;
-        if (clear.free(s.x + side, s.y, 5))
-            standing.push_back({s.y, [=] { reeds(cr, s.x + side, s.y + 4, 14); }});
-    }
 }
 
 // Trees, bushes and flowers in the marsh; houses, trees and lamps in town.
@@ -658,49 +660,59 @@ void streets(cairo_t* cr, Clearance& clear, Dice& dice, std::vector<Standing>& s
 void mapPage(Picture& p, const MapLayout& layout, int page) {
     cairo_t* cr = p.cr();
     const Look& look = kLooks[page % 2];
-    std::vector<Spot> points, cafes;
+    std::vector<Spot> points;
     for (int i = 0; i < kPointsPerPage; ++i) {
         const size_t index = size_t(page * kPointsPerPage + i);
         points.push_back(index < layout.points.size() ? layout.points[index] : Spot{});
     }
-    for (int s = 0; s < 4; ++s) {
-        const size_t index = size_t(page * 4 + s);
-        cafes.push_back(index < layout.souvenirs.size() ? layout.souvenirs[index] : Spot{});
+    std::vector<StageSpots> stages;
+    std::vector<Spot> cafes;
+    for (int s = 0; s < kStagesPerPage; ++s) {
+        const size_t index = size_t(page * kStagesPerPage + s);
+        stages.push_back(index < layout.stages.size() ? layout.stages[index] : StageSpots{});
+        cafes.push_back(stages.back().cafe);
     }
-    const Route way = route(points, cafes);
-    const std::vector<Spot> roadLine = flatten(cr, way.road), riverLine = flatten(cr, way.river);
+    const Route way = look.town ? townRoute(points, cafes) : marshRoute(points, cafes);
+    const std::vector<Spot> roadLine = flatten(cr, way.road);
+    std::vector<std::vector<Spot>> waterLines;
+    for (const std::vector<Spot>& water : way.waters)
+        waterLines.push_back(flatten(cr, water));
 
     Clearance clear;
     for (const Spot& s : points)
         clear.box(s.x - 22, s.y - 24, 44, 48);
-    for (size_t s = 0; s < cafes.size(); ++s) {
-        // The café, its pennant, its name sign and the stage's photo.
-        clear.box(cafes[s].x - 42, cafes[s].y - 48, 112, 100);
-        const size_t photo = size_t(page * 4) + s;
-        if (photo < layout.photos.size())
-            clear.box(layout.photos[photo].x - 4, layout.photos[photo].y - 4, 64, 54);
+    const double cafeW = 100 * worldmap::kMapCafeScale, cafeH = 80 * worldmap::kMapCafeScale;
+    for (const StageSpots& s : stages) {
+        clear.box(s.cafe.x - cafeW / 2 - 4, s.cafe.y - cafeH - 4, cafeW + 8, cafeH + 8);
+        for (const Box& b : {s.keepsake, s.photo, s.sign})
+            clear.box(b.x - 3, b.y - 3, b.w + 6, b.h + 6);
+        for (const Box& b : s.milestones)
+            clear.box(b.x - 2, b.y - 2, b.w + 4, b.h + 4);
     }
     clear.line(roadLine, 11);
-    clear.line(riverLine, 16);
+    for (const std::vector<Spot>& line : waterLines)
+        clear.line(line, 16);
 
     Dice dice(101u + unsigned(page) * 7919u);
     ground(cr, look, dice);
     for (const Spot& c : cafes)
         yard(cr, look, c);
-    river(cr, look, way.river);
+    for (const std::vector<Spot>& water : way.waters)
+        river(cr, look, water);
     std::vector<Standing> standing;
-    waterside(cr, look, clear, dice, standing, riverLine);
+    waterside(cr, look, clear, dice, standing, waterLines);
     road(cr, look, way.road);
-    for (const Crossing& c : crossings(roadLine, riverLine))
-        bridge(cr, look, c);
+    for (const std::vector<Spot>& line : waterLines)
+        for (const Crossing& c : crossings(roadLine, line))
+            bridge(cr, look, c);
     if (look.town)
         streets(cr, clear, dice, standing, roadLine);
     scenery(cr, look, clear, dice, standing);
     std::stable_sort(standing.begin(), standing.end(), [](const Standing& a, const Standing& b) { return a.y < b.y; });
     for (const Standing& s : standing)
         s.draw();
-    for (int s = 0; s < 4; ++s)
-        landmark(cr, cafes[size_t(s)], page * 4 + s + 1);
+    for (int s = 0; s < kStagesPerPage; ++s)
+        worldmap::cafe(cr, page * kStagesPerPage + s, cafes[size_t(s)].x, cafes[size_t(s)].y, worldmap::kMapCafeScale);
 }
 
 enum class PointLook { Incomplete, Current, Complete };
@@ -757,24 +769,69 @@ void listPanel(Picture& p) {
     text(cr, "Cafe ranking", p.width() / 2.0, 30, title);
 }
 
-// A key to the map's point markers.
+// A trophy cup's drawing, 40 x 48 about its centre (20, 24): its handles
+// reach a little past the sides.
+void cupBody(cairo_t* cr, Colour base) {
+    floorShadow(cr, 20, 45, 13, 3);
+    // Handles, bowl, stem and foot.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_arc(cr, 20 + side * 13, 14, 6, 0, 2 * M_PI);
+        setColour(cr, palette::outline);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke_preserve(cr);
+        setColour(cr, base);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, 7, 5);
+    cairo_line_to(cr, 33, 5);
+    cairo_curve_to(cr, 33, 22, 27, 29, 20, 29);
+    cairo_curve_to(cr, 13, 29, 7, 22, 7, 5);
+    cairo_close_path(cr);
+    shaded(cr, base, {7, 5, 26, 24});
+    roundedRect(cr, {17, 28, 6, 8}, 2);
+    flat(cr, shadowTone(base), 1.5);
+    roundedRect(cr, {10, 35, 20, 7}, 3);
+    shaded(cr, base, {10, 35, 20, 7}, 1.5);
+    shine(cr, {11, 7, 8, 16});
+}
+
+// A trophy cup, 40 x 48, centre (20, 24), whole inside its picture; lit,
+// brighter on a soft glow.
+void cup(cairo_t* cr, Colour metal, bool lit) {
+    if (lit)
+        glow(cr, 20, 22, 22, palette::white);
+    const Colour base = lit ? lighter(metal, 0.15) : metal;
+    fitInside(cr, {1.5, 1.5, 37, 45}, {20, 24}, [base](cairo_t* c) { cupBody(c, base); });
+}
+
+// A key to the map's point markers, in the looks played levels take (a
+// gold or silver cup, or a tick when won without a cup), then the next
+// level's and the locked ones'.
 void pointKey(cairo_t* cr, const Box& key) {
     roundedRect(cr, key, 10);
     flat(cr, palette::paper, 2.0);
     TextStyle label;
-    label.size = 13;
+    label.size = 12;
     label.fill = palette::outline;
     label.align = Align::Centre;
-    const std::pair<PointLook, const char*> looks[3] = {
-        {PointLook::Complete, "Played"}, {PointLook::Current, "Next"}, {PointLook::Incomplete, "Locked"}};
-    for (int i = 0; i < 3; ++i) {
-        const double cx = key.x + key.w * (i + 0.5) / 3;
+    const std::pair<std::function<void()>, const char*> entries[5] = {
+        {[&] { cup(cr, palette::gold, false); }, "Gold"},
+        {[&] { cup(cr, palette::silver, false); }, "Silver"},
+        {[&] { point(cr, PointLook::Complete, false); }, "Won"},
+        {[&] { point(cr, PointLook::Current, false); }, "Next"},
+        {[&] { point(cr, PointLook::Incomplete, false); }, "Locked"}};
+    constexpr double kScale = 0.66;
+    for (int i = 0; i < 5; ++i) {
+        const double cx = key.x + key.w * (i + 0.5) / 5;
         cairo_save(cr);
-        cairo_translate(cr, cx - 18 * 0.75, key.y + 2);
-        cairo_scale(cr, 0.75, 0.75);
-        point(cr, looks[i].first, false);
+        // Both pictures are 36 or 40 wide with the marker's middle at
+        // their middle; the icons share one row.
+        cairo_translate(cr, cx - (i < 2 ? 20 : 18) * kScale, key.y + (i < 2 ? 1 : 3));
+        cairo_scale(cr, kScale, kScale);
+        entries[i].first();
         cairo_restore(cr);
-        text(cr, looks[i].second, cx, key.y + 48, label);
+        text(cr, entries[i].second, cx, key.y + 48, label);
     }
 }
 
@@ -802,24 +859,11 @@ void bottomBar(Picture& p) {
         detail(cr, 1.5);
     }
     // The key takes the right-hand place, beside Menu and Awards.
-    pointKey(cr, {566, 6, 220, 56});
+    pointKey(cr, {556, 6, 236, 56});
 }
 
 void infoWindow(Picture& p) {
     darkPanel(p.cr(), {2, 2, double(p.width()) - 4, double(p.height()) - 4}, true);
-}
-
-// The path of a closed outline through the points.
-void polygon(cairo_t* cr, std::initializer_list<Spot> points) {
-    bool first = true;
-    for (const Spot& s : points) {
-        if (first)
-            cairo_move_to(cr, s.x, s.y);
-        else
-            cairo_line_to(cr, s.x, s.y);
-        first = false;
-    }
-    cairo_close_path(cr);
 }
 
 // Points straight up; its base's middle (16, 44) is the turning point.
@@ -829,8 +873,11 @@ void direction(Picture& p) {
 }
 
 void starIcon(Picture& p) {
-    star(p.cr(), p.width() / 2.0, p.height() / 2.0 + 0.5, p.width() / 2.0 - 1, p.width() / 4.5);
-    shaded(p.cr(), palette::gold, {0, 0, double(p.width()), double(p.height())}, kSmallOutline);
+    const double w = p.width(), h = p.height();
+    fitInside(p.cr(), {1, 1, w - 2, h - 2}, {w / 2, h / 2}, [w, h](cairo_t* cr) {
+        star(cr, w / 2, h / 2 + 0.5, w / 2 - 1, w / 4.5);
+        shaded(cr, palette::gold, {0, 0, w, h}, kSmallOutline);
+    });
 }
 
 // The player's row marker: a soft gold band under the row.
@@ -842,36 +889,6 @@ void selectBand(Picture& p) {
     setColour(cr, palette::gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-}
-
-// A trophy cup, 40 x 48, centre (20, 24).
-void cup(Picture& p, Colour metal, bool lit) {
-    cairo_t* cr = p.cr();
-    floorShadow(cr, 20, 45, 13, 3);
-    if (lit)
-        glow(cr, 20, 22, 22, palette::white);
-    const Colour base = lit ? lighter(metal, 0.15) : metal;
-    // Handles, bowl, stem and foot.
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_arc(cr, 20 + side * 13, 14, 6, 0, 2 * M_PI);
-        setColour(cr, palette::outline);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke_preserve(cr);
-        setColour(cr, base);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-    }
-    cairo_move_to(cr, 7, 5);
-    cairo_line_to(cr, 33, 5);
-    cairo_curve_to(cr, 33, 22, 27, 29, 20, 29);
-    cairo_curve_to(cr, 13, 29, 7, 22, 7, 5);
-    cairo_close_path(cr);
-    shaded(cr, base, {7, 5, 26, 24});
-    roundedRect(cr, {17, 28, 6, 8}, 2);
-    flat(cr, shadowTone(base), 1.5);
-    roundedRect(cr, {10, 35, 20, 7}, 3);
-    shaded(cr, base, {10, 35, 20, 7}, 1.5);
-    shine(cr, {11, 7, 8, 16});
 }
 
 // The page button: a wooden arrow sign pointing right (or left), 64 x 64,
@@ -905,7 +922,7 @@ Recipe mapRecipe() {
     Recipe r;
     r.name = "map";
     r.source = __FILE__;
-    r.modules = {"art"};
+    r.modules = {"art", "worldmap"};
     r.inputs = {"properties/settings.xml"};
     r.tasks = [](const Output& out) {
         const MapLayout layout = readLayout(out.contentPath("properties/settings.xml"));
@@ -936,8 +953,8 @@ Recipe mapRecipe() {
         }
         for (const auto& [name, metal] : {std::pair{"cup_s", palette::silver}, std::pair{"cup_g", palette::gold}}) {
             const Colour m = metal;
-            tasks.push_back(picture(name, 40, 48, [m](Picture& p) { cup(p, m, false); }));
-            tasks.push_back(picture(std::string(name) + "_a", 40, 48, [m](Picture& p) { cup(p, m, true); }));
+            tasks.push_back(picture(name, 40, 48, [m](Picture& p) { cup(p.cr(), m, false); }));
+            tasks.push_back(picture(std::string(name) + "_a", 40, 48, [m](Picture& p) { cup(p.cr(), m, true); }));
         }
         for (int side = 0; side < 2; ++side) {
             const std::string base = side == 0 ? "pointer1" : "pointer2";

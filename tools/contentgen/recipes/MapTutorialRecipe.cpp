@@ -31,10 +31,12 @@ Task picture(const std::string& name, int width, int height, std::function<void(
 // A soft gold halo on the edge of a place of the map, brightest on the
 // edge and fading outwards and a little inwards; the middle of the place
 // stays clear. The dialog draws the glows at fixed points of the screen,
-// and the map's layout puts their places there.
+// and the map's layout puts their places there. The outward rings go as
+// far as the picture leaves room, so that none is cut at its edge.
 void halo(Picture& p, const Box& place, double radius) {
     cairo_t* cr = p.cr();
-    for (int grow = 6; grow >= -3; --grow) {
+    const double room = std::min({place.x, place.y, p.width() - place.x - place.w, p.height() - place.y - place.h});
+    for (int grow = std::min(6, int(room) - 2); grow >= -3; --grow) {
         const double g = grow;
         roundedRect(cr, {place.x - g, place.y - g, place.w + 2 * g, place.h + 2 * g}, std::max(radius + g, 2.0));
         cairo_set_line_width(cr, 1.5);
@@ -62,8 +64,8 @@ Recipe mapTutorialRecipe() {
             }));
         }
         // At (557, 41): the first three rows of the ranking, their text
-        // from (562, 53).
-        tasks.push_back(picture("tut_glow", 240, 80, [](Picture& p) { halo(p, {5, 12, 232, 60}, 4); }));
+        // from (562, 53); the picture reaches the screen's right edge.
+        tasks.push_back(picture("tut_glow", 243, 80, [](Picture& p) { halo(p, {5, 12, 232, 60}, 4); }));
         // At (574, 462): the face of the map's Play button (the big button
         // picture's 212 x 52 face, 4 pixels in), the button at (576, 464).
         tasks.push_back(picture("tut_select_glow", 224, 64, [](Picture& p) { halo(p, {6, 6, 212, 52}, 14); }));

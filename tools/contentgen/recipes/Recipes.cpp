@@ -12,6 +12,7 @@ std::vector<Recipe> allRecipes() {
         loadingRecipe(),     // data/loading
         mapRecipe(),         // data/map/gui/map: the world map
         awardsRecipe(),      // data/map/gui/map: the award room and ceremony
+        souvenirsRecipe(),   // data/map/gui/map/Souvenirs: each stage's keepsake, photo and texts
         mapTutorialRecipe(), // data/map/gui/map: the map tutorial window
         gameTutorialRecipe(), // data/game_tutorial: the in-game tutorial's skip box, glows and mouse
         statisticRecipe(),   // data/statistic, and the statistics screen's windows in data/map

@@ -18,6 +18,7 @@ Recipe introRecipe();
 Recipe loadingRecipe();
 Recipe mapRecipe();
 Recipe awardsRecipe();
+Recipe souvenirsRecipe();
 Recipe mapTutorialRecipe();
 Recipe tutorialWindowRecipe();
 Recipe gameTutorialRecipe();
