@@ -26,10 +26,7 @@ void Bonus_coffee::Init() {
     pictures.push_back(DeviceStrip("data/game_bonuses/coffee_2", kStripRows, kStripCols));
     x = 534.0f;
     y = 382.0f;
-    frameDx = 0;
-    frameDy = 11;
-    frameWidth = 79;
-    frameHeight = 61;
+    SetFrame(0, 11, 79, 61);
     drawLayer = 51;
     depthOffset = 84;
     const sBonusTiming timing = settings ? settings->bonusPersonnelSpeedUpg : sBonusTiming{};

@@ -387,18 +387,9 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     std::set<int> customerTypes;
     for (int button : {MainMenu::kSurvivalId, MainMenu::kRelaxId}) {
         GameDriver game;
-        if (button == MainMenu::kRelaxId) {
-            // The shipped customers come by the type the floor and the
-            // street show least, drawn so that the last of several equal
-            // types has one chance in their number squared: type 10 may
-            // take hours. The content's other choice hands the types out
-            // in turn, so the relax session shows each within ten.
-            std::string settings = game.ReadDataFile("data/properties/settings_ingame.xml");
-            const size_t at = settings.find("<Clients rand=\"-1\"");
-            ASSERT_NE(at, std::string::npos);
-            settings.replace(at, std::string("<Clients rand=\"-1\"").size(), "<Clients rand=\"-10\"");
-            game.WriteDataFile("data/properties/settings_ingame.xml", settings);
-        }
+        // The shipped customers take the types in turn (rand -10), each
+        // stage admitting its band of them, so a session shows each type
+        // its stage admits within a few arrivals.
         ASSERT_TRUE(gametest::SavePlayer(game, EveryAwardPlayer(game)));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
