@@ -26,7 +26,7 @@ void Bonus_coffee::Init() {
     pictures.push_back(DeviceStrip("data/game_bonuses/coffee_2", kStripRows, kStripCols));
     x = 534.0f;
     y = 382.0f;
-    SetFrame(0, 11, 79, 61);
+    SetFrameBox(0, 11, 79, 61);
     drawLayer = 51;
     depthOffset = 84;
     const sBonusTiming timing = settings ? settings->bonusPersonnelSpeedUpg : sBonusTiming{};

@@ -41,7 +41,7 @@ void Bonus_music::Init() {
     pictures.push_back(DeviceStrip("data/game_bonuses/music_1", rows, cols));
     x = 722.0f;
     y = 150.0f;
-    SetFrame(3, 5, 56, 86);
+    SetFrameBox(3, 5, 56, 86);
     drawLayer = 51;
     depthOffset = 54;
     SetUpCharge(timing.action_time, timing.recovery_time, 3, 69);

@@ -40,7 +40,7 @@ public:
     int frameDx = 0, frameDy = 0;
     int frameWidth = 0, frameHeight = 0;
     // The box the object's frames are drawn in, from its position.
-    void SetFrame(int dx, int dy, int width, int height) {
+    void SetFrameBox(int dx, int dy, int width, int height) {
         frameDx = dx, frameDy = dy, frameWidth = width, frameHeight = height;
     }
     int depthOffset = 0;
