@@ -104,7 +104,7 @@ void CheckSouvenirs(Problems& problems, const MapLayout& layout, const std::vect
         const Element& e = layout.souvenirs[s];
         const std::string img = e.attributes.count("img") ? e.attributes.at("img") : "";
         const std::string name = kLayout + " " + e.name;
-        for (const std::string& suffix : {"", "_2", "_photo"})
+        for (const char* suffix : {"", "_2", "_photo"})
             NeedPicture(problems, kSouvenirs + img + suffix);
         if (fs::is_regular_file(kSouvenirs + img + ".png"))
             CheckCelEdges(problems, kSouvenirs + img + ".png", layout.souvenirRows, layout.souvenirCols);
