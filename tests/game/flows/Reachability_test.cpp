@@ -6,6 +6,7 @@
 // customer types of the customer content and the three modes. Whatever no
 // player can reach stands in a named list below with the reason; anything
 // else missing fails with its name.
+#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/flows/FlowSteps.h"
 #include "game/menus/Accounts.h"
@@ -367,9 +368,22 @@ std::set<std::string> DevicesTheContentNames(const Quill::TXML_params& settings)
     return devices;
 }
 
-// Story levels whose kitchens hold, between them, every device kind; then
-// each arcade mode from the main menu with every award owned, the relax
-// session run until every customer type has come in.
+// Lets the customers come until every type the current stage lets in has
+// come in (nobody is served: the customers come, wait and go, and each new
+// one is of a type the floor shows least).
+bool LetTheStagesCustomersComeIn(GameDriver& game) {
+    const int stage = Quill::Levels_Manager::Get()->GetStageOfLevel(-1);
+    std::set<int> coming;
+    for (int type = 0; type < Quill::Clients_manager::kClientTypes; ++type)
+        if (!Quill::Clients_manager::ComesNot(type, stage))
+            coming.insert(type);
+    return game.RunUntil(
+        [&] { return Missing(coming, Reachability().customerTypes).empty() || game.Top() != L"Game"; }, 60000);
+}
+
+// Story levels whose kitchens hold, between them, every device kind and
+// whose stages let in, with the arcade modes' stage, every customer type;
+// then each arcade mode from the main menu with every award owned.
 TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     // Levels 21, 53 and 61 show the food makers 0-2, 3, 4 and 6, and 5 and
     // 7; each shows every stove and topping station kind.
@@ -380,6 +394,7 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
         ASSERT_NE(scene, nullptr) << level;
         EXPECT_EQ(Quill::Levels_Manager::Get()->GetCurrentLevel(), level);
         game.Ticks(5);
+        EXPECT_TRUE(LetTheStagesCustomersComeIn(game)) << "level " << level;
         if (devices.empty())
             devices = DevicesTheContentNames(*game.Registry().settings);
     }
@@ -387,9 +402,6 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
     std::set<int> customerTypes;
     for (int button : {MainMenu::kSurvivalId, MainMenu::kRelaxId}) {
         GameDriver game;
-        // The shipped customers take the types in turn (rand -10), each
-        // stage admitting its band of them, so a session shows each type
-        // its stage admits within a few arrivals.
         ASSERT_TRUE(gametest::SavePlayer(game, EveryAwardPlayer(game)));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         game.Ticks(30);
@@ -405,11 +417,7 @@ TEST(Reachability, PlayPutsEveryDeviceBonusCustomerTypeAndModeOnTheFloor) {
         const int types = int(game.Registry().settings->mClientSpeeds.size());
         for (int type = 0; type < types; ++type)
             customerTypes.insert(type);
-        // Nobody is served: the customers come, wait and go, and each new
-        // one is of a type the floor shows least.
-        EXPECT_TRUE(game.RunUntil(
-            [&] { return Reachability().customerTypes.size() >= customerTypes.size() || game.Top() != L"Game"; },
-            60000));
+        EXPECT_TRUE(LetTheStagesCustomersComeIn(game));
     }
 
     EXPECT_GE(devices.size(), 14u) << "the content's device kinds were not found";

@@ -172,7 +172,7 @@ TEST_F(ComicsPlayer, TheSkipButtonRidesTheUpperBarAndEndsTheComics) {
     Quill::Comics* comics = Play(Scene(1, "", " end=\"1000\""));
     Quill::ButtonWidget* skip = comics->GetSkipButton();
     ASSERT_NE(skip, nullptr);
-    const int bar = 120; // the bar picture's height
+    const int bar = 136; // the bar picture's height
     EXPECT_EQ(skip->x, 632);
     EXPECT_EQ(skip->y, 11 - bar);
     Frame(30);

@@ -91,7 +91,7 @@ TEST_F(ComicsText, SpeechAndBarsGoOnWhetherFramesAreDrawnOrNot) {
             barSlide = comics->GetBarSlide();
         EXPECT_GT(barSlide, 70);
         EXPECT_EQ(comics->GetBarSlide(), barSlide);
-        EXPECT_EQ(comics->GetSkipButton()->y, 11 + barSlide - 120);
+        EXPECT_EQ(comics->GetSkipButton()->y, 11 + barSlide - 136); // the bar picture is 136 high
         gametest::ClickScreenAt(game, 400, 300);
         game.Ticks(2);
         EXPECT_TRUE(comics->CurrentScene()->texts.empty()) << "the click closes the typed-out speech";

@@ -56,7 +56,7 @@ TEST(ShippedComics, TheFirstPlayOpensTheStoryWithItsTrackAndSkipLeadsToTheMap) {
     game.Frames(200);
     EXPECT_EQ(TrackOpens(game), 1);
     EXPECT_GT(comics->GetSceneTime(), 0.5f);
-    EXPECT_EQ(comics->GetBarSlide(), 120) << "the bars are in";
+    EXPECT_EQ(comics->GetBarSlide(), 136) << "the bars are in (the bar picture's height)";
 
     Quill::ButtonWidget* skip = comics->GetSkipButton();
     gametest::ClickWidgetAt(game, skip, skip->x + skip->width / 2, skip->y + skip->height / 2);
