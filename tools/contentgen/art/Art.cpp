@@ -159,9 +159,12 @@ double fitScale(Box box, Point anchor, const std::function<void(cairo_t*)>& draw
             }
     cairo_surface_destroy(sheet);
     // The scale about the anchor that brings in the side that sticks out most.
+    // A side the anchor lies on cannot be brought in by scaling about it: it
+    // is left as it is rather than shrinking the drawing to nothing.
     double scale = 1;
     const auto bring = [&](double inkSide, double boxSide, double anchorAt) {
-        if ((inkSide - boxSide) * (inkSide - anchorAt) > 0 && std::abs(inkSide - anchorAt) > 1e-9)
+        if ((inkSide - boxSide) * (inkSide - anchorAt) > 0 && std::abs(inkSide - anchorAt) > 1e-9 &&
+            std::abs(boxSide - anchorAt) > 1e-9)
             scale = std::min(scale, (boxSide - anchorAt) / (inkSide - anchorAt));
     };
     if (x1 > x0) {
