@@ -78,6 +78,42 @@ inline void append(Bytes& b, std::initializer_list<int> values) {
         b.push_back(uint8_t(v));
 }
 
+// A BMP with a 40-byte information header: its masks, colour table and
+// pixels as given.
+struct BmpSpec {
+    int width = 1;
+    int height = 1;
+    int bits = 24;
+    int compression = 0;
+    std::vector<uint32_t> masks;   // written at 54 when given
+    std::vector<uint32_t> colours; // table entries as stored: B | G << 8 | R << 16 | reserved << 24
+    Bytes pixels;
+};
+
+inline Bytes makeBmp(const BmpSpec& s) {
+    Bytes out(54, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    putLE32(out, 14, 40);
+    putLE32(out, 18, uint32_t(s.width));
+    putLE32(out, 22, uint32_t(s.height));
+    putLE16(out, 26, 1);
+    putLE16(out, 28, uint32_t(s.bits));
+    putLE32(out, 30, uint32_t(s.compression));
+    for (uint32_t m : s.masks) {
+        out.resize(out.size() + 4);
+        putLE32(out, out.size() - 4, m);
+    }
+    for (uint32_t c : s.colours) {
+        out.resize(out.size() + 4);
+        putLE32(out, out.size() - 4, c);
+    }
+    putLE32(out, 10, uint32_t(out.size()));
+    out.insert(out.end(), s.pixels.begin(), s.pixels.end());
+    putLE32(out, 2, uint32_t(out.size()));
+    return out;
+}
+
 // ---- PNG through libpng ----
 
 struct PngSpec {

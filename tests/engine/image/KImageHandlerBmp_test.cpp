@@ -9,40 +9,6 @@ using namespace imagetest;
 
 namespace {
 
-struct BmpSpec {
-    int width = 1;
-    int height = 1;
-    int bits = 24;
-    int compression = 0;
-    std::vector<uint32_t> masks;   // written at 54 when given
-    std::vector<uint32_t> colours; // table entries as stored: B | G << 8 | R << 16 | reserved << 24
-    Bytes pixels;
-};
-
-Bytes makeBmp(const BmpSpec& s) {
-    Bytes out(54, 0);
-    out[0] = 'B';
-    out[1] = 'M';
-    putLE32(out, 14, 40);
-    putLE32(out, 18, uint32_t(s.width));
-    putLE32(out, 22, uint32_t(s.height));
-    putLE16(out, 26, 1);
-    putLE16(out, 28, uint32_t(s.bits));
-    putLE32(out, 30, uint32_t(s.compression));
-    for (uint32_t m : s.masks) {
-        out.resize(out.size() + 4);
-        putLE32(out, out.size() - 4, m);
-    }
-    for (uint32_t c : s.colours) {
-        out.resize(out.size() + 4);
-        putLE32(out, out.size() - 4, c);
-    }
-    putLE32(out, 10, uint32_t(out.size()));
-    out.insert(out.end(), s.pixels.begin(), s.pixels.end());
-    putLE32(out, 2, uint32_t(out.size()));
-    return out;
-}
-
 // Stored table entry for an opaque colour.
 uint32_t entry(int r, int g, int b) {
     return uint32_t(b) | (uint32_t(g) << 8) | (uint32_t(r) << 16);

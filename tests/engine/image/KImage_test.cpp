@@ -378,24 +378,12 @@ Bytes CutTestTga(bool runLength) {
 // A 4 x 2 BMP: 24 bits (rows of 12 bytes, no padding) or run-length 8 bits
 // (a literal run and an end of line, then a run and the end of the bitmap).
 Bytes CutTestBmp(bool runLength) {
-    Bytes file(54, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    putLE32(file, 14, 40);
-    putLE32(file, 18, 4);
-    putLE32(file, 22, 2);
-    putLE16(file, 26, 1);
-    putLE16(file, 28, runLength ? 8 : 24);
-    putLE32(file, 30, runLength ? 1 : 0);
     if (runLength)
-        append(file, {10, 20, 30, 0, 40, 50, 60, 0, 70, 80, 90, 0, 1, 2, 3, 0});
-    putLE32(file, 10, uint32_t(file.size()));
-    if (runLength)
-        append(file, {0, 4, 1, 2, 3, 0, 0, 0, 4, 2, 0, 1});
-    else
-        for (int i = 0; i < 24; ++i)
-            append(file, {i * 10});
-    return file;
+        return makeBmp({4, 2, 8, 1, {}, {0x1E140A, 0x3C3228, 0x5A5046, 0x030201}, {0, 4, 1, 2, 3, 0, 0, 0, 4, 2, 0, 1}});
+    Bytes pixels;
+    for (int i = 0; i < 24; ++i)
+        pixels.push_back(static_cast<unsigned char>(i * 10));
+    return makeBmp({4, 2, 24, 0, {}, {}, pixels});
 }
 
 size_t CutTestLines(const std::string& text) {
