@@ -148,7 +148,7 @@ TEST(ButtonBar, AHireIsPaidAtExactlyItsPriceAndBringsOneWorker) {
     scene->money = price - 1;
     ClickButton(game, *button);
     EXPECT_EQ(scene->money, price - 1);
-    EXPECT_EQ(button->messageText, L"Not enouth money!");
+    EXPECT_EQ(button->messageText, L"Not enough money!");
 
     scene->money = price;
     const int workers = Workers(*scene);
