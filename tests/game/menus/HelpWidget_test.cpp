@@ -180,7 +180,7 @@ TEST(HelpWidget, TheCreditsStartAgainOnceTheLastLineHasPassedItsLimit) {
 // keeps the font of the line before it, the first one the dark font.
 TEST(HelpWidget, AnEmptyPageCountAndUnknownFontsFallBack) {
     GameDriver game;
-    ASSERT_TRUE(EditLayout(game, {{"<Frames num=\"5\"/>", "<Frames num=\"0\"/>"},
+    ASSERT_TRUE(EditLayout(game, {{"<Frames num=\"7\"/>", "<Frames num=\"0\"/>"},
                                   {"text_id=\"1\" font=\"1\"", "text_id=\"1\" font=\"9\""},
                                   {"text_id=\"4\" font=\"1\"", "text_id=\"4\" font=\"0\""}}));
     ASSERT_TRUE(gametest::StartToMainMenu(game));
