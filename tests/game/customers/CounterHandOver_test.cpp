@@ -94,12 +94,9 @@ Client* FirstToOrder(GameDriver& game, TGame& scene) {
 // when it did not come.
 int CookAndTake(GameDriver& game, TGame& scene, int stoveSlot) {
     Quill::Stove* stove = HandOverStove(scene, stoveSlot);
-    if (!stove || !gametest::ClickStoveIcon(game, *stove))
+    const int dish = stove ? gametest::CookAt(game, *stove) : -1;
+    if (dish < 0)
         return -1;
-    if (!game.RunUntil([&] { return !stove->plateItems.empty(); }, 3000))
-        return -1;
-    game.Ticks(30);
-    const int dish = stove->plateItems.front();
     gametest::PickUp(game, scene, dish);
     return scene.heldItemId == dish ? dish : -1;
 }
@@ -225,10 +222,9 @@ TEST(CounterHandOver, RightClicksSendADishToTheCounterAndThrowItAwayFromThere) {
     game.Ticks(120);
     const int fee = game.Registry().settings->mRecycleFee;
     Quill::Stove* stove = HandOverStove(*scene, 0);
-    ASSERT_TRUE(stove && gametest::ClickStoveIcon(game, *stove));
-    ASSERT_TRUE(game.RunUntil([&] { return !stove->plateItems.empty(); }, 3000));
-    game.Ticks(30);
-    const int dish = stove->plateItems.front();
+    ASSERT_NE(stove, nullptr);
+    const int dish = gametest::CookAt(game, *stove);
+    ASSERT_GE(dish, 0);
     const Quill::HandObject* food = scene->FindHandObject(dish);
     ASSERT_NE(food, nullptr);
     gametest::ClickLevelAt(game, gametest::CentreX(*food), gametest::CentreY(*food), kRightButton);

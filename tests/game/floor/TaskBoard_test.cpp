@@ -281,12 +281,12 @@ TEST(TaskBoard, PointingAtAGoalSaysWhatItCountsAndTheCoinCountShowsWhatIsSpent) 
     ASSERT_LT(coins, tasks.Count());
     auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene->managerPos2);
     Quill::Stove* stove = stoves ? stoves->GetStove(0) : nullptr;
-    ASSERT_TRUE(stove && gametest::ClickStoveIcon(game, *stove));
-    ASSERT_TRUE(game.RunUntil([&] { return !stove->plateItems.empty(); }, 3000));
-    game.Ticks(30);
+    ASSERT_NE(stove, nullptr);
+    const int dish = gametest::CookAt(game, *stove);
+    ASSERT_GE(dish, 0);
     const int cash = scene->money;
     ASSERT_GT(cash, settings.mRecycleFee);
-    ASSERT_NO_FATAL_FAILURE(gametest::PickUp(game, *scene, stove->plateItems.front()));
+    ASSERT_NO_FATAL_FAILURE(gametest::PickUp(game, *scene, dish));
     gametest::ClickOn(game, *scene->recycler);
     ASSERT_TRUE(game.RunUntil([&] { return scene->money != cash; }, 300));
     EXPECT_EQ(scene->money, cash - settings.mRecycleFee);
