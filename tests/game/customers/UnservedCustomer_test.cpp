@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 using gametest::GameDriver;
 using gametest::PointerPace;
@@ -26,7 +27,10 @@ struct Seen {
     int orderedAt = -1; // the tick its order was chosen
     int leftAt = -1;    // the tick it turned from the counter to go
     int patience = 0, hearts = 0;
-    bool wantsLettuce = false;
+    // Its wish.
+    int dish = -1;
+    std::vector<int> toppings;
+    bool sauce = false, heated = false;
     bool waitingAtClosing = false;
     int heartsAtClosing = -1;
     bool served = false, angry = false;
@@ -38,10 +42,17 @@ bool WantsLettuce(const Client_Article& order) {
     return std::find(order.upgrades.begin(), order.upgrades.end(), kLettuce) != order.upgrades.end();
 }
 
+bool SameWish(const Client_Article& order, const Seen& seen) {
+    return order.mainDish == seen.dish && order.upgrades == seen.toppings && order.wantsSauce == seen.sauce &&
+           order.wantsHeated == seen.heated;
+}
+
 // The player does not find the lettuce, so no order that wants it is
-// served; and once ten customers have left served, the player serves
-// nobody who orders after that, so that some still wait, unserved, when the
-// goals are met. Each customer left waiting gives up as its patience runs
+// served. And the first customer to order once ten have left served asks
+// for a dish the player does not make from then on: it, and any who ask
+// for the same after it, still wait, unserved, when the goals are met (a
+// dish made for one who asked before goes to that one, the more
+// impatient). Each customer left waiting gives up as its patience runs
 // out: one who asked for lettuce after all its hearts, one still waiting at
 // closing at the end of the heart it is in. The level then ends.
 TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
@@ -50,10 +61,15 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     ASSERT_NE(scene, nullptr);
     Robot robot(game, PointerPace::Kind::Human);
     std::map<int, Seen> seen;
-    int closedAt = -1, lastCallAt = -1;
+    int closedAt = -1, lastCallAt = -1, late = -1;
     robot.LeaveUnserved([&](const Client_Article& order) {
+        if (WantsLettuce(order))
+            return true;
         const auto it = seen.find(order.clientId);
-        return WantsLettuce(order) || (lastCallAt != -1 && it != seen.end() && it->second.orderedAt >= lastCallAt);
+        if (late == -1 || it == seen.end())
+            return false;
+        const Seen& lateOne = seen[late];
+        return lateOne.leftAt == -1 && it->second.orderedAt >= lateOne.orderedAt && SameWish(order, lateOne);
     });
     robot.FollowFloor([&](TGame& floor) {
         if (lastCallAt == -1 && floor.servedClients >= 10)
@@ -71,7 +87,12 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
                 s.orderedAt = game.Tick();
                 s.patience = client->patience;
                 s.hearts = client->heartCount;
-                s.wantsLettuce = WantsLettuce(*order);
+                s.dish = order->mainDish;
+                s.toppings = order->upgrades;
+                s.sauce = order->wantsSauce;
+                s.heated = order->wantsHeated;
+                if (late == -1 && lastCallAt != -1)
+                    late = client->id;
             }
             if (closing && s.orderedAt != -1 && s.leftAt == -1 && !client->foodOnTheWay) {
                 s.waitingAtClosing = true;
@@ -92,7 +113,7 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     int lastLeft = closedAt;
     bool heartToSpare = false;
     for (const auto& [id, s] : seen) {
-        if (s.wantsLettuce && !lettuce)
+        if (std::find(s.toppings.begin(), s.toppings.end(), kLettuce) != s.toppings.end() && !lettuce)
             lettuce = &s;
         if (!s.waitingAtClosing || s.served)
             continue;
@@ -115,6 +136,8 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     EXPECT_TRUE(lettuce->angry);
     EXPECT_LE(lettuce->leftAt - lettuce->orderedAt, lettuce->hearts * lettuce->patience - lettuce->hearts + 2 + 50);
 
+    ASSERT_NE(late, -1) << "nobody ordered after the tenth customer served";
+    EXPECT_TRUE(seen[late].waitingAtClosing && !seen[late].served) << "customer " << late << " was served";
     EXPECT_TRUE(heartToSpare) << "no customer left waiting at closing had a heart to spare";
     // The last one gone, the level ends: it walks out, the closing verdict
     // is read and the banner runs.
