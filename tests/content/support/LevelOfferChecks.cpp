@@ -10,6 +10,7 @@
 #include "content/support/ContentChecks.h"
 
 #include "game/customers/LevelTables.h"
+#include "game/customers/OrderChoice.h"
 
 #include <algorithm>
 #include <map>
@@ -37,15 +38,9 @@ std::string Attribute(const Element& e, const std::string& name) {
     return it == e.attributes.end() ? std::string() : it->second;
 }
 
+// The parts between commas, as the game reads its lists and orders.
 std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == ',')
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    return parts;
+    return Quill::SplitOrderString(text);
 }
 
 bool Digit(char c) {
