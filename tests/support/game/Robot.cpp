@@ -848,7 +848,8 @@ bool Robot::Step(TGame& scene) {
         return false;
     return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || UseBonuses(scene) || BuyUpgrades(scene) ||
            Hire(scene) || StaffCounter(scene) || StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) ||
-           ClearStation(scene) || TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
+           ClearStation(scene) || TakeDish(scene) || UseMakers(scene) || CookForGoals(scene, false) || Cook(scene) ||
+           CookForGoals(scene, true);
 }
 
 bool Robot::Attended(const Quill::Client_Article& order) const {

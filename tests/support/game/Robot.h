@@ -210,9 +210,11 @@ private:
     bool StartStove(TGame& scene, Quill::Stove& stove);
 
     // Cook goals (RobotGoals.cpp): the dish a goal counts as it leaves the
-    // stove is cooked on beyond the orders until the count is met; a
-    // portion nobody waits for makes room on full plates by the bin.
-    bool CookForGoals(TGame& scene);
+    // stove is cooked on beyond the orders until the count is met: its idle
+    // stove is started before the orders' cooking (one click keeps it
+    // going); with `makeRoom`, a portion nobody waits for makes room on
+    // full plates by the bin.
+    bool CookForGoals(TGame& scene, bool makeRoom);
 
     // Single-food makers (RobotMakers.cpp): an extra a customer waits for
     // is ordered at its maker's button, taken once made and put on a free
