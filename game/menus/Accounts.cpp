@@ -300,6 +300,12 @@ bool Accounts::TryCreateUser(const std::wstring& candidate) {
         mNameError = 's';
         return false;
     }
+    // The users list keeps these names for itself: as a player's they would
+    // map nobody to a file, or shadow the list.
+    if (GamePlay::Profile::IsReservedName(stored)) {
+        mNameError = 'd';
+        return false;
+    }
     mUserName = candidate;
     AddNewUser();
     if (mMode == 'A')
@@ -395,7 +401,7 @@ bool Accounts::AllowChar(int, wchar_t c) {
 }
 
 void Accounts::EditWidgetText(int, const std::wstring& text) {
-    if (text.empty() || text == kUsers)
+    if (text.empty())
         return;
     if (TryCreateUser(text)) {
         mNameEdit->ignoreEnter = false;
@@ -453,8 +459,6 @@ void Accounts::ButtonDepress(int id) {
         return;
     case kOkId:
         if (mMode == 'a' || mMode == 'A') {
-            if (mNameEdit->text == kUsers)
-                return;
             if (!TryCreateUser(mNameEdit->text)) {
                 ShowNameError();
                 return;
