@@ -116,24 +116,39 @@ bool QuillPropertiesParser::ParsePropertiesSection() {
             const std::wstring upper = ToUpperCase(text);
             bool value = false;
             if (!parseBoolean(upper, value))
-                return Fail(L"Invalid Boolean Value: '" + upper + L"'");
-            if (m_properties)
+                SkipValue(L"Boolean", id, upper);
+            else if (m_properties)
                 m_properties->SetBoolean(id, value);
         } else if (name == L"Integer") {
             int value = 0;
             if (!StringToInt(text, &value))
-                return Fail(L"Invalid Integer Value: '" + text + L"'");
-            if (m_properties)
+                SkipValue(L"Integer", id, text);
+            else if (m_properties)
                 m_properties->SetInteger(id, value);
         } else {
             double value = 0;
             if (!StringToDouble(text, &value))
-                return Fail(L"Invalid Double Value: '" + text + L"'");
-            if (m_properties)
+                SkipValue(L"Double", id, text);
+            else if (m_properties)
                 m_properties->SetDouble(id, value);
         }
     }
     return false;
+}
+
+// One value that cannot be read costs that value only: whatever the set held
+// for the key (the shipped default, for the user's settings) stays, and the
+// rest of the file is read.
+void QuillPropertiesParser::SkipValue(const wchar_t* type, const std::wstring& id, const std::wstring& text) {
+    std::wstring where;
+    if (m_reader && m_reader->GetCurrentLine() > 0)
+        where += FormatWideString(L" on Line %d", m_reader->GetCurrentLine());
+    if (m_reader && !m_reader->GetFileName().empty())
+        where += L" in File '" + NarrowToWide(m_reader->GetFileName()) + L"'";
+    KMiscTools::log("Quill::QuillPropertiesParser :Warning: Invalid %s Value '%s' for \"%s\"%s; the value is not "
+                    "used",
+                    WideToNarrow(type).c_str(), WideToNarrow(text).c_str(), WideToNarrow(id).c_str(),
+                    WideToNarrow(where).c_str());
 }
 
 bool QuillPropertiesParser::ParseStringArray(QuillProperties::StringVector& list) {
