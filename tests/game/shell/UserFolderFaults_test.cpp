@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -261,6 +262,33 @@ std::vector<std::string> NoticeLines(const std::string& errors) {
         return {};
     const size_t end = errors.find("will not be saved.", at);
     return testsupport::splitLines(errors.substr(at, end == std::string::npos ? std::string::npos : end - at + 18));
+}
+
+// The disk filled while the menu is up: the exit's save fails. The game
+// ended only once someone closed the notice of it; now the failure is logged
+// and the game ends, whether asked by a signal or by Exit.
+TEST(UserFolderFaults, AnExitWhoseSaveFailsIsLoggedAndEndsWithoutANotice) {
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "a termination signal" : "Exit, then Yes");
+        GameDriver game;
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(50);
+        for (const char* blocked : {"settings_reg.xml.tmp", "Users.xml.tmp", "1.xml.tmp"})
+            fs::create_directories(game.UserFilePath(std::string(blocked) + "/x"));
+        testing::internal::CaptureStderr();
+        if (bySignal)
+            ASSERT_EQ(raise(SIGTERM), 0);
+        else
+            ASSERT_TRUE(gametest::QuitFromMainMenu(game));
+        ASSERT_TRUE(game.RunUntilExit(100));
+        EXPECT_EQ(game.ExitStatus(), 0);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountOf(errors, "nothing will be saved: the user folder"), 1) << errors;
+        const std::string log = game.Log();
+        EXPECT_EQ(CountOf(log, "nothing will be saved: the user folder"), 1) << log;
+        EXPECT_EQ(CountOf(log, "System: message box"), 0) << log;
+        EXPECT_EQ(NoticeLines(errors).size(), 0u) << errors;
+    }
 }
 
 constexpr char kUnmadeFolderVariable[] = "QUILL_TEST_UNMADE_DATA_HOME";
