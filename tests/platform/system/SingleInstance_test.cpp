@@ -99,3 +99,32 @@ TEST(SingleInstance, ALinkAtTheLockFileIsReplacedAndStillOnlyOneCopyRuns) {
     else
         unsetenv("XDG_RUNTIME_DIR");
 }
+
+// A folder where the lock file belongs, or no private runtime folder at all,
+// left every copy unchecked: two ran side by side. The copies then look for
+// one another by a name no file can block, and still only one runs.
+TEST(SingleInstance, WithoutALockFileStillOnlyOneCopyRuns) {
+    testsupport::TempFolder runtime;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = saved ? saved : "";
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const std::string name = "QuillBlockedLock" + std::to_string(getpid());
+    const std::string lock = plat::SingleInstance::runtimeFolder() + "/" + name + ".lock";
+    ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+
+    RunningHelper first("instance_probe", {name, "hold"});
+    ASSERT_TRUE(first.write("g"));
+    EXPECT_EQ(first.readLine(), "first");
+    std::string errors;
+    EXPECT_EQ(testsupport::runHelper("instance_probe", {name}, &errors).exitCode, 1) << "a second copy ran";
+    EXPECT_NE(errors.find(".lock\" cannot be opened"), std::string::npos) << errors;
+    first.closeInput();
+    EXPECT_EQ(first.wait().exitCode, 0) << "the running copy was not asked to come forward";
+    // With the first copy gone, the next one runs.
+    EXPECT_EQ(testsupport::runHelper("instance_probe", {name}).exitCode, 0);
+
+    if (saved)
+        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
