@@ -294,9 +294,25 @@ bool Profile::Save(const std::wstring& path) {
 bool Profile::Load(const std::wstring& path) {
     ClearValues();
     const ReadResult result = ReadDocument(path);
-    if (result == ReadResult::Corrupt)
+    if (result == ReadResult::Corrupt) {
         mUserCorrupted = true;
+        if (path == GetUsersFileName(kUsers))
+            RestoreUsersList(path);
+    }
     return result != ReadResult::Unreadable;
+}
+
+// The users list damaged while the game runs was read before: the players
+// it listed then are listed again, so that the next save of the list (or of
+// the last player) never writes it without them and leaves their files
+// unlisted. The damaged copy stays aside, and is told like any other.
+void Profile::RestoreUsersList(const std::wstring& path) {
+    if (mUserName_filenames.empty())
+        return;
+    mStringValues = mUserName_filenames;
+    if (Save(path))
+        KMiscTools::log("GamePlay::Profile: the users list was written again with the %zu entries last read from it",
+                        mStringValues.size());
 }
 
 bool Profile::LoadChecked(const std::wstring& path) {

@@ -179,6 +179,7 @@ private:
     void FinishInterruptedSaves();
     void UnlistPlayersWithoutFile();
     void RecoverUsersList();
+    void RestoreUsersList(const std::wstring& path);
     void RunSettingsSave();
     bool SaveUsersList();
     bool SavePlayer();

@@ -134,6 +134,37 @@ TEST(UserFolderFaults, ALastPlayerNameThePlayerCouldNotEnterIsRefused) {
     }
 }
 
+// The users list damaged while the menu is up, then Play: the session ended
+// with the list gone, and the next start made a new player beside the
+// player's file, now unlisted. The list is written again as it was read.
+TEST(UserFolderFaults, AUsersListDamagedDuringTheSessionKeepsItsPlayers) {
+    {
+        GameDriver game;
+        ListTavi(game);
+        WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        ASSERT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Tavi");
+        game.WriteUserFile("Users.xml", "<Profile><String id=");
+        ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() != L"MainMenu" && game.Top() != L"MainMenuParent"; }, 300));
+        game.Ticks(60);
+        game.CloseWindow();
+        ASSERT_TRUE(game.RunUntilExit(100));
+        EXPECT_TRUE(fs::exists(game.UserFilePath("Users.xml.bak")));
+        EXPECT_GE(CountOf(game.Log(), "the users list was written again with the "), 1) << game.Log();
+    }
+    GameDriver again(GameDriver::UserFiles::Keep);
+    ASSERT_TRUE(gametest::StartToMainMenu(again));
+    again.Ticks(1);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Tavi");
+    const auto listed = GamePlay::Profile::Get()->PeekUserList();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], std::make_pair(std::wstring(L"Tavi"), std::wstring(L"1")));
+    EXPECT_FALSE(fs::exists(again.UserFilePath("2.xml")));
+    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"Level", 0), 3);
+}
+
 // A listed name wider than the name field is not offered on the players
 // screen, where it would run over the window.
 TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
