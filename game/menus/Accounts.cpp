@@ -320,9 +320,13 @@ void Accounts::AddNewUser() {
     if (!store->LoadUser(kUsers))
         store->SelectUser(kUsers);
     store->SetUserName(kUsers);
-    const std::wstring fileNumber = store->AddUser();
+    const std::wstring fileNumber = store->ReserveNewPlayerFile();
     mUserName = NormalizeFullWidth(mUserName);
     store->SetString(mUserName, fileNumber);
+    // Recorded as the list's last player in the write that lists her: a
+    // start cut short before the settings name her greets her, not a new
+    // default player.
+    store->SetString(Keys::kLastUser, mUserName);
     store->SaveUser();
     store->SelectUser(mUserName);
     SetDefaultVolumes();

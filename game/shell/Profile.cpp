@@ -618,7 +618,7 @@ bool Profile::SelectUser(std::wstring name) {
     SetUserName(name);
     SetLastUser(mUserName);
     if (name != kUsers && !UserExists(name)) {
-        const std::wstring fileName = AddUser();
+        const std::wstring fileName = ReserveNewPlayerFile();
         LoadUsersList();
         SetString(name, fileName);
         Save(GetUsersFileName(kUsers));
@@ -674,6 +674,27 @@ std::wstring Profile::AddUser() {
             return candidate;
     }
     return Quill::FormatWideString(L"%d", largest + 1);
+}
+
+std::wstring Profile::ReserveNewPlayerFile() {
+    const std::wstring fileName = AddUser();
+    WriteDocument(GetUsersFileName(fileName), {}, {}, {}, {});
+    return fileName;
+}
+
+std::wstring Profile::GreetedPlayer(const std::wstring& settingsName) {
+    std::wstring greeted = settingsName;
+    if (!UserExists(settingsName)) {
+        const std::wstring recorded = GetLastUser();
+        if (!IsReservedName(recorded) && UserExists(recorded)) {
+            KMiscTools::log("GamePlay::Profile: the settings' last player is not listed; the users list's last "
+                            "player (%zu characters) is greeted",
+                            recorded.size());
+            greeted = recorded;
+        }
+    }
+    ClearValues();
+    return greeted;
 }
 
 std::wstring Profile::GetLastUser() {
