@@ -4,6 +4,8 @@
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 
+#include <algorithm>
+
 namespace Quill {
 
 namespace {
@@ -19,6 +21,26 @@ bool parseBoolean(const std::wstring& upper, bool& value) {
     if (upper == L"0" || upper == L"NO" || upper == L"OFF" || upper == L"FALSE")
         return value = false, true;
     return false;
+}
+
+// Text without a byte-order mark is read a byte a character. The program
+// writes UTF-8, so bytes above 127 there are UTF-8 written by hand without
+// the mark, taken as such, or not text of this program at all: false, and
+// the value is not used.
+bool readOneByteText(std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t c : text) {
+        if (c > 0xFF)
+            return true; // written as a character reference
+        bytes.push_back(char(c));
+    }
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
+        return true;
+    const std::wstring decoded = NarrowToWide(bytes);
+    if (decoded.empty())
+        return false;
+    text = decoded;
+    return true;
 }
 
 } // namespace
@@ -110,7 +132,9 @@ bool QuillPropertiesParser::ParsePropertiesSection() {
             return false;
         const std::wstring id = idOf(element);
         if (name == L"String") {
-            if (m_properties)
+            if (m_reader->IsOneByteText() && !readOneByteText(text))
+                SkipValue(L"String", id, FormatWideString(L"%zu characters not UTF-8", text.size()));
+            else if (m_properties)
                 m_properties->SetString(id, text);
         } else if (name == L"Boolean") {
             const std::wstring upper = ToUpperCase(text);

@@ -200,16 +200,25 @@ void Accounts::FillUserList() {
     Store()->LoadUser(kUsers);
     const std::vector<std::wstring> names = Store()->GetUserList();
     mUserList->RemoveAll();
+    mListedCount = 0;
     for (const std::wstring& name : names) {
         if (name == Keys::kLastUser)
             continue;
-        if (IsAdmittedPlayerName(name))
-            mUserList->AddLine(name, false);
-        else
+        if (!IsAdmittedPlayerName(name)) {
             KMiscTools::log("Quill::Accounts: WARNING : a listed player's name (%zu characters) is not one a player "
                             "can enter; it is not shown",
                             name.size());
+            continue;
+        }
+        // The window has rows for as many players as the game makes; more
+        // were added by hand, and would run over its buttons.
+        if (mListedCount++ < kCreateLimit)
+            mUserList->AddLine(name, false);
     }
+    if (mListedCount > kCreateLimit)
+        KMiscTools::log("Quill::Accounts: WARNING : %d players are listed, more than the %d the screen shows; the "
+                        "last %d are not shown",
+                        mListedCount, kCreateLimit, mListedCount - kCreateLimit);
     Store()->SetUserName(current);
 }
 
@@ -230,7 +239,7 @@ void Accounts::AddedToManager(WidgetManager* manager) {
     }
     mUserName = Store()->GetUserName();
     mUserList->SetSelect(mUserList->GetLineIdx(mUserName));
-    if (mUserList->GetLineCount() >= kCreateLimit)
+    if (mListedCount >= kCreateLimit)
         mCreateAllowed = false;
 }
 
@@ -348,7 +357,7 @@ void Accounts::DeleteCurrentUser() {
     store->RemoveString(mUserName);
     store->SaveUser();
     FillUserList();
-    mCreateAllowed = true;
+    mCreateAllowed = mListedCount < kCreateLimit;
     if (mUserList->GetLineCount() > 0) {
         mUserName = mUserList->GetStringAt(0);
         mUserList->SetSelect(0);

@@ -142,6 +142,37 @@ TEST_F(PropertiesTest, AnUnreadableValueIsLeftOutWithOneWarningAndTheRestIsRead)
     }
 }
 
+// Text without a byte-order mark is read a byte a character; what this
+// program writes is UTF-8, so a string there is taken as UTF-8, and one that
+// is not UTF-8 is left out with a warning. With the mark, UTF-8 is read as is.
+TEST_F(PropertiesTest, AStringWithoutTheMarkIsReadAsUtf8OrLeftOut) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string prefix;
+        const char* bytes;
+        const wchar_t* read; // null: left out
+    } cases[] = {
+        {"", "Tavi", L"Tavi"},
+        {"", "Zo\xC3\xAB", L"Zo\u00EB"},
+        {"", "\xFF\xFE\xC3\x28", nullptr},
+        {"", "Zo\xEB", nullptr},
+        {"", "\xC0\xAF", nullptr}, // an overlong slash
+        {mark, "Zo\xC3\xAB", L"Zo\u00EB"},
+    };
+    for (const Case& c : cases) {
+        QuillProperties set;
+        set.SetString(L"Last_User", L"before");
+        const testsupport::LogCapture log;
+        EXPECT_EQ(parse(c.prefix + "<Properties><String id=\"Last_User\">" + c.bytes +
+                            "</String><Integer id=\"after\">2</Integer></Properties>",
+                        set),
+                  L"");
+        EXPECT_EQ(set.GetString(L"Last_User"), c.read ? c.read : L"before") << c.bytes;
+        EXPECT_EQ(log.count("Invalid String Value"), c.read ? 0u : 1u) << c.bytes;
+        EXPECT_EQ(set.GetInteger(L"after", 0), 2) << c.bytes;
+    }
+}
+
 TEST_F(PropertiesTest, WrongRootTextAndBrokenXmlAreErrors) {
     QuillProperties set;
     EXPECT_EQ(parse("<Settings/>", set), L"Invalid Section 'Settings' on Line 1 in File '" + path("props.xml") + L"'");

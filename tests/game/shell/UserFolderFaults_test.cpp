@@ -165,6 +165,52 @@ TEST(UserFolderFaults, AUsersListDamagedDuringTheSessionKeepsItsPlayers) {
     EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"Level", 0), 3);
 }
 
+// Twelve players added by hand ran their rows over the window's buttons:
+// the screen shows the six it has rows for, logs why the rest are missing
+// and offers no New.
+TEST(UserFolderFaults, AListLongerThanTheScreenShowsWhatFitsAndLogsTheRest) {
+    GameDriver game;
+    std::string users;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = std::string("Player") + char('A' + i - 1);
+        users += "\t<String id=\"" + name + "\" value=\"" + std::to_string(i) + "\"/>\n";
+        WriteProfile(game, std::to_string(i) + ".xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");
+    }
+    WriteProfile(game, "Users.xml", users);
+    game.WriteUserFile("settings_reg.xml", Settings("PlayerA"));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kChangePlayerId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Accounts"; }, 100));
+    game.Ticks(60);
+    auto* accounts = gametest::TopScreen<Quill::Accounts>(game);
+    Quill::ListWidget* list = accounts->GetList();
+    ASSERT_EQ(list->GetLineCount(), 6);
+    EXPECT_EQ(list->GetStringAt(0), L"PlayerA");
+    EXPECT_EQ(list->GetStringAt(5), L"PlayerF");
+    EXPECT_FALSE(accounts->IsCreateAllowed());
+    EXPECT_FALSE(accounts->GetButton(Quill::Accounts::kCreateId)->visible);
+    EXPECT_GE(CountOf(game.Log(), "12 players are listed, more than the 6 the screen shows; the last 6 are not shown"),
+              1);
+    // The last row lies inside the window, above its buttons.
+    const Quill::Widget* select = accounts->GetButton(Quill::Accounts::kSelectId);
+    EXPECT_LT(accounts->GetRowTop(5) + 30, select->GetAbsPos().y);
+}
+
+// A last player's name that is not UTF-8 became a player of its own, named
+// by its bytes one a character; it is refused and the default player used.
+TEST(UserFolderFaults, ALastPlayerNameThatIsNotUtf8IsRefused) {
+    GameDriver game;
+    game.WriteUserFile("settings_reg.xml", Settings("\xFF\xFE\xC3\x28"));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+    const std::string users = game.ReadUserFile("Users.xml");
+    EXPECT_EQ(users.find("\xC3\xBF\xC3\xBE"), std::string::npos) << users;
+    EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
+    EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
+    EXPECT_EQ(CountOf(game.Log(), "Invalid String Value '4 characters not UTF-8' for \"Last_User\""), 1) << game.Log();
+}
+
 // A listed name wider than the name field is not offered on the players
 // screen, where it would run over the window.
 TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
