@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstddef>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,7 +137,8 @@ bool claimByName(const std::string& name) {
         if (connect(peer, reinterpret_cast<const sockaddr*>(&addr), length) == 0) {
             ucred cred{};
             socklen_t credLength = sizeof(cred);
-            const bool ours = getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &credLength) == 0 && cred.uid == getuid();
+            const bool ours =
+                getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &credLength) == 0 && cred.uid == getuid();
             if (ours) {
                 const char msg[] = "raise\n";
                 (void)!write(peer, msg, sizeof(msg) - 1);
@@ -180,7 +181,8 @@ bool SingleInstance::claim(const std::string& name) {
     // file while an earlier one still holds the old.
     const int lockFd = openLockFile(base.substr(0, base.rfind('/')), base + ".lock");
     if (lockFd < 0) {
-        std::fprintf(stderr, "The instance lock \"%s.lock\" cannot be opened (%s); another copy is looked for by name\n",
+        std::fprintf(stderr,
+                     "The instance lock \"%s.lock\" cannot be opened (%s); another copy is looked for by name\n",
                      base.c_str(), std::strerror(errno));
         return claimByName(name);
     }

@@ -202,8 +202,8 @@ TEST_F(PropertiesTest, MissingFileAndFirstErrorStick) {
     const std::wstring first = parser.GetErrorText();
     // A later file is still read up to its own first error, but the result
     // and the recorded error stay those of the first failure.
-    EXPECT_FALSE(parser.ParsePropertiesFile(
-        write("<Properties><Integer id=\"y\">7</Integer><Worse/></Properties>", "b.xml")));
+    EXPECT_FALSE(
+        parser.ParsePropertiesFile(write("<Properties><Integer id=\"y\">7</Integer><Worse/></Properties>", "b.xml")));
     EXPECT_EQ(parser.GetErrorText(), first);
     EXPECT_EQ(set.GetInteger(L"y"), 7);
 

@@ -218,8 +218,7 @@ TEST_F(ProfileDocumentTest, AnUnreadableValueTakesItsDefaultWithOneWarning) {
     };
     for (const auto& c : cases) {
         WriteDocument("1.xml", std::string("\t<Integer id=\"MUSIC_VOLUME\" value=\"30\"/>\n\t<") + c.element +
-                                   " id=\"ODD\" value=\"" + c.text +
-                                   "\"/>\n\t<Bool id=\"NEXT\" value=\"1\"/>\n");
+                                   " id=\"ODD\" value=\"" + c.text + "\"/>\n\t<Bool id=\"NEXT\" value=\"1\"/>\n");
         const testsupport::LogCapture log;
         Profile store(Folder());
         ASSERT_TRUE(store.Load(Folder() + L"1.xml")) << c.text;
