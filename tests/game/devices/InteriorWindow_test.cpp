@@ -250,8 +250,9 @@ TEST(InteriorWindow, DesignButtonsAreLargeAndStandClearOfTheHud) {
                 EXPECT_FALSE(meet(design, board)) << "a design button meets a signboard of the HUD";
             for (int other = 0; other < Inter_upg_Window::kTabs; ++other) {
                 EXPECT_FALSE(meet(design, rectOf(*window.partTabs[size_t(other)]))) << "it meets tab " << other;
-                if (window.partTabs[size_t(other)]->visible)
+                if (window.partTabs[size_t(other)]->visible) {
                     EXPECT_FALSE(meet(design, window.DescriptionCard(other))) << "it meets card " << other;
+                }
             }
         }
         EXPECT_GE(two.x - (one.x + one.width), 6) << "the two designs stand apart";

@@ -243,10 +243,12 @@ TEST(HudCovers, NoBubbleOrSignCoversANumberOrAnotherBubble) {
         EXPECT_TRUE(part.x >= tableRect.x && part.x + part.width <= tableRect.x + tableRect.width &&
                     part.y >= tableRect.y && part.y + part.height <= tableRect.y + tableRect.height - 2)
             << "the price's " << Name(part) << " leaves the table's front " << Name(tableRect);
-        for (const Drawn& picture : drawn.pictures)
-            if (picture.image != table.costIcon.Get() && picture.image != front)
+        for (const Drawn& picture : drawn.pictures) {
+            if (picture.image != table.costIcon.Get() && picture.image != front) {
                 EXPECT_FALSE(Cover(part, Box(picture)))
                     << "the dish's picture at " << Name(Box(picture)) << " covers the price at " << Name(part);
+            }
+        }
         for (const Drawn& picture : bottle.pictures)
             EXPECT_FALSE(Cover(part, Box(picture)))
                 << "the sauce bottle at " << Name(Box(picture)) << " meets the price at " << Name(part);

@@ -490,8 +490,9 @@ TEST(StatisticScreen, IntroNotesLeaveEveryNumberInSight) {
     const Quill::Rect ok(intro->mFirstButton->x, intro->mFirstButton->y, intro->mFirstButton->width,
                          intro->mFirstButton->height);
     for (size_t i = 0; i < plain.boxes.size(); ++i) {
-        if (ok.width > 0)
+        if (ok.width > 0) {
             EXPECT_FALSE(meet(ink(plain.boxes[i]), ok)) << gametest::Describe(plain.boxes[i]) << " under the OK";
+        }
         for (size_t j = i + 1; j < plain.boxes.size(); ++j)
             EXPECT_FALSE(meet(ink(plain.boxes[i]), ink(plain.boxes[j])))
                 << gametest::Describe(plain.boxes[i]) << " meets " << gametest::Describe(plain.boxes[j]);
@@ -509,10 +510,12 @@ TEST(StatisticScreen, IntroNotesLeaveEveryNumberInSight) {
         ASSERT_NE(note, drawn.pictures.end()) << "zone at " << zone.mX << "," << zone.mY << " shows no note";
         const Quill::Rect noteRect(note->x, note->y, note->w, note->h);
         ++notes;
-        for (const gametest::TextBox& text : drawn.boxes)
-            if (text.drawn < note->drawn && text.text.find_first_of(L"0123456789") != std::wstring::npos)
+        for (const gametest::TextBox& text : drawn.boxes) {
+            if (text.drawn < note->drawn && text.text.find_first_of(L"0123456789") != std::wstring::npos) {
                 EXPECT_FALSE(meet(ink(text), noteRect)) << "the note of the zone at " << zone.mX << "," << zone.mY
                                                         << " covers " << gametest::Describe(text);
+            }
+        }
         game.MouseMove(5, 5);
         ASSERT_TRUE(game.RunUntil([&] { return !intro->mInfoWindowOn; }, 300));
     }
