@@ -224,11 +224,16 @@ Rect TGame_tutorial::DrawnPanel() const {
     return mGame->TutorialPanelRect();
 }
 
+// On the scene's panel the text shows as solid as the panel until the
+// window is answered: its own pop-in would leave the panel faint and
+// nearly empty for a fifth of a second. Answered, it fades out with its
+// own closing.
 int TGame_tutorial::ContentAlpha() const {
     if (OwnPanel() || !mGame || !mGame->tutorialWindowAnim)
         return WindowAlpha();
     const int panel = int(mGame->tutorialWindowAnim->ValueOr(TKeyframeAnimator::kAlpha, 0.0f));
-    return std::clamp(std::min(WindowAlpha(), panel), 0, 255);
+    const int alpha = mResult < 0 ? panel : std::min(WindowAlpha(), panel);
+    return std::clamp(alpha, 0, 255);
 }
 
 std::wstring TGame_tutorial::StepText() const {

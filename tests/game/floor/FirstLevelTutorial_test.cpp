@@ -323,15 +323,14 @@ TEST(FirstLevelTutorial, ThePanelNeverShowsEmptyForMoreThanAMoment) {
         const bool shown = scene->tutorialWindowAnim &&
                            scene->tutorialWindowAnim->ValueOr(Quill::TKeyframeAnimator::kAlpha, 0.0f) > 60.0f &&
                            panel.width > 0;
-        // Written: drawn on the panel and seen (the window's own fade).
+        // Written: drawn on the panel, in a colour solid enough to be seen.
         bool written = false;
-        const Quill::TKeyframeAnimator* fade = scene->tutorialWindow ? scene->tutorialWindow->GetAnimator() : nullptr;
-        if (shown && fade && fade->ValueOr(Quill::TKeyframeAnimator::kAlpha, 0.0f) > 60.0f) {
+        if (shown && scene->tutorialWindow) {
             gametest::TextBoxes texts;
             scene->tutorialWindow->Draw(&texts);
             for (const gametest::TextBox& box : texts.boxes)
-                written = written || (box.x >= panel.x && box.x < panel.x + panel.width && box.y >= panel.y &&
-                                      box.y < panel.y + panel.height);
+                written = written || (box.alpha > 60 && box.x >= panel.x && box.x < panel.x + panel.width &&
+                                      box.y >= panel.y && box.y < panel.y + panel.height);
         }
         shownTicks += shown;
         emptyRun = shown && !written ? emptyRun + 1 : 0;

@@ -30,6 +30,7 @@ struct TextBox {
     bool wrapped = false;             // a line of a word-wrapped text
     Quill::QuillFont* font = nullptr; // the font it is written in
     int drawn = 0;                    // its place among the draw's texts and pictures
+    int alpha = 255;                  // the colour's alpha it is written in
 };
 
 // Draws nothing; notes where each text would stand. A line stands from
@@ -44,7 +45,7 @@ public:
             return 0;
         const int w = f->StringWidth(text);
         const int left = justification == 0 ? x + (width - w) / 2 : justification == 1 ? x + width - w : x;
-        boxes.push_back({text, left, y, w, f->GetAscent(), false, false, f, drawCount++});
+        boxes.push_back({text, left, y, w, f->GetAscent(), false, false, f, drawCount++, GetColor().alpha});
         return w;
     }
     void DrawString(const std::wstring& text, int x, int y) override {
@@ -71,7 +72,8 @@ public:
             const int left = justification == 0   ? r.x + (r.width - w) / 2
                              : justification == 1 ? r.x + r.width - w
                                                   : r.x;
-            boxes.push_back({lines[i], left, r.y + int(i) * pitch, w, f->GetAscent(), cut, true, f, drawCount++});
+            boxes.push_back(
+                {lines[i], left, r.y + int(i) * pitch, w, f->GetAscent(), cut, true, f, drawCount++, GetColor().alpha});
         }
         return height;
     }
