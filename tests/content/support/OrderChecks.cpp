@@ -101,7 +101,9 @@ void CheckClientArticles(Problems& problems, const std::vector<Element>& element
 // square, its top at y) and the digits (11 pixels tall, 5 under the text's
 // top at value_y), side by side and centred on value_x, two digits wide at
 // the most; and it stays on the table's front, two pixels above its bottom
-// edge (the bottle and the kitchen stand below).
+// edge (the bottle and the kitchen stand below), clear of the head of the
+// figure standing at the table to serve it (34 pixels wide, 90 tall over
+// its feet), which is drawn over the table's front.
 void CheckPriceInSight(Problems& problems, const std::vector<Element>& elements) {
     const Element *food = nullptr, *cost = nullptr;
     std::vector<const Element*> tables;
@@ -117,6 +119,7 @@ void CheckPriceInSight(Problems& problems, const std::vector<Element>& elements)
     if (!food || !cost)
         return;
     constexpr double kDish = 44, kFoot = 40, kCoin = 12, kGap = 2, kDigitsW = 20, kDigitsTop = 5, kDigitsH = 11;
+    constexpr double kFigureW = 34, kFigureH = 90;
     const auto overlap = [](double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {
         return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
     };
@@ -129,8 +132,16 @@ void CheckPriceInSight(Problems& problems, const std::vector<Element>& elements)
             overlap(dx, dy, kDish, kFoot, left + kCoin + kGap, vy + kDigitsTop, kDigitsW, kDigitsH))
             problems.push_back(kFile + ": Articles table " + Num(n) + ": a dish on the table covers its price");
         const double bottom = std::max(iy + kCoin, vy + kDigitsTop + kDigitsH);
-        if (size_t(n) <= tables.size() && bottom > Decimal(*tables[size_t(n - 1)], "pic_hei") - 2)
+        if (size_t(n) > tables.size())
+            continue;
+        const Element& table = *tables[size_t(n - 1)];
+        if (bottom > Decimal(table, "pic_hei") - 2)
             problems.push_back(kFile + ": Articles table " + Num(n) + ": its price reaches the table's bottom edge");
+        const double figureX = Decimal(table, "personal_male_x") - kFigureW / 2;
+        const double figureY = Decimal(table, "personal_male_y") - kFigureH;
+        const double top = std::min(iy, vy + kDigitsTop);
+        if (overlap(figureX, figureY, kFigureW, kFigureH, left, top, kCoin + kGap + kDigitsW, bottom - top))
+            problems.push_back(kFile + ": Articles table " + Num(n) + ": the figure serving it hides its price");
     }
 }
 
