@@ -224,16 +224,14 @@ Rect TGame_tutorial::DrawnPanel() const {
     return mGame->TutorialPanelRect();
 }
 
-// On the scene's panel the text shows as solid as the panel until the
-// window is answered: its own pop-in would leave the panel faint and
-// nearly empty for a fifth of a second. Answered, it fades out with its
-// own closing.
+// On the scene's panel the text shows as solid as the panel, from the
+// window's first frame to its last: the window's own pop-in and closing
+// left the panel faint or empty for a fifth of a second at every step,
+// the panel itself staying on for the next window.
 int TGame_tutorial::ContentAlpha() const {
     if (OwnPanel() || !mGame || !mGame->tutorialWindowAnim)
         return WindowAlpha();
-    const int panel = int(mGame->tutorialWindowAnim->ValueOr(TKeyframeAnimator::kAlpha, 0.0f));
-    const int alpha = mResult < 0 ? panel : std::min(WindowAlpha(), panel);
-    return std::clamp(alpha, 0, 255);
+    return std::clamp(int(mGame->tutorialWindowAnim->ValueOr(TKeyframeAnimator::kAlpha, 0.0f)), 0, 255);
 }
 
 std::wstring TGame_tutorial::StepText() const {
