@@ -306,6 +306,14 @@ TEST(PressSteps, TheBottleTakesTheDishWhereItShowsBesideTheHeroineInFrontOfIt) {
     game.MouseMove(onBottle[0], onBottle[1]);
     game.Ticks(2);
     EXPECT_EQ(scene->hoverDevice, sauce) << "the dish shows on the bottle's tray";
+    // Moved on over bare floor, the dish leaves the tray for the pointer.
+    game.MouseMove(kBareX, kBareY);
+    game.Ticks(2);
+    EXPECT_EQ(scene->hoverDevice, nullptr);
+    EXPECT_EQ(int(item->x), kBareX);
+    EXPECT_EQ(int(item->y), kBareY);
+    game.MouseMove(onBottle[0], onBottle[1]);
+    game.Ticks(2);
     ClickAt(game, onBottle[0], onBottle[1]);
     EXPECT_TRUE(item->sauced);
     EXPECT_TRUE(game.RunUntil([&] { return sauce->heldItem == dish; }, 1000)) << "the dish lands on the bottle";
