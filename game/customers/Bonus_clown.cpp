@@ -86,12 +86,15 @@ void Bonus_clown::OnMouseDown() {
         }
         return;
     }
-    if (hand == 'N' && !staff.empty()) {
+    // The worker's own pick-up stops the clown (WorkerTaken).
+    if (hand == 'N' && !staff.empty())
         staff.back()->OnMouseDown();
-        if (game->passers)
-            game->passers->SetClownWalking(false);
-        active = false;
-    }
+}
+
+void Bonus_clown::WorkerTaken() {
+    if (game && game->passers)
+        game->passers->SetClownWalking(false);
+    active = false;
 }
 
 void Bonus_clown::OnStaffArrived(int) {

@@ -23,6 +23,9 @@ public:
     void OnMouseOver() override;
     void OnMouseUp() override;
     void OnMouseDown() override;
+    // The posted worker was picked up, here or where he stands: the clown
+    // stops on the street and tips are plain again.
+    void WorkerTaken();
     // The posted staff member has arrived: the clown comes out, or walks on
     // again if it was only stopped.
     void OnStaffArrived(int value) override;
@@ -33,6 +36,8 @@ public:
     void DrawSign(Graphics* g);
     // A worker is posted here.
     bool Staffed() const;
+    // A staff member in the hand can be posted here.
+    bool CanPost() const;
 
     // The worker posted here (at most one), owned like a kitchen's staff.
     std::vector<Staff*> staff;
@@ -42,10 +47,6 @@ public:
     int signAlpha = 150;
     int signAlphaNormal = 150;
     int signAlphaHover = 200;
-
-private:
-    // A staff member in the hand can be posted here.
-    bool CanPost() const;
 };
 
 } // namespace Quill

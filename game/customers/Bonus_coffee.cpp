@@ -28,7 +28,10 @@ void Bonus_coffee::Init() {
     y = 382.0f;
     SetFrameBox(0, 11, 79, 61);
     drawLayer = 51;
-    depthOffset = 84;
+    // Sorted by its foot on the counter, as the sauce bottle and the
+    // microwave beside it: the cook at the third stove stands in front of
+    // that counter and is drawn over the machine, not behind it.
+    depthOffset = 4;
     const sBonusTiming timing = settings ? settings->bonusPersonnelSpeedUpg : sBonusTiming{};
     SetUpCharge(timing.action_time, timing.recovery_time, 8, 47);
     frameDelay = 10;
@@ -68,10 +71,10 @@ void Bonus_coffee::Update() {
 void Bonus_coffee::Draw(Graphics* g) {
     g->PushState();
     if (QuillImage* table = tablePicture.Get())
-        g->DrawImageMirror(table,
-                           Rect(static_cast<int>(x) + tableDX, static_cast<int>(y) + tableDY, table->GetWidth(),
-                                table->GetHeight()),
-                           Rect(0, 0, table->GetWidth(), table->GetHeight()), true);
+        g->DrawImageMirror(
+            table,
+            Rect(static_cast<int>(x) + tableDX, static_cast<int>(y) + tableDY, table->GetWidth(), table->GetHeight()),
+            Rect(0, 0, table->GetWidth(), table->GetHeight()), true);
     DrawFrameAndBar(g, kCoffeeHighlightAlpha);
     g->PopState();
 }

@@ -137,17 +137,42 @@ void Bonus_microwave::RemoveItem(int) {
     heldItem = -1;
 }
 
+QuillImage* Bonus_microwave::Table(int* left, int* top, bool* turned) const {
+    *left = static_cast<int>(x) + tableDX;
+    *top = static_cast<int>(y) + tableDY;
+    *turned = !CounterBonuses::OwnsCoffee();
+    return *turned ? leftTablePicture.Get() : centreTablePicture.Get();
+}
+
+QuillImage* Bonus_microwave::Machine() const {
+    const int picture = highlighted ? 1 : busy ? 2 : 0;
+    return size_t(picture) < pictures.size() ? pictures[size_t(picture)].Get() : nullptr;
+}
+
+bool Bonus_microwave::ShowsPixelAt(int px, int py) const {
+    if (CelShowsPixel(Machine(), static_cast<int>(x), static_cast<int>(y), frame, px, py))
+        return true;
+    int left = 0, top = 0;
+    bool turned = false;
+    QuillImage* table = Table(&left, &top, &turned);
+    if (!table)
+        return false;
+    const int u = px - left;
+    return IsOpaquePixel(table, turned ? table->GetWidth() - 1 - u : u, py - top);
+}
+
 void Bonus_microwave::Draw(Graphics* g) {
     g->PushState();
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    if (CounterBonuses::OwnsCoffee()) {
-        if (QuillImage* table = centreTablePicture.Get())
-            g->DrawImage(table, ix + tableDX, iy + tableDY);
-    } else if (QuillImage* table = leftTablePicture.Get()) {
-        g->DrawImageMirror(table, ix + tableDX, iy + tableDY, true);
+    int left = 0, top = 0;
+    bool turned = false;
+    if (QuillImage* table = Table(&left, &top, &turned)) {
+        if (turned)
+            g->DrawImageMirror(table, left, top, true);
+        else
+            g->DrawImage(table, left, top);
     }
-    const int picture = highlighted ? 1 : busy ? 2 : 0;
-    if (QuillImage* image = size_t(picture) < pictures.size() ? pictures[size_t(picture)].Get() : nullptr)
+    if (QuillImage* image = Machine())
         g->DrawImageCel(image, ix, iy, frame);
     if (heldItem != -1)
         DrawItem(g, -1);

@@ -21,6 +21,8 @@ public:
     void OnMouseOver() override;
     void OnMouseDown() override;
     void Draw(Graphics* g) override;
+    // Its counter piece and the machine.
+    bool ShowsPixelAt(int x, int y) const override;
     void PutItem(int itemId) override;
     void RemoveItem(int itemId) override;
     // -1 draws the held dish; another id is the dish in the hand shown
@@ -49,6 +51,11 @@ public:
     bool storedSauce = false;
 
 private:
+    // The counter piece it stands on: the centre table beside the coffee
+    // machine, else the left table turned; where its top-left corner lies.
+    QuillImage* Table(int* left, int* top, bool* turned) const;
+    // The machine's picture for its state: lit, heating or idle.
+    QuillImage* Machine() const;
     // Takes the dish's kind, upgrades and sauce and uses the dish up.
     void TakeIn(HandObject* dish);
     void FinishHeating();

@@ -349,6 +349,26 @@ void FoodUpgrade::OnMouseOver() {
 // ---------------------------------------------------------------------------
 // Drawing
 
+// The worker at work, from the station's pictures by person type, at the
+// station's offsets for it.
+bool FoodUpgrade::GetWorkerCel(WorkerCel& out) const {
+    const Staff* member = WorkerAtWork(manager);
+    if (!member || size_t(member->personType) >= workPictures.size())
+        return false;
+    QuillImage* work = workPictures[size_t(member->personType)].Get();
+    if (!work)
+        return false;
+    int dx = 0, dy = 0;
+    if (settings && deviceIndex >= 0 && size_t(deviceIndex) < settings->foodsUpgradeAnims.size()) {
+        const sDeviceAnim& a = settings->foodsUpgradeAnims[size_t(deviceIndex)];
+        const size_t t = size_t(member->personType);
+        dx = t < a.dx.size() ? a.dx[t] : 0;
+        dy = t < a.dy.size() ? a.dy[t] : 0;
+    }
+    out = {work, static_cast<int>(x) + dx, static_cast<int>(y) + dy, frame};
+    return true;
+}
+
 void FoodUpgrade::Draw(Graphics* g) {
     if (!pickable) {
         DrawHighlighted(g, 0, 0);
@@ -358,25 +378,16 @@ void FoodUpgrade::Draw(Graphics* g) {
         g->PushState();
         const Staff* held = game && game->staff ? game->staff->heldStaff : nullptr;
         HandObject* carried = game ? game->FindHandObject(game->heldItemId) : nullptr;
-        if (game && game->IsHoldingStaff() && held && carried && game->hoverDevice == this && !carried->pictures.empty())
+        if (game && game->IsHoldingStaff() && held && carried && game->hoverDevice == this &&
+            !carried->pictures.empty())
             if (QuillImage* image = carried->pictures[0].Get()) {
                 const int t = held->personType;
                 g->DrawImageCel(image, static_cast<int>(GetStaffPointX(t) + x - held->GetAnchorX()),
                                 static_cast<int>(GetStaffPointY(t) + y - held->GetAnchorY()), 0);
             }
         DrawHighlighted(g, 0, 0);
-        const Staff* member = manager ? manager->FindStaffAtDevice(this) : nullptr;
-        if (member && animating && member->personType >= 0 && size_t(member->personType) < workPictures.size())
-            if (QuillImage* work = workPictures[size_t(member->personType)].Get()) {
-                int dx = 0, dy = 0;
-                if (settings && deviceIndex >= 0 && size_t(deviceIndex) < settings->foodsUpgradeAnims.size()) {
-                    const sDeviceAnim& a = settings->foodsUpgradeAnims[size_t(deviceIndex)];
-                    const size_t t = size_t(member->personType);
-                    dx = t < a.dx.size() ? a.dx[t] : 0;
-                    dy = t < a.dy.size() ? a.dy[t] : 0;
-                }
-                g->DrawImageCel(work, static_cast<int>(x) + dx, static_cast<int>(y) + dy, frame);
-            }
+        if (WorkerCel member; GetWorkerCel(member))
+            g->DrawImageCel(member.picture, member.x, member.y, member.cel);
         g->PopState();
     }
     if (heldItem != -1 && !busy)

@@ -23,6 +23,8 @@ public:
     ~FoodUpgrade() override;
 
     void Draw(Graphics* g) override;
+    bool GetWorkerCel(WorkerCel& out) const override;
+    bool ShowsPixelAt(int x, int y) const override { return HighlightedCelShows(0, 0, x, y); }
     void OnMouseDown() override;
     void OnMouseOver() override;
     // -1 takes the dish from the hand.

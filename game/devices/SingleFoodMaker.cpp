@@ -35,10 +35,10 @@ constexpr int kItemRect[4] = {16, 4, 32, 57};
 // The finished sound of each food kind; the work loops are loaded per
 // level by the manager.
 int DoneSound(int32_t foodKind) {
-    const int32_t* sounds[SingleFoodMaker::kKinds] = {
-        &SFX_SimpleFood_ice_done,      &SFX_SimpleFood_cake_done,     &SFX_SimpleFood_juice_done,
-        &SFX_SimpleFood_potato_done,   &SFX_SimpleFood_tea_done,      &SFX_SimpleFood_cocktail_done,
-        &SFX_SimpleFood_lollipop_done, &SFX_SimpleFood_candyfloss_done};
+    const int32_t* sounds[SingleFoodMaker::kKinds] = {&SFX_SimpleFood_ice_done,      &SFX_SimpleFood_cake_done,
+                                                      &SFX_SimpleFood_juice_done,    &SFX_SimpleFood_potato_done,
+                                                      &SFX_SimpleFood_tea_done,      &SFX_SimpleFood_cocktail_done,
+                                                      &SFX_SimpleFood_lollipop_done, &SFX_SimpleFood_candyfloss_done};
     return foodKind >= 0 && foodKind < SingleFoodMaker::kKinds ? *sounds[foodKind] : -1;
 }
 
@@ -123,14 +123,14 @@ void SingleFoodMaker::Init(int32_t kindOfFood) {
     order = -1;
 
     buttons.clear();
-    const std::vector<sPoint>* points = settings && foodKind >= 0 &&
-                                                size_t(foodKind) < settings->simpleMakerButtonPoints.size()
-                                            ? &settings->simpleMakerButtonPoints[size_t(foodKind)]
-                                            : nullptr;
-    const std::vector<sPicRect>* rects = settings && foodKind >= 0 &&
-                                                 size_t(foodKind) < settings->simpleMakerButtonPics.size()
-                                             ? &settings->simpleMakerButtonPics[size_t(foodKind)]
-                                             : nullptr;
+    const std::vector<sPoint>* points =
+        settings && foodKind >= 0 && size_t(foodKind) < settings->simpleMakerButtonPoints.size()
+            ? &settings->simpleMakerButtonPoints[size_t(foodKind)]
+            : nullptr;
+    const std::vector<sPicRect>* rects =
+        settings && foodKind >= 0 && size_t(foodKind) < settings->simpleMakerButtonPics.size()
+            ? &settings->simpleMakerButtonPics[size_t(foodKind)]
+            : nullptr;
     if (!points)
         KMiscTools::log("Quill::SingleFoodMaker::Init: WARNING : the settings give no buttons for food kind %d",
                         foodKind);
@@ -448,9 +448,9 @@ void SingleFoodMaker::OnMouseOver() {
 
 void SingleFoodMaker::LoadPictures() {
     pictures.clear();
-    pictures.push_back(pickable ? DevicePicture(FormatString("data/singlefoodmaker/ice_table_%d_0_%d", foodKind,
-                                                             std::max(level, 1)))
-                                : DevicePicture(FormatString("data/singlefoodmaker/ice_table_%d_2", foodKind)));
+    pictures.push_back(
+        pickable ? DevicePicture(FormatString("data/singlefoodmaker/ice_table_%d_0_%d", foodKind, std::max(level, 1)))
+                 : DevicePicture(FormatString("data/singlefoodmaker/ice_table_%d_2", foodKind)));
     for (size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->picture =
             DevicePicture(FormatString("data/singlefoodmaker/butt_sfood_%d_%d", foodKind + 1, int(i) + 1));
@@ -483,6 +483,23 @@ void SingleFoodMaker::PlaceItems() {
             PlaceItemAt(slots[size_t(i)], slotPoints[size_t(i)].x, slotPoints[size_t(i)].y, false, false);
 }
 
+// The cook at work, from the pictures of the variant being made by person
+// type, at the food kind's offsets for it.
+bool SingleFoodMaker::GetWorkerCel(WorkerCel& out) const {
+    const Staff* cook = WorkerAtWork(manager);
+    if (!cook || size_t(cook->personType) >= staffAnimations.size())
+        return false;
+    const int type = cook->personType;
+    const std::vector<ImageRef>& cels = staffAnimations[size_t(type)];
+    QuillImage* work = order >= 0 && size_t(order % 3) < cels.size() ? cels[size_t(order % 3)].Get() : nullptr;
+    const sDeviceAnim* offsets = AnimEntry(foodKind);
+    if (!work || !offsets || size_t(type) >= offsets->dx.size() || size_t(type) >= offsets->dy.size())
+        return false;
+    out = {work, static_cast<int>(x) + offsets->dx[size_t(type)], static_cast<int>(y) + offsets->dy[size_t(type)],
+           frame};
+    return true;
+}
+
 void SingleFoodMaker::Draw(Graphics* g) {
     if (!pickable) {
         DrawHighlighted(g, 0, 0);
@@ -494,14 +511,9 @@ void SingleFoodMaker::Draw(Graphics* g) {
         DrawHighlighted(g, 0, 0);
         const Staff* cook = manager ? manager->FindStaffAtDevice(this) : nullptr;
         if (cook && animating && cook->personType >= 0 && size_t(cook->personType) < staffAnimations.size()) {
-            const int type = cook->personType;
-            const std::vector<ImageRef>& cels = staffAnimations[size_t(type)];
-            QuillImage* work = order >= 0 && size_t(order % 3) < cels.size() ? cels[size_t(order % 3)].Get() : nullptr;
-            const sDeviceAnim* offsets = AnimEntry(foodKind);
-            if (work && offsets && size_t(type) < offsets->dx.size() && size_t(type) < offsets->dy.size())
-                g->DrawImageCel(work, static_cast<int>(x) + offsets->dx[size_t(type)],
-                                static_cast<int>(y) + offsets->dy[size_t(type)], frame);
-            workPictures = cels;
+            if (WorkerCel work; GetWorkerCel(work))
+                g->DrawImageCel(work.picture, work.x, work.y, work.cel);
+            workPictures = staffAnimations[size_t(cook->personType)];
         }
         g->PopState();
     }

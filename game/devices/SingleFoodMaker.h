@@ -44,6 +44,8 @@ public:
 
     void PlaceItems() override;
     void Draw(Graphics* g) override;
+    bool GetWorkerCel(WorkerCel& out) const override;
+    bool ShowsPixelAt(int x, int y) const override { return HighlightedCelShows(0, 0, x, y); }
     void OnMouseDown() override;
     void OnMouseOver() override;
     // -1 takes the item from the hand. Only an item of the maker's kind

@@ -435,6 +435,37 @@ void Stove::PlaceItems() {
             PlaceItemAt(plateItems[i], plate->x, plate->y, false, false);
 }
 
+bool Stove::ShowsPixelAt(int px, int py) const {
+    if (!pickable)
+        return HighlightedCelShows(0, 0, px, py);
+    QuillImage* own = pictures.empty() ? nullptr : pictures[0].Get();
+    if (!own)
+        return false;
+    if (CelShowsPixel(own, static_cast<int>(x), static_cast<int>(y), 0, px, py))
+        return true;
+    return std::any_of(icons.begin(), icons.end(), [&](const std::unique_ptr<StoveIcon>& icon) {
+        QuillImage* picture = icon->picture.Get();
+        return picture && IsOpaquePixel(picture, px - static_cast<int>(x) - icon->offsetX,
+                                        py - static_cast<int>(y) - icon->offsetY);
+    });
+}
+
+// The cook at work, from the stove's cook pictures by person type.
+bool Stove::GetWorkerCel(WorkerCel& out) const {
+    const Staff* cook = WorkerAtWork(manager);
+    if (!cook)
+        return false;
+    const int type = cook->personType;
+    QuillImage* work = size_t(type) < workPictures.size() ? workPictures[size_t(type)].Get() : nullptr;
+    const sDeviceAnim* grid = settings && deviceIndex >= 0 && size_t(deviceIndex) < settings->mDeviceAnims.size()
+                                  ? &settings->mDeviceAnims[size_t(deviceIndex)]
+                                  : nullptr;
+    if (!work || !grid || size_t(type) >= grid->dx.size() || size_t(type) >= grid->dy.size())
+        return false;
+    out = {work, static_cast<int>(x) + grid->dx[size_t(type)], static_cast<int>(y) + grid->dy[size_t(type)], frame};
+    return true;
+}
+
 void Stove::Draw(Graphics* g) {
     if (!pickable) {
         DrawHighlighted(g, 0, 0);
@@ -445,20 +476,8 @@ void Stove::Draw(Graphics* g) {
         g->PushState();
         DrawHeldStaffPreview(g, *this);
         g->DrawImageCel(own, static_cast<int>(x), static_cast<int>(y), 0);
-        if (manager && animating) {
-            if (const Staff* cook = manager->FindStaffAtDevice(this)) {
-                const int type = cook->personType;
-                QuillImage* work =
-                    type >= 0 && size_t(type) < workPictures.size() ? workPictures[size_t(type)].Get() : nullptr;
-                const sDeviceAnim* grid =
-                    settings && deviceIndex >= 0 && size_t(deviceIndex) < settings->mDeviceAnims.size()
-                        ? &settings->mDeviceAnims[size_t(deviceIndex)]
-                        : nullptr;
-                if (work && grid && size_t(type) < grid->dx.size() && size_t(type) < grid->dy.size())
-                    g->DrawImageCel(work, static_cast<int>(x) + grid->dx[size_t(type)],
-                                    static_cast<int>(y) + grid->dy[size_t(type)], frame);
-            }
-        }
+        if (WorkerCel cook; GetWorkerCel(cook))
+            g->DrawImageCel(cook.picture, cook.x, cook.y, cook.cel);
         g->PopState();
         for (size_t i = 0; i < plateItems.size(); ++i)
             if (const sPoint* plate = PlateFor(i))

@@ -33,6 +33,9 @@ public:
     ~Stove() override;
 
     void Draw(Graphics* g) override;
+    bool GetWorkerCel(WorkerCel& out) const override;
+    // The stove's picture and its dish icons.
+    bool ShowsPixelAt(int x, int y) const override;
     void PlaceItems() override;
     void OnMouseDown() override;
     void OnMouseUp() override;

@@ -9,7 +9,16 @@ class TGame;
 namespace Quill {
 
 class Graphics;
+class QuillImage;
 class TXML_params;
+
+// Whether the picture's pixel (x, y) is more opaque than see-through; false
+// outside the picture or when its pixels cannot be read.
+bool IsOpaquePixel(QuillImage* picture, int x, int y);
+// Whether cel `cel` of the picture, drawn with its top-left corner at
+// (left, top) as Graphics::DrawImageCel draws it, shows a pixel at the
+// screen point (x, y).
+bool CelShowsPixel(QuillImage* picture, int left, int top, int cel, int x, int y);
 
 // The root of everything that stands on the restaurant floor: a position,
 // the frame rectangle used for drawing and depth sorting, a scale and the
@@ -23,6 +32,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     virtual void Draw(Graphics* g);
+    // Whether the object shows a pixel of its own at the screen point, which
+    // lies in its frame: most objects answer for their whole frame, a figure
+    // only where its picture is not see-through.
+    virtual bool ShowsPixelAt(int /*x*/, int /*y*/) const { return true; }
 
     // The top-left drawing point of an object whose position is its foot
     // point (anchor flag set).

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/customers/Article.h"
+#include "game/customers/Bonus_clown.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
@@ -422,6 +423,8 @@ void Staff::OnMouseDown() {
     manager->heldStaff = this;
     manager->HideStaffAtDevice(device);
     ResetCycle();
+    if (auto* clown = dynamic_cast<Bonus_clown*>(device))
+        clown->WorkerTaken();
     if (game->IsTutorialActive())
         tutorialClick = true;
 }

@@ -45,6 +45,8 @@ public:
     ~Staff() override;
 
     void Draw(Graphics* g) override;
+    // Where its body shows, or at work the cel its device draws of it.
+    bool ShowsPixelAt(int x, int y) const override;
     void OnMouseDown() override;
     void OnMouseUp() override;
     void OnMouseOver() override;
@@ -80,6 +82,10 @@ public:
     // The picture of a state; sets rows, columns, the frame rectangle and,
     // for the left states, mirrored. Null for a state with no picture.
     QuillImage* SelectAnimation(int state);
+    // The picture of a state, with the settings record of its frame and
+    // whether it is drawn turned (the left states); null for a state with
+    // no picture.
+    const ImageRef* StatePicture(int state, int* anim, bool* mirror) const;
     int GetDeviceAnimIndex() const;
     int GetApproachFrame() const;
     sPoint GetHandPoint(int state) const;
@@ -129,6 +135,8 @@ protected:
     void FillDeviceAnims(const std::string& folder, const char* const names[kDeviceAnims], const sGrid grids[kDeviceAnims]);
 
 private:
+    // Whether the figure draws a pixel of its own at the point.
+    bool FigurePixelAt(int x, int y) const;
     void TickFrame();
     void TickCoffeeIcon(float elapsed);
     const sPlace* Rect(int anim) const;

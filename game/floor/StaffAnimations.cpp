@@ -28,22 +28,22 @@ struct DeviceSlot {
     int direction; // 0 in, 1 out
 };
 constexpr DeviceSlot kDeviceSlots[Staff::kDeviceAnims] = {
-    {Stove, 0},       {Stove, 0},       {Stove, 1},          {Stove, 1},          {FoodUpgrade, 0},
-    {FoodUpgrade, 0}, {FoodUpgrade, 1}, {FoodUpgrade, 1},    {SimpleFood, 0},     {SimpleFood, 0},
-    {SimpleFood, 1},  {SimpleFood, 1},  {Articles, 0},       {Articles, 0},       {Articles, 1},
+    {Stove, 0},       {Stove, 0},          {Stove, 1},          {Stove, 1},          {FoodUpgrade, 0},
+    {FoodUpgrade, 0}, {FoodUpgrade, 1},    {FoodUpgrade, 1},    {SimpleFood, 0},     {SimpleFood, 0},
+    {SimpleFood, 1},  {SimpleFood, 1},     {Articles, 0},       {Articles, 0},       {Articles, 1},
     {Articles, 1},    {ClientArticles, 0}, {ClientArticles, 0}, {ClientArticles, 1}, {ClientArticles, 1},
 };
 
 constexpr const char* kStaffDeviceNames[Staff::kDeviceAnims] = {
-    "st_in_r",  "st_in_l",  "st_out_r",  "st_out_l",  "f_in_t",    "f_in_b",    "f_out_t",
-    "f_out_b",  "s_in_t",   "s_in_b",    "s_out_t",   "s_out_b",   "up_in_r",   "up_in_l",
+    "st_in_r",  "st_in_l",  "st_out_r",  "st_out_l",  "f_in_t",     "f_in_b",    "f_out_t",
+    "f_out_b",  "s_in_t",   "s_in_b",    "s_out_t",   "s_out_b",    "up_in_r",   "up_in_l",
     "up_out_r", "up_out_l", "down_in_r", "down_in_l", "down_out_r", "down_out_l"};
 
 constexpr const char* kHeroDeviceNames[Staff::kDeviceAnims] = {
-    "walk_stove_in_l",  "walk_stove_in_r",  "walk_stove_out_r",  "walk_stove_out_l", "walk_upg_t_in",
-    "walk_upg_b_in",    "walk_upg_b_out",   "walk_upg_t_out",    "walk_single_t_in", "walk_single_b_in",
+    "walk_stove_in_l",   "walk_stove_in_r",   "walk_stove_out_r", "walk_stove_out_l", "walk_upg_t_in",
+    "walk_upg_b_in",     "walk_upg_b_out",    "walk_upg_t_out",   "walk_single_t_in", "walk_single_b_in",
     "walk_single_b_out", "walk_single_t_out", "up_in_r",          "up_in_l",          "up_out_r",
-    "up_out_l",         "down_in_r",        "down_in_l",         "down_out_r",       "down_out_l"};
+    "up_out_l",          "down_in_r",         "down_in_l",        "down_out_r",       "down_out_l"};
 
 // Grids the staff pictures are drawn with whatever the settings say, by
 // level, person type and device slot.
@@ -52,7 +52,7 @@ struct FixedGrid {
     sGrid grid;
 };
 constexpr FixedGrid kFixedGrids[] = {
-    {1, Staff::kMan, 4, {3, 5}},   {1, Staff::kWoman, 4, {4, 6}}, {1, Staff::kMan, 10, {3, 6}},
+    {1, Staff::kMan, 4, {3, 5}},   {1, Staff::kWoman, 4, {4, 6}},  {1, Staff::kMan, 10, {3, 6}},
     {2, Staff::kWoman, 4, {4, 6}}, {2, Staff::kBlonde, 4, {2, 5}}, {2, Staff::kMan, 5, {2, 7}},
     {2, Staff::kMan, 8, {4, 5}},   {2, Staff::kMan, 10, {6, 5}},
 };
@@ -209,45 +209,85 @@ int Staff::GetCarryState() const {
 int Staff::GetDeviceAnimIndex() const {
     const int v = body.approachValues.empty() ? 0 : body.approachValues.front();
     switch (body.approachMode) {
-    case 28: return v;
-    case 30: return v + 1;
-    case 29: return v + 2;
-    case 31: return v + 3;
-    case 32: return 16;
-    case 33: return 17;
-    case 34: return 22;
-    case 35: return 23;
-    default: return -1;
+    case 28:
+        return v;
+    case 30:
+        return v + 1;
+    case 29:
+        return v + 2;
+    case 31:
+        return v + 3;
+    case 32:
+        return 16;
+    case 33:
+        return 17;
+    case 34:
+        return 22;
+    case 35:
+        return 23;
+    default:
+        return -1;
+    }
+}
+
+const ImageRef* Staff::StatePicture(int state, int* anim, bool* mirror) const {
+    *mirror = false;
+    switch (state) {
+    case kWalkDown:
+    case kWalkDown + 2:
+        *anim = PersonAnim::Walk_S;
+        return &walkPictures[kSlotDown];
+    case kWalkUp:
+        *anim = PersonAnim::Walk_N;
+        return &walkPictures[kSlotUp];
+    case kWalkUp + 2:
+        *anim = PersonAnim::Work_N;
+        return &walkPictures[kSlotCarryUp];
+    case kWalkLeft:
+        *mirror = true;
+        [[fallthrough]];
+    case kWalkRight:
+        *anim = PersonAnim::Walk_E;
+        return &walkPictures[kSlotRight];
+    case kWalkLeft + 2:
+        *mirror = true;
+        [[fallthrough]];
+    case kWalkRight + 2:
+        *anim = PersonAnim::Work_E;
+        return &walkPictures[kSlotCarryRight];
+    case kInOut: {
+        const int k = GetDeviceAnimIndex();
+        *anim = PersonAnim::Stand;
+        // Indexes past the device animations (modes 34 and 35) show the
+        // standing picture.
+        return k >= 0 && size_t(k) < deviceAnims.size() ? &deviceAnims[size_t(k)] : &standPicture;
+    }
+    case kGreet:
+        *anim = PersonAnim::Greet;
+        return &walkPictures[kSlotGreet];
+    case kJoy:
+        *anim = PersonAnim::JoyWin;
+        return &walkPictures[kSlotJoy];
+    case kBack:
+        *anim = PersonAnim::Stand_B;
+        return &backPicture;
+    case kFront:
+        *anim = PersonAnim::Stand_F;
+        return &frontPicture;
+    case kStanding:
+        *anim = PersonAnim::Stand;
+        return &standPicture;
+    default:
+        *anim = -1;
+        return nullptr;
     }
 }
 
 QuillImage* Staff::SelectAnimation(int state) {
-    ImageRef* picture = nullptr;
     int anim = -1;
-    switch (state) {
-    case kWalkDown:
-    case kWalkDown + 2: picture = &walkPictures[kSlotDown], anim = PersonAnim::Walk_S; break;
-    case kWalkUp: picture = &walkPictures[kSlotUp], anim = PersonAnim::Walk_N; break;
-    case kWalkUp + 2: picture = &walkPictures[kSlotCarryUp], anim = PersonAnim::Work_N; break;
-    case kWalkLeft: mirrored = true; [[fallthrough]];
-    case kWalkRight: picture = &walkPictures[kSlotRight], anim = PersonAnim::Walk_E; break;
-    case kWalkLeft + 2: mirrored = true; [[fallthrough]];
-    case kWalkRight + 2: picture = &walkPictures[kSlotCarryRight], anim = PersonAnim::Work_E; break;
-    case kInOut: {
-        const int k = GetDeviceAnimIndex();
-        // Indexes past the device animations (modes 34 and 35) show the
-        // standing picture.
-        picture = k >= 0 && size_t(k) < deviceAnims.size() ? &deviceAnims[size_t(k)] : &standPicture;
-        anim = PersonAnim::Stand;
-        break;
-    }
-    case kGreet: picture = &walkPictures[kSlotGreet], anim = PersonAnim::Greet; break;
-    case kJoy: picture = &walkPictures[kSlotJoy], anim = PersonAnim::JoyWin; break;
-    case kBack: picture = &backPicture, anim = PersonAnim::Stand_B; break;
-    case kFront: picture = &frontPicture, anim = PersonAnim::Stand_F; break;
-    case kStanding: picture = &standPicture, anim = PersonAnim::Stand; break;
-    default: break;
-    }
+    bool mirror = false;
+    const ImageRef* picture = StatePicture(state, &anim, &mirror);
+    mirrored = mirrored || mirror;
     if (!picture) {
         rows = columns = 1;
         frameDx = frameDy = frameWidth = frameHeight = 0;
@@ -262,6 +302,50 @@ QuillImage* Staff::SelectAnimation(int state) {
     frameWidth = rect ? static_cast<int>(static_cast<float>(rect->pic_wid) * scale) : 0;
     frameHeight = rect ? static_cast<int>(static_cast<float>(rect->pic_hei) * scale) : 0;
     return image;
+}
+
+// A point is the figure's where a pixel of it lies on the point or right
+// beside it: its soft edges and the odd see-through speck inside it count.
+bool Staff::ShowsPixelAt(int px, int py) const {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (FigurePixelAt(px + dx, py + dy))
+                return true;
+    return false;
+}
+
+// The figure as DrawBody draws it: the state's cel scaled (and turned for
+// the left states) from the top-left point; at work, the device's cel of it.
+bool Staff::FigurePixelAt(int px, int py) const {
+    if (pickedUp)
+        return false;
+    const int state = GetAnimState();
+    if (state == kHidden) {
+        TDevice::WorkerCel cel;
+        return working && device && device->GetWorkerCel(cel) &&
+               CelShowsPixel(cel.picture, cel.x, cel.y, cel.cel, px, py);
+    }
+    if (state == kWalkUp && !body.walking)
+        return false;
+    int anim = -1;
+    bool mirror = false;
+    const ImageRef* ref = StatePicture(state, &anim, &mirror);
+    QuillImage* picture = ref ? ref->Get() : nullptr;
+    const int cols = picture ? picture->GetCols() : 0, pictureRows = picture ? picture->GetRows() : 0;
+    if (cols < 1 || pictureRows < 1 || scale <= 0.0f)
+        return false;
+    const int cel = body.animFrame, row = cel / cols, column = cel % cols;
+    if (row < 0 || column < 0 || row >= pictureRows)
+        return false;
+    const int w = picture->GetWidth() / cols, h = picture->GetHeight() / pictureRows;
+    // The pixel's centre in the cel's own pixels.
+    float u = (static_cast<float>(px) + 0.5f - x) / scale;
+    const float v = (static_cast<float>(py) + 0.5f - y) / scale;
+    if (mirror)
+        u = static_cast<float>(w) - u;
+    if (u < 0.0f || v < 0.0f || u >= static_cast<float>(w) || v >= static_cast<float>(h))
+        return false;
+    return IsOpaquePixel(picture, column * w + static_cast<int>(u), row * h + static_cast<int>(v));
 }
 
 int Staff::GetApproachFrame() const {
@@ -298,11 +382,16 @@ int HandState(int state, int mode) {
 
 int HandDirectionOf(int state) {
     switch (state) {
-    case 2: return HandDirection::S;
-    case 5: return HandDirection::N;
-    case 8: return HandDirection::E;
-    case 11: return HandDirection::W;
-    default: return -1;
+    case 2:
+        return HandDirection::S;
+    case 5:
+        return HandDirection::N;
+    case 8:
+        return HandDirection::E;
+    case 11:
+        return HandDirection::W;
+    default:
+        return -1;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
+#include "game/devices/Device_manager.h"
+#include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/TInstances.h"
@@ -122,6 +124,20 @@ void TDevice::DrawHighlighted(Graphics* g, int picture, int cel, int rows) {
     draw();
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
+}
+
+const Staff* TDevice::WorkerAtWork(const Device_manager* manager) const {
+    if (!pickable || pictures.empty() || !pictures[0].Get() || !manager || !animating)
+        return nullptr;
+    const Staff* member = manager->FindStaffAtDevice(this);
+    return member && member->personType >= 0 ? member : nullptr;
+}
+
+bool TDevice::HighlightedCelShows(int picture, int cel, int px, int py) const {
+    int ix = 0, iy = 0;
+    PictureOrigin(&ix, &iy);
+    QuillImage* image = picture >= 0 && picture < int(pictures.size()) ? Image(pictures[size_t(picture)]) : nullptr;
+    return CelShowsPixel(image, ix, iy, cel, px, py);
 }
 
 bool TDevice::TickProgress() {

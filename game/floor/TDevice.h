@@ -10,7 +10,9 @@
 
 namespace Quill {
 
+class Device_manager;
 class HandObject;
+class Staff;
 class TKeyframeAnimator;
 
 // The slot of a single food's variant among a maker's three: (type - 10)
@@ -58,6 +60,19 @@ public:
     // collects them again.
     virtual void OnProgressDone();
 
+    // A cel of the worker that a kitchen device draws over itself while the
+    // worker works it (the worker's own figure hides meanwhile).
+    struct WorkerCel {
+        QuillImage* picture = nullptr;
+        int x = 0, y = 0; // the cel's top-left corner on the screen
+        int cel = 0;
+    };
+    // The worker's cel the device draws now; false when it draws none.
+    virtual bool GetWorkerCel(WorkerCel& /*out*/) const { return false; }
+    // The worker of the device's manager that it draws at work: while it is
+    // on the floor with its picture and animates; null otherwise.
+    const Staff* WorkerAtWork(const Device_manager* manager) const;
+
     // The picture rectangle of a settings place.
     void SetFrame(const sPlace& place);
     // Stands where a settings place says: position, draw priority and
@@ -71,6 +86,8 @@ public:
     // the picture's parity only: an odd height lands half a pixel higher
     // than an even one).
     void DrawHighlighted(Graphics* g, int picture, int cel, int rows = -1);
+    // Whether DrawHighlighted draws a pixel of that cel at the screen point.
+    bool HighlightedCelShows(int picture, int cel, int px, int py) const;
     // Where DrawHighlighted puts the top-left corner of a picture.
     void PictureOrigin(int* outX, int* outY) const;
     // One tick of work; true on the tick the work completes (a limit of N
@@ -184,6 +201,8 @@ class TDeviceZone : public TDevice {
 public:
     ~TDeviceZone() override;
     void Draw(Graphics*) override {}
+    // The zone shows what its device shows there.
+    bool ShowsPixelAt(int x, int y) const override { return !device || device->ShowsPixelAt(x, y); }
     void OnMouseDown() override;
     void OnMouseUp() override;
     void OnMouseOver() override;

@@ -686,7 +686,15 @@ private:
     void DrawDishSprite(Quill::Graphics* g, int x, int y, const std::vector<int>& digits, float spriteScale,
                         bool upgradesBelow);
     void ArriveFlight(size_t flight);
-    void MouseDownLeft(int x, int y, int button);
+    // The topmost of the candidates under the point, as the hit test and
+    // the hover pass find it.
+    Quill::Object* TopmostAt(const std::vector<Quill::Object*>& candidates, int x, int y);
+    // False when the press ended at what it reached (the task board).
+    bool MouseDownLeft(int x, int y, int button);
+    // The sauce bottle or the microwave: counter bonuses that take a dish
+    // from the hand or give theirs.
+    bool IsCounterBonus(const Quill::TDevice* obj) const;
+    bool HeldIsSingleFood() const;
     void MouseDownRight(int x, int y);
     void ChooseTarget(Quill::TDevice* obj);
     void RightClickEmptyHand(int x, int y);

@@ -4,6 +4,7 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/customers/Bonus_candies.h"
+#include "game/customers/Bonus_clown.h"
 #include "game/customers/Box.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
@@ -21,12 +22,14 @@
 #include "game/floor/Staff.h"
 #include "game/floor/TGame.h"
 #include "game/floor/TGameWidget.h"
+#include "game/floor/Task_UI_tablo.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/shell/SoundEffects.h"
 #include "game/shell/TParticleManager.h"
 #include "game/shell/TSoundPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace Quill;
@@ -44,25 +47,75 @@ int LayerOf(const Object* object) {
     return device ? device->drawLayer : -1;
 }
 
+// In the object's frame and, for a worker, on a pixel of his figure.
 bool IsUnder(const Object* object, int x, int y) {
     if (!object->pickable)
         return false;
     const int rx = static_cast<int>(object->x + static_cast<float>(object->frameDx));
     const int ry = static_cast<int>(object->y + static_cast<float>(object->frameDy));
-    return rx <= x && x < rx + object->frameWidth && ry <= y && y < ry + object->frameHeight;
+    return rx <= x && x < rx + object->frameWidth && ry <= y && y < ry + object->frameHeight &&
+           (!dynamic_cast<const Staff*>(object) || object->ShowsPixelAt(x, y));
 }
 
-// The topmost of the objects under the point: the first one hit, replaced
-// by a later one only on a strictly higher layer.
-Object* TopmostAt(const std::vector<Object*>& candidates, int x, int y) {
-    Object* best = nullptr;
-    for (Object* object : candidates)
-        if (IsUnder(object, x, y) && (!best || LayerOf(object) > LayerOf(best)))
-            best = object;
-    return best;
+// The object whose drawing shows this one: a zone shows nothing of its own
+// and stands for its device, an item is drawn by the device it lies on, a
+// worker at work by the device it works. The clown's post shows only its
+// sign, which is drawn over the whole floor (null: drawn last).
+const Object* ShownBy(const Object* object) {
+    if (dynamic_cast<const Bonus_clown*>(object))
+        return nullptr;
+    if (const auto* zone = dynamic_cast<const TDeviceZone*>(object))
+        return zone->device ? zone->device : object;
+    if (const auto* item = dynamic_cast<const HandObject*>(object))
+        if (const TDevice* holder = HandObject::FindHolder(item->id))
+            return holder;
+    if (const auto* member = dynamic_cast<const Staff*>(object))
+        if (member->GetAnimState() == Staff::kHidden && member->device)
+            return member->device;
+    return object;
 }
 
 } // namespace
+
+// The topmost of the objects under the point. Devices keep their click
+// priority among themselves: the first one hit, replaced by a later one
+// only on a strictly higher layer. A worker is under the point only where
+// his figure shows, and he stands in front of a device, or behind it, as
+// the floor draws the two: a device drawn over him hides him only where
+// its own picture shows. The click reaches what the player sees there.
+Object* TGame::TopmostAt(const std::vector<Object*>& candidates, int x, int y) {
+    Object* best = nullptr;
+    Staff* figure = nullptr;
+    bool merged = false;
+    // The place in the frame's drawing of what shows the object; one that
+    // its manager draws over the floor counts as drawn last.
+    const auto rank = [&](const Object* object) {
+        if (!merged) {
+            MergeDrawLists();
+            merged = true;
+        }
+        const Object* shown = ShownBy(object);
+        auto at = std::find(floorDrawList.begin(), floorDrawList.end(), shown);
+        if (at != floorDrawList.end())
+            return static_cast<size_t>(at - floorDrawList.begin());
+        at = std::find(frontDrawList.begin(), frontDrawList.end(), shown);
+        return at != frontDrawList.end() ? floorDrawList.size() + static_cast<size_t>(at - frontDrawList.begin())
+                                         : SIZE_MAX;
+    };
+    for (Object* object : candidates) {
+        if (!IsUnder(object, x, y))
+            continue;
+        if (auto* member = dynamic_cast<Staff*>(object)) {
+            if (!figure || rank(member) > rank(figure))
+                figure = member;
+        } else if (!best || LayerOf(object) > LayerOf(best)) {
+            best = object;
+        }
+    }
+    if (figure && (!best || rank(figure) > rank(best) || !best->ShowsPixelAt(x, y)))
+        return figure;
+    return best;
+}
 
 TDevice* TGame::FindObjectAt(int x, int y) {
     // A tutorial step's target takes the click even where someone stands
@@ -102,7 +155,8 @@ void TGame::MouseDown(int px, int py, int button) {
     if (goalsReached || bannerRunning)
         return;
     if (button > 0 && button != kMiddleButton) {
-        MouseDownLeft(px, py, button);
+        if (!MouseDownLeft(px, py, button))
+            return;
     } else if (button < 0) {
         MouseDownRight(px, py);
     }
@@ -119,12 +173,12 @@ void TGame::MouseDown(int px, int py, int button) {
         handMode = 'r';
 }
 
-void TGame::MouseDownLeft(int x, int y, int button) {
+bool TGame::MouseDownLeft(int x, int y, int button) {
     TDevice* obj = FindObjectAt(x, y);
     const char heldBefore = GetHandObjectKind(heldItemId);
     if (heldBefore == 'c') {
         if (SendsPlateHome(obj, x, y))
-            return;
+            return true;
         // The plate's empty home and its send-home zones reach over the
         // first order's customer: a click that treats a customer there is
         // none of theirs.
@@ -142,6 +196,10 @@ void TGame::MouseDownLeft(int x, int y, int button) {
             obj->OnMouseDown();
         else if (auto* maker = dynamic_cast<SingleFoodMaker*>(obj))
             maker->ClickButtonAt(x, y); // orders may be queued while it works
+        // The task board's window takes the press and its release: the
+        // floor holds no button and the hand keeps what it carries.
+        if (dynamic_cast<Task_UI_tablo*>(obj))
+            return false;
         auto* item = dynamic_cast<HandObject*>(obj);
         if (item && item->id == heldItemId)
             TakeItemFromHolder(item->id);
@@ -166,14 +224,29 @@ void TGame::MouseDownLeft(int x, int y, int button) {
     cursorReady = false;
     const char held = GetHandObjectKind(heldItemId);
     if (held == 'f') {
-        if (!dynamic_cast<HandObject*>(obj))
+        // A dish the hand still holds was turned down: a device says so
+        // with the food's sound. The sauce bottle and the microwave turn a
+        // dish down quietly (one of theirs is busy or holds one already);
+        // a single food is never theirs and sounds.
+        if (!dynamic_cast<HandObject*>(obj) && (!IsCounterBonus(obj) || HeldIsSingleFood()))
             ClearMakerTakenMarks();
-    } else if (held == 'p' && heldBefore == 'p' && !dynamic_cast<Staff*>(obj)) {
+    } else if (held == 'p' && heldBefore == 'p' && !dynamic_cast<Staff*>(obj) && !dynamic_cast<Bonus_clown*>(obj)) {
         // A click that no device took sends the staff member back; a click
         // on a worker has picked it up or sent the held one back already,
-        // and one that has just picked a worker up (at the clown) keeps him.
+        // and the clown keeps the worker in the hand that it refuses (the
+        // heroine) or has just given up.
         SendHandObjectToDevice(targetDevice);
     }
+    return true;
+}
+
+bool TGame::HeldIsSingleFood() const {
+    const HandObject* held = FindHandObject(heldItemId);
+    return held && held->IsSingleFood();
+}
+
+bool TGame::IsCounterBonus(const TDevice* obj) const {
+    return obj && bonuses && (obj == bonuses->GetSauce() || obj == bonuses->GetMicrowave());
 }
 
 // With the candies plate in the hand a click treats every customer under
@@ -240,10 +313,18 @@ void TGame::ChooseTarget(TDevice* obj) {
             targetDevice = plate;
         return;
     }
+    // The clown becomes the place a worker in the hand goes back to when
+    // it would take him: a worker it has just given up goes back there,
+    // the heroine it never takes goes back to her own device.
+    if (auto* clown = dynamic_cast<Bonus_clown*>(obj)) {
+        if (clown->CanPost())
+            targetDevice = clown;
+        return;
+    }
     const bool emptyHand = heldItemId == -1;
     int slot = -1;
     Device_manager* manager = FindDeviceManager(obj, &slot);
-    if (obj == centerTable || (manager && manager == articles)) {
+    if (obj == centerTable || IsCounterBonus(obj) || (manager && manager == articles)) {
         if (emptyHand)
             targetDevice = obj;
         return;
@@ -277,6 +358,11 @@ void TGame::MouseDownRight(int x, int y) {
     if (held == 'f') {
         if (HandObject* item = FindHandObject(heldItemId))
             item->ServeToFreeOrderTable();
+        return;
+    }
+    if (held == 'c') {
+        if (Bonus_candies* plate = bonuses ? bonuses->GetCandies() : nullptr)
+            plate->ReturnPlate();
         return;
     }
     if (held != 'N')
@@ -399,17 +485,14 @@ void TGame::OnPointerMoved(int x, int y) {
         return;
     if (bonuses)
         bonuses->ResetClownHighlight();
-    TDevice* hit = nullptr;
     for (Object* object : objectList) {
         if (!object->pickable)
             continue;
         object->highlighted = false;
-        auto* device = dynamic_cast<TDevice*>(object);
-        if (device)
+        if (auto* device = dynamic_cast<TDevice*>(object))
             device->itemHover = false;
-        if (IsUnder(object, x, y) && (!hit || LayerOf(object) > LayerOf(hit)))
-            hit = device;
     }
+    auto* hit = dynamic_cast<TDevice*>(TopmostAt(objectList, x, y));
     // While a tutorial step shows only the things it points at answer.
     if (TutorialStepShows())
         hit = TutorialTargetAt(x, y);
@@ -424,10 +507,18 @@ void TGame::OnPointerMoved(int x, int y) {
         if (uiBar)
             uiBar->ClearHover();
         upgrade->CloseUpgradeMode();
+        if (clients)
+            clients->HideMoodHighlight();
         return;
     }
     hit->OnMouseOver();
-    upgrade->CloseUpgradeMode();
+    // Over the counter's bonuses and the centre table the customers'
+    // alternative faces stay as they are.
+    if (!IsCounterBonus(hit) && hit != centerTable) {
+        upgrade->CloseUpgradeMode();
+        if (clients)
+            clients->HideMoodHighlight();
+    }
     if (uiBar && !dynamic_cast<UI_folder_manager::sUI_folder*>(hit))
         uiBar->ClearHover();
 }

@@ -47,6 +47,37 @@ inline void ClickOn(GameDriver& game, const Quill::Object& o) {
     ClickAt(game, CentreX(o), CentreY(o));
 }
 
+// Whether a click at (x, y) on the floor reaches the object, itself or
+// through the click zone that stands for it.
+inline bool FloorClickReaches(TGame& scene, const Quill::Object& target, int x, int y) {
+    const Quill::TDevice* hit = scene.FindObjectAt(x, y);
+    const auto* zone = dynamic_cast<const Quill::TDeviceZone*>(hit);
+    return hit == &target || (zone && zone->device == &target);
+}
+
+// A point of the object that a click reaches, as a player aims at what
+// shows of it: its middle, else the first of its frame from the top left,
+// every second pixel.
+inline bool PointWhereItShows(TGame& scene, const Quill::Object& target, int* px, int* py) {
+    const int left = int(target.x) + target.frameDx, top = int(target.y) + target.frameDy;
+    *px = left + target.frameWidth / 2;
+    *py = top + target.frameHeight / 2;
+    if (FloorClickReaches(scene, target, *px, *py))
+        return true;
+    for (*py = top; *py < top + target.frameHeight; *py += 2)
+        for (*px = left; *px < left + target.frameWidth; *px += 2)
+            if (FloorClickReaches(scene, target, *px, *py))
+                return true;
+    return false;
+}
+
+// Clicks the object where it shows. Use with ASSERT_NO_FATAL_FAILURE.
+inline void ClickWhereItShows(GameDriver& game, TGame& scene, const Quill::Object& target) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointWhereItShows(scene, target, &x, &y)) << "no click reaches it";
+    ClickAt(game, x, y);
+}
+
 // Picks the item up with a click once the hand's last pick-up has settled
 // (a new one waits for it). Use with ASSERT_NO_FATAL_FAILURE.
 inline void PickUp(GameDriver& game, TGame& scene, int item) {

@@ -41,6 +41,20 @@ inline PlayerValues LevelTutorialsSeen() {
     return values;
 }
 
+// Profile key numbers of the bonuses that stand on the floor: a player
+// owning one has "Bonus_NN" set.
+namespace BonusKey {
+constexpr int kSauce = 1, kClown = 4, kMicrowave = 5, kCoffee = 6, kMusic = 9, kCandies = 13;
+}
+
+// A player's values owning those bonuses.
+inline PlayerValues OwnedBonuses(std::initializer_list<int> keys) {
+    PlayerValues owned;
+    for (int key : keys)
+        owned[L"Bonus_" + std::wstring(key < 10 ? L"0" : L"") + std::to_wstring(key)] = 1;
+    return owned;
+}
+
 // Takes every passer-by off the street and holds each type's next spawn
 // out of reach: their spawns draw random numbers, so pictures compared with
 // goldens keep the street empty.
