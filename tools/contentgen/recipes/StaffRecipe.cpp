@@ -60,8 +60,10 @@ void drawCel(cairo_t* cr, double cx, double feetY, double height, const Look& lo
         pose = walkPose(frame * 8 / std::max(1, frames));
         break;
     case Motion::Carry: {
+        // The packed dish is held low, where the hands hang in the walks
+        // the game also shows a carrier in, so that it stays at the hands.
         pose = walkPose(frame * 8 / std::max(1, frames));
-        pose.holdFront = true;
+        pose.holdFront = pose.holdLow = true;
         break;
     }
     case Motion::Greet:
