@@ -80,6 +80,9 @@ public:
     // The picture of a state; sets rows, columns, the frame rectangle and,
     // for the left states, mirrored. Null for a state with no picture.
     QuillImage* SelectAnimation(int state);
+    // The picture slot a state shows, the settings' animation of its
+    // rectangle and whether it is drawn mirrored; null for none.
+    const ImageRef* PictureOf(int state, int* anim, bool* mirror) const;
     int GetDeviceAnimIndex() const;
     int GetApproachFrame() const;
     sPoint GetHandPoint(int state) const;

@@ -221,33 +221,40 @@ int Staff::GetDeviceAnimIndex() const {
     }
 }
 
-QuillImage* Staff::SelectAnimation(int state) {
-    ImageRef* picture = nullptr;
-    int anim = -1;
+const ImageRef* Staff::PictureOf(int state, int* anim, bool* mirror) const {
+    *anim = -1;
+    *mirror = state == kWalkLeft || state == kWalkLeft + 2;
     switch (state) {
     case kWalkDown:
-    case kWalkDown + 2: picture = &walkPictures[kSlotDown], anim = PersonAnim::Walk_S; break;
-    case kWalkUp: picture = &walkPictures[kSlotUp], anim = PersonAnim::Walk_N; break;
-    case kWalkUp + 2: picture = &walkPictures[kSlotCarryUp], anim = PersonAnim::Work_N; break;
-    case kWalkLeft: mirrored = true; [[fallthrough]];
-    case kWalkRight: picture = &walkPictures[kSlotRight], anim = PersonAnim::Walk_E; break;
-    case kWalkLeft + 2: mirrored = true; [[fallthrough]];
-    case kWalkRight + 2: picture = &walkPictures[kSlotCarryRight], anim = PersonAnim::Work_E; break;
+    case kWalkDown + 2: *anim = PersonAnim::Walk_S; return &walkPictures[kSlotDown];
+    case kWalkUp: *anim = PersonAnim::Walk_N; return &walkPictures[kSlotUp];
+    case kWalkUp + 2: *anim = PersonAnim::Work_N; return &walkPictures[kSlotCarryUp];
+    case kWalkLeft:
+    case kWalkRight: *anim = PersonAnim::Walk_E; return &walkPictures[kSlotRight];
+    case kWalkLeft + 2:
+    case kWalkRight + 2: *anim = PersonAnim::Work_E; return &walkPictures[kSlotCarryRight];
     case kInOut: {
         const int k = GetDeviceAnimIndex();
         // Indexes past the device animations (modes 34 and 35) show the
         // standing picture.
-        picture = k >= 0 && size_t(k) < deviceAnims.size() ? &deviceAnims[size_t(k)] : &standPicture;
-        anim = PersonAnim::Stand;
-        break;
+        *anim = PersonAnim::Stand;
+        return k >= 0 && size_t(k) < deviceAnims.size() ? &deviceAnims[size_t(k)] : &standPicture;
     }
-    case kGreet: picture = &walkPictures[kSlotGreet], anim = PersonAnim::Greet; break;
-    case kJoy: picture = &walkPictures[kSlotJoy], anim = PersonAnim::JoyWin; break;
-    case kBack: picture = &backPicture, anim = PersonAnim::Stand_B; break;
-    case kFront: picture = &frontPicture, anim = PersonAnim::Stand_F; break;
-    case kStanding: picture = &standPicture, anim = PersonAnim::Stand; break;
-    default: break;
+    case kGreet: *anim = PersonAnim::Greet; return &walkPictures[kSlotGreet];
+    case kJoy: *anim = PersonAnim::JoyWin; return &walkPictures[kSlotJoy];
+    case kBack: *anim = PersonAnim::Stand_B; return &backPicture;
+    case kFront: *anim = PersonAnim::Stand_F; return &frontPicture;
+    case kStanding: *anim = PersonAnim::Stand; return &standPicture;
+    default: return nullptr;
     }
+}
+
+QuillImage* Staff::SelectAnimation(int state) {
+    int anim = -1;
+    bool mirror = false;
+    const ImageRef* picture = PictureOf(state, &anim, &mirror);
+    if (mirror)
+        mirrored = true;
     if (!picture) {
         rows = columns = 1;
         frameDx = frameDy = frameWidth = frameHeight = 0;

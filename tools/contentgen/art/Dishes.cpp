@@ -22,10 +22,11 @@ double lineFor(double w) {
     return w < 40 ? kSmallOutline : kOutline;
 }
 
-// The double burger's bun is toasted darker. The cheeseburger keeps the
-// plain bun: a paler one came too near its cheese, which must stand out.
+// The double burger's bun is toasted well darker, so that it reads apart
+// from the burger's at a glance. The cheeseburger keeps the plain bun: a
+// paler one came too near its cheese, which must stand out.
 Colour bunOf(int dish) {
-    return dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
+    return dish == 3 ? darker(palette::bun, 0.22) : palette::bun;
 }
 
 // How far the filling of a dish rises above one plain patty: the
