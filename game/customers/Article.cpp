@@ -8,6 +8,7 @@
 #include "framework/util/StringUtil.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
+#include "game/customers/Client_Article_Manager.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/Staff.h"
@@ -27,6 +28,9 @@ constexpr int kFourTablesBonus = 15;
 // Dishes from this type on sit in the big box.
 constexpr int kBigBoxFrom = 4;
 constexpr int kBarX = 26, kBarY = 62, kBarFillWidth = 60, kBarFillHeight = 8;
+// The hand-over mark stands on the worktop right of the dish, above the
+// price on the front.
+constexpr int kMarkX = 77, kMarkY = 6;
 
 ImageRef Picture(const std::string& path) {
     QuillAppBase* app = GetApp();
@@ -82,6 +86,8 @@ void Article::Setup(int index) {
     const QuillImage* box = counter ? counter->boxBack.Get() : nullptr;
     boxFrames = box ? std::max(box->GetRows() * box->GetCols(), 1) : 8;
     costIcon = Picture("data/articles/cost_ico");
+    nobodyOrderedMark = Picture("data/articles/mark_nobody");
+    nobodyAtCounterMark = Picture("data/articles/mark_bell");
     handSentStaff = workStaff = nullptr;
     workOrder = nullptr;
     worker = nullptr;
@@ -210,6 +216,20 @@ void Article::OnStaffArrived(int staffIndex) {
     // A single food needs no box: it is taken on the next tick.
     if (item && item->itemType >= 100)
         workCounter = workTime;
+}
+
+// A dish taken or on its way needs no word. Otherwise the counter hands it
+// to the order it fits, when someone stands there (a worker carried in the
+// hand is not there).
+Article::HandOver Article::PendingHandOver() const {
+    const Client_Article_Manager* counter = Counter(game);
+    if (!counter || heldItem == -1 || beingServed || worker || working || flying || counter->IsFlightTarget(this))
+        return HandOver::Coming;
+    if (!counter->ChooseOrderForItem(heldItem))
+        return HandOver::NobodyOrdered;
+    const bool manned = std::any_of(counter->staff.begin(), counter->staff.end(),
+                                    [](const Staff* member) { return !member->pickedUp; });
+    return manned ? HandOver::Coming : HandOver::NobodyAtCounter;
 }
 
 bool Article::IsTaken(bool ignoreLimit) const {
@@ -357,7 +377,17 @@ void Article::Draw(Graphics* g) {
         DrawBox(g, false, type);
     if (bonusMode)
         DrawRechargeBar(g);
+    DrawHandOverMark(g);
     g->PopState();
+}
+
+void Article::DrawHandOverMark(Graphics* g) {
+    const HandOver handOver = PendingHandOver();
+    QuillImage* mark = handOver == HandOver::NobodyOrdered     ? nobodyOrderedMark.Get()
+                       : handOver == HandOver::NobodyAtCounter ? nobodyAtCounterMark.Get()
+                                                               : nullptr;
+    if (mark)
+        g->DrawImage(mark, static_cast<int>(x) + kMarkX, static_cast<int>(y) + kMarkY);
 }
 
 void Article::DrawStaffPreview(Graphics* g) {

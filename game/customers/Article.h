@@ -16,10 +16,17 @@ class Staff;
 // The fourth table of a counter with the bonus table is in bonus mode: it
 // takes food only while ready, offers its item to the most impatient
 // customer and recharges after every use behind a progress bar.
+//
+// Any table serves any order: the counter matches dishes with orders, not
+// tables with places. A dish resting here that will go to nobody as things
+// stand shows why with a mark: no waiting customer ordered it, or nobody
+// stands at the counter to hand it over.
 class Article : public TDevice, public TDevice_client {
 public:
     static constexpr int kRechargeTicks = 50;
     static constexpr int kWaitLimit = 2000;
+
+    enum class HandOver { Coming, NobodyOrdered, NobodyAtCounter };
 
     Article();
     ~Article() override;
@@ -37,6 +44,9 @@ public:
     // The heroine works here: her own take time for the staff level, her
     // bonus time while the coffee runs.
     void SetHeroWorkTime();
+    // What becomes of the dish resting here: Coming also when the table is
+    // empty or its dish already taken.
+    HandOver PendingHandOver() const;
 
     void Draw(Graphics* g) override;
     void OnMouseDown() override;
@@ -76,6 +86,7 @@ public:
     int boxFrame = 0;
     int boxFrames = 8;
     ImageRef costIcon;
+    ImageRef nobodyOrderedMark, nobodyAtCounterMark;
     int costIconX = 0, costIconY = 0;
     int priceX = 0, priceY = 0;
 
@@ -89,6 +100,7 @@ private:
     void DrawBox(Graphics* g, bool back, int itemType);
     void DrawRechargeBar(Graphics* g);
     void DrawStaffPreview(Graphics* g);
+    void DrawHandOverMark(Graphics* g);
 };
 
 } // namespace Quill

@@ -368,6 +368,11 @@ void Client::UpdateHearts() {
         return;
     --heartsLeft;
     waitingLevel = 1;
+    // Once the restaurant has closed, a customer still waiting starts no
+    // other heart: its bar shows all the patience it has left, and the
+    // closing waits on it no longer than that.
+    if (game && game->goalsComplete)
+        heartsLeft = -1;
     if (heartsLeft >= 0)
         return;
     waitingLevel = patience + 1;
@@ -506,6 +511,13 @@ void Client::RequestDoor() {
 
 void Client::UpdateLookingForOrder() {
     RequestDoor();
+    // The restaurant has closed: the customer at the door goes, as those
+    // queueing behind it do.
+    if (game && game->goalsComplete) {
+        game->entranceBusy = false;
+        Leave('x');
+        return;
+    }
     const int free = game && game->articles ? game->articles->FindFreeOrderPosition() : -1;
     if (free != -1) {
         game->entranceBusy = false;

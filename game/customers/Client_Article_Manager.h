@@ -98,7 +98,7 @@ public:
     std::vector<ImageRef> tablePictures;
     std::vector<ImageRef> bonusTablePictures;
 
-private:
+    // Whether an item in flight is bound for the device.
     bool IsFlightTarget(const TDevice* device) const;
 };
 

@@ -601,6 +601,9 @@ public:
     // Whether interior upgrades come at the current level of its stage.
     bool IsComeLevel() const;
     std::wstring GetTaskText(char kind) const;
+    // What a goal of the kind counts, headed by its text: the note shown
+    // where the player points at the goal.
+    std::wstring GetTaskNote(char kind) const;
     // The dish picture of goal i (a cook goal at cookRank among the cook
     // goals): its digits and 'u' (layered, upgrades below), 'l' (layered)
     // or 's' (single food). False for other goals and codes without an

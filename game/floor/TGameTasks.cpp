@@ -6,8 +6,8 @@
 #include "framework/xml/XMLParser.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/FloorStandIns.h"
-#include "game/floor/HandObject.h"
 #include "game/floor/FloorText.h"
+#include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/settings/TXML_params.h"
@@ -85,8 +85,7 @@ void TGame::LoadSurvivalGoals() {
 }
 
 void TGame::LoadRelaxGoals() {
-    ReadGoalFile("data/properties/levels_relax.xml", L"Levels_relax", relaxMoneyList, relaxTimeList,
-                 relaxStartStaff);
+    ReadGoalFile("data/properties/levels_relax.xml", L"Levels_relax", relaxMoneyList, relaxTimeList, relaxStartStaff);
 }
 
 // A goal file without a task entry leaves no time limit and a money target
@@ -183,8 +182,8 @@ void TGame::BuildStoryGoals() {
             sellTargets.push_back(count);
             ownedCounters.push_back(0);
             soldCounters.emplace(code, &ownedCounters.back());
-            AddTask({&ownedCounters.back(), '>', &sellTargets.back(), 's', Narrow(StringOf(L"IDS_TASK_SELL_FOODS")),
-                     code});
+            AddTask(
+                {&ownedCounters.back(), '>', &sellTargets.back(), 's', Narrow(StringOf(L"IDS_TASK_SELL_FOODS")), code});
         }
     }
 }
@@ -296,7 +295,9 @@ std::wstring TGame::GetTaskText(char kind) const {
         return StringOf(L"IDS_TASK_CLIENTS_NUM");
     case 'd':
         return StringOf(L"IDS_TASK_BUY_DEVICE");
+    // A cook goal counts the dishes made, sold or not: its text says so.
     case 'f':
+        return StringOf(L"IDS_TASK_COOK_FOODS");
     case 's':
         return StringOf(L"IDS_TASK_SELL_FOODS");
     case 'i':
@@ -310,6 +311,34 @@ std::wstring TGame::GetTaskText(char kind) const {
     default:
         return std::wstring();
     }
+}
+
+std::wstring TGame::GetTaskNote(char kind) const {
+    const wchar_t* key = nullptr;
+    switch (kind) {
+    case 'c':
+        key = L"IDS_TASK_NOTE_CLIENTS";
+        break;
+    case 'f':
+        key = L"IDS_TASK_NOTE_COOK_FOODS";
+        break;
+    case 'i':
+        key = L"IDS_TASK_NOTE_SMILES";
+        break;
+    case 'm':
+        key = L"IDS_TASK_NOTE_MONEY";
+        break;
+    case 'p':
+        key = L"IDS_TASK_NOTE_PERSONNEL";
+        break;
+    case 's':
+        key = L"IDS_TASK_NOTE_SELL_FOODS";
+        break;
+    default:
+        break;
+    }
+    const std::wstring text = GetTaskText(kind);
+    return key ? text + L": " + StringOf(key) : text;
 }
 
 // Missing code characters read as 0 digits.

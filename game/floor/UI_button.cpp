@@ -165,7 +165,7 @@ void UI_button::OnMouseDown() {
         return;
     }
     scene->FlashBarButton(deviceIndex);
-    ShowMessage(kMessageX, kMessageY, unlocked ? L"Not enouth money!" : L"Locked");
+    ShowMessage(kMessageX, kMessageY, unlocked ? L"Not enough money!" : L"Locked");
     highlighted = false;
 }
 
@@ -246,21 +246,10 @@ void UI_button::DrawPrice(Graphics* g) {
                    static_cast<int>(y) + settings->mButtonPriceY, -1, 0);
 }
 
+// Dark words on the paper note, as the main menu's hints are written.
 void UI_button::DrawMessage(Graphics* g) {
-    if (messageAlpha <= 0)
-        return;
-    g->PushState();
-    g->SetFont(FONT_ARIAL_11);
-    g->SetColorizeImages(true);
-    g->SetColor(Color(255, 255, 255, messageAlpha));
-    QuillImage* window = messagePicture.Get();
-    if (window)
-        g->DrawImage(window, messageX, messageY);
-    g->SetColor(Color(0, 0, 0, messageAlpha));
-    const int width = window ? window->GetWidth() : 0, height = window ? window->GetHeight() : 0;
-    g->WriteWordWrapped(Rect(messageX, messageY + 15, width, height), messageText, -1, 0);
-    g->SetColorizeImages(false);
-    g->PopState();
+    if (messageAlpha > 0)
+        DrawInfoWindow(g, messagePicture.Get(), FONT_CREDITS_BLACK, messageX, messageY, messageText, messageAlpha);
 }
 
 } // namespace Quill

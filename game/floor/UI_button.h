@@ -50,7 +50,7 @@ public:
     // Starts the flash of a refused purchase.
     void StartFlash() { flashActive = true; }
     // The message window while it shows or fades.
-    void DrawMessage(Graphics* g);
+    void DrawMessage(Graphics* g) override;
 
     int pulseEffectKey = -1;
     bool pulseEffectStarted = false;
@@ -81,8 +81,10 @@ protected:
     // Story levels 1 and 2 lock priced buttons; buttons that are always
     // available never lock.
     bool Unlocked() const;
-    // Where a refused purchase is explained.
-    static constexpr int kMessageX = 20, kMessageY = 440;
+    // Where a refused purchase is explained: above the bar's panel, left,
+    // where the eye is on the bar's buttons, and clear of the menu button
+    // and of the goals board's note above it.
+    static constexpr int kMessageX = 20, kMessageY = 376;
 
 private:
     void StepPulse();

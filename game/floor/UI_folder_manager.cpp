@@ -1,21 +1,53 @@
 #include "game/floor/UI_folder_manager.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillImage.h"
 #include "game/floor/Staffs_UI_button.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Task_UI_tablo.h"
 #include "game/floor/UI_button.h"
 #include "game/menus/Help_UI_button.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TParticleManager.h"
 
+#include <algorithm>
+
 namespace Quill {
+
+namespace {
+
+// The text keeps this far from the window's left and right edges, inside
+// its frame.
+constexpr int kFolderInfoMargin = 30;
+
+} // namespace
 
 UI_folder_manager::sUI_folder::sUI_folder() {
     zoneWidth = zoneHeight = 54;
 }
 
 UI_folder_manager::sUI_folder::~sUI_folder() = default;
+
+void UI_folder_manager::sUI_folder::DrawInfoWindow(Graphics* g, QuillImage* window, QuillFont* font, int x, int y,
+                                                   const std::wstring& text, int alpha) {
+    if (!font)
+        return;
+    g->PushState();
+    g->SetColorizeImages(true);
+    g->SetColor(Color(255, 255, 255, alpha));
+    if (window)
+        g->DrawImage(window, x, y);
+    g->SetFont(font);
+    const int width = window ? window->GetWidth() : 0, height = window ? window->GetHeight() : 0;
+    // A few words stand in the middle of the window, a longer note fills it.
+    const int textWidth = width - kFolderInfoMargin * 2;
+    const int textHeight = g->GetWordWrappedHeight(text, textWidth, -1, 0);
+    const int top = y + std::max((height - textHeight) / 2, 0);
+    g->WriteWordWrapped(Rect(x + kFolderInfoMargin, top, textWidth, height), text, -1, 0);
+    g->SetColorizeImages(false);
+    g->PopState();
+}
 
 UI_folder_manager::~UI_folder_manager() {
     for (sUI_folder* folder : folders)
@@ -77,8 +109,7 @@ void UI_folder_manager::Draw(Graphics* g) {
 
 void UI_folder_manager::DrawMessages(Graphics* g) {
     for (sUI_folder* folder : folders)
-        if (auto* button = dynamic_cast<UI_button*>(folder))
-            button->DrawMessage(g);
+        folder->DrawMessage(g);
 }
 
 void UI_folder_manager::CollectObjects(std::vector<Object*>& list) const {

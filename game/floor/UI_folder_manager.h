@@ -2,11 +2,14 @@
 
 #include "game/floor/TDevice.h"
 
+#include <string>
 #include <vector>
 
 namespace Quill {
 
 class Graphics;
+class QuillFont;
+class QuillImage;
 class TParticleManager;
 
 // The button bar on the panel at the foot of the level screen. Its folders
@@ -23,10 +26,18 @@ public:
         ~sUI_folder() override;
         virtual void Refresh(bool /*open*/) {}
         virtual void Tick() {}
+        // The folder's own window of words over the floor, if it shows one.
+        virtual void DrawMessage(Graphics* /*g*/) {}
 
         bool open = false;
         int value = -1;
         bool hovered = false;
+
+    protected:
+        // The window picture at (x, y) with the text centred in it in the
+        // font's own colour, both at the alpha given.
+        static void DrawInfoWindow(Graphics* g, QuillImage* window, QuillFont* font, int x, int y,
+                                   const std::wstring& text, int alpha);
     };
 
     UI_folder_manager() = default;
@@ -46,8 +57,9 @@ public:
     void Update();
     void UpdateFlying(float elapsed);
     void Draw(Graphics* g);
-    // The buttons' message windows, drawn over the whole bar and the
-    // screen's menu button so that they can be read.
+    // The folders' message windows, drawn over the floor and the bar. They
+    // stand clear of the bar's panel and of the screen's menu button, which
+    // is drawn over the whole scene.
     void DrawMessages(Graphics* g);
     void CollectObjects(std::vector<Object*>& list) const;
     void ClearHover();

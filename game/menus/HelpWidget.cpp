@@ -75,6 +75,19 @@ void HelpWidget::LoadLayout() {
                 mCoverTopPos = {X::Int(e, L"cover_top_x"), X::Int(e, L"cover_top_y")};
                 mCoverBottomPos = {X::Int(e, L"cover_bottom_x"), X::Int(e, L"cover_bottom_y")};
             }
+        } else if (e.section == L"Settings/MainMenu/Help/Pages" && e.value == L"Text") {
+            // The n-th paragraph of page p reads "IDS_HELP_PAGE_p_n".
+            sPageText paragraph;
+            paragraph.page = X::Int(e, L"page");
+            paragraph.x = X::Int(e, L"x");
+            paragraph.y = X::Int(e, L"y");
+            paragraph.width = X::Int(e, L"wid");
+            paragraph.centred = X::Int(e, L"centred") == 1;
+            const auto onPage = std::count_if(mPageTexts.begin(), mPageTexts.end(),
+                                              [&](const sPageText& t) { return t.page == paragraph.page; });
+            paragraph.text = menus::Text(
+                (X::Numbered("IDS_HELP_PAGE_%d", paragraph.page) + L"_" + std::to_wstring(onPage + 1)).c_str());
+            mPageTexts.push_back(paragraph);
         } else if (e.section == L"Settings/MainMenu/Help/Credits" && e.value.find(L"Text_") != std::wstring::npos) {
             sCreditLine line;
             line.mX = float(X::Double(e, L"x"));
@@ -158,6 +171,7 @@ void HelpWidget::Draw(Graphics* g) {
     g->PushState();
     if (QuillImage* page = mPageImages.empty() ? nullptr : mPageImages.front().Get())
         g->DrawImage(page, 0, 0);
+    DrawPageTexts(g);
     if (CreditsRunning()) {
         g->SetColor(Color(255, 255, 255, 255));
         const int scroll = int(mScroll);
@@ -182,6 +196,20 @@ void HelpWidget::Draw(Graphics* g) {
             g->DrawImage(bottom, mCoverBottomPos.x, mCoverBottomPos.y - 1);
     }
     g->PopState();
+}
+
+// The help pages carry their pictures; their words come from the string
+// table, so that what help says is kept with the game's other texts. They
+// are written dark on the paper in the credits' dark font.
+void HelpWidget::DrawPageTexts(Graphics* g) {
+    if (mMode == 'c' || !FONT_CREDITS_BLACK)
+        return;
+    g->SetFont(FONT_CREDITS_BLACK);
+    g->SetColor(Color(255, 255, 255, 255));
+    for (const sPageText& paragraph : mPageTexts)
+        if (paragraph.page == mPage + 1)
+            g->WriteWordWrapped(Rect(paragraph.x, paragraph.y, paragraph.width, 0), paragraph.text, -1,
+                                paragraph.centred ? 0 : -1);
 }
 
 void HelpWidget::KeyDown(int keyCode) {

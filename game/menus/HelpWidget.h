@@ -32,6 +32,15 @@ public:
     struct sPoint {
         int32_t x = 0, y = 0;
     };
+    // A paragraph of a help page: the string-table text wrapped to the
+    // width, its first line's top at y, left-aligned at x or centred in the
+    // width.
+    struct sPageText {
+        int32_t page = 0;
+        int32_t x = 0, y = 0, width = 0;
+        bool centred = false;
+        std::wstring text;
+    };
 
     explicit HelpWidget(char mode);
     ~HelpWidget() override;
@@ -56,11 +65,13 @@ public:
     double GetScroll() const { return mScroll; }
     int GetScrollWait() const { return mScrollWait; }
     const std::vector<sCreditLine>& GetCreditLines() const { return mCreditLines; }
+    const std::vector<sPageText>& GetPageTexts() const { return mPageTexts; }
     bool CreditsRunning() const;
 
 private:
     void LoadLayout();
     void ShowPage();
+    void DrawPageTexts(Graphics* g);
 
     std::vector<ImageRef> mPageImages;
     int32_t mPageCount = 0;
@@ -68,6 +79,7 @@ private:
     sPoint mNextPos, mPrevPos, mBackPos;
     int32_t mButtonRect[4] = {0, 0, 0, 0};
     std::vector<sCreditLine> mCreditLines;
+    std::vector<sPageText> mPageTexts;
     double mScrollStep = 0;
     double mScroll = 0;
     int32_t mScrollWait = 0;

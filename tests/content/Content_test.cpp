@@ -259,6 +259,37 @@ TEST_F(ContentTest, ATreatCounterOutsideItsRulesIsNamed) {
     EXPECT_EQ(all.find("Level_18"), std::string::npos) << all;
 }
 
+// Orders and goals that name what their level's kitchen lacks, and a level
+// that starts with nobody at the counter and cannot pay for a helper, are
+// named; the levels left as they were are not.
+TEST_F(ContentTest, ALevelAskingForWhatItLacksOrLeavingItsCounterEmptyIsNamed) {
+    // Only what the levels' check reads; the other checks complain, unheard.
+    testsupport::TempFolder copy;
+    fs::create_directories(copy.file("data"));
+    fs::copy(fs::path(QUILL_GAME_DATA) / "properties", copy.file("data/properties"), fs::copy_options::recursive);
+    const std::string orders = copy.file("data/properties/orders.xml");
+    // Level 2's stoves cook dishes 1 and 2 and it has no topping station;
+    // level 9 has no treat counter.
+    replaceIn(orders, "o_1=\"R500\"", "o_1=\"3000\"", "<Level_2 ");
+    replaceIn(orders, "o_2=\"R500\"", "o_2=\"1010\"", "<Level_2 ");
+    replaceIn(orders, "o_1=\"R500\"", "o_1=\"s21\"", "<Level_9 ");
+    replaceIn(copy.file("data/properties/orders_survival.xml"), ">R500<", ">s91<");
+    const std::string levels = copy.file("data/properties/levels.xml");
+    replaceIn(levels, "cookFoodQuest=\"0\"", "cookFoodQuest=\"5300005\"", "<Level_2>");
+    replaceIn(levels, "<StartPersonnel value=\"01,02,21\"/>", "<StartPersonnel value=\"01,02\"/>", "<Level_22>");
+    const std::string all = joined(checkIn(copy.path()));
+    for (const char* said :
+         {"orders.xml: Level_2 orders \"3000\" asks for dish 3, which no stove cooks",
+          "orders.xml: Level_2 orders \"1010\" asks for topping 2, which no station adds",
+          "orders.xml: Level_9 orders \"s21\" asks for treat kind 2, which no counter makes",
+          "orders_survival.xml: stage 1 orders \"s91\" asks for treat kind 9, which no counter makes",
+          "Level_2 cook goal \"53000\" asks for dish 3, which no stove cooks",
+          "Level_22 starts with nobody at the counter and 120 coins, less than a helper's 280"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
+    for (const char* untouched : {"Level_3 ", "Level_21 ", "Level_23 ", "stage 2 "})
+        EXPECT_EQ(all.find(untouched), std::string::npos) << untouched << " named in:\n" << all;
+}
+
 // Every sound the game plays measured as a listener would hear it; the
 // levels per kind are printed for the record.
 TEST_F(ContentTest, EverySoundSitsAtTheLevelOfItsKind) {

@@ -402,10 +402,11 @@ void Statistic::DrawZoneInfo(Graphics* g, int index) {
     const sZone& z = mZones[size_t(index - 1)];
     std::wstring text;
     if (z.mTask == 1) {
-        // A zone naming no unfinished task shows no text.
+        // A zone naming no unfinished task shows no text; a goal's note
+        // says what the goal counts.
         const int task = GetUnfinishedTask(z.mId);
         if (task >= 0)
-            text = mGame->GetTaskText(mGame->tasks->Kind(size_t(task)));
+            text = mGame->GetTaskNote(mGame->tasks->Kind(size_t(task)));
     } else {
         text = menus::Text(FormatWideString(L"IDS_STAT_INTRO_ZONE_INFO_%d", index).c_str());
     }

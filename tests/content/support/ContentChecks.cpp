@@ -506,6 +506,7 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkUpgradeWindows(problems);
     checkPassers(problems);
     checkTasks(problems);
+    checkLevelOffers(problems);
     checkComics(problems);
     checkMenus(problems);
     checkTutorials(problems);

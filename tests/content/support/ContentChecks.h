@@ -76,6 +76,15 @@ void checkKitchen(Problems& problems);
 // strings.
 void checkTasks(Problems& problems);
 
+// What each level can ask for against its kitchen: every dish, topping
+// and treat its order strings and goals name outright (and the dishes the
+// first lessons teach on) is cooked, added or made by a device on its
+// floor or for sale there; the survival and relax orders likewise against
+// their kitchens. A story level that starts with nobody at the order
+// tables can pay a helper's hire from its start money, or is a lesson
+// (hiring, or tutorial 4's on working the counter).
+void checkLevelOffers(Problems& problems);
+
 // The workers' and the heroine's picture sets against the grids, picture
 // rectangles and hand points of the settings' person sections; their
 // speeds, the hiring costs, level 1's start staff and the small pictures.

@@ -197,6 +197,16 @@ TEST(Clients, HeartsGoEachPatienceAndTheLastOneSendsTheCustomerAway) {
     Tick(*hasty, 1);
     EXPECT_EQ(hasty->heartsLeft, 1);
 
+    // Once the restaurant has closed, the heart a customer waits in is its
+    // last: at its end it leaves angry, its spare hearts given up.
+    Client* late = WaitingClient(*scene, 50, 4);
+    scene->goalsComplete = true;
+    Tick(*late, 51);
+    EXPECT_EQ(late->heartsLeft, -1);
+    EXPECT_EQ(late->GetMood(), Client::kBad);
+    EXPECT_TRUE(late->walking);
+    scene->goalsComplete = false;
+
     // An upgraded client floor lets one waiting tick in eleven go uncounted.
     scene->interior->floorPart->bought = true;
     Client* calm = WaitingClient(*scene, 1000, 4);
@@ -307,6 +317,17 @@ TEST(Clients, TheFirstWaitsAtTheDoorUntilTheFiveHundredAndFirstTickTheSecondLeav
     Tick(*first, 1); // straight to its point off the screen
     EXPECT_EQ(first->state, Client::kOffScreen);
     EXPECT_TRUE(first->walking);
+
+    // When the restaurant closes, the one at the door goes as the queue does.
+    Client* third = atQueue();
+    third->Update();
+    ASSERT_EQ(third->state, Client::kAtDoor);
+    const int queue = scene->clients->GetQueueLength();
+    scene->goalsComplete = true;
+    third->Update();
+    EXPECT_EQ(third->state, Client::kToExit);
+    EXPECT_FALSE(scene->entranceBusy);
+    EXPECT_EQ(scene->clients->GetQueueLength(), queue - 1);
 }
 
 TEST(Clients, ALeavingCustomerCrossesTheFloorLineThenTheExitThenGoes) {

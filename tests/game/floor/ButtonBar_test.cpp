@@ -13,8 +13,12 @@
 #include "support/game/FloorProbes.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/ScreenBoxes.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +132,49 @@ TEST(ButtonBar, ARefusalsMessageStaysUnderAScreenOpenedOverTheLevel) {
     EXPECT_EQ(differing, 0) << "the message shows over the help screen";
 }
 
+// A refused purchase is explained where the player reads it: its window
+// stands above the bar's panel, clear of the screen's menu button and of
+// every button of the bar, and its words are dark on its paper, at least
+// 11 pixels tall.
+TEST(ButtonBar, ARefusalsMessageStandsClearOfEveryButtonInWordsThatRead) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 4);
+    ASSERT_NE(button, nullptr);
+    TGame* scene = game.Registry().game;
+    ASSERT_LT(scene->money, button->GetPrice()) << "the level starts too poor for a hire";
+    ClickButton(game, *button);
+    ASSERT_EQ(button->messageText, L"Not enough money!");
+    ASSERT_TRUE(game.RunUntil([&] { return button->messageAlpha == 255; }, 200));
+    const Quill::QuillImage* window = button->messagePicture.Get();
+    ASSERT_NE(window, nullptr);
+    const gametest::ScreenBox message{button->messageX, button->messageY, window->GetWidth(), window->GetHeight(),
+                                      "the message"};
+    for (const gametest::ScreenBox& control : gametest::FootControls(*scene, *game.Registry().settings))
+        EXPECT_FALSE(message.Overlaps(control)) << "the message lies over " << control.what;
+
+    gametest::TextBoxes drawn;
+    scene->Draw(&drawn);
+    const auto words = std::find_if(drawn.boxes.begin(), drawn.boxes.end(),
+                                    [](const gametest::TextBox& b) { return b.text == L"Not enough money!"; });
+    ASSERT_NE(words, drawn.boxes.end()) << "the message's words are not written";
+    EXPECT_GE(words->h, 11);
+    EXPECT_FALSE(words->cut);
+    EXPECT_TRUE(message.Contains(words->x, words->y) && message.Contains(words->x + words->w, words->y + words->h))
+        << gametest::Describe(*words) << " is not inside its window";
+    // The darkest pixel of the words (their ink) against the lightest (the
+    // paper between the letters).
+    game.Frames(1);
+    const gametest::Screenshot shot = game.TakeScreenshot();
+    double ink = 1.0, paper = 0.0;
+    for (int y = words->y; y < words->y + words->h; ++y)
+        for (int x = words->x; x < words->x + words->w; ++x) {
+            const double light = gametest::Luminance(shot.At(x, y) & 0xFFFFFF);
+            ink = std::min(ink, light);
+            paper = std::max(paper, light);
+        }
+    EXPECT_GE(gametest::ContrastRatio(ink, paper), 4.5) << "the words do not stand out from their paper";
+}
+
 // Level 4, begun by the heroine alone: the price is the second entry, a
 // purchase goes through at exactly that cash, and the worker comes when the
 // purchase has run. Clicks while it runs take nothing.
@@ -148,7 +195,7 @@ TEST(ButtonBar, AHireIsPaidAtExactlyItsPriceAndBringsOneWorker) {
     scene->money = price - 1;
     ClickButton(game, *button);
     EXPECT_EQ(scene->money, price - 1);
-    EXPECT_EQ(button->messageText, L"Not enouth money!");
+    EXPECT_EQ(button->messageText, L"Not enough money!");
 
     scene->money = price;
     const int workers = Workers(*scene);

@@ -1,15 +1,24 @@
 // The task board in the bar (its blink and the dialog it opens), the task
 // panel of the dialog and the statistics screen, and the HUD's numbers.
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillImage.h"
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
+#include "game/devices/Recycler.h"
+#include "game/devices/Stove.h"
+#include "game/devices/Stove_manager.h"
 #include "game/floor/Task_UI_tablo.h"
 #include "game/floor/Task_dialog.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/floor/UI_folder_manager.h"
+#include "game/settings/TXML_params.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/ScreenBoxes.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +194,106 @@ TEST(TaskBoard, ClickOpensTheDialogAndOkResumesPlay) {
     EXPECT_EQ(scene->widget->taskDialog, nullptr);
     EXPECT_TRUE(scene->stopped);
     EXPECT_EQ(game.Top(), L"PauseMenu");
+}
+
+namespace {
+
+// The numbers the board writes for a goal: the text within the board that
+// holds its target and its current value.
+const gametest::TextBox* BoardNumbers(const gametest::TextBoxes& drawn, const gametest::ScreenBox& board,
+                                      int32_t current, int32_t target) {
+    for (const gametest::TextBox& b : drawn.boxes)
+        if (board.Contains(b.x, b.y) && b.text.find(std::to_wstring(target)) != std::wstring::npos &&
+            b.text.rfind(std::to_wstring(current), 0) == 0)
+            return &b;
+    return nullptr;
+}
+
+// The words of the note window the scene wrote, its lines joined.
+std::wstring NoteWords(const gametest::TextBoxes& drawn) {
+    std::wstring words;
+    for (const gametest::TextBox& b : drawn.boxes)
+        if (b.wrapped && b.font == Quill::FONT_ARIAL_11)
+            words += (words.empty() ? L"" : L" ") + b.text;
+    return words;
+}
+
+} // namespace
+
+// Pointing at a goal's row on the goals board shows what the goal counts in
+// a window above the bar, clear of its buttons; off the rows the note goes.
+// Coins spent (here the recycler's fee for a dish thrown away) come off the
+// coin goal's count on the board at once.
+TEST(TaskBoard, PointingAtAGoalSaysWhatItCountsAndTheCoinCountShowsWhatIsSpent) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, 2);
+    ASSERT_NE(scene, nullptr);
+    game.Ticks(120);
+    const Quill::TXML_params& settings = *game.Registry().settings;
+    Task_UI_tablo* board = Board(*scene);
+    ASSERT_NE(board, nullptr);
+    const gametest::ScreenBox boardBox = gametest::ObjectBox(*board);
+    const Quill::Tasks_manager& tasks = *scene->tasks;
+    ASSERT_GE(tasks.CountListedTasks(), 2);
+    for (int n = 1; n <= tasks.CountListedTasks(); ++n) {
+        const size_t goal = size_t(tasks.GetListedTask(n));
+        SCOPED_TRACE(tasks.Kind(goal));
+        gametest::TextBoxes drawn;
+        scene->Draw(&drawn);
+        const gametest::TextBox* numbers = BoardNumbers(drawn, boardBox, *tasks.currents[goal], tasks.Target(goal));
+        ASSERT_NE(numbers, nullptr) << "the goal's numbers are not on the board";
+        const int px = numbers->x + numbers->w / 2, py = numbers->y + numbers->h / 2;
+        game.MouseMove(px, py);
+        game.Ticks(2);
+        gametest::TextBoxes pointed;
+        scene->Draw(&pointed);
+        EXPECT_EQ(NoteWords(pointed), scene->GetTaskNote(tasks.Kind(goal)));
+        // The note's window, where the bar's zone under the pointer opens it.
+        const auto zone =
+            std::find_if(settings.mUIZones.begin(), settings.mUIZones.end(), [&](const Quill::sUIZone& z) {
+                return gametest::ScreenBox{z.x, z.y, z.wid, z.hei, ""}.Contains(px, py);
+            });
+        ASSERT_NE(zone, settings.mUIZones.end());
+        const gametest::ScreenBox window{zone->wind_x, zone->wind_y, board->notePicture->GetWidth(),
+                                         board->notePicture->GetHeight(), "the note"};
+        for (const gametest::ScreenBox& control : gametest::FootControls(*scene, settings))
+            EXPECT_FALSE(window.Overlaps(control)) << "the note lies over " << control.what;
+        for (const gametest::TextBox& b : pointed.boxes)
+            if (b.wrapped && b.font == Quill::FONT_ARIAL_11) {
+                EXPECT_GE(b.h, 11) << gametest::Describe(b);
+                EXPECT_FALSE(b.cut) << gametest::Describe(b);
+                EXPECT_TRUE(window.Contains(b.x, b.y) && window.Contains(b.x + b.w, b.y + b.h))
+                    << gametest::Describe(b) << " is not inside the note";
+            }
+    }
+    game.MouseMove(400, 200);
+    game.Ticks(2);
+    gametest::TextBoxes away;
+    scene->Draw(&away);
+    EXPECT_EQ(NoteWords(away), L"") << "the note stays off the board";
+
+    // A dish cooked and thrown into the recycler costs its fee.
+    size_t coins = tasks.Count();
+    for (size_t i = 0; i < tasks.Count(); ++i)
+        if (tasks.Kind(i) == 'm')
+            coins = i;
+    ASSERT_LT(coins, tasks.Count());
+    auto* stoves = dynamic_cast<Quill::Stove_manager*>(scene->managerPos2);
+    Quill::Stove* stove = stoves ? stoves->GetStove(0) : nullptr;
+    ASSERT_NE(stove, nullptr);
+    const int dish = gametest::CookAt(game, *stove);
+    ASSERT_GE(dish, 0);
+    const int cash = scene->money;
+    ASSERT_GT(cash, settings.mRecycleFee);
+    ASSERT_NO_FATAL_FAILURE(gametest::PickUp(game, *scene, dish));
+    gametest::ClickOn(game, *scene->recycler);
+    ASSERT_TRUE(game.RunUntil([&] { return scene->money != cash; }, 300));
+    EXPECT_EQ(scene->money, cash - settings.mRecycleFee);
+    gametest::TextBoxes after;
+    scene->Draw(&after);
+    EXPECT_NE(BoardNumbers(after, boardBox, cash - settings.mRecycleFee, tasks.Target(coins)), nullptr)
+        << "the coin goal's count on the board does not show the fee";
 }
 
 TEST(TaskPanel, DialogRowsShowCurrentSlashTargetAndDoneRowsTheirCheck) {

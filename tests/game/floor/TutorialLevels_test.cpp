@@ -2,6 +2,8 @@
 // player plays them: the sauce lesson of level 2, the helper and topping
 // lesson of level 3, the microwave lesson on the first level after the
 // microwave is won, and the modes that run none.
+#include "framework/util/StringUtil.h"
+#include "game/customers/Article.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Clients_manager.h"
@@ -9,21 +11,30 @@
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
 #include "game/devices/FoodUpgrade_manager.h"
+#include "game/devices/Recycler.h"
+#include "game/devices/Stove.h"
 #include "game/floor/HandObject.h"
+#include "game/floor/Staff.h"
 #include "game/floor/Staff_manager.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/map/worldmap/Map.h"
+#include "game/menus/MenuCommon.h"
+#include "game/settings/TXML_params.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
+#include "game/shell/TInstances.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/ScreenBoxes.h"
 #include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -405,6 +416,148 @@ TEST(TutorialLevels, WinningTheFirstLevelAwardsTheSauceForTheSecondLevelsLesson)
     TGame_tutorial* window = NextTutorialWindow(game, *second, 600);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->TextKey(), L"IDS_GAME_TUTOR2_STEP_0");
+}
+
+} // namespace
+
+namespace {
+
+// What a lesson's step shows with its arrow.
+enum class Shown { OrderTable, DishOnStove, Recycler, CoinsPanel, GoalsBoard, Station, Heroine };
+
+// Whether the tip of the step's arrow lies on that thing as the level
+// stands now.
+bool ArrowOn(TGame& scene, const TGame_tutorial& window, Shown shown) {
+    const Quill::sGameTutorialStep* step = window.EffectiveStep();
+    if (!step)
+        return false;
+    const int x = step->arrowX, y = step->arrowY;
+    const auto onAny = [&](auto&& objects) {
+        return std::any_of(objects.begin(), objects.end(),
+                           [&](const Quill::Object* o) { return o && gametest::ObjectBox(*o).Contains(x, y); });
+    };
+    const Quill::TXML_params& settings = *Quill::TInstances::Get()->settings;
+    switch (shown) {
+    case Shown::OrderTable:
+        return onAny(scene.articles->tables);
+    case Shown::DishOnStove: {
+        std::vector<const Quill::Object*> dishes;
+        for (const Quill::TDevice* target : window.mTargets)
+            if (const auto* dish = dynamic_cast<const Quill::HandObject*>(target))
+                if (dynamic_cast<const Quill::Stove*>(Quill::HandObject::FindHolder(dish->id)))
+                    dishes.push_back(dish);
+        return onAny(dishes);
+    }
+    case Shown::Recycler:
+        return gametest::ObjectBox(*scene.recycler).Contains(x, y);
+    case Shown::CoinsPanel:
+        // The cash's inset beside its coin, on the wall's signboard.
+        return x >= settings.mMoneyX && x < settings.mMoneyX + 92 && y >= settings.mMoneyY && y < settings.mMoneyY + 30;
+    case Shown::GoalsBoard: {
+        const Quill::sPicPlace& board = settings.mTaskBoard;
+        return gametest::ScreenBox{board.x, board.y, board.pic_wid, board.pic_hei, ""}.Contains(x, y);
+    }
+    case Shown::Station: {
+        auto* stations = dynamic_cast<Quill::FoodUpgrade_manager*>(scene.managerPos0);
+        return stations && stations->GetStation(0) && gametest::ObjectBox(*stations->GetStation(0)).Contains(x, y);
+    }
+    case Shown::Heroine:
+        for (const std::vector<Quill::Staff*>* list : scene.staff->GetAllStaffLists())
+            for (const Quill::Staff* member : list ? *list : std::vector<Quill::Staff*>{})
+                if (member->isHero && gametest::ObjectBox(*member).Contains(x, y))
+                    return true;
+        return false;
+    }
+    return false;
+}
+
+struct TaughtRule {
+    int level;
+    const wchar_t* key;
+    const wchar_t* words; // what the step's text says of the rule
+    Shown shown;
+    const char* rule;
+};
+
+const TaughtRule kTaughtRules[] = {
+    {1, L"IDS_GAME_TUTOR_STEP_7", L"Any order table will do", Shown::OrderTable,
+     "the helper at the counter hands a dish from any order table to whoever ordered it"},
+    {1, L"IDS_GAME_TUTOR_STEP_13", L"right click sends it straight to a free order table", Shown::DishOnStove,
+     "a right click on a stove's dish"},
+    {1, L"IDS_GAME_TUTOR_STEP_18", L"for 2 coins", Shown::Recycler, "the recycler's fee"},
+    {1, L"IDS_GAME_TUTOR_STEP_20", L"off the coin goal", Shown::CoinsPanel, "spending lowers the coin goal"},
+    {1, L"IDS_GAME_TUTOR_STEP_22", L"point at one to see what it counts", Shown::GoalsBoard,
+     "pointing at a goal says what it counts"},
+    {3, L"IDS_GAME_TUTOR3_STEP_13", L"right click on a dish at a station", Shown::Station,
+     "a right click on a station's dish"},
+    {4, L"IDS_GAME_TUTOR4_STEP_0", L"With nobody there, a dish waits", Shown::OrderTable,
+     "nobody at the counter: the dish waits and shows a bell"},
+    {4, L"IDS_GAME_TUTOR4_STEP_1", L"click an order table", Shown::Heroine, "sending Tavi to the counter"},
+    {4, L"IDS_GAME_TUTOR4_STEP_2", L"right click on it throws it away, for 2 coins", Shown::OrderTable,
+     "a right click on an order table's dish"},
+};
+
+// The first story level that starts with nobody at the counter (no entry of
+// the counter's kind, 2, among its start staff); 0 when every level has
+// someone there.
+int FirstLevelWithNobodyAtTheCounter(const Quill::TXML_params& settings) {
+    for (size_t i = 0; i < settings.levels.size(); ++i) {
+        const std::string& code = settings.levels[i].startPersonnel;
+        bool counter = false;
+        for (size_t at = 0; at + 1 < code.size(); at += 3)
+            counter = counter || code[at] == '2';
+        if (!counter)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+// Each rule a level needs is taught on a lesson's step by the first level
+// that needs it, in words that say it, the step's arrow on the thing the
+// rule is about. The levels come from the level data: the first level has
+// a money goal and the recycler, the counter lesson comes no later than the
+// first level that starts with nobody at the counter, the helper lesson is
+// the first with a topping station.
+TEST(TutorialLevels, EachRuleALevelNeedsIsTaughtByItsFirstLevelPointingAtItsThing) {
+    std::map<std::wstring, bool> pointed;
+    std::map<std::wstring, std::wstring> said;
+    for (int level : {1, 3, 4}) {
+        SCOPED_TRACE(level);
+        GameDriver game;
+        TGame* scene = gametest::StartStoryLevel(game, level, {}, true);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene->tutorialRunning);
+        const Quill::TXML_params& settings = *game.Registry().settings;
+        if (level == 1) {
+            EXPECT_GT(scene->Level().moneyQuest, 0) << "the first level asks for coins";
+            EXPECT_NE(scene->recycler, nullptr) << "the first level has the recycler and its fee";
+        }
+        if (level == 3) {
+            auto* stations = dynamic_cast<Quill::FoodUpgrade_manager*>(scene->managerPos0);
+            ASSERT_TRUE(stations && stations->GetStation(0) && stations->GetStation(0)->pickable);
+        }
+        if (level == 4) {
+            const int first = FirstLevelWithNobodyAtTheCounter(settings);
+            EXPECT_TRUE(first == 0 || first >= level) << "level " << first << " starts with nobody at the counter";
+        }
+        const gametest::TutorialPlay play = gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+            const std::wstring key = window.TextKey();
+            for (const TaughtRule& rule : kTaughtRules)
+                if (rule.level == level && key == rule.key) {
+                    game.RunUntil([&] { return scene->tutorialWindow != &window || window.mTargetsComputed; }, 1000);
+                    if (scene->tutorialWindow == &window)
+                        pointed[key] = ArrowOn(*scene, window, rule.shown);
+                    said[key] = Quill::menus::Text(rule.key);
+                }
+        });
+        EXPECT_TRUE(play.finished);
+    }
+    for (const TaughtRule& rule : kTaughtRules) {
+        SCOPED_TRACE(rule.rule);
+        ASSERT_TRUE(pointed.count(rule.key)) << "its step did not show on level " << rule.level;
+        EXPECT_NE(said[rule.key].find(rule.words), std::wstring::npos) << Quill::WideToNarrow(said[rule.key]);
+        EXPECT_TRUE(pointed[rule.key]) << "its step's arrow is not on the thing";
+    }
 }
 
 } // namespace

@@ -70,7 +70,8 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetTutorialIndex(), 4);
     EXPECT_TRUE(scene->tutorialRunning);
-    for (int step = 0; step < 3; ++step) {
+    constexpr int kSteps = 4;
+    for (int step = 0; step < kSteps; ++step) {
         TGame_tutorial* window = NextWindow(game, *scene);
         ASSERT_NE(window, nullptr) << step;
         EXPECT_EQ(window->mStep, step);
@@ -81,10 +82,10 @@ TEST(GameTutorial, TheFourthTutorialRunsItsOkStepsAndIsRecordedOnce) {
     }
     // The step past the list has nothing to show and ends the tutorial.
     ASSERT_TRUE(game.RunUntil([&] { return !scene->tutorialRunning; }, 400));
-    EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", 3)->code, -1);
+    EXPECT_EQ(game.Find(StageRecord::Finish, L"Tutorial", kSteps)->code, -1);
     EXPECT_EQ(TutorialProfileInt(L"GAME_Tutor_enabled_4"), 1);
     game.Ticks(100);
-    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), 4);
+    EXPECT_EQ(Count(game, StageRecord::Push, L"Tutorial"), kSteps + 1);
     // The next visit runs none.
     scene->InitTutorial();
     EXPECT_FALSE(scene->tutorialRunning);

@@ -1,12 +1,14 @@
 // The statistics screen over a running story level, through the whole
 // game: the intro and its voice, the story result's points and rows, the
 // keys and buttons that close it, the arcade windows and the tutorial.
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/map/statistics/Statistic.h"
 #include "game/map/tutorials/statisticTutorial.h"
 #include "game/settings/sLevel.h"
+#include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/ProfileKeys.h"
 #include "game/shell/TKeyframeAnimator.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 using gametest::GameDriver;
 using gametest::SavedInt;
@@ -185,6 +188,64 @@ TEST(StatisticScreen, IntroZonesFollowTheTasksAndTheFirstHoveredZoneWins) {
     EXPECT_EQ(intro->mZoneShown, -1);
     game.Key(kStatisticReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+}
+
+// Pointing at a goal's line on a level's intro opens the goal's note, which
+// says what the goal counts: each kind of goal on the first level that asks
+// for it, the note's words at least 11 pixels tall and whole.
+TEST(StatisticScreen, PointingAtAGoalsLineSaysWhatTheGoalCounts) {
+    struct Goal {
+        char kind;
+        const wchar_t* words;
+    };
+    struct Case {
+        int level;
+        std::vector<Goal> goals;
+    };
+    const Case cases[] = {
+        {1, {{'m', L"What you spend comes off"}, {'c', L"leaves with the dish they ordered"}}},
+        {6, {{'p', L"everyone working in the café, Tavi too"}}},
+        {10, {{'i', L"A happy customer adds a smile, an angry one takes one away"}}},
+        {18, {{'f', L"that you cook, sold or not"}}},
+        {26, {{'s', L"that a customer buys"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameDriver game;
+        TGame* scene = gametest::OpenStoryLevel(game, c.level);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 500));
+        auto* intro = static_cast<Statistic*>(ScreenWidget(game, L"Statistic"));
+        ASSERT_TRUE(game.RunUntil([&] { return intro->mIntroOpened; }, 300));
+        for (const Goal& goal : c.goals) {
+            SCOPED_TRACE(goal.kind);
+            // The goal's line, by the words the intro writes for it.
+            const std::wstring label = scene->GetTaskText(goal.kind);
+            game.MouseMove(5, 5);
+            ASSERT_TRUE(game.RunUntil([&] { return !intro->mInfoWindowOn; }, 300));
+            gametest::TextBoxes drawn;
+            intro->Draw(&drawn);
+            const auto line = std::find_if(drawn.boxes.begin(), drawn.boxes.end(), [&](const gametest::TextBox& b) {
+                return !b.text.empty() && label.rfind(b.text, 0) == 0;
+            });
+            ASSERT_NE(line, drawn.boxes.end()) << "the goal's line is not written";
+            game.MouseMove(line->x + line->w / 2, line->y + line->h / 2);
+            game.Frames(40);
+            ASSERT_TRUE(intro->mInfoWindowOn);
+            gametest::TextBoxes shown;
+            intro->Draw(&shown);
+            std::wstring note;
+            for (const gametest::TextBox& b : shown.boxes)
+                if (b.wrapped && b.font == Quill::FONT_ARIAL_11) {
+                    note += (note.empty() ? L"" : L" ") + b.text;
+                    EXPECT_GE(b.h, 11) << gametest::Describe(b);
+                    EXPECT_FALSE(b.cut) << gametest::Describe(b);
+                }
+            EXPECT_EQ(note, scene->GetTaskNote(goal.kind));
+            EXPECT_EQ(note.rfind(label, 0), 0u) << "the note names its goal";
+            EXPECT_NE(note.find(goal.words), std::wstring::npos) << Quill::WideToNarrow(note);
+        }
+    }
 }
 
 TEST(StatisticScreen, StoryResultsScoreAsTheLevelRecordsThem) {

@@ -1,6 +1,7 @@
 // The help pages and the credits through the whole game: the level's help
 // button, turning pages, the credits' wait, roll and new start, and the
 // credits opened from the options screen.
+#include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/floor/UI_folder_manager.h"
 #include "game/menus/HelpWidget.h"
@@ -10,11 +11,14 @@
 #include "game/shell/BoundResources.h"
 #include "game/shell/SoundEffects.h"
 #include "support/game/MenuSteps.h"
+#include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +122,82 @@ TEST(HelpWidget, TheBarsHelpButtonStopsTheLevelAndTurnsThePages) {
     EXPECT_TRUE(game.RunUntil([&] { return game.Top() == L"PauseMenu"; }, 20));
 }
 
+// The help pages tell what the floor needs a player to know: each rule
+// below is in the words of a page, turned to with the Next button as a
+// player turns them; every word is at least 11 pixels tall, whole, on the
+// page's paper between its bands (80 and 495) and clear of its buttons.
+TEST(HelpWidget, ThePagesTellTheHandOverEveryRightClickAndWhatEachGoalCounts) {
+    const struct {
+        const char* rule;
+        const wchar_t* words;
+    } rules[] = {
+        {"any order table, handed to whoever ordered",
+         L"put it on any order table: whoever stands at the counter hands it to the customer who ordered it"},
+        {"who hands dishes over", L"a helper or Tavi standing at the counter carries each dish to whoever ordered it"},
+        {"nobody at the counter", L"With nobody at the counter, dishes wait there and show a bell"},
+        {"sending a worker to the counter",
+         L"Click Tavi or a helper to pick them up, then click an order table to put them there"},
+        {"a dish nobody ordered", L"A dish nobody has ordered shows a question mark"},
+        {"a right click on a kitchen dish",
+         L"A right click on a ready dish in the kitchen, on a stove, a station, a maker or the centre table, sends it "
+         L"to a free order table"},
+        {"a right click on an order table's dish",
+         L"On a dish lying on an order table, it throws the dish into the recycler, for 2 coins"},
+        {"a right click on a stove or a maker", L"On a stove or a food maker, it cancels the dishes you queued there"},
+        {"a right click anywhere else", L"anywhere else, every queued dish"},
+        {"a right click while holding something",
+         L"While you hold a dish, it puts the dish on a free order table; while you hold Tavi, a helper or the "
+         L"candies, it sends them back"},
+        {"the recycler's fee", L"The recycler takes food nobody wants, for 2 coins a dish"},
+        {"the coin goal and spending", L"Earn coins counts the coins in the till. Spending takes them off"},
+        {"the customers goal", L"Serve customers counts those who leave with the dish they ordered"},
+        {"the smiles goal", L"Earn smiles counts the smiles at the top right"},
+        {"the helpers goal", L"Hire helpers counts everyone working in the café, Tavi too"},
+        {"the dish goals", L"Cook dishes and Sell dishes count the dishes like the one shown"},
+        {"pointing at a goal", L"Point at a goal there, or before the level starts, to see what it counts"},
+    };
+    GameDriver game;
+    TGame* scene = gametest::PlayStoryLevel(game);
+    ASSERT_NE(scene, nullptr);
+    Quill::Help_UI_button* button = HelpButton(*scene);
+    ASSERT_NE(button, nullptr);
+    game.Ticks(150);
+    gametest::ClickOn(game, *button);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Help"; }, 200));
+    HelpWidget* help = gametest::TopScreen<HelpWidget>(game);
+    ASSERT_NE(help, nullptr);
+    game.Ticks(100);
+    std::wstring told;
+    for (int page = 0; page < help->GetPageCount(); ++page) {
+        SCOPED_TRACE(page + 1);
+        ASSERT_EQ(help->GetPage(), page);
+        gametest::TextBoxes drawn;
+        help->Draw(&drawn);
+        int paragraphs = 0;
+        for (const gametest::TextBox& b : drawn.boxes) {
+            if (!b.wrapped)
+                continue; // the credits' lines
+            ++paragraphs;
+            told += L" " + b.text;
+            EXPECT_GE(b.h, 11) << gametest::Describe(b);
+            EXPECT_FALSE(b.cut) << gametest::Describe(b);
+            EXPECT_TRUE(b.y >= 80 && b.y + b.h <= 495) << gametest::Describe(b) << " is off the paper";
+            for (int id : {HelpWidget::kBackId, HelpWidget::kNextId, HelpWidget::kPrevId}) {
+                const Quill::ButtonWidget* control = help->GetButton(id);
+                EXPECT_FALSE(control->visible && b.x < control->x + control->width && control->x < b.x + b.w &&
+                             b.y < control->y + control->height && control->y < b.y + b.h)
+                    << gametest::Describe(b) << " lies under a button";
+            }
+        }
+        EXPECT_GT(paragraphs, 0) << "the page says nothing";
+        if (page + 1 < help->GetPageCount())
+            ASSERT_TRUE(gametest::ClickButton(game, [&] { return help->GetButton(HelpWidget::kNextId); }));
+        game.Ticks(5);
+    }
+    for (const auto& rule : rules)
+        EXPECT_NE(told.find(rule.words), std::wstring::npos) << "help does not tell " << rule.rule;
+}
+
 TEST(HelpWidget, TheCreditsWaitTheirFreezeTimeInFramesThenRoll) {
     GameDriver game;
     ASSERT_TRUE(gametest::StartToMainMenu(game));
@@ -180,7 +260,7 @@ TEST(HelpWidget, TheCreditsStartAgainOnceTheLastLineHasPassedItsLimit) {
 // keeps the font of the line before it, the first one the dark font.
 TEST(HelpWidget, AnEmptyPageCountAndUnknownFontsFallBack) {
     GameDriver game;
-    ASSERT_TRUE(EditLayout(game, {{"<Frames num=\"5\"/>", "<Frames num=\"0\"/>"},
+    ASSERT_TRUE(EditLayout(game, {{"<Frames num=\"7\"/>", "<Frames num=\"0\"/>"},
                                   {"text_id=\"1\" font=\"1\"", "text_id=\"1\" font=\"9\""},
                                   {"text_id=\"4\" font=\"1\"", "text_id=\"4\" font=\"0\""}}));
     ASSERT_TRUE(gametest::StartToMainMenu(game));

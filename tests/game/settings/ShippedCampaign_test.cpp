@@ -295,11 +295,12 @@ std::vector<std::string> ShippedCampaign::Problems(int n, const sLevel& level) c
             fail("the third stove is for sale from level 3");
         if ((n >= 5 && !kitchen.station[0]) || kitchen.Stations() > 1)
             fail("the first station");
-        // Levels 1 to 3 give her a helper at the counter, as level 1's
-        // tutorial shows; level 4's lesson shows her how to stand there
-        // herself, and from then on she works alone at the start.
-        if (staff != (n <= 3 ? "01,21" : "01"))
-            fail("the heroine works alone in stage 1 but for the counter helper of levels 1 to 3");
+        // A helper stands at the counter, as level 1's tutorial shows, but
+        // in the lessons: level 4's shows her how to stand there herself,
+        // and the hiring levels (a staff goal) leave her alone to hire one.
+        const bool alone = n == 4 || level.staffQuest > startStaff;
+        if (staff != (alone ? "01" : "01,21"))
+            fail("the heroine has a counter helper in stage 1 but for level 4's lesson and the hiring levels");
         if (level.smilesQuest || cook != "0" || sell != "0")
             fail("stage 1 has money, customer and staff goals only");
         if (n == 6 && level.staffQuest <= startStaff)

@@ -69,4 +69,13 @@ inline bool ClickStoveIcon(GameDriver& game, const Quill::Stove& stove, size_t i
     return true;
 }
 
+// Clicks the stove's button and waits for the dish on the stove's plate,
+// ready to be taken: the dish's id, -1 when none came.
+inline int CookAt(GameDriver& game, const Quill::Stove& stove) {
+    if (!ClickStoveIcon(game, stove) || !game.RunUntil([&] { return !stove.plateItems.empty(); }, 3000))
+        return -1;
+    game.Ticks(30);
+    return stove.plateItems.front();
+}
+
 } // namespace gametest

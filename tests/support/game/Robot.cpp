@@ -67,12 +67,6 @@ constexpr int kTutorialAnswerTicks = 10 * kTicksPerSecond;
 // into the box: the pointer aims at the floor's middle.
 constexpr int kFloorMiddleX = 400, kFloorMiddleY = 300, kFloorSide = 300;
 
-// A live order at the counter: a customer stands there and still wants
-// its main dish.
-bool WantsDish(const Quill::Client_Article& order) {
-    return order.clientId != -1 && order.mainDish != -1 && !order.carrier;
-}
-
 } // namespace
 
 uint32_t RobotSeed() {
@@ -537,6 +531,8 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
             return ::testing::AssertionFailure() << failure;
         if (game.Tick() - start > maxTicks)
             return ::testing::AssertionFailure() << "the level's time ran out; " << FloorState(scene);
+        if (followFloor)
+            followFloor(scene);
         if (scene.tutorialWindow && game.Top() == L"Tutorial") {
             if (!AnswerTutorial(scene, *scene.tutorialWindow))
                 Wait(5);
@@ -852,7 +848,16 @@ bool Robot::Step(TGame& scene) {
         return false;
     return CarryExtra(scene) || CarryHeld(scene) || CollectTips(scene) || UseBonuses(scene) || BuyUpgrades(scene) ||
            Hire(scene) || StaffCounter(scene) || StaffStation(scene) || MoveHeroine(scene) || ClearOrderTable(scene) ||
-           ClearStation(scene) || TakeDish(scene) || UseMakers(scene) || Cook(scene) || CookForGoals(scene);
+           ClearStation(scene) || TakeDish(scene) || UseMakers(scene) || CookForGoals(scene, false) || Cook(scene) ||
+           CookForGoals(scene, true);
+}
+
+bool Robot::Attended(const Quill::Client_Article& order) const {
+    return order.clientId != -1 && !(leaveUnserved && leaveUnserved(order));
+}
+
+bool Robot::WantsDish(const Quill::Client_Article& order) const {
+    return Attended(order) && order.mainDish != -1 && !order.carrier;
 }
 
 int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {

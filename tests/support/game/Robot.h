@@ -22,11 +22,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class TGame;
 namespace Quill {
+class Client_Article;
 class Object;
 class TDevice;
 class Article;
@@ -112,6 +114,16 @@ public:
     // Plays the running level until it ends or maxTicks pass.
     ::testing::AssertionResult PlayFloor(TGame& scene, int maxTicks);
 
+    // Orders the robot leaves unserved, as a player who cannot find what
+    // they ask for: `leave` is asked about each order a customer stands at,
+    // and for those it names nothing is cooked, topped, made or carried to
+    // the counter (what the counter staff hand over by themselves still
+    // goes).
+    void LeaveUnserved(std::function<bool(const Quill::Client_Article&)> leave) { leaveUnserved = std::move(leave); }
+    // Called on each turn of PlayFloor, for a test that follows the floor
+    // while the robot plays.
+    void FollowFloor(std::function<void(TGame&)> follow) { followFloor = std::move(follow); }
+
     // What the floor shows, for a failure's message.
     std::string FloorState(TGame& scene) const;
     // The last failure's picture, saved as PNG under the build folder.
@@ -140,6 +152,11 @@ private:
     ::testing::AssertionResult AnswerMapTutorialStep(Quill::TMap_tutorial& tutorial, Quill::Map& map, int point);
     // Floor policy: one action, true when one was taken.
     bool Step(TGame& scene);
+    // A customer stands at the order, and the robot serves it (LeaveUnserved).
+    bool Attended(const Quill::Client_Article& order) const;
+    // An attended order that still wants its main dish and has nobody
+    // carrying it yet.
+    bool WantsDish(const Quill::Client_Article& order) const;
     bool AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window);
     bool AnswerBoxTutorial(Quill::boxTutorial& window);
     // The windows that introduce newly owned bonuses as an arcade game
@@ -193,9 +210,11 @@ private:
     bool StartStove(TGame& scene, Quill::Stove& stove);
 
     // Cook goals (RobotGoals.cpp): the dish a goal counts as it leaves the
-    // stove is cooked on beyond the orders until the count is met; a
-    // portion nobody waits for makes room on full plates by the bin.
-    bool CookForGoals(TGame& scene);
+    // stove is cooked on beyond the orders until the count is met: its idle
+    // stove is started before the orders' cooking (one click keeps it
+    // going); with `makeRoom`, a portion nobody waits for makes room on
+    // full plates by the bin.
+    bool CookForGoals(TGame& scene, bool makeRoom);
 
     // Single-food makers (RobotMakers.cpp): an extra a customer waits for
     // is ordered at its maker's button, taken once made and put on a free
@@ -239,6 +258,8 @@ private:
 
     GameDriver& game;
     PointerPace pace;
+    std::function<bool(const Quill::Client_Article&)> leaveUnserved;
+    std::function<void(TGame&)> followFloor;
     // Whether the last ClickFloor made its click.
     bool clicked = false;
     std::string failure;

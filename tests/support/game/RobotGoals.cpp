@@ -42,7 +42,7 @@ int StillWanted(TGame& scene, const int32_t* counter) {
 
 } // namespace
 
-bool Robot::CookForGoals(TGame& scene) {
+bool Robot::CookForGoals(TGame& scene, bool makeRoom) {
     Quill::Stove_manager* stoves = Stoves(scene);
     if (!stoves || scene.heldItemId != -1 || !scene.carryTargetX.empty())
         return false;
@@ -58,6 +58,8 @@ bool Robot::CookForGoals(TGame& scene) {
                 continue;
             if (StartStove(scene, *stove))
                 return true;
+            if (!makeRoom)
+                continue;
             // Full plates: a portion nobody waits for goes to the centre
             // table or the bin, and the stove cooks on.
             for (int id : stove->plateItems)

@@ -65,7 +65,7 @@ std::vector<Quill::SingleFoodMaker*> Robot::Makers(TGame& scene) const {
 std::vector<int> Robot::UnservedExtras(TGame& scene) const {
     std::vector<int> wanted;
     for (const Quill::Client_Article* order : scene.articles->orders)
-        if (order->clientId != -1 && !order->carrier)
+        if (Attended(*order) && !order->carrier)
             wanted.insert(wanted.end(), order->extras.begin(), order->extras.end());
     for (const Quill::Article* table : scene.articles->tables)
         if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem))
@@ -156,7 +156,7 @@ bool Robot::StaffMakers(TGame& scene) {
     if (std::find(counter.begin(), counter.end(), heroine) != counter.end()) {
         if (counter.size() == 1)
             for (const Quill::Client_Article* order : scene.articles->orders)
-                if (order->clientId != -1 &&
+                if (Attended(*order) &&
                     scene.articles->FindTableForOrder(order->mainDish, order->upgrades, order->extras,
                                                       order->wantsHeated, order->wantsSauce))
                     return false;
@@ -180,7 +180,7 @@ bool Robot::CarryExtra(TGame& scene) {
     bool awaited = false;
     for (const Quill::Client_Article* order : scene.articles->orders)
         awaited =
-            awaited || (order->clientId != -1 && !order->carrier &&
+            awaited || (Attended(*order) && !order->carrier &&
                         std::find(order->extras.begin(), order->extras.end(), held->itemType) != order->extras.end());
     if (!awaited)
         return false;

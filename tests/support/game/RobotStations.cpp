@@ -26,7 +26,7 @@ bool Robot::ClearStation(TGame& scene) {
             continue;
         const bool toppingWanted =
             std::any_of(scene.articles->orders.begin(), scene.articles->orders.end(), [&](const auto* order) {
-                return order->clientId != -1 && order->mainDish != -1 && !order->carrier &&
+                return Attended(*order) && order->mainDish != -1 && !order->carrier &&
                        std::find(order->upgrades.begin(), order->upgrades.end(), u) != order->upgrades.end();
             });
         const int id = item->id;

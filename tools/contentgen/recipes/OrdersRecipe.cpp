@@ -2,7 +2,8 @@
 // their price tag, the packing of a dish (a paper wrap round a cooked
 // dish's foot, a paper bag for the rest), the bonus table with its
 // charge bar, the order bubble, the menu book a customer leafs through, the
-// spot each customer stands on, and the chime of the bonus table.
+// spot each customer stands on, the marks of a dish that will go to nobody,
+// and the chime of the bonus table.
 #include "art/Art.h"
 #include "art/Dishes.h"
 #include "art/Picture.h"
@@ -161,6 +162,50 @@ void bagFront(cairo_t* cr, double t) {
 
 void costIcon(Picture& p) {
     coin(p.cr(), 9, 9, 7);
+}
+
+// The marks a dish waiting on an order table shows, 26 x 26: the dish will
+// go to nobody as things stand.
+constexpr int kMarkSize = 26;
+
+// Nobody stands at the counter to hand the dish over: a service bell.
+void bellMark(Picture& p) {
+    cairo_t* cr = p.cr();
+    // The dome over its base plate, its knob on top.
+    cairo_move_to(cr, 4, 19);
+    cairo_curve_to(cr, 4, 9, 9, 7, 13, 7);
+    cairo_curve_to(cr, 17, 7, 22, 9, 22, 19);
+    cairo_close_path(cr);
+    shaded(cr, palette::gold, {4, 7, 18, 12}, kSmallOutline);
+    shine(cr, {7, 10, 4, 6});
+    roundedRect(cr, {2, 19, 22, 5}, 2);
+    shaded(cr, palette::metal, {2, 19, 22, 5}, kSmallOutline);
+    ellipse(cr, 13, 5.5, 2.5, 2);
+    shaded(cr, palette::metal, {10.5, 3.5, 5, 4}, kSmallOutline);
+}
+
+// Nobody waiting has ordered the dish: a paper speech bubble with a
+// question mark.
+void nobodyMark(Picture& p) {
+    cairo_t* cr = p.cr();
+    // One outline around the body and its tail, down at the left.
+    const double left = 2, top = 2, right = 24, bottom = 19, r = 6;
+    cairo_new_path(cr);
+    cairo_arc(cr, left + r, top + r, r, M_PI, 1.5 * M_PI);
+    cairo_arc(cr, right - r, top + r, r, 1.5 * M_PI, 2 * M_PI);
+    cairo_arc(cr, right - r, bottom - r, r, 0, 0.5 * M_PI);
+    cairo_line_to(cr, 13, bottom);
+    cairo_line_to(cr, 6, 24.5);
+    cairo_line_to(cr, 8, bottom);
+    cairo_arc(cr, left + r, bottom - r, r, 0.5 * M_PI, M_PI);
+    cairo_close_path(cr);
+    shaded(cr, palette::paper, {left, top, right - left, bottom - top}, kSmallOutline);
+    TextStyle style;
+    style.size = 15;
+    style.fill = palette::moodBad;
+    style.outlineWidth = 0;
+    style.align = Align::Centre;
+    text(cr, "?", 13, 16, style);
 }
 
 // A fat green check with a white rim: part of the order is served.
@@ -341,6 +386,8 @@ Recipe orderTablesRecipe() {
             counterTask("game_bonuses/article/active", End::Single, true, true),
             counterTask("game_bonuses/article/inactive", End::Single, true, false),
             pictureTask("articles/cost_ico", 18, 18, costIcon),
+            pictureTask("articles/mark_bell", kMarkSize, kMarkSize, bellMark),
+            pictureTask("articles/mark_nobody", kMarkSize, kMarkSize, nobodyMark),
             pictureTask("game_bonuses/scale_bg", 62, 12, barSlot),
             pictureTask("game_bonuses/scale", 62, 12, barFill),
         };

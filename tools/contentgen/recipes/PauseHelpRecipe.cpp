@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,6 +175,9 @@ void medallion(Picture& p, Glyph glyph, const std::string& caption, bool active)
 // --- help pages ---
 
 constexpr int kTopBand = 80, kBottomBand = 495;
+// The help pages: the last one is the credits' ground too. The menus'
+// layout file counts them as well.
+constexpr int kHelpPages = 7;
 
 // The band along the top of every help page: a wooden plank with reeds at
 // both ends. The credits' top cover is the same band.
@@ -214,32 +216,6 @@ void pageGround(cairo_t* cr, bool sky) {
         verticalGradient(cr, b, saturate(darker(palette::sky, 0.38), 0.8), saturate(darker(palette::sky, 0.22), 0.8));
     else
         verticalGradient(cr, b, lighter(palette::paper, 0.3), palette::paper);
-}
-
-// Dark words on the paper, wrapped to the width, from the top line's
-// baseline down.
-void paragraph(cairo_t* cr, const std::string& words, double x, double y, double width, double size,
-               Align align = Align::Left) {
-    TextStyle style;
-    style.size = size;
-    style.bold = false;
-    style.fill = palette::outline;
-    style.align = align;
-    std::istringstream in(words);
-    std::string word, line;
-    const auto flush = [&] {
-        text(cr, line, align == Align::Centre ? x + width / 2 : x, y, style);
-        y += size * 1.35;
-        line.clear();
-    };
-    while (in >> word) {
-        const std::string wider = line.empty() ? word : line + " " + word;
-        if (!line.empty() && textWidth(cr, wider, style) > width)
-            flush();
-        line = line.empty() ? word : line + " " + word;
-    }
-    if (!line.empty())
-        flush();
 }
 
 void pageTitle(cairo_t* cr, const std::string& title) {
@@ -285,9 +261,53 @@ void cup(cairo_t* cr, double cx, double bottom, double height, Colour metal) {
     shine(cr, {cx - w * 0.35, bottom - height * 0.95, w * 0.2, height * 0.4});
 }
 
+// A computer mouse, its right button lit: the right-click page.
+void rightClickMouse(cairo_t* cr, double cx, double top, double height) {
+    const double w = height * 0.62;
+    const Box body{cx - w / 2, top, w, height};
+    const double split = top + height * 0.42;
+    // The cord curls up from the top.
+    cairo_move_to(cr, cx, top);
+    cairo_curve_to(cr, cx, top - 30, cx + 40, top - 20, cx + 50, top - 50);
+    setColour(cr, palette::outline);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    roundedRect(cr, body, w / 2);
+    shaded(cr, palette::white, body);
+    // The right button, lit gold, inside the body's outline.
+    cairo_save(cr);
+    roundedRect(cr, body, w / 2);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx, top, w / 2, split - top);
+    verticalGradient(cr, {cx, top, w / 2, split - top}, lighter(palette::gold, 0.3), palette::gold);
+    cairo_restore(cr);
+    roundedRect(cr, body, w / 2);
+    outline(cr);
+    cairo_move_to(cr, cx, top);
+    cairo_line_to(cr, cx, split);
+    cairo_move_to(cr, body.x, split);
+    cairo_line_to(cr, body.x + body.w, split);
+    outline(cr, kSmallOutline * 1.5);
+    // The click's spark beside the button.
+    for (double a : {-1.1, -0.55, 0.0}) {
+        cairo_move_to(cr, cx + w / 2 + 6 + 8 * std::cos(a), top + 24 + 8 * std::sin(a));
+        cairo_line_to(cr, cx + w / 2 + 6 + 26 * std::cos(a), top + 24 + 26 * std::sin(a));
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, palette::outline);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke_preserve(cr);
+    setColour(cr, palette::gold);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+// The pages' pictures; their words are the game's own texts, written over
+// the paper on the right (or at the sides of the last page, where the
+// credits roll up the middle).
 void helpPage(Picture& p, int page) {
     cairo_t* cr = p.cr();
-    pageGround(cr, page == 5);
+    pageGround(cr, page == kHelpPages);
     topBand(cr, p.width());
     bottomBand(cr, p.width(), kBottomBand, p.height() - kBottomBand);
     const Look tavi = taviLook();
@@ -297,12 +317,6 @@ void helpPage(Picture& p, int page) {
         Pose pose = idlePose(0, 8);
         pose.wave = 0.8;
         figure(cr, 190, 440, 230, tavi, pose);
-        paragraph(cr,
-                  "Tavi runs a little fast-food café by the marsh. Customers walk in, queue at the counter and "
-                  "show the dish they want in a bubble. Cook it and put it on the counter: the helper there hands "
-                  "it over, and they pay and sit down to eat.",
-                  340, 190, 400, 20);
-        paragraph(cr, "Reach every goal on the goals board, bottom left, to close for the day.", 340, 390, 400, 20);
         break;
     }
     case 2: {
@@ -311,68 +325,52 @@ void helpPage(Picture& p, int page) {
         fries(cr, 300, 300, 70);
         juiceGlass(cr, 220, 420, 70);
         iceCream(cr, 120, 430, 90);
-        paragraph(cr,
-                  "Click the button on a stove to cook a dish, and again for another. Click a ready dish to pick "
-                  "it up. For a topping, click the dish, then a topping station with a helper at it; for sauce, "
-                  "click the dish, then the sauce bottle.",
-                  380, 180, 360, 20);
-        paragraph(cr,
-                  "The centre table keeps a dish for later; the recycler takes food nobody wants. A right click "
-                  "sends a dish to a free place on the counter.",
-                  380, 372, 360, 20);
         break;
     }
     case 3: {
         pageTitle(cr, "Serving");
         Pose pose = idlePose(0, 8);
         pose.holdFront = true;
-        figure(cr, 160, 440, 210, tavi, pose);
-        orderBubble(cr, 310, 220);
+        figure(cr, 130, 440, 200, tavi, pose);
+        orderBubble(cr, 270, 220);
         Look customer;
         customer.hairStyle = HairStyle::Curly;
         customer.hair = hex(0x4a3328);
         customer.shirt = palette::uniformBlue;
         customer.apron = withAlpha(palette::white, 0);
-        figure(cr, 310, 440, 180, customer, idlePose(0, 8));
-        paragraph(cr,
-                  "The bubble over a customer shows the dish they want, with its toppings and sauce: only that "
-                  "dish will do. Put it on the counter and the helper there hands it over. A customer may leave a "
-                  "tip on their table: click the coins. "
-                  "Hire helpers with the staff button, then click a helper and a stove, a station or the counter "
-                  "to put them to work there.",
-                  420, 180, 330, 20);
+        figure(cr, 270, 440, 170, customer, idlePose(0, 8));
         break;
     }
     case 4: {
+        pageTitle(cr, "Right clicks");
+        rightClickMouse(cr, 150, 230, 150);
+        burger(cr, 150, 460, 70);
+        break;
+    }
+    case 5: {
+        pageTitle(cr, "Goals and coins");
+        for (int i = 0; i < 4; ++i)
+            coin(cr, 110 + i * 16, 250 - i * 12, 24);
+        smileyFace(cr, 140, 300, 30, palette::moodGood, Mood::Joy);
+        burger(cr, 170, 440, 80);
+        break;
+    }
+    case 6: {
         pageTitle(cr, "Smiles and cups");
         smileyFace(cr, 150, 230, 40, palette::moodGood, Mood::Joy);
         smileyFace(cr, 250, 230, 40, palette::moodMiddle, Mood::Calm);
         smileyFace(cr, 350, 230, 40, palette::moodBad, Mood::Anger);
         cup(cr, 200, 430, 110, palette::gold);
         cup(cr, 320, 430, 90, palette::silver);
-        paragraph(cr,
-                  "The bar in a customer's bubble shows their patience running out, from green to red. Served in "
-                  "time, they leave happy and add a smile to the count at the top right; kept waiting, they leave "
-                  "angry and take one away. Finish inside the gold time for a gold cup, or the silver time for a "
-                  "silver one.",
-                  430, 180, 320, 20);
         break;
     }
     default: {
         // The credits roll up the middle of the last page: its pictures
-        // keep to the sides.
-        paragraph(cr,
-                  "Covered devices are for sale: click one's tab to buy it with your coins. Hire helpers with the "
-                  "staff button.",
-                  20, 150, 200, 18, Align::Centre);
+        // keep to the sides, under the side texts.
         for (int i = 0; i < 4; ++i)
-            coin(cr, 90 + i * 14, 330 - i * 10, 22);
-        paragraph(cr,
-                  "At closing time, throw the leftovers into the box before its timer runs out: a tidy kitchen "
-                  "earns a smile.",
-                  580, 150, 200, 18, Align::Centre);
-        cake(cr, 680, 360, 110);
-        teapot(cr, 690, 450, 70);
+            coin(cr, 90 + i * 14, 360 - i * 10, 22);
+        cake(cr, 680, 390, 100);
+        teapot(cr, 690, 470, 60);
         break;
     }
     }
@@ -554,7 +552,7 @@ std::vector<Task> pauseHelpTasks() {
             tasks.push_back(
                 pictureTask(std::string("pausemenu/") + file + "_" + std::to_string(active), 80, 96,
                             [look = look, active](Picture& p) { medallion(p, look.first, look.second, active == 1); }));
-    for (int page = 1; page <= 5; ++page)
+    for (int page = 1; page <= kHelpPages; ++page)
         tasks.push_back(
             pictureTask("help/help_" + std::to_string(page), 800, 600, [page](Picture& p) { helpPage(p, page); }));
     tasks.push_back(pictureTask("ui/b_help", 48, 50, [](Picture& p) { barHelpButton(p, false); }));

@@ -56,10 +56,24 @@ void smilesIcon(Picture& p) {
     face(cr, 24, 24, 14, palette::moodMiddle, Mood::Joy);
 }
 
+// A dish under its cover on a plate, with a coin: a dish goal. The goal's
+// own dish is drawn over the middle, so the plate's rim and the coin at
+// the lower right are what show around it; at half size on the goals board
+// they still read.
 void sellIcon(Picture& p) {
     cairo_t* cr = p.cr();
     badge(cr);
-    burger(cr, 24, 35, 28);
+    ellipse(cr, 22, 32, 17, 5);
+    shaded(cr, palette::white, {5, 27, 34, 10}, kSmallOutline);
+    cairo_move_to(cr, 9, 31);
+    cairo_curve_to(cr, 9, 17, 15, 13, 22, 13);
+    cairo_curve_to(cr, 29, 13, 35, 17, 35, 31);
+    cairo_close_path(cr);
+    shaded(cr, palette::metal, {9, 13, 26, 18}, kSmallOutline);
+    shine(cr, {13, 17, 5, 9});
+    ellipse(cr, 22, 11.5, 3, 2.5);
+    shaded(cr, palette::metal, {19, 9, 6, 5}, kSmallOutline);
+    coin(cr, 35, 35, 9);
 }
 
 void resourceIcon(Picture& p) {
