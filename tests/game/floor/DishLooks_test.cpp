@@ -763,9 +763,11 @@ void CheckBubbles(TGame& scene, const std::function<const Screenshot&()>& screen
                 wanted.toppings[size_t(u)] = true;
         wanted.sauced = order->wantsSauce;
         wanted.hot = order->wantsHeated;
+        // The dish area's top rows lie on the bubble's outline and above
+        // it, where the room's decorations show (a red flower is no tomato).
         const Quill::Rect r = order->DishArea(int(order->upgrades.size()), !order->extras.empty());
         EXPECT_TRUE(
-            LooksLike(Read(screen(), {r.x, r.y - 4, r.width, r.height + 6}, looks), wanted, "in the order bubble"));
+            LooksLike(Read(screen(), {r.x, r.y + 4, r.width, r.height - 2}, looks), wanted, "in the order bubble"));
         shown.bubbleDishes.insert(wanted.kind);
         for (size_t k = 0; k < 3; ++k)
             shown.bubbleToppings[k] = shown.bubbleToppings[k] || wanted.toppings[k];
@@ -808,7 +810,7 @@ void CheckCarried(const Screenshot& shot, const Looks& looks, const Quill::Staff
 } // namespace
 
 // The robot plays levels whose counters are worked by each kind of carrier:
-// the woman at level 14, the man at level 30, the heroine at level 11 (no
+// the woman at level 14, the man at level 30, the heroine at level 4 (no
 // helper works its counter), the blonde at level 41. Whenever a carrier
 // holds a dish, unless something stands over it, its wrap rests at the
 // hands that the carrier's picture shows, and the dish in it looks as it
@@ -820,7 +822,7 @@ void CheckCarried(const Screenshot& shot, const Looks& looks, const Quill::Staff
 TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
     constexpr int kTicksPerLevel = 4500, kStep = 3;
     Shown shown;
-    for (const int level : {14, 30, 11, 41}) {
+    for (const int level : {14, 30, 4, 41}) {
         SCOPED_TRACE("level " + std::to_string(level));
         GameDriver game;
         TGame* scene = gametest::StartStoryLevel(game, level, {}, false, kCounterBonuses);
