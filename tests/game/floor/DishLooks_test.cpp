@@ -594,6 +594,32 @@ std::string PersonName(int type) {
     return type >= 0 && type < 4 ? names[type] : "someone";
 }
 
+// The cel a figure's picture shows now, as its drawing places it.
+struct FigureCel {
+    const uint32_t* bits = nullptr; // 0xAABBGGRR
+    int stride = 0, w = 0, h = 0, ox = 0, oy = 0;
+    bool mirror = false;
+    uint32_t At(int x, int y) const { return bits[size_t(oy + y) * size_t(stride) + size_t(ox + x)]; }
+};
+
+FigureCel CelOf(const Quill::Staff& member, int state) {
+    FigureCel cel;
+    int anim = -1;
+    const Quill::ImageRef* ref = member.PictureOf(state, &anim, &cel.mirror);
+    Quill::QuillImage* image = ref ? ref->Get() : nullptr;
+    cel.bits = image ? image->GetBits() : nullptr;
+    if (!cel.bits)
+        return cel;
+    const int cols = std::max(image->GetCols(), 1), rows = std::max(image->GetRows(), 1);
+    cel.stride = image->GetWidth();
+    cel.w = image->GetWidth() / cols;
+    cel.h = image->GetHeight() / rows;
+    const int frame = std::clamp(member.body.animFrame, 0, cols * rows - 1);
+    cel.ox = frame % cols * cel.w;
+    cel.oy = frame / cols * cel.h;
+    return cel;
+}
+
 // Where a figure's hands are drawn now: the skin of its picture below its
 // head, in the cel it shows, placed as its drawing places it.
 struct Hands {
@@ -603,26 +629,18 @@ struct Hands {
 
 Hands HandsOf(const Quill::Staff& member, int state) {
     Hands hands;
-    int anim = -1;
-    bool mirror = false;
-    const Quill::ImageRef* ref = member.PictureOf(state, &anim, &mirror);
-    Quill::QuillImage* image = ref ? ref->Get() : nullptr;
-    const uint32_t* bits = image ? image->GetBits() : nullptr;
-    if (!bits)
+    const FigureCel cel = CelOf(member, state);
+    if (!cel.bits)
         return hands;
-    const int cols = std::max(image->GetCols(), 1), rows = std::max(image->GetRows(), 1);
-    const int w = image->GetWidth() / cols, h = image->GetHeight() / rows;
-    const int cel = std::clamp(member.body.animFrame, 0, cols * rows - 1);
-    const int ox = cel % cols * w, oy = cel / cols * h;
     double sum = 0;
-    for (int y = h * 45 / 100; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = bits[size_t(oy + y) * size_t(image->GetWidth()) + size_t(ox + x)]; // 0xAABBGGRR
+    for (int y = cel.h * 45 / 100; y < cel.h; ++y)
+        for (int x = 0; x < cel.w; ++x) {
+            const uint32_t p = cel.At(x, y);
             const Rgb c = (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
             if (p >> 24 != 0xFF ||
                 std::none_of(std::begin(kSkins), std::end(kSkins), [&](Rgb skin) { return Distance(c, skin) <= 6; }))
                 continue;
-            const int sx = int(member.x) + (mirror ? w - 1 - x : x);
+            const int sx = int(member.x) + (cel.mirror ? cel.w - 1 - x : x);
             ++hands.count;
             hands.left = std::min(hands.left, sx);
             hands.right = std::max(hands.right, sx);
@@ -701,22 +719,15 @@ std::set<Rgb> FiguresColours(const Quill::Staff& member, int state) {
 // after it (a worker standing at the counter, the sauce bottle, a
 // customer's head) stands over its lower half, where its dish is read.
 bool LegsShown(const Screenshot& shot, const Quill::Staff& member, int state, int handsY) {
-    int anim = -1;
-    bool mirror = false;
-    const Quill::ImageRef* ref = member.PictureOf(state, &anim, &mirror);
-    Quill::QuillImage* image = ref ? ref->Get() : nullptr;
-    const uint32_t* bits = image ? image->GetBits() : nullptr;
-    if (!bits)
+    const FigureCel cel = CelOf(member, state);
+    if (!cel.bits)
         return false;
-    const int cols = std::max(image->GetCols(), 1), rows = std::max(image->GetRows(), 1);
-    const int w = image->GetWidth() / cols, h = image->GetHeight() / rows;
-    const int cel = std::clamp(member.body.animFrame, 0, cols * rows - 1);
-    const int ox = cel % cols * w, oy = cel / cols * h;
     int opaque = 0, same = 0;
-    for (int y = handsY - int(member.y) + 6; y < h - 6; ++y)
-        for (int x = 1; x < w - 1; ++x) {
-            const uint32_t p = bits[size_t(oy + y) * size_t(image->GetWidth()) + size_t(ox + x)]; // 0xAABBGGRR
-            const int sx = int(std::lround(member.x)) + (mirror ? w - 1 - x : x), sy = int(std::lround(member.y)) + y;
+    for (int y = handsY - int(member.y) + 6; y < cel.h - 6; ++y)
+        for (int x = 1; x < cel.w - 1; ++x) {
+            const uint32_t p = cel.At(x, y);
+            const int sx = int(std::lround(member.x)) + (cel.mirror ? cel.w - 1 - x : x),
+                      sy = int(std::lround(member.y)) + y;
             if (p >> 24 != 0xFF || sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
                 continue;
             ++opaque;
