@@ -351,6 +351,10 @@ void QuillAppBase::ReportUnwritableUserFolder(const char* what) {
     KMiscTools::log("Quill::QuillAppBase: WARNING : nothing will be saved: the user folder \"%s\" cannot be written "
                     "(%s)",
                     folder.c_str(), what);
+    // A game on its way out has no player left to read the box, and a box
+    // would hold the exit until someone closed it: the log line is all.
+    if (m_shutdown || m_shuttingDown.load())
+        return;
     m_unwritableBoxPending = true;
     ShowUnwritableBox();
 }

@@ -124,6 +124,10 @@ public:
     virtual void DrawImageF(QuillImage* image, float x, float y);
     virtual void DrawImageBox(const Rect& src, const Rect& dest, QuillImage* image);
     virtual void DrawImageBox(const Rect& dest, QuillImage* image);
+    // A panel picture at any size: the source's corners (corner pixels
+    // square) drawn as they are, its edges stretched along them and its
+    // middle both ways.
+    void DrawImagePanel(const Rect& src, const Rect& dest, QuillImage* image, int corner);
     virtual void DrawImageCel(QuillImage* image, int x, int y, int cel);
     virtual void DrawImageCel(QuillImage* image, const Rect& dest, int column, int row);
     virtual void DrawImageCel(QuillImage* image, int x, int y, int column, int row);
@@ -203,6 +207,8 @@ private:
 
     // Image helpers (GraphicsImage.cpp).
     void ApplyImageState(QuillImage* image, KGraphic* graphic);
+    // The nine parts of a box picture whose corners are a x b pixels.
+    void DrawImageBox(const Rect& src, const Rect& dest, QuillImage* image, float a, float b);
     static Rect WholeImage(QuillImage* image);
 
     std::vector<PolySpan> polySpans; // PolyFill scratch, meaningless between calls

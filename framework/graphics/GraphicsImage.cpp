@@ -264,10 +264,21 @@ void Graphics::DrawImageTransform(QuillImage* image, Transform& transform, float
 // Nine-patch boxes and textured triangles
 
 void Graphics::DrawImageBox(const Rect& src, const Rect& dest, QuillImage* image) {
+    DrawImageBox(src, dest, image, float(src.width) / 3.0f, float(src.height) / 3.0f);
+}
+
+// The corners keep their size (a x b) on the screen, narrowed to half the
+// destination where it is smaller than two of them.
+void Graphics::DrawImagePanel(const Rect& src, const Rect& dest, QuillImage* image, int corner) {
+    const float a = float(std::min({corner, src.width / 2, std::max(dest.width, 0) / 2}));
+    const float b = float(std::min({corner, src.height / 2, std::max(dest.height, 0) / 2}));
+    DrawImageBox(src, dest, image, a, b);
+}
+
+void Graphics::DrawImageBox(const Rect& src, const Rect& dest, QuillImage* image, float a, float b) {
     if (!image || !HasArea(src) || image->GetWidth() <= 0 || image->GetHeight() <= 0)
         return;
     PrepareTarget();
-    const float a = float(src.width) / 3.0f, b = float(src.height) / 3.0f;
     const float dx[4] = {float(dest.x), float(dest.x) + a, float(dest.x + dest.width) - a, float(dest.x + dest.width)};
     const float dy[4] = {float(dest.y), float(dest.y) + b, float(dest.y + dest.height) - b,
                          float(dest.y + dest.height)};

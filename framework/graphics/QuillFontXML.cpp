@@ -86,8 +86,10 @@ bool IsEnd(const XMLElement& e, const wchar_t* name) {
 
 bool QuillFont::ParseXMLFile(const std::wstring& path) {
     XMLParser parser;
-    if (!parser.OpenFile(path) || parser.HasFailed())
+    if (!parser.OpenFile(path) || parser.HasFailed()) {
+        parser.ReportDamage("Quill::QuillFont::ParseXMLFile", path);
         return false;
+    }
     XMLElement e;
     while (parser.NextElement(&e)) {
         if (e.type != XMLElement::TYPE_START)
@@ -112,6 +114,8 @@ bool QuillFont::ParseXMLFile(const std::wstring& path) {
             ReadCharacters(parser);
         }
     }
+    // A cut or broken description keeps the glyphs read before the fault.
+    parser.ReportDamage("Quill::QuillFont::ParseXMLFile", path);
     // A description without a single glyph draws nothing: it fails like a
     // missing one rather than leaving every text of the game blank.
     if (m_chars.empty()) {

@@ -4,6 +4,8 @@
 #include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 
+#include <algorithm>
+
 namespace Quill {
 
 namespace {
@@ -19,6 +21,26 @@ bool parseBoolean(const std::wstring& upper, bool& value) {
     if (upper == L"0" || upper == L"NO" || upper == L"OFF" || upper == L"FALSE")
         return value = false, true;
     return false;
+}
+
+// Text without a byte-order mark is read a byte a character. The program
+// writes UTF-8, so bytes above 127 there are UTF-8 written by hand without
+// the mark, taken as such, or not text of this program at all: false, and
+// the value is not used.
+bool readOneByteText(std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t c : text) {
+        if (c > 0xFF)
+            return true; // written as a character reference
+        bytes.push_back(char(c));
+    }
+    if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return (unsigned char)b < 0x80; }))
+        return true;
+    const std::wstring decoded = NarrowToWide(bytes);
+    if (decoded.empty())
+        return false;
+    text = decoded;
+    return true;
 }
 
 } // namespace
@@ -110,30 +132,47 @@ bool QuillPropertiesParser::ParsePropertiesSection() {
             return false;
         const std::wstring id = idOf(element);
         if (name == L"String") {
-            if (m_properties)
+            if (m_reader->IsOneByteText() && !readOneByteText(text))
+                SkipValue(L"String", id, FormatWideString(L"%zu characters not UTF-8", text.size()));
+            else if (m_properties)
                 m_properties->SetString(id, text);
         } else if (name == L"Boolean") {
             const std::wstring upper = ToUpperCase(text);
             bool value = false;
             if (!parseBoolean(upper, value))
-                return Fail(L"Invalid Boolean Value: '" + upper + L"'");
-            if (m_properties)
+                SkipValue(L"Boolean", id, upper);
+            else if (m_properties)
                 m_properties->SetBoolean(id, value);
         } else if (name == L"Integer") {
             int value = 0;
             if (!StringToInt(text, &value))
-                return Fail(L"Invalid Integer Value: '" + text + L"'");
-            if (m_properties)
+                SkipValue(L"Integer", id, text);
+            else if (m_properties)
                 m_properties->SetInteger(id, value);
         } else {
             double value = 0;
             if (!StringToDouble(text, &value))
-                return Fail(L"Invalid Double Value: '" + text + L"'");
-            if (m_properties)
+                SkipValue(L"Double", id, text);
+            else if (m_properties)
                 m_properties->SetDouble(id, value);
         }
     }
     return false;
+}
+
+// One value that cannot be read costs that value only: whatever the set held
+// for the key (the shipped default, for the user's settings) stays, and the
+// rest of the file is read.
+void QuillPropertiesParser::SkipValue(const wchar_t* type, const std::wstring& id, const std::wstring& text) {
+    std::wstring where;
+    if (m_reader && m_reader->GetCurrentLine() > 0)
+        where += FormatWideString(L" on Line %d", m_reader->GetCurrentLine());
+    if (m_reader && !m_reader->GetFileName().empty())
+        where += L" in File '" + NarrowToWide(m_reader->GetFileName()) + L"'";
+    KMiscTools::log("Quill::QuillPropertiesParser :Warning: Invalid %s Value '%s' for \"%s\"%s; the value is not "
+                    "used",
+                    WideToNarrow(type).c_str(), WideToNarrow(text).c_str(), WideToNarrow(id).c_str(),
+                    WideToNarrow(where).c_str());
 }
 
 bool QuillPropertiesParser::ParseStringArray(QuillProperties::StringVector& list) {

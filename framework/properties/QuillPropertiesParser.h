@@ -15,6 +15,7 @@ namespace Quill {
 //     <Boolean id="Muted">true</Boolean> <Integer id="n">0x1F</Integer> <Double id="d">1.5</Double>
 //   </Properties>
 // Parsing stops at the first error; values read before it stay in the set.
+// A value its type cannot read is no error: it is logged and left out.
 // Only the first error is recorded, and once one is, every later file read
 // with the same parser also reports failure.
 class QuillPropertiesParser {
@@ -39,6 +40,7 @@ private:
     bool ParsePropertiesSection();
     bool ParseStringArray(QuillProperties::StringVector& list);
     bool ParseSingleElement(std::wstring& text);
+    void SkipValue(const wchar_t* type, const std::wstring& id, const std::wstring& text);
 
     std::unique_ptr<XMLParser> m_reader;
     std::wstring m_errorText;

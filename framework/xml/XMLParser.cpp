@@ -1,5 +1,6 @@
 #include "framework/xml/XMLParser.h"
 
+#include "engine/system/KMiscTools.h"
 #include "engine/system/KResource.h"
 #include "engine/text/KTextFace.h"
 #include "framework/util/Crc32.h"
@@ -102,6 +103,19 @@ void XMLParser::AddAttribute(XMLElement* element, const std::wstring& name, cons
 
 XMLParser::XMLParser() = default;
 XMLParser::~XMLParser() = default;
+
+bool XMLParser::IsOneByteText() const {
+    return m_encoding == K_ENC_8BIT;
+}
+
+bool XMLParser::ReportDamage(const char* reader, const std::wstring& path) const {
+    if (!m_failed && m_size > 0)
+        return false;
+    KMiscTools::log("%s: WARNING : the data file \"%s\" is missing or damaged (%s); what it holds after the fault "
+                    "is not used",
+                    reader, WideToNarrow(path).c_str(), WideToNarrow(m_errorText).c_str());
+    return true;
+}
 
 bool XMLParser::OpenFile(const std::string& path) {
     return OpenFile(NarrowToWide(path));

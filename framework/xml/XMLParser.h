@@ -70,6 +70,11 @@ public:
     const std::wstring& GetErrorText() const { return m_errorText; }
     const std::string& GetFileName() const { return m_fileName; }
     int GetCurrentLine() const { return m_line; }
+    // True for text without a byte-order mark, read one byte a character.
+    bool IsOneByteText() const;
+    // For a reader done with a data file: one log line naming the file when
+    // it could not be opened or was read only up to a fault, then true.
+    bool ReportDamage(const char* reader, const std::wstring& path) const;
     std::string GetCRCString() const;
     uint32_t GetCRC() const { return m_crc; }
     // The unread text in reading order, each character cut to its low byte.

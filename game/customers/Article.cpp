@@ -5,6 +5,8 @@
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillFont.h"
+#include "framework/graphics/QuillImage.h"
 #include "framework/util/StringUtil.h"
 #include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
@@ -351,6 +353,24 @@ void Article::RemoveItem(int) {
 // ---------------------------------------------------------------------------
 // Drawing
 
+// The price of the dish on the table, the coin before it, the two centred
+// on the price point in the band of the table's front under the dish: the
+// front's edge, the dish and what stands below the table stay clear of it.
+// The coin is drawn at the height of the digits, at the icon point's y.
+void Article::DrawPrice(Graphics* g) {
+    g->SetFont(FONT_ARIAL_18);
+    g->SetColor(Color(255, 255, 255, 255));
+    const std::wstring price = std::to_wstring(heldItem == -1 ? 0 : GetFoodPrice(heldItem));
+    QuillImage* coin = bonusMode ? nullptr : costIcon.Get();
+    const int coinSize = coin ? kPriceCoin : 0, gap = coin ? kPriceCoinGap : 0;
+    const int width = g->GetFont() ? g->GetFont()->StringWidth(price) : 0;
+    const int left = static_cast<int>(x) + priceX - (coinSize + gap + width) / 2;
+    if (coin)
+        g->DrawImage(coin, Rect(left, static_cast<int>(y) + costIconY, coinSize, coinSize),
+                     Rect(0, 0, coin->GetWidth(), coin->GetHeight()));
+    g->WriteString(price, left + coinSize + gap, static_cast<int>(y) + priceY - (bonusMode ? 3 : 0), -1, -1);
+}
+
 void Article::Draw(Graphics* g) {
     if (!pickable)
         return;
@@ -359,15 +379,7 @@ void Article::Draw(Graphics* g) {
         DrawStaffPreview(g);
         DrawHighlighted(g, bonusMode ? pictureIndex : 0, 0);
     }
-    if (!bonusMode)
-        if (QuillImage* icon = costIcon.Get())
-            g->DrawImage(icon, static_cast<int>(x + static_cast<float>(costIconX)),
-                         static_cast<int>(y + static_cast<float>(costIconY)));
-    g->SetFont(FONT_ARIAL_NUMS);
-    g->SetColor(Color(255, 255, 255, 255));
-    const int price = heldItem == -1 ? 0 : GetFoodPrice(heldItem);
-    g->WriteString(std::to_wstring(price), static_cast<int>(x + static_cast<float>(priceX)),
-                   static_cast<int>(y + static_cast<float>(priceY) - (bonusMode ? 3.0f : 0.0f)), -1, 0);
+    DrawPrice(g);
     const int type = game ? game->GetHandObjectType(heldItem) : -1;
     if (working && heldItem != -1)
         DrawBox(g, true, type);

@@ -85,6 +85,9 @@ public:
     int workTime = 0;
     int boxFrame = 0;
     int boxFrames = 8;
+    // The price's coin is drawn this large, this far before the digits.
+    static constexpr int kPriceCoin = 12, kPriceCoinGap = 2;
+    void DrawPrice(Graphics* g);
     ImageRef costIcon;
     ImageRef nobodyOrderedMark, nobodyAtCounterMark;
     int costIconX = 0, costIconY = 0;

@@ -917,9 +917,23 @@ void Client::PlaceMood() {
         return;
     bool mirror = false;
     const sPoint heart = settings ? SettingAt(settings->clientSmilePoints, 0) : sPoint{};
-    const sPoint corner = MoodCorner(FrameBox(AnimationFor(&mirror)), x, y, heart);
+    sPoint corner = MoodCorner(FrameBox(AnimationFor(&mirror)), x, y, heart);
+    if (const QuillImage* bubble = moodAnimator.image.Get(); bubble && game)
+        corner = KeepMoodClear(corner, bubble->GetWidth(), bubble->GetHeight(), game->HudBoards());
     moodAnimator.baseX = corner.x;
     moodAnimator.baseY = corner.y;
+}
+
+// A bubble that would hang over a signboard stands just under it instead:
+// over the board it hid the board's numbers' ground and lay under them.
+sPoint Client::KeepMoodClear(sPoint corner, int width, int height, const std::vector<Rect>& boards) {
+    for (const Rect& board : boards) {
+        const bool over = corner.x < board.x + board.width && board.x < corner.x + width &&
+                          corner.y < board.y + board.height && board.y < corner.y + height;
+        if (over)
+            corner.y = board.y + board.height;
+    }
+    return corner;
 }
 
 sPoint Client::MoodCorner(const Rect& box, float footX, float footY, sPoint heart) {

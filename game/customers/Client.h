@@ -131,6 +131,9 @@ public:
     // `box` with its foot point at (footX, footY): `heart` from the box's
     // top left corner.
     static sPoint MoodCorner(const Rect& box, float footX, float footY, sPoint heart);
+    // The corner of a bubble of that size moved under every board it would
+    // hang over.
+    static sPoint KeepMoodClear(sPoint corner, int width, int height, const std::vector<Rect>& boards);
     // The bubble's body and its patience bar's full length for a bubble at
     // that corner.
     static Rect MoodZoneAt(sPoint corner);

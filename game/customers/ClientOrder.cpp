@@ -9,8 +9,8 @@
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/floor/FloorStandIns.h"
-#include "game/floor/Tasks_manager.h"
 #include "game/floor/TGame.h"
+#include "game/floor/Tasks_manager.h"
 
 namespace Quill {
 
@@ -34,7 +34,9 @@ KitchenOffer OfferOf(const TGame* game) {
     return kitchen;
 }
 
-bool Owns(const TGame* game, int bonus) { return game && game->bonuses && game->bonuses->HasBonus(bonus); }
+bool Owns(const TGame* game, int bonus) {
+    return game && game->bonuses && game->bonuses->HasBonus(bonus);
+}
 
 } // namespace
 
@@ -53,14 +55,17 @@ void Client::ChooseOrder() {
     // The tutorials teach on the first two dishes whatever the order says.
     const bool tutorial = game && game->IsTutorialActive();
     const int lesson = tutorial ? game->GetTutorialIndex() : 0;
+    // The first lesson's first order ends its "customers queue" window. The
+    // second customer wants the second stove's dish whenever it comes to
+    // order, and ends no window: the windows it would meet wait for the
+    // player's Ok, the click on the second stove or that stove's dish, and
+    // one ended early would leave the next waiting for a dish never started.
     if (lesson == 1) {
         if (game->tutorialStep == 3) {
             mainDishes = {0};
             game->NextTutorialStep();
-        }
-        if (game->tutorialStep >= 6 && game->tutorialStep <= 15) {
+        } else if (game->tutorialStep >= 6) {
             mainDishes = {1};
-            game->NextTutorialStep();
         }
     } else if (lesson == 2 || lesson == 3) {
         mainDishes = {1};

@@ -1,6 +1,7 @@
 #include "game/devices/Inter_upg_Window.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillFont.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/devices/TInterier_Manager.h"
@@ -35,17 +36,17 @@ struct Design {
     bool leftSide; // the left one of the pair
 };
 // Buttons 4 to 9: floor designs above their tab, walls below theirs (the
-// walls tab stands at the top of the room), tables above.
+// walls tab stands at the top of the room), tables above; each pair clear
+// of the HUD's boards above it.
 constexpr Design kDesignTable[Inter_upg_Window::kDesigns] = {
-    {kFloorTab, kFloorButton, 1, -30, true},   {kFloorTab, kFloorButton, 2, -30, false},
+    {kFloorTab, kFloorButton, 1, -40, true},   {kFloorTab, kFloorButton, 2, -40, false},
     {kWallsTab, kWallsButton, 1, 57, true},    {kWallsTab, kWallsButton, 2, 57, false},
-    {kTablesTab, kTablesButton, 2, -30, true}, {kTablesTab, kTablesButton, 3, -30, false},
+    {kTablesTab, kTablesButton, 2, -38, true}, {kTablesTab, kTablesButton, 3, -38, false},
 };
-// A design button's x from its tab's point: 20 in, or 58 in from the tab's
-// right edge.
-constexpr int kDesignInset = 20, kDesignRightInset = 58;
-// The label under each arrow, and the design numbers on the buttons.
-constexpr int kLabelX = 64, kLabelY = 7, kWallsLabelY = 20, kNumberX = 20;
+// A pair of design buttons stands centred on its tab, this far apart.
+constexpr int kDesignGap = 10;
+// The label under each arrow.
+constexpr int kLabelX = 64, kLabelY = 7, kWallsLabelY = 20;
 
 // A tab's info card, placed from the tab's point so that it moves with
 // it, and its two lines, centred in the card with a line's gap between.
@@ -56,7 +57,7 @@ struct Description {
 constexpr int kCardX = 128, kCardY = 24;
 constexpr Description kDescriptions[Inter_upg_Window::kTabs] = {
     {L"Increase", L"customer patience."},
-    {L"Increase the", L"cost of burgers."},
+    {L"Burgers sell", L"for more coins."},
     {L"Increase the amount", L"of customer tips."},
 };
 
@@ -311,12 +312,14 @@ void Inter_upg_Window::LayoutButtons() {
         const ImageRef& picture = tabPictures[k == kWallsTab ? 1 : 0];
         partTabs[size_t(k)]->Resize(PointX(k) + D + x, PointY(k) + y + d, Width(picture) + grow, Height(picture));
     }
+    const int buttonWidth = Width(pictures[0]);
     for (int i = 0; i < kDesigns; ++i) {
         const Design& design = kDesignTable[i];
         const int tabWidth = Width(tabPictures[design.part == kWallsTab ? 1 : 0]);
-        const int px = PointX(design.part) + (design.leftSide ? kDesignInset : tabWidth - kDesignRightInset);
+        const int first = (tabWidth - 2 * buttonWidth - kDesignGap) / 2;
+        const int px = PointX(design.part) + first + (design.leftSide ? 0 : buttonWidth + kDesignGap);
         const int py = PointY(design.part) + design.offsetY;
-        designButtons[size_t(i)]->Resize(px + D + x, py + y + d, Width(pictures[0]) + grow, Height(pictures[0]));
+        designButtons[size_t(i)]->Resize(px + D + x, py + y + d, buttonWidth + grow, Height(pictures[0]));
     }
 }
 
@@ -417,10 +420,12 @@ void Inter_upg_Window::DrawOverlay(Graphics* g) {
         for (int pair = 0; pair < kTabs; ++pair) {
             if (!offeredButtons[size_t(kTabBits + 2 * pair)] && !offeredButtons[size_t(kTabBits + 2 * pair + 1)])
                 continue;
+            // Each number in the middle of its button.
+            const int numberDrop = (Height(pictures[0]) - FONT_ARIAL_GOLD_NUMS_SMALL->GetHeight()) / 2;
             const TUpgradeBttn& one = *designButtons[size_t(2 * pair)];
             const TUpgradeBttn& two = *designButtons[size_t(2 * pair + 1)];
-            g->WriteString(L"1", one.x + kNumberX, one.y, -1, 0);
-            g->WriteString(L"2", two.x + kNumberX, two.y, -1, 0);
+            g->WriteString(L"1", one.x + one.width / 2, one.y + numberDrop, -1, 0);
+            g->WriteString(L"2", two.x + two.width / 2, two.y + numberDrop, -1, 0);
             break;
         }
     }

@@ -1,6 +1,6 @@
+#include "game/floor/TGame.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/Recycler.h"
-#include "game/floor/TGame.h"
 
 #include "framework/widgets/WidgetManager.h"
 
@@ -8,17 +8,17 @@
 #include "framework/app/QuillAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "framework/xml/XMLParser.h"
+#include "game/customers/Box.h"
 #include "game/customers/Passers_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/Device_manager.h"
+#include "game/devices/Inter_upg_Window.h"
 #include "game/devices/InterierTable.h"
 #include "game/devices/InterierTables_manager.h"
 #include "game/devices/TInterier_Manager.h"
-#include "game/customers/Box.h"
+#include "game/devices/TUpgrade.h"
 #include "game/devices/Table.h"
 #include "game/devices/Tables_manager.h"
-#include "game/devices/Inter_upg_Window.h"
-#include "game/devices/TUpgrade.h"
 #include "game/floor/FloorStandIns.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGameWidget.h"
@@ -342,8 +342,6 @@ void TGame::CreateTrophies() {
     goldTrophyAnim = NewTrophy("data/ui/trophy_expert", settings->mTrophyGoldX, settings->mTrophyGoldY);
     trophyAnim = NewTrophy("data/ui/trophy_expert", settings->mTrophyX, settings->mTrophyY);
     silverTrophyAnim = NewTrophy("data/ui/trophy_master", settings->mTrophySilverX, settings->mTrophySilverY);
-    timeBgX = settings->mEndlessTimeBackX;
-    timeBgY = settings->mEndlessTimeBackY;
 }
 
 void TGame::CreateLevelBanner() {

@@ -245,8 +245,6 @@ public:
     bool hasMicrowave = false;
     Quill::TKeyframeAnimator* goldTrophyAnim = nullptr;
     Quill::TKeyframeAnimator* silverTrophyAnim = nullptr;
-    Quill::ImageRef survRelaxPanelImage;
-    int timeBgX = 0, timeBgY = 0;
     int smileChangeCounter = 0, smileChangeDuration = 100;
     bool smileChangeActive = false;
     char smileChangeLetter = 'n';
@@ -400,7 +398,9 @@ public:
     bool menuHover = false;
     bool closedSign = false, closedSignMoving = false;
     Quill::ImageRef closedImage;
-    float closedX = 180.0f, closedY = -150.0f, closedTargetX = 180.0f, closedTargetY = -8.0f;
+    // The sign's board ends above the order bubbles (y 80), its cords cut
+    // by the screen's top.
+    float closedX = 180.0f, closedY = -150.0f, closedTargetX = 180.0f, closedTargetY = -20.0f;
     float closedDivisor = 25.0f / (2.0f - 0.02f), closedCap = 25.0f, closedMaxSpeed = 2.0f, closedMinSpeed = 0.02f;
     Quill::TKeyframeAnimator* trophyAnim = nullptr;
     bool dragged = false;
@@ -557,7 +557,10 @@ public:
     void OnTutorialEnd(int code);
     // Per frame: the window's background glides to its step's place.
     void GlideTutorialWindow(float elapsed);
+    // The sliding panel at the size of the window it carries.
     void DrawTutorialWindow(Quill::Graphics* g);
+    // Where the sliding panel is drawn now; empty while none is.
+    Quill::Rect TutorialPanelRect() const;
     // Level 6: one window saying that a hire is affordable.
     void CheckHireHint();
     void ReleaseTutorial();
@@ -576,6 +579,8 @@ public:
     Quill::TKeyframeAnimator* tutorialWindowAnim = nullptr;
     float tutorWinX = 410.0f, tutorWinY = 130.0f, tutorWinTargetX = 0.0f, tutorWinTargetY = 0.0f;
     bool tutorWinArrived = true;
+    // The panel's size: that of the window it carries, sized to its text.
+    int tutorWinWidth = 0, tutorWinHeight = 0;
     // The skip box's tick: the rest of the tutorial shows nothing.
     bool tutorialSkip = false;
     // Set when the first tutorial's step 13 was answered with a left click.
@@ -615,6 +620,10 @@ public:
     void DrawTimePanel(Quill::Graphics* g, int ticks);
     void DrawSmilesCount(Quill::Graphics* g);
     void DrawCoinNumber(Quill::Graphics* g, int x, int y, int value);
+    // The HUD's signboards, where no bubble of the floor may stand: the
+    // wall's boards of the times and of the cash and smiles, and in
+    // survival and relax the total panel over the latter.
+    std::vector<Quill::Rect> HudBoards() const;
     // The five smile icons of the meter and the backdrops of the last two,
     // each resting on its star point once its animation has run.
     void InitSmilesMeter();

@@ -8,6 +8,7 @@
 #include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/floor/Tasks_manager.h"
+#include "game/map/tutorials/TutorialPanel.h"
 #include "game/settings/TXML_params.h"
 #include "game/shell/BoundResources.h"
 #include "game/shell/Levels_Manager.h"
@@ -20,6 +21,14 @@
 using namespace Quill;
 
 namespace {
+
+// Relax's words are wrapped to the time insets' width (92) less a margin,
+// and stand a little lower than the story's digits, their font being
+// smaller.
+constexpr int kRelaxTextWidth = 84, kRelaxTextDrop = 2;
+// The wall's HUD signboards (drawn with the room's walls) and the total
+// panel of survival and relax, drawn at (578, 0).
+const Rect kTimerBoard(4, 0, 156, 92), kCounterBoard(578, 38, 218, 38), kTotalPanel(578, 0, 222, 38);
 
 std::wstring Number(int value) {
     return std::to_wstring(value);
@@ -43,7 +52,7 @@ void TGame::DrawHud(Graphics* g) {
     Levels_Manager* levels = Levels_Manager::Get();
     if (!levels->IsStory()) {
         if (totalUiImage.Get())
-            g->DrawImage(totalUiImage.Get(), 578, 0);
+            g->DrawImage(totalUiImage.Get(), kTotalPanel.x, kTotalPanel.y);
         DrawCoinNumber(g, 748, 9, reachedMoney);
         g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
         Centred(g, StringOf(L"IDS_TOTAL"), 645, 1);
@@ -57,7 +66,9 @@ void TGame::DrawHud(Graphics* g) {
     if (trophyAnim)
         trophyAnim->Draw(g, -1, 0, 0);
     DrawTimePanel(g, levelTime);
-    g->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
+    // The cash in the smiles count's font: the two counters of the board
+    // read alike, and the outlined gold digits stood too far apart.
+    g->SetFont(FONT_ARIAL_18);
     g->SetColor(Color(255, 255, 255, 255));
     if (settings)
         Centred(g, Number(money), settings->mMoneyValueX, settings->mMoneyValueY);
@@ -100,30 +111,49 @@ void TGame::DrawTimePanel(Graphics* g, int ticks) {
         }
         return;
     }
-    survRelaxPanelImage = SharedPicture("data/ingame/ui_surv_relax");
-    if (survRelaxPanelImage.Get())
-        g->DrawImage(survRelaxPanelImage.Get(), timeBgX, timeBgY);
+    // Survival and relax write in the wall's own timer board, as the story
+    // does: a panel of their own over it showed the board's edges around
+    // it and its cup holder beside it.
+    if (!settings)
+        return;
+    g->SetColor(Color(255, 255, 255, 255));
     if (levels->IsSurvival()) {
         g->SetFont(FONT_ARIAL_18);
-        g->SetColor(Color(255, 255, 255, 255));
         wchar_t text[48];
         std::swprintf(text, 48, L"%0*d:%0*d:%0*d", 2, s / 3600, 2, (s % 3600) / 60, 2, s % 60);
-        if (settings)
-            Centred(g, text, settings->mEndlessTimeCentreX, settings->mEndlessTimeCentreY);
-    } else {
-        g->WriteWordWrapped(Rect(25, 40, 110, 80), StringOf(L"IDS_Ui_Time_Relax_Text"), -1, 0);
+        Centred(g, text, settings->mEndlessTimeCentreX, settings->mEndlessTimeCentreY);
+        return;
     }
+    // Relax's words, wrapped, a line at each of the board's two time
+    // points.
+    g->SetFont(FONT_ARIAL_12);
+    QuillFont* font = g->GetFont();
+    if (!font)
+        return;
+    const std::vector<std::wstring> lines = WrapWords(StringOf(L"IDS_Ui_Time_Relax_Text"), *font, kRelaxTextWidth);
+    const sPoint insets[] = {{settings->mTimerCurrentX, settings->mTimerCurrentY},
+                             {settings->mTimerLimitX, settings->mTimerLimitY}};
+    for (size_t i = 0; i < lines.size() && i < 2; ++i)
+        Centred(g, lines[i], insets[i].x, insets[i].y + kRelaxTextDrop);
 }
 
+// The count and its limit are one text, centred beside the face: apart,
+// a short count left a gap before " / limit" and a long one ran into it.
 void TGame::DrawSmilesCount(Graphics* g) {
     if (!settings)
         return;
     g->SetFont(FONT_ARIAL_18);
     g->SetColor(Color(255, 255, 255, 255));
-    Centred(g, Number(smiles), settings->mSmilesCountX, settings->mSmilesCountY);
     wchar_t text[32];
-    std::swprintf(text, 32, L" / %d", smileLimit);
-    g->DrawString(text, settings->mSmilesLimitX, settings->mSmilesLimitY);
+    std::swprintf(text, 32, L"%d / %d", smiles, smileLimit);
+    Centred(g, text, settings->mSmilesCountX, settings->mSmilesCountY);
+}
+
+std::vector<Rect> TGame::HudBoards() const {
+    std::vector<Rect> boards{kTimerBoard, kCounterBoard};
+    if (!Levels_Manager::Get()->IsStory())
+        boards.push_back(kTotalPanel);
+    return boards;
 }
 
 void TGame::DrawCoinNumber(Graphics* g, int x, int y, int value) {

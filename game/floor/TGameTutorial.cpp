@@ -2,6 +2,7 @@
 // the step counter, opening each step's window and the single bonus
 // windows, the background picture that glides to each step's place, and
 // the profile record of a completed tutorial.
+#include "framework/graphics/QuillImage.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/Staff_manager.h"
@@ -9,6 +10,7 @@
 #include "game/floor/TGameWidget.h"
 #include "game/floor/Tasks_manager.h"
 #include "game/map/tutorials/TGame_tutorial.h"
+#include "game/map/tutorials/TutorialPanel.h"
 #include "game/shell/Levels_Manager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/Stage.h"
@@ -33,11 +35,8 @@ std::wstring TutorEnabledKey(int level) {
     return L"GAME_Tutor_enabled_" + std::to_wstring(level);
 }
 
-const char* WindowPicturePath(int wind) {
-    return wind == 2 ? "data/tutorial/tut_window_medium"
-           : wind == 3 ? "data/tutorial/tut_window_small"
-                       : "data/tutorial/tut_window_big";
-}
+// The sliding panel's picture, drawn at the size of each window it carries.
+constexpr const char* kTutorialPanelPicture = "data/tutorial/tut_window_big";
 
 } // namespace
 
@@ -112,17 +111,11 @@ void TGame::ShowBonusTutorial(int id) {
     tutorialWindowShown = true;
     if (!tutorialWindowAnim) {
         tutorialWindowAnim = new TKeyframeAnimator();
-        tutorialWindowAnim->image = SharedPicture(WindowPicturePath(0));
+        tutorialWindowAnim->image = SharedPicture(kTutorialPanelPicture);
         tutorialWindowAnim->SetPreset1();
     }
+    // The window sizes the panel to its text as it is made.
     tutorialWindow = new TGame_tutorial(tutorialStep, tutorialWindowIndex, this);
-    int picture = tutorialWindowIndex;
-    if (tutorialBranch == 0 && tutorialWindowIndex > 13)
-        ++picture;
-    const auto& steps = tutorialWindow->mLayout.steps;
-    if (picture >= 0 && size_t(picture) < steps.size()) {
-        tutorialWindowAnim->image = SharedPicture(WindowPicturePath(steps[size_t(picture)].wind));
-    }
     GameTheater::Stage::Get()->Push(L"Tutorial", tutorialWindow, widget, false, 0);
 }
 
@@ -203,8 +196,22 @@ void TGame::GlideTutorialWindow(float elapsed) {
 }
 
 void TGame::DrawTutorialWindow(Graphics* g) {
-    if (tutorialWindowAnim && !TutorialWindowHidden())
+    if (!tutorialWindowAnim || TutorialWindowHidden())
+        return;
+    if (tutorWinWidth > 0 && tutorWinHeight > 0)
+        DrawAnimatedPanel(g, *tutorialWindowAnim, tutorialWindowAnim->image.Get(), tutorWinWidth, tutorWinHeight);
+    else
         tutorialWindowAnim->Draw(g, -1, 0, 0);
+}
+
+Rect TGame::TutorialPanelRect() const {
+    if (!tutorialWindowAnim || TutorialWindowHidden())
+        return Rect();
+    const int width =
+        tutorWinWidth > 0 ? tutorWinWidth : (tutorialWindowAnim->image ? tutorialWindowAnim->image->GetWidth() : 0);
+    const int height =
+        tutorWinHeight > 0 ? tutorWinHeight : (tutorialWindowAnim->image ? tutorialWindowAnim->image->GetHeight() : 0);
+    return AnimatedPanelRect(*tutorialWindowAnim, width, height);
 }
 
 void TGame::CheckHireHint() {

@@ -24,6 +24,13 @@ namespace Quill {
 namespace {
 
 constexpr int kEffectDwell = 50;
+// The board's row: its icon, 22 pixels square, this far from the row's
+// point; a dish drawn as a badge on the icon's lower right (the layered
+// dish from its bottom layer's corner, the single food from the corner the
+// food sprite is drawn back from).
+constexpr int kBoardIcon = 22, kBoardIconDx = 4, kBoardIconDy = 14;
+constexpr int kBadgeDx = 9, kBadgeDy = 9, kBadgeFoodDx = 38, kBadgeFoodDy = 24;
+constexpr float kBadgeScale = 0.3f;
 
 // The two-digit (single food) or six-digit (layered dish) number of a dish
 // code, read most significant first.
@@ -224,11 +231,15 @@ QuillImage* Tasks_manager::GetKindIcon(char kind) {
 
 // Rows without their place in the board's layout are not drawn. A done row
 // shows its check beside its numbers.
+// A row of the board: the goal's icon, the dish of a cook or sell goal as a
+// badge on the icon's lower right, and the numbers written left to right
+// from the row's text point, clear of the icon, in a font small enough for
+// the widest goal ("809/810") to end before the next column.
 void Tasks_manager::Draw(Graphics* g) {
     TInstances* registry = TInstances::Get();
     TGame* scene = registry->game;
     const TXML_params* settings = registry->settings;
-    g->SetFont(FONT_ARIAL_12);
+    g->SetFont(FONT_ARIAL_11);
     if (!scene || !settings || Levels_Manager::Get()->IsSurvival())
         return;
     const bool relax = Levels_Manager::Get()->IsRelax();
@@ -246,36 +257,37 @@ void Tasks_manager::Draw(Graphics* g) {
         if (r >= iconPoints.size() || r + (relax ? 1 : 0) >= textPoints.size())
             continue;
         const int alpha = done[i] ? 150 : 255;
-        const int px = iconPoints[r].x + baseX, py = iconPoints[r].y + baseY;
+        const int iconX = iconPoints[r].x + baseX + kBoardIconDx, iconY = iconPoints[r].y + baseY + kBoardIconDy;
         if (QuillImage* icon = GetKindIcon(kinds[i])) {
             const int w = icon->GetCelWidth(), h = icon->GetCelHeight();
+            const float scale = w > 0 ? float(kBoardIcon) / float(w) : 1.0f;
             Transform transform;
-            transform.Scale(0.52f, 0.52f);
-            g->DrawImageTransform(icon, transform, Rect(0, 0, w, h), float(px) + 0.52f * float(w) / 2.0f + 11.0f,
-                                  float(py) + 0.52f * float(h) / 2.0f + 12.0f);
+            transform.Scale(scale, scale);
+            g->DrawImageTransform(icon, transform, Rect(0, 0, w, h), float(iconX) + scale * float(w) / 2.0f,
+                                  float(iconY) + scale * float(h) / 2.0f);
         }
         std::vector<int> digits;
         char picture = 'n';
         if (scene->GetTaskDish(i, cookRank, digits, picture)) {
             g->PushState();
             if (picture == 'u')
-                scene->DrawLayeredDishSpriteUpgradeBelow(g, px + 17, py + 18, digits, 0.6f);
+                scene->DrawLayeredDishSpriteUpgradeBelow(g, iconX + kBadgeDx, iconY + kBadgeDy, digits, kBadgeScale);
             else if (picture == 'l')
-                scene->DrawLayeredDishSprite(g, px + 14, py + 21, digits, 0.7f);
+                scene->DrawLayeredDishSprite(g, iconX + kBadgeDx, iconY + kBadgeDy, digits, kBadgeScale);
             else
-                scene->DrawSingleFoodSprite(g, px + 53, py + 31, digits, 0.8f);
+                scene->DrawSingleFoodSprite(g, iconX + kBadgeFoodDx, iconY + kBadgeFoodDy, digits, kBadgeScale);
             g->PopState();
         }
         g->SetColor(Color(255, 255, 255, alpha));
         const int32_t value = done[i] ? *targets[i] : *currents[i];
         const std::wstring valueText = std::to_wstring(value);
-        const std::wstring targetText = L" / " + std::to_wstring(*targets[i]);
+        const std::wstring targetText = L"/" + std::to_wstring(*targets[i]);
         const int tx = textPoints[r].x + baseX, ty = textPoints[r].y + baseY;
         if (relax) {
-            g->WriteString(valueText, tx, ty, -1, 0);
-            g->WriteString(targetText, textPoints[r + 1].x + baseX, textPoints[r + 1].y + baseY, -1, 0);
+            g->WriteString(valueText, tx, ty, -1, -1);
+            g->WriteString(targetText, textPoints[r + 1].x + baseX, textPoints[r + 1].y + baseY, -1, -1);
         } else {
-            g->WriteString(valueText + targetText, tx, ty, -1, 0);
+            g->WriteString(valueText + targetText, tx, ty, -1, -1);
         }
         g->SetColorizeImages(false);
         if (done[i] && smallCheckImage.Get() && r < settings->mTaskCheckPoints.size())

@@ -1,6 +1,8 @@
 #include "game/floor/UI_button.h"
 
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillFont.h"
+#include "framework/graphics/QuillImage.h"
 #include "game/floor/FloorText.h"
 #include "game/floor/TGame.h"
 #include "game/settings/TXML_params.h"
@@ -24,6 +26,8 @@ constexpr int kFirstUnlockedLevel = 3;
 constexpr int kMessageTicks = 300, kMessageFade = 5;
 constexpr int kPulseEffect = 38, kPulseEffectValue = 999999;
 constexpr int kHighlightAlpha = 170;
+// The coin before a price, drawn this large, this far before the digits.
+constexpr int kPriceCoinSize = 14, kPriceCoinGap = 2;
 
 TGame* Scene() {
     return TInstances::Get()->game;
@@ -48,6 +52,7 @@ UI_button::UI_button() {
         flashPeriod = std::max(1, settings->mTwinkDelay);
     }
     messagePicture = SharedPicture("data/mainmenu_bttns/stat_infowindow");
+    priceCoin = SharedPicture("data/articles/cost_ico");
 }
 
 UI_button::~UI_button() = default;
@@ -242,8 +247,20 @@ void UI_button::DrawPrice(Graphics* g) {
         return;
     g->SetFont(FONT_ARIAL_11);
     g->SetColor(Color(255, 255, 255, 255));
-    g->WriteString(std::to_wstring(price), static_cast<int>(x) + settings->mButtonPriceX,
-                   static_cast<int>(y) + settings->mButtonPriceY, -1, 0);
+    // The coin and the price, the two centred on the layout's point: a
+    // bare number did not say what it was.
+    const std::wstring text = std::to_wstring(price);
+    QuillImage* coin = priceCoin.Get();
+    const int coinSize = coin ? kPriceCoinSize : 0, gap = coin ? kPriceCoinGap : 0;
+    const int width = g->GetFont() ? g->GetFont()->StringWidth(text) : 0;
+    const int left = static_cast<int>(x) + settings->mButtonPriceX - (coinSize + gap + width) / 2;
+    const int top = static_cast<int>(y) + settings->mButtonPriceY;
+    if (coin) {
+        const int fontHeight = g->GetFont() ? g->GetFont()->GetHeight() : coinSize;
+        g->DrawImage(coin, Rect(left, top + (fontHeight - coinSize) / 2, coinSize, coinSize),
+                     Rect(0, 0, coin->GetWidth(), coin->GetHeight()));
+    }
+    g->WriteString(text, left + coinSize + gap, top, -1, -1);
 }
 
 // Dark words on the paper note, as the main menu's hints are written.

@@ -73,6 +73,8 @@ public:
     int flashDirection = 1;
     int flashCount = 0;
     ImageRef messagePicture;
+    // The coin before a price, as the order tables draw theirs.
+    ImageRef priceCoin;
     // What the running purchase cost; 0 once refunded. The price itself
     // may have moved on (the next hire costs more).
     int paidPrice = 0;

@@ -200,16 +200,25 @@ void Accounts::FillUserList() {
     Store()->LoadUser(kUsers);
     const std::vector<std::wstring> names = Store()->GetUserList();
     mUserList->RemoveAll();
+    mListedCount = 0;
     for (const std::wstring& name : names) {
         if (name == Keys::kLastUser)
             continue;
-        if (IsAdmittedPlayerName(name))
-            mUserList->AddLine(name, false);
-        else
+        if (!IsAdmittedPlayerName(name)) {
             KMiscTools::log("Quill::Accounts: WARNING : a listed player's name (%zu characters) is not one a player "
                             "can enter; it is not shown",
                             name.size());
+            continue;
+        }
+        // The window has rows for as many players as the game makes; more
+        // were added by hand, and would run over its buttons.
+        if (mListedCount++ < kCreateLimit)
+            mUserList->AddLine(name, false);
     }
+    if (mListedCount > kCreateLimit)
+        KMiscTools::log("Quill::Accounts: WARNING : %d players are listed, more than the %d the screen shows; the "
+                        "last %d are not shown",
+                        mListedCount, kCreateLimit, mListedCount - kCreateLimit);
     Store()->SetUserName(current);
 }
 
@@ -230,7 +239,7 @@ void Accounts::AddedToManager(WidgetManager* manager) {
     }
     mUserName = Store()->GetUserName();
     mUserList->SetSelect(mUserList->GetLineIdx(mUserName));
-    if (mUserList->GetLineCount() >= kCreateLimit)
+    if (mListedCount >= kCreateLimit)
         mCreateAllowed = false;
 }
 
@@ -300,6 +309,12 @@ bool Accounts::TryCreateUser(const std::wstring& candidate) {
         mNameError = 's';
         return false;
     }
+    // The users list keeps these names for itself: as a player's they would
+    // map nobody to a file, or shadow the list.
+    if (GamePlay::Profile::IsReservedName(stored)) {
+        mNameError = 'd';
+        return false;
+    }
     mUserName = candidate;
     AddNewUser();
     if (mMode == 'A')
@@ -314,9 +329,13 @@ void Accounts::AddNewUser() {
     if (!store->LoadUser(kUsers))
         store->SelectUser(kUsers);
     store->SetUserName(kUsers);
-    const std::wstring fileNumber = store->AddUser();
+    const std::wstring fileNumber = store->ReserveNewPlayerFile();
     mUserName = NormalizeFullWidth(mUserName);
     store->SetString(mUserName, fileNumber);
+    // Recorded as the list's last player in the write that lists her: a
+    // start cut short before the settings name her greets her, not a new
+    // default player.
+    store->SetString(Keys::kLastUser, mUserName);
     store->SaveUser();
     store->SelectUser(mUserName);
     SetDefaultVolumes();
@@ -338,7 +357,7 @@ void Accounts::DeleteCurrentUser() {
     store->RemoveString(mUserName);
     store->SaveUser();
     FillUserList();
-    mCreateAllowed = true;
+    mCreateAllowed = mListedCount < kCreateLimit;
     if (mUserList->GetLineCount() > 0) {
         mUserName = mUserList->GetStringAt(0);
         mUserList->SetSelect(0);
@@ -395,7 +414,7 @@ bool Accounts::AllowChar(int, wchar_t c) {
 }
 
 void Accounts::EditWidgetText(int, const std::wstring& text) {
-    if (text.empty() || text == kUsers)
+    if (text.empty())
         return;
     if (TryCreateUser(text)) {
         mNameEdit->ignoreEnter = false;
@@ -453,8 +472,6 @@ void Accounts::ButtonDepress(int id) {
         return;
     case kOkId:
         if (mMode == 'a' || mMode == 'A') {
-            if (mNameEdit->text == kUsers)
-                return;
             if (!TryCreateUser(mNameEdit->text)) {
                 ShowNameError();
                 return;

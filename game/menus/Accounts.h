@@ -124,6 +124,9 @@ private:
     std::unique_ptr<TKeyframeAnimator> mProfilesWindow, mNewPlayerWindow, mDeleteWindow;
     int32_t mSelectedIndex = 0;
     bool mCreateAllowed = true;
+    // The players the users list holds that a player could have entered,
+    // shown or not.
+    int32_t mListedCount = 0;
     std::unique_ptr<TScreenDimmer> mDimmer;
     TAccount_NewName_Error* mErrorDialog = nullptr;
     char mNameError = 'n';

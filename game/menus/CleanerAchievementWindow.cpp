@@ -56,10 +56,11 @@ CleanerAchievementWindow::~CleanerAchievementWindow() {
 }
 
 void CleanerAchievementWindow::LoadWindow() {
-    ReadDialogPlace(*this, kCleanerLayoutFile, kCleanerLoader, L"Settings/MainMenu", L"Achievment", [&](const XMLElement& e) {
-        mTitleX = X::Int(e, L"title_x");
-        mTitleY = X::Int(e, L"title_y");
-    });
+    ReadDialogPlace(*this, kCleanerLayoutFile, kCleanerLoader, L"Settings/MainMenu", L"Achievment",
+                    [&](const XMLElement& e) {
+                        mTitleX = X::Int(e, L"title_x");
+                        mTitleY = X::Int(e, L"title_y");
+                    });
     mWindowImage = menus::Picture(L"data/mainmenu/window_quit");
 }
 
@@ -91,7 +92,7 @@ void CleanerAchievementWindow::ApplySmile() {
 
 void CleanerAchievementWindow::Update() {
     TMyDialog::Update();
-    mYesButton->label = L"Ok";
+    mYesButton->label = menus::Text(L"IDS_OK", L"OK");
     mDimmer.Update();
     TGame* level = Level();
     if (level && !level->achievementLaunched) {

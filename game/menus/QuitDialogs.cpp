@@ -134,7 +134,7 @@ void TMainMenu_sure::Draw(Graphics* g) {
 corruptedProfile::corruptedProfile() {
     GamePlay::Profile::Get()->mUserCorrupted = false;
     LoadWindow();
-    OfferOneButton(L"Ok");
+    OfferOneButton(Text(L"IDS_OK", L"OK"));
 }
 
 void corruptedProfile::Draw(Graphics* g) {
@@ -156,14 +156,14 @@ TMainMenu_info::TMainMenu_info(char code) : mCode(code) {
     LoadWindow();
     mNoButton->visible = false;
     mNoButtonShifted = true;
-    mYesButton->label = L"Ok";
+    mYesButton->label = Text(L"IDS_OK", L"OK");
 }
 
 // The one button offered is No, relabelled; Yes never takes a click. The
 // window's frame step shows both buttons once it has faded in.
 void TMainMenu_info::UpdateContent(float) {
     mYesButton->visible = false;
-    mNoButton->label = L"Ok";
+    mNoButton->label = Text(L"IDS_OK", L"OK");
 }
 
 void TMainMenu_info::Draw(Graphics* g) {

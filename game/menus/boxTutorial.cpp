@@ -23,9 +23,6 @@ namespace {
 constexpr int32_t kFirstPointingStep = 2, kLastPointingStep = 18;
 constexpr int32_t kHeldItemStep = 2;
 constexpr int32_t kClosingStep = 19;
-// The box tutorial's text sits this much lower in its window; the first
-// step's text, as in every tutorial window, sits higher to open the talk.
-constexpr int kTextDrop = 10, kFirstStepLift = 20;
 constexpr int kSlots = Device_manager::kSlots;
 
 sTutorialSource BoxTutorialSource() {
@@ -126,6 +123,7 @@ boxTutorial::boxTutorial(int32_t step, TGame* scene)
         return;
     }
     ApplyStepPosition();
+    FitPanel(CurrentStep()->hasOk, 0, 0, true);
     // A player who reached the first pointing step has seen how the box
     // works: later levels do not start the tutorial again, even when the
     // game is left right now.
@@ -139,10 +137,10 @@ boxTutorial::boxTutorial(int32_t step, TGame* scene)
 void boxTutorial::Draw(Graphics* g) {
     if (mInactive)
         return;
-    TMyDialog::Draw(g);
+    DrawPanel(g);
     if (const sTutorialStep* step = CurrentStep(); step && step->showArrow)
         DrawArrow(g);
-    DrawStepText(g, mStep == 0 ? kTextDrop - kFirstStepLift : kTextDrop);
+    DrawStepText(g);
 }
 
 void boxTutorial::UpdateContent(float fraction) {

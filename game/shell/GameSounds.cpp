@@ -60,8 +60,10 @@ void GameApp::SoundsInit() {
 
 void GameApp::LoadSoundXml() {
     XMLParser reader;
-    if (!reader.OpenFile(std::string(kSoundListPath)) || reader.HasFailed())
+    if (!reader.OpenFile(std::string(kSoundListPath)) || reader.HasFailed()) {
+        reader.ReportDamage("Quill::GameApp::LoadSoundXml", NarrowToWide(kSoundListPath));
         return;
+    }
     XMLElement element;
     while (reader.NextElement(&element)) {
         if (element.type != XMLElement::TYPE_START)
@@ -92,6 +94,7 @@ void GameApp::LoadSoundXml() {
             StringToDouble(XMLGetAttribute(element, L"volume"), &mClientsVolume);
         }
     }
+    reader.ReportDamage("Quill::GameApp::LoadSoundXml", NarrowToWide(kSoundListPath));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,17 +57,38 @@ bool IsWholeInteger(const std::wstring& text) {
     return at > digits && at == text.size();
 }
 
-// Leading blanks, an optional sign, the digits up to the first other
-// character; 0 without digits; held to the 32-bit range. A text that is no
-// number keeps that reading (a volume of "loud" is silence) and is said, so
-// that a game gone quiet can be explained.
-int32_t ReadInteger(const std::wstring& key, const std::wstring& text) {
+// Leading blanks, an optional sign and the digits, held to the 32-bit range.
+int32_t ReadInteger(const std::wstring& text) {
     const long long value = std::wcstoll(text.c_str(), nullptr, 10);
-    const int32_t read = static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-    if (!IsWholeInteger(text))
-        KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" holds \"%s\", which is not a number; read as %d",
-                        WideToNarrow(key).c_str(), WideToNarrow(text).c_str(), read);
-    return read;
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// A finite decimal number and nothing after it.
+bool ReadFloat(const std::wstring& text, double* value) {
+    if (text.empty() || std::iswspace(text[0]))
+        return false;
+    wchar_t* end = nullptr;
+    *value = std::wcstod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(*value);
+}
+
+// What the store writes (1 and 0), and the words a hand may have used.
+bool ReadBool(const std::wstring& text, bool* value) {
+    for (const wchar_t* yes : {L"1", L"true", L"TRUE", L"yes", L"YES"})
+        if (text == yes)
+            return *value = true, true;
+    for (const wchar_t* no : {L"0", L"false", L"FALSE", L"no", L"NO"})
+        if (text == no)
+            return *value = false, true;
+    return false;
+}
+
+// A value its type cannot read is left out, so its key reads as the
+// default its reader asks for; said once, so that a changed game can be
+// explained.
+void WarnUnreadable(const wchar_t* type, const std::wstring& key, const std::wstring& text) {
+    KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" holds \"%s\", which is not %s; its default is used",
+                    WideToNarrow(key).c_str(), WideToNarrow(text).c_str(), WideToNarrow(type).c_str());
 }
 
 // An integer outside its key's range is held to the range, so that a value
@@ -80,10 +102,6 @@ int32_t HoldToRange(const std::wstring& key, int32_t value, const std::wstring& 
     KMiscTools::log("GamePlay::Profile: WARNING : \"%s\" holds %s, outside %d to %d; read as %d",
                     WideToNarrow(key).c_str(), WideToNarrow(text).c_str(), low, high, held);
     return held;
-}
-
-bool ReadBool(const std::wstring& text) {
-    return text == L"true" || text == L"TRUE" || text == L"1" || text == L"yes" || text == L"YES";
 }
 
 template <class Map, class Convert>
@@ -276,9 +294,25 @@ bool Profile::Save(const std::wstring& path) {
 bool Profile::Load(const std::wstring& path) {
     ClearValues();
     const ReadResult result = ReadDocument(path);
-    if (result == ReadResult::Corrupt)
+    if (result == ReadResult::Corrupt) {
         mUserCorrupted = true;
+        if (path == GetUsersFileName(kUsers))
+            RestoreUsersList(path);
+    }
     return result != ReadResult::Unreadable;
+}
+
+// The users list damaged while the game runs was read before: the players
+// it listed then are listed again, so that the next save of the list (or of
+// the last player) never writes it without them and leaves their files
+// unlisted. The damaged copy stays aside, and is told like any other.
+void Profile::RestoreUsersList(const std::wstring& path) {
+    if (mUserName_filenames.empty())
+        return;
+    mStringValues = mUserName_filenames;
+    if (Save(path))
+        KMiscTools::log("GamePlay::Profile: the users list was written again with the %zu entries last read from it",
+                        mStringValues.size());
 }
 
 bool Profile::LoadChecked(const std::wstring& path) {
@@ -370,14 +404,26 @@ void Profile::AddValue(const Quill::XMLElement& element) {
     const std::wstring& id = element.attributes.at(L"id");
     const std::wstring& value = element.attributes.at(L"value");
     // emplace keeps the first of two equal keys.
-    if (element.value == L"Integer" && !mIntValues.count(id))
-        mIntValues.emplace(id, HoldToRange(id, ReadInteger(id, value), value));
-    else if (element.value == L"Float")
-        mFloatValues.emplace(id, std::atof(WideToNarrow(value).c_str()));
-    else if (element.value == L"String")
+    if (element.value == L"Integer" && !mIntValues.count(id)) {
+        if (IsWholeInteger(value))
+            mIntValues.emplace(id, HoldToRange(id, ReadInteger(value), value));
+        else
+            WarnUnreadable(L"a number", id, value);
+    } else if (element.value == L"Float" && !mFloatValues.count(id)) {
+        double number = 0;
+        if (ReadFloat(value, &number))
+            mFloatValues.emplace(id, number);
+        else
+            WarnUnreadable(L"a number", id, value);
+    } else if (element.value == L"String") {
         AddString(id, value);
-    else if (element.value == L"Bool")
-        mBoolValues.emplace(id, ReadBool(value));
+    } else if (element.value == L"Bool" && !mBoolValues.count(id)) {
+        bool flag = false;
+        if (ReadBool(value, &flag))
+            mBoolValues.emplace(id, flag);
+        else
+            WarnUnreadable(L"true or false", id, value);
+    }
 }
 
 // The strings are player names and what the users list maps them to. One
@@ -572,7 +618,7 @@ bool Profile::SelectUser(std::wstring name) {
     SetUserName(name);
     SetLastUser(mUserName);
     if (name != kUsers && !UserExists(name)) {
-        const std::wstring fileName = AddUser();
+        const std::wstring fileName = ReserveNewPlayerFile();
         LoadUsersList();
         SetString(name, fileName);
         Save(GetUsersFileName(kUsers));
@@ -628,6 +674,27 @@ std::wstring Profile::AddUser() {
             return candidate;
     }
     return Quill::FormatWideString(L"%d", largest + 1);
+}
+
+std::wstring Profile::ReserveNewPlayerFile() {
+    const std::wstring fileName = AddUser();
+    WriteDocument(GetUsersFileName(fileName), {}, {}, {}, {});
+    return fileName;
+}
+
+std::wstring Profile::GreetedPlayer(const std::wstring& settingsName) {
+    std::wstring greeted = settingsName;
+    if (!UserExists(settingsName)) {
+        const std::wstring recorded = GetLastUser();
+        if (!IsReservedName(recorded) && UserExists(recorded)) {
+            KMiscTools::log("GamePlay::Profile: the settings' last player is not listed; the users list's last "
+                            "player (%zu characters) is greeted",
+                            recorded.size());
+            greeted = recorded;
+        }
+    }
+    ClearValues();
+    return greeted;
 }
 
 std::wstring Profile::GetLastUser() {

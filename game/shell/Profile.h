@@ -104,6 +104,10 @@ public:
     // list: the first of 1 to 20 that no listed player uses and that has no
     // file, else one more than the largest in use.
     std::wstring AddUser();
+    // AddUser's number, its file made at once as an empty profile: the file
+    // is there before any list names it, so no list names a player without
+    // one however a start is cut short.
+    std::wstring ReserveNewPlayerFile();
 
     // The running level's values, kept apart until the level is won.
     int32_t GetLevelValue(const std::wstring& key, bool) const { return GetTempValue(key, 0); }
@@ -125,6 +129,12 @@ public:
     std::wstring GetLastUser();
     // Records the users list's last player; leaves no document loaded.
     void SetLastUser(std::wstring name);
+    // The player to greet for the settings' last player: that one when
+    // listed, else the users list's own record of its last player when that
+    // one is listed (the settings are written after the list, so a start cut
+    // short between them leaves the list's record newer), else the name as
+    // given, which the caller makes. Leaves no document loaded.
+    std::wstring GreetedPlayer(const std::wstring& settingsName);
     // Loads the users list and keeps its entries; the first call of a run
     // also checks every listed player's document, taking a player whose
     // document is gone off the list.
@@ -179,6 +189,7 @@ private:
     void FinishInterruptedSaves();
     void UnlistPlayersWithoutFile();
     void RecoverUsersList();
+    void RestoreUsersList(const std::wstring& path);
     void RunSettingsSave();
     bool SaveUsersList();
     bool SavePlayer();

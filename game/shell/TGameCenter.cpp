@@ -52,7 +52,7 @@ void TGameCenter::Poll() {
 void TGameCenter::ApplyUser() {
     GamePlay::Profile* profile = GamePlay::Profile::Get();
     QuillAppBase* app = GetApp();
-    const std::wstring name = NarrowToWide(mName);
+    const std::wstring name = profile->GreetedPlayer(NarrowToWide(mName));
     if (profile->LoadUser(name)) {
         const int music = profile->GetInt(keys::kMusicVolume, keys::kDefaultMusicVolume);
         if (app) {

@@ -46,6 +46,7 @@ void TMainMenu_Parent::RestoreLastPlayer() {
                         name.size());
         name = kMainMenuDefaultPlayer;
     }
+    name = profile->GreetedPlayer(name);
     if (!profile->LoadUser(name))
         profile->SelectUser(name);
     ApplyPlayerSettings();

@@ -87,8 +87,11 @@ TavyTalkingSystem::~TavyTalkingSystem() {
 void TavyTalkingSystem::LoadLines() {
     mLines.clear();
     XMLParser reader;
-    if (!reader.OpenFile(std::string("data/properties/tavyTalking.xml")) || reader.HasFailed())
+    const std::wstring file = L"data/properties/tavyTalking.xml";
+    if (!reader.OpenFile(file) || reader.HasFailed()) {
+        reader.ReportDamage("Quill::TavyTalkingSystem::LoadLines", file);
         return;
+    }
     XMLElement element;
     while (reader.NextElement(&element)) {
         if (element.type != XMLElement::TYPE_START || element.value.find(L"Sound_") == std::wstring::npos)
@@ -104,6 +107,7 @@ void TavyTalkingSystem::LoadLines() {
         }
         LineId(XMLGetAttribute(element, L"name"), path);
     }
+    reader.ReportDamage("Quill::TavyTalkingSystem::LoadLines", file);
 }
 
 void TavyTalkingSystem::LineId(const std::wstring& name, const std::wstring& path) {

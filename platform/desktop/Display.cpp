@@ -3,6 +3,7 @@
 #include "platform/desktop/Window.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <mutex>
 
@@ -22,6 +23,24 @@ Overrides g_test;
 // The mode set by changeDisplaySettings; width 0 while the desktop's own
 // mode is in use.
 DisplayMode g_changed;
+
+void onHangUp(int) {
+    raise(SIGTERM);
+}
+
+// The terminal that started the game closing is a request to end like any
+// other: the video's event queue turns a termination request into the quit
+// event that saves and ends the game, and a hang-up is passed on as one. A
+// hang-up the starter chose to ignore stays ignored.
+void hearHangUpAsTermination() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = &onHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
 
 bool desktopMode(SDL_DisplayMode& mode) {
     return videoAvailable() && SDL_GetDesktopDisplayMode(0, &mode) == 0;
@@ -43,6 +62,8 @@ bool videoAvailable() {
         // variable.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (ok)
+            hearHangUpAsTermination();
     });
     return ok;
 }

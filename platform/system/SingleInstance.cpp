@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,54 @@ int listenAt(const sockaddr_un& addr) {
     return fd;
 }
 
+// Where no lock file can be had (no private folder, or something other than
+// a file at the lock's path), the claim is a socket name of the kernel's own
+// namespace instead: one process at a time can hold it, and it ends with
+// that process. Nothing on disk can block it. The name carries the user id;
+// a holder of another user is not taken for a running copy.
+bool claimByName(const std::string& name) {
+    std::string safe;
+    for (unsigned char c : name)
+        safe += std::isalnum(c) ? char(c) : '_';
+    const std::string abstractName = "quillmarsh-" + std::to_string(getuid()) + "-" + safe.substr(0, 48);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path + 1, abstractName.data(), abstractName.size());
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), length) == 0 && listen(fd, 8) == 0) {
+        g_listenFd = fd;
+        return false;
+    }
+    close(fd);
+    if (errno != EADDRINUSE)
+        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (peer < 0)
+            return false;
+        if (connect(peer, reinterpret_cast<const sockaddr*>(&addr), length) == 0) {
+            ucred cred{};
+            socklen_t credLength = sizeof(cred);
+            const bool ours =
+                getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &credLength) == 0 && cred.uid == getuid();
+            if (ours) {
+                const char msg[] = "raise\n";
+                (void)!write(peer, msg, sizeof(msg) - 1);
+            }
+            close(peer);
+            return ours;
+        }
+        close(peer);
+        // Bound but not listening yet.
+        const timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 } // namespace
 
 std::string SingleInstance::runtimeFolder() {
@@ -122,15 +171,21 @@ bool SingleInstance::claim(const std::string& name) {
     release();
     const std::string base = basePathFor(name);
     sockaddr_un addr{};
-    if (base.empty() || !fillAddress(base + ".sock", addr))
-        return false; // no private folder: run without the check rather than not at all
+    if (base.empty() || !fillAddress(base + ".sock", addr)) {
+        std::fprintf(stderr, "No private runtime folder for the instance lock; another copy is looked for by name\n");
+        return claimByName(name);
+    }
     // The claim is the lock on this file, which the kernel gives to exactly
     // one process and takes back when that process ends, however it ends.
     // The file itself stays: removing it would let a later copy lock a new
     // file while an earlier one still holds the old.
     const int lockFd = openLockFile(base.substr(0, base.rfind('/')), base + ".lock");
-    if (lockFd < 0)
-        return false;
+    if (lockFd < 0) {
+        std::fprintf(stderr,
+                     "The instance lock \"%s.lock\" cannot be opened (%s); another copy is looked for by name\n",
+                     base.c_str(), std::strerror(errno));
+        return claimByName(name);
+    }
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         close(lockFd);

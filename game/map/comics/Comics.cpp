@@ -125,12 +125,15 @@ void Comics::LoadSettings() {
 
 void Comics::LoadScript() {
     XMLParser parser;
-    if (!parser.OpenFile(L"data/properties/comics/comics_" + std::to_wstring(mComicsNumber) + L".xml") ||
-        parser.HasFailed())
+    const std::wstring path = L"data/properties/comics/comics_" + std::to_wstring(mComicsNumber) + L".xml";
+    if (!parser.OpenFile(path) || parser.HasFailed()) {
+        parser.ReportDamage("Quill::Comics::LoadScript", path);
         return;
+    }
     AppScriptHost host(GetApp());
     ComicsScript script(mComicsNumber, host);
     script.Read(parser);
+    parser.ReportDamage("Quill::Comics::LoadScript", path);
     mScenes = std::move(script.scenes);
     mScriptSound = script.sound;
 }

@@ -33,7 +33,8 @@ namespace {
 
 constexpr const char* kLayoutFile = "data/properties/game_tutorial.xml";
 constexpr int kKeyEscape = 24;
-constexpr int kMediumWindow = 2, kSmallWindow = 3;
+// The skip box's label stands this far right of its box.
+constexpr int kSkipLabelGap = 8;
 // Bonus windows past the first table tip share its text.
 constexpr int kLastBonusText = 55;
 // The microwave bonus and its tutorial's level.
@@ -94,12 +95,12 @@ FoodUpgrade_manager* Stations(const TGame* game) {
 
 TGame_tutorial::TGame_tutorial(int32_t mode, int32_t step, TGame* game)
     : TTutorialWindow(step, sTutorialSource{}, L"IDS_GAME_TUTOR_STEP_%d"), mMode(mode), mGame(game) {
-    Init();
-    mNoX = mNoY = -500;
     mTicksImage = menus::Picture(L"data/game_tutorial/ticks");
     if (mTicksImage)
         mTicksImage->SetCols(2);
     mSkipText = menus::Text(L"IDS_GAME_TUTOR_SKIP_TEXT");
+    Init();
+    mNoX = mNoY = -500;
     if (mMode == kInactiveMode || (!IsBonusWindow() && IsSkipped()))
         mInactive = true;
     if (mInactive)
@@ -156,15 +157,10 @@ void TGame_tutorial::Init() {
         mInactive = true;
         return;
     }
-    ApplyGameStepPosition();
-    SetOkLabel(L"IDS_GAME_TUTOR_BUTTON_OK");
-    const sGameTutorialStep* step = EffectiveStep();
-    if (step && !IsBonusWindow() && step->wind == kMediumWindow)
-        mYesY -= 70;
     if (Tutorial() == 1 && !IsBonusWindow()) {
         mGlowImages.clear();
-        for (const wchar_t* glow : {L"data/game_tutorial/glow_money", L"data/game_tutorial/glow_smile",
-                                    L"data/game_tutorial/glow_task"})
+        for (const wchar_t* glow :
+             {L"data/game_tutorial/glow_money", L"data/game_tutorial/glow_smile", L"data/game_tutorial/glow_task"})
             mGlowImages.push_back(menus::Picture(glow));
         mCoverImage = menus::Picture(L"data/game_tutorial/text_cover");
         mMouseImage = menus::Picture(L"data/game_tutorial/mouse2");
@@ -177,21 +173,69 @@ void TGame_tutorial::Init() {
     mGlowPeriod = 0;
     mAwaitingTarget = true;
     autoPress = autoPressed = false;
-    // The pop-in waits until the scene's window has come to rest.
-    mAnimate = false;
+    ApplyGameStepPosition();
+    SetOkLabel(L"IDS_GAME_TUTOR_BUTTON_OK");
 }
 
-// The window goes where the record says and the scene's sliding window
-// glides to just above it.
+// The window goes where the record says, sized to its text and row, and
+// the scene's sliding panel takes that size and glides to just above it
+// (its pop-in leaves it 34 pixels lower).
 void TGame_tutorial::ApplyGameStepPosition() {
     const sGameTutorialStep* step = EffectiveStep();
     if (!step)
         return;
     ApplyStepPosition(step->AsWindowStep());
-    if (mGame) {
-        mGame->tutorWinTargetX = float(step->x);
-        mGame->tutorWinTargetY = float(step->y) - 34.0f;
+    int optionWidth = 0, optionHeight = 0;
+    if (!IsBonusWindow() && !SkipBoxHidden() && mTicksImage) {
+        optionWidth = mTicksImage->GetCelWidth() + kSkipLabelGap;
+        optionHeight = mTicksImage->GetCelHeight();
+        if (FONT_ARIAL_11) {
+            optionWidth += FONT_ARIAL_11->StringWidth(mSkipText);
+            optionHeight = std::max(optionHeight, FONT_ARIAL_11->GetHeight());
+        }
     }
+    // The branch step shows the dish and the mouse in Ok's place.
+    int pictureWidth = 0, pictureHeight = 0;
+    if (ShowsMouse()) {
+        pictureWidth = (mCoverImage ? mCoverImage->GetWidth() : 0) + (mMouseImage ? mMouseImage->GetCelWidth() : 0);
+        pictureHeight =
+            std::max(mCoverImage ? mCoverImage->GetHeight() : 0, mMouseImage ? mMouseImage->GetCelHeight() : 0);
+    }
+    FitPanel(step->ok, optionWidth, optionHeight, false, pictureWidth, pictureHeight);
+    if (mGame) {
+        mGame->tutorWinTargetX = float(mStartX);
+        mGame->tutorWinTargetY = float(mStartY) - 34.0f;
+        mGame->tutorWinWidth = mPanel.width;
+        mGame->tutorWinHeight = mPanel.height;
+    }
+}
+
+bool TGame_tutorial::ShowsMouse() const {
+    return Tutorial() == 1 && !IsBonusWindow() && EffectiveIndex() == 13;
+}
+
+bool TGame_tutorial::OwnPanel() const {
+    return IsBonusWindow() || Levels_Manager::Get()->IsRelax();
+}
+
+Rect TGame_tutorial::DrawnPanel() const {
+    if (OwnPanel() || !mGame)
+        return TTutorialWindow::DrawnPanel();
+    return mGame->TutorialPanelRect();
+}
+
+// On the scene's panel the text shows as solid as the panel, from the
+// window's first frame to its last: the window's own pop-in and closing
+// left the panel faint or empty for a fifth of a second at every step,
+// the panel itself staying on for the next window.
+int TGame_tutorial::ContentAlpha() const {
+    if (OwnPanel() || !mGame || !mGame->tutorialWindowAnim)
+        return WindowAlpha();
+    return std::clamp(int(mGame->tutorialWindowAnim->ValueOr(TKeyframeAnimator::kAlpha, 0.0f)), 0, 255);
+}
+
+std::wstring TGame_tutorial::StepText() const {
+    return menus::Text(TextKey().c_str());
 }
 
 bool TGame_tutorial::IsSkipped() {
@@ -217,25 +261,20 @@ void TGame_tutorial::AddedToManager(WidgetManager* manager) {
         animator->SetPreset8();
 }
 
+// The step's text shows with the panel from its first frame, riding on the
+// scene's panel while it glides to the step's place: a panel never shows
+// empty. Ok rides with it and is pressed only once the panel is solid.
 void TGame_tutorial::UpdateF(float fraction) {
     TTutorialWindow::UpdateF(fraction);
-    const TKeyframeAnimator* animator = GetAnimator();
-    const bool atRest = mGame && mGame->tutorWinArrived;
-    if (animator && animator->IsFinished())
-        mAnimate = false;
-    if (atRest || IsBonusWindow())
-        mAnimate = true;
-    if (atRest && !IsBonusWindow() && !mTargetsComputed)
+    if (!mInactive && !IsBonusWindow() && !mTargetsComputed)
         ComputeTargets();
-    // Relax draws its own window, as large as the step's text needs.
-    if (!mInactive && !IsBonusWindow() && Levels_Manager::Get()->IsRelax())
-        if (TKeyframeAnimator* relaxWindow = GetAnimator()) {
-            const sGameTutorialStep* step = EffectiveStep();
-            const int wind = step ? step->wind : 0;
-            relaxWindow->image = menus::Picture(wind == kSmallWindow    ? L"data/tutorial/tut_window_small"
-                                                : wind == kMediumWindow ? L"data/tutorial/tut_window_medium"
-                                                                        : L"data/tutorial/tut_window_big");
-        }
+    if (OwnPanel() || mInactive)
+        return;
+    const Rect panel = DrawnPanel();
+    mYesButton->Resize(panel.x + mYesX, panel.y + mYesY, mButtonCelWidth, mButtonCelHeight);
+    const TKeyframeAnimator* animator = GetAnimator();
+    if (animator && ContentAlpha() < animator->inputThreshold)
+        mYesButton->visible = false;
 }
 
 void TGame_tutorial::UpdateContent(float fraction) {
@@ -247,21 +286,6 @@ void TGame_tutorial::UpdateContent(float fraction) {
         autoPressed = true;
         mSkipClickSound = true;
         ButtonDepress(kYesId);
-    }
-}
-
-void TGame_tutorial::SizeOffsets(int* dx, int* dy, int* dskip) const {
-    *dx = *dy = *dskip = 0;
-    const sGameTutorialStep* step = EffectiveStep();
-    if (IsBonusWindow() || !step)
-        return;
-    if (step->wind == kMediumWindow) {
-        *dy = 45;
-        *dskip = 85;
-    } else if (step->wind == kSmallWindow) {
-        *dx = -10;
-        *dy = 65;
-        *dskip = 145;
     }
 }
 
@@ -287,66 +311,53 @@ std::wstring TGame_tutorial::TextKey() const {
 void TGame_tutorial::Draw(Graphics* g) {
     if (mInactive)
         return;
-    if (IsBonusWindow()) {
-        TMyDialog::Draw(g);
-    } else if (Levels_Manager::Get()->IsRelax()) {
-        TMyDialog::Draw(g);
-    }
+    if (OwnPanel())
+        DrawPanel(g);
     if (Tutorial() == 5 && mGame && !MicrowaveLesson(mGame))
         return;
     if (const sGameTutorialStep* step = EffectiveStep())
         DrawArrow(g, step->AsWindowStep());
-    int dx, dy, dskip;
-    SizeOffsets(&dx, &dy, &dskip);
-    DrawText(g, dx, dy);
+    const Rect panel = DrawnPanel();
+    DrawStepText(g, panel.x, panel.y, ContentAlpha());
     if (IsBonusWindow())
         return;
-    DrawSkipBox(g, dx, dskip);
+    DrawSkipBox(g, panel);
     if (Tutorial() == 1)
-        DrawTutorialOneExtras(g);
+        DrawTutorialOneExtras(g, panel);
 }
 
-// The step's text centred in the rectangle, which the smaller windows move.
-void TGame_tutorial::DrawText(Graphics* g, int dx, int dy) {
-    if (!FONT_ARIAL_11)
+// The skip box and its label at the left of the panel's row.
+void TGame_tutorial::DrawSkipBox(Graphics* g, const Rect& panel) {
+    if (!mGame || SkipBoxHidden() || mPanel.option.width <= 0)
         return;
-    g->PushState();
-    g->SetFont(FONT_ARIAL_11);
-    g->SetColor(Color(255, 255, 255, WindowAlpha()));
-    const std::wstring text = menus::Text(TextKey().c_str());
-    const int height = g->GetWordWrappedHeight(text, mTextRect.width, -1, 0);
-    const int x = mStartX + mTextRect.x - dx;
-    const int y = mStartY + WindowDrop() + mTextRect.y + (mTextRect.height - height) / 2 - dy;
-    g->WriteWordWrapped(Rect(x, y, mTextRect.width, mTextRect.height), text, -1, 0);
-    g->PopState();
-}
-
-// The skip box and its label sit under the scene's sliding window.
-void TGame_tutorial::DrawSkipBox(Graphics* g, int dx, int dskip) {
-    if (!mGame || SkipBoxHidden())
-        return;
-    const sGameTutorialSkip& skip = mLayout.skip;
+    const Rect area = SkipBoxArea(panel);
     g->PushState();
     // The colour in force tints the picture: white at the window's alpha
     // leaves it as drawn.
-    g->SetColor(Color(255, 255, 255, WindowAlpha()));
+    g->SetColor(Color(255, 255, 255, ContentAlpha()));
     g->SetColorizeImages(true);
+    const int boxWidth = mTicksImage ? mTicksImage->GetCelWidth() : 0;
     if (mTicksImage)
-        g->DrawImageCel(mTicksImage.Get(), int(float(skip.x) + mGame->tutorWinX) - dx,
-                        int(float(skip.y) + mGame->tutorWinY) - dskip, mGame->tutorialSkip ? 1 : 0);
+        g->DrawImageCel(mTicksImage.Get(), area.x, area.y + (area.height - mTicksImage->GetCelHeight()) / 2,
+                        mGame->tutorialSkip ? 1 : 0);
     g->SetColorizeImages(false);
     if (FONT_ARIAL_11) {
         g->SetFont(FONT_ARIAL_11);
-        g->SetColor(Color(255, 255, 255, WindowAlpha()));
-        g->DrawString(mSkipText, int(float(skip.textX) + mGame->tutorWinX) - dx,
-                      int(float(skip.textY) + mGame->tutorWinY) - dskip);
+        g->SetColor(Color(255, 255, 255, ContentAlpha()));
+        g->DrawString(mSkipText, area.x + boxWidth + kSkipLabelGap,
+                      area.y + (area.height - FONT_ARIAL_11->GetHeight()) / 2);
     }
     g->PopState();
 }
 
+Rect TGame_tutorial::SkipBoxArea(const Rect& panel) const {
+    const Rect& option = mPanel.option;
+    return Rect(panel.x + option.x, panel.y + option.y, option.width, option.height);
+}
+
 // The last steps pulse a glow over the money, smiles and task panels; the
-// branch step shows the mouse with its buttons over a cover.
-void TGame_tutorial::DrawTutorialOneExtras(Graphics* g) {
+// branch step shows the dish and the mouse with its buttons in the row.
+void TGame_tutorial::DrawTutorialOneExtras(Graphics* g, const Rect& panel) {
     const int index = EffectiveIndex();
     g->PushState();
     g->SetColorizeImages(true);
@@ -355,13 +366,16 @@ void TGame_tutorial::DrawTutorialOneExtras(Graphics* g) {
         g->SetColor(Color(255, 255, 255, std::clamp(mGlowAlpha, 0, 255)));
         g->DrawImage(mGlowImages[size_t(index - 20)].Get(), place.x, place.y);
     }
-    if (index == 13) {
-        g->SetColor(Color(255, 255, 255, WindowAlpha()));
-        const int drop = mStartY + WindowDrop();
+    if (ShowsMouse()) {
+        g->SetColor(Color(255, 255, 255, ContentAlpha()));
+        const Rect& row = mPanel.ok;
+        const int coverWidth = mCoverImage ? mCoverImage->GetWidth() : 0;
         if (mCoverImage)
-            g->DrawImage(mCoverImage.Get(), mLayout.cover.x, mLayout.cover.y + drop);
+            g->DrawImage(mCoverImage.Get(), panel.x + row.x,
+                         panel.y + row.y + (row.height - mCoverImage->GetHeight()) / 2);
         if (mMouseImage)
-            g->DrawImageCel(mMouseImage.Get(), mLayout.animImage.x + mStartX, mLayout.animImage.y + drop,
+            g->DrawImageCel(mMouseImage.Get(), panel.x + row.x + coverWidth,
+                            panel.y + row.y + (row.height - mMouseImage->GetCelHeight()) / 2,
                             (mUpdateCount % kMouseCycle) / kMouseFrameTime % 2);
     }
     g->PopState();
@@ -390,8 +404,7 @@ void TGame_tutorial::MouseDown(int x, int y, int clickCount) {
     if (mInactive || !mGame)
         return;
     if (ButtonWidget* menu = mGame->widget ? mGame->widget->GetMenuButton() : nullptr) {
-        if (menu->visible && x >= menu->x && x < menu->x + menu->width && y >= menu->y &&
-            y < menu->y + menu->height) {
+        if (menu->visible && x >= menu->x && x < menu->x + menu->width && y >= menu->y && y < menu->y + menu->height) {
             mGame->ShowPauseMenu(0);
             return;
         }
@@ -429,19 +442,10 @@ void TGame_tutorial::MouseUp(int x, int y, int clickCount) {
 // The toggle follows each click and is kept in the profile at once, so
 // that unticking the box really switches the tutorials back on.
 bool TGame_tutorial::HandleSkipClick(int x, int y) {
-    const sGameTutorialSkip& skip = mLayout.skip;
-    int ax = int(float(skip.x) + mGame->tutorWinX + float(skip.picX));
-    int ay = int(float(skip.y) + mGame->tutorWinY + float(skip.picY));
-    const sGameTutorialStep* step = EffectiveStep();
-    if (step && !IsBonusWindow()) {
-        if (step->wind == kMediumWindow) {
-            ay -= 85;
-        } else if (step->wind == kSmallWindow) {
-            ay -= 145;
-            ax += 10;
-        }
-    }
-    if (x < ax || x >= ax + skip.picWid || y < ay || y >= ay + skip.picHei)
+    if (mPanel.option.width <= 0)
+        return false;
+    const Rect area = SkipBoxArea(DrawnPanel());
+    if (x < area.x || x >= area.x + area.width || y < area.y || y >= area.y + area.height)
         return false;
     mGame->tutorialSkip = !mGame->tutorialSkip;
     GamePlay::Profile* profile = GamePlay::Profile::Get();

@@ -76,15 +76,26 @@ public:
     std::vector<ImageRef> mGlowImages;
     std::wstring mSkipText;
     int32_t mUpdateCount = 0;
-    // Window size offsets of the text and skip box: medium, small, big.
-    void SizeOffsets(int* dx, int* dy, int* dskip) const;
+
+    // A story step's panel is the scene's sliding one; a bonus window and a
+    // relax step draw their own.
+    bool OwnPanel() const;
+    Rect DrawnPanel() const override;
+    // The skip box with its label, on the screen, for the panel drawn at
+    // `panel`.
+    Rect SkipBoxArea(const Rect& panel) const;
+    std::wstring StepText() const override;
 
 private:
     void ApplyGameStepPosition();
-    void DrawText(Graphics* g, int dx, int dy);
-    void DrawSkipBox(Graphics* g, int dx, int dskip);
-    void DrawTutorialOneExtras(Graphics* g);
+    void DrawSkipBox(Graphics* g, const Rect& panel);
+    void DrawTutorialOneExtras(Graphics* g, const Rect& panel);
     bool SkipBoxHidden() const;
+    // The first tutorial's branch step shows the dish and the mouse.
+    bool ShowsMouse() const;
+    // The text, skip box and pictures fade with the window and with the
+    // panel under them.
+    int ContentAlpha() const;
     // The click went on to the scene as a press; its release follows.
     bool mPressPassed = false;
 };

@@ -20,10 +20,13 @@ namespace {
 namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kCursorArrow = 0, kCursorHand = 1;
-// The first step's check box and label, from the top of the text
-// rectangle: the box's corner and the label's rectangle.
-constexpr int kBoxDy = 80, kLabelDx = 10, kLabelDy = 100, kTextTopDy = -20;
+// The first step's check box, and its label this far right of it.
+constexpr int kMapLabelGap = 8;
 const wchar_t kSkipLabel[] = L"Skip tutorial";
+
+int MapLabelWidth() {
+    return FONT_ARIAL_11 ? FONT_ARIAL_11->StringWidth(kSkipLabel) : 0;
+}
 
 ImageRef MapTutorialPicture(const wchar_t* path) {
     QuillAppBase* app = GetApp();
@@ -52,6 +55,15 @@ TMap_tutorial::TMap_tutorial(int32_t step, Map* owner)
         mTicksImage->SetRows(1);
     }
     ApplyStepPosition();
+    // The first step's row holds the check box and its label beside Ok.
+    const int boxWidth = mTicksImage ? mTicksImage->GetCelWidth() : 0;
+    const int boxHeight = mTicksImage ? mTicksImage->GetCelHeight() : 0;
+    const int labelHeight = FONT_ARIAL_11 ? FONT_ARIAL_11->GetHeight() : 0;
+    const bool ok = CurrentStep() && CurrentStep()->hasOk;
+    if (step == 0)
+        FitPanel(ok, boxWidth + kMapLabelGap + MapLabelWidth(), std::max(boxHeight, labelHeight), true);
+    else
+        FitPanel(ok, 0, 0, true);
 }
 
 // The box's tick takes effect whichever way the dialog ended; leaving
@@ -73,18 +85,9 @@ TMap_tutorial::~TMap_tutorial() {
 }
 
 Rect TMap_tutorial::CheckBoxArea() const {
-    const int tx = mStartX + mTextRect.x;
-    const int ty = mStartY + WindowDrop() + mTextRect.y + kTextTopDy;
-    const int boxWidth = mTicksImage ? mTicksImage->GetCelWidth() : 0;
-    const int boxHeight = mTicksImage ? mTicksImage->GetCelHeight() : 0;
-    // The label is one line centred in its rectangle's width.
-    const int labelWidth = FONT_ARIAL_11 ? FONT_ARIAL_11->StringWidth(kSkipLabel) : 0;
-    const int labelHeight = FONT_ARIAL_11 ? FONT_ARIAL_11->GetHeight() : 0;
-    const int labelX = tx + kLabelDx + (mTextRect.width - labelWidth) / 2;
-    const int left = std::min(tx, labelX), top = std::min(ty + kBoxDy, ty + kLabelDy);
-    const int right = std::max(tx + boxWidth, labelX + labelWidth);
-    const int bottom = std::max(ty + kBoxDy + boxHeight, ty + kLabelDy + labelHeight);
-    return Rect(left, top, right - left, bottom - top);
+    const Rect panel = DrawnPanel();
+    const Rect& option = mPanel.option;
+    return Rect(panel.x + option.x, panel.y + option.y, option.width, option.height);
 }
 
 bool TMap_tutorial::InCheckBox(int x, int y) const {
@@ -93,13 +96,12 @@ bool TMap_tutorial::InCheckBox(int x, int y) const {
 }
 
 void TMap_tutorial::Draw(Graphics* g) {
-    TMyDialog::Draw(g);
+    DrawPanel(g);
     if (!CurrentStep() || !GetAnimator())
         return;
     if (mStep > 0)
         DrawArrow(g);
-    // The first step's text sits higher to leave room for the check box.
-    DrawStepText(g, mStep == 0 ? -20 : 0);
+    DrawStepText(g);
     if (mStep == 0)
         DrawCheckBox(g);
     if (mStep == 1 || mStep == 2)
@@ -129,16 +131,20 @@ QuillImage* TMap_tutorial::GlowPicture(int glow) const {
 
 void TMap_tutorial::DrawCheckBox(Graphics* g) {
     const int alpha = WindowAlpha();
-    const int tx = mStartX + mTextRect.x;
-    const int ty = mStartY + WindowDrop() + mTextRect.y + kTextTopDy;
+    const Rect area = CheckBoxArea();
+    const int boxHeight = mTicksImage ? mTicksImage->GetCelHeight() : 0;
+    const int boxWidth = mTicksImage ? mTicksImage->GetCelWidth() : 0;
     g->PushState();
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, mHover ? std::max(0, alpha - 100) : alpha));
     if (mTicksImage)
-        g->DrawImageCel(mTicksImage.Get(), tx, ty + kBoxDy, mSkipAll ? 1 : 0);
+        g->DrawImageCel(mTicksImage.Get(), area.x, area.y + (area.height - boxHeight) / 2, mSkipAll ? 1 : 0);
     g->SetColor(Color(255, 255, 255, alpha));
-    g->SetFont(FONT_ARIAL_11);
-    g->WriteWordWrapped(Rect(tx + kLabelDx, ty + kLabelDy, mTextRect.width, mTextRect.height), kSkipLabel, -1, 0);
+    if (FONT_ARIAL_11) {
+        g->SetFont(FONT_ARIAL_11);
+        g->DrawString(kSkipLabel, area.x + boxWidth + kMapLabelGap,
+                      area.y + (area.height - FONT_ARIAL_11->GetHeight()) / 2);
+    }
     g->SetColorizeImages(false);
     g->PopState();
 }

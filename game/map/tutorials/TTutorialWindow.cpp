@@ -2,6 +2,7 @@
 
 #include "framework/app/QuillAppBase.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/QuillImage.h"
 #include "framework/properties/QuillProperties.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
@@ -70,7 +71,7 @@ TTutorialWindow::TTutorialWindow(int32_t step, const sTutorialSource& source, co
     mButtonCelHeight = kOkCel.height;
     mYesButton->buttonImage = mYesButton->overImage = mYesButton->downImage = okPicture;
     mYesButton->normalRect = mYesButton->overRect = mYesButton->downRect = kOkCel;
-    mYesButton->label = menus::Text(L"IDS_MAP_TUTOR_BUTTON_OK", L"Ok");
+    mYesButton->label = menus::Text(L"IDS_MAP_TUTOR_BUTTON_OK", L"OK");
     mNoX = mNoY = -500;
 }
 
@@ -96,8 +97,62 @@ void TTutorialWindow::ApplyStepPosition(const sTutorialStep& step) {
     }
 }
 
+void TTutorialWindow::FitPanel(bool ok, int optionWidth, int optionHeight, bool arrowFromEdge, int rightWidth,
+                               int rightHeight) {
+    const sTutorialStep* step = CurrentStep();
+    TutorialPanelContent content;
+    content.text = StepText();
+    content.font = FONT_ARIAL_11;
+    content.maxTextWidth = mTextRect.width;
+    content.optionWidth = optionWidth;
+    content.optionHeight = optionHeight;
+    if (rightWidth > 0) {
+        content.okWidth = rightWidth;
+        content.okHeight = rightHeight;
+    } else if (ok) {
+        content.okWidth = mButtonCelWidth;
+        content.okHeight = mButtonCelHeight;
+    }
+    mPanel = LayOutTutorialPanel(content);
+    QuillImage* picture = mWindowImage.Get();
+    const Rect authored(mStartX, mStartY, picture ? picture->GetWidth() : mPanel.width,
+                        picture ? picture->GetHeight() : mPanel.height);
+    const bool arrow = step && arrowFromEdge;
+    const Rect panel = PlaceTutorialPanel(authored, arrow ? step->arrowBaseX : 0, arrow ? step->arrowBaseY : 0, arrow,
+                                          mPanel.width, mPanel.height);
+    // The arrow's base stays where it was on the screen.
+    if (step && mStep >= 0 && size_t(mStep) < mSteps.size()) {
+        mSteps[size_t(mStep)].arrowBaseX += authored.x - panel.x;
+        mSteps[size_t(mStep)].arrowBaseY += authored.y - panel.y;
+    }
+    mStartX = panel.x;
+    mStartY = panel.y;
+    if (TKeyframeAnimator* animator = GetAnimator()) {
+        animator->baseX = mStartX;
+        animator->baseY = mStartY;
+    }
+    if (rightWidth <= 0 && mPanel.ok.width > 0) {
+        mYesX = mPanel.ok.x;
+        mYesY = mPanel.ok.y;
+    }
+}
+
+std::wstring TTutorialWindow::StepText() const {
+    return menus::Text(FormatWideString(mTextKey.c_str(), mStep + 1).c_str());
+}
+
+Rect TTutorialWindow::DrawnPanel() const {
+    const TKeyframeAnimator* animator = GetAnimator();
+    return animator ? AnimatedPanelRect(*animator, mPanel.width, mPanel.height) : Rect();
+}
+
+void TTutorialWindow::DrawPanel(Graphics* g) {
+    if (const TKeyframeAnimator* animator = GetAnimator())
+        DrawAnimatedPanel(g, *animator, mWindowImage.Get(), mPanel.width, mPanel.height);
+}
+
 void TTutorialWindow::SetOkLabel(const wchar_t* key) {
-    mYesButton->label = menus::Text(key, L"Ok");
+    mYesButton->label = menus::Text(key, L"OK");
 }
 
 void TTutorialWindow::CloseDone() {
@@ -145,19 +200,22 @@ void TTutorialWindow::DrawArrowTo(Graphics* g, int targetX, int targetY) {
     DrawArrow(g, step);
 }
 
-// The step's text centred in its rectangle; a text taller than the
-// rectangle moves up and loses its trailing words.
-void TTutorialWindow::DrawStepText(Graphics* g, int yShift) {
+void TTutorialWindow::DrawStepText(Graphics* g) {
+    const Rect panel = DrawnPanel();
+    DrawStepText(g, panel.x, panel.y);
+}
+
+// Each line centred across the text's box, one line's ascent under the
+// one before, as wrapped text is written.
+void TTutorialWindow::DrawStepText(Graphics* g, int x, int y, int alpha) {
     if (!FONT_ARIAL_11)
         return;
     g->PushState();
     g->SetFont(FONT_ARIAL_11);
-    g->SetColor(Color(255, 255, 255, WindowAlpha()));
-    const std::wstring text = menus::Text(FormatWideString(mTextKey.c_str(), mStep + 1).c_str());
-    const int x = mStartX + mTextRect.x;
-    int y = mStartY + WindowDrop() + mTextRect.y + yShift;
-    y += (mTextRect.height - g->GetWordWrappedHeight(text, mTextRect.width, -1, 0)) / 2;
-    g->WriteWordWrapped(Rect(x, y, mTextRect.width, mTextRect.height), text, -1, 0);
+    g->SetColor(Color(255, 255, 255, alpha < 0 ? WindowAlpha() : alpha));
+    for (size_t i = 0; i < mPanel.lines.size(); ++i)
+        g->WriteString(mPanel.lines[i], x + mPanel.text.x, y + mPanel.text.y + int(i) * mPanel.lineHeight,
+                       mPanel.text.width, 0);
     g->PopState();
 }
 

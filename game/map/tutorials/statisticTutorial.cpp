@@ -14,6 +14,7 @@ statisticTutorial::statisticTutorial(int32_t step, Statistic* owner)
         return;
     }
     ApplyStepPosition();
+    FitPanel(CurrentStep()->hasOk, 0, 0, true);
 }
 
 statisticTutorial::~statisticTutorial() {
@@ -24,14 +25,14 @@ statisticTutorial::~statisticTutorial() {
 void statisticTutorial::Draw(Graphics* g) {
     if (mInactive)
         return;
-    TMyDialog::Draw(g);
+    DrawPanel(g);
     const sTutorialStep* step = CurrentStep();
     if (step && step->showArrow) {
         int x = 0, y = 0;
         ArrowTarget(&x, &y);
         DrawArrowTo(g, x, y);
     }
-    DrawStepText(g, 0);
+    DrawStepText(g);
 }
 
 // Only the intro's first zone answers the pointer during the tutorial: the

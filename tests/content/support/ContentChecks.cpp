@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -306,6 +307,17 @@ void checkManifest(Problems& problems, Quill::ResourceManager& manager) {
     }
 }
 
+// The word stands in the text on its own (not inside a longer word).
+bool HasWord(const std::wstring& text, const std::wstring& word) {
+    for (size_t at = text.find(word); at != std::wstring::npos; at = text.find(word, at + 1)) {
+        const bool before = at == 0 || !std::iswalpha(text[at - 1]);
+        const bool after = at + word.size() >= text.size() || !std::iswalpha(text[at + word.size()]);
+        if (before && after)
+            return true;
+    }
+    return false;
+}
+
 void checkStrings(Problems& problems) {
     const StringTable t = table();
     if (!t.ok) {
@@ -331,6 +343,12 @@ void checkStrings(Problems& problems) {
         for (wchar_t c : text)
             if ((c > 0x7E || (c < 0x20 && c != L'\n')) && extra.find(c) == std::wstring::npos)
                 problems.push_back("default.xml: " + WideToNarrow(key) + " holds a character outside IDS_STR_LIST");
+        // One spelling of a word wherever the player reads it: "OK" and
+        // "café" (the button labels the game writes itself read "OK" too).
+        for (const wchar_t* other : {L"Ok", L"ok", L"Cafe", L"cafe"})
+            if (HasWord(text, other))
+                problems.push_back("default.xml: " + WideToNarrow(key) + " spells \"" + WideToNarrow(other) +
+                                   "\" (the game writes \"OK\" and \"café\")");
     }
 }
 
@@ -437,12 +455,27 @@ void checkPictures(Problems& problems) {
         if (!fs::is_regular_file(std::string("data/map/gui/map/") + name + ".png"))
             problems.push_back(std::string("data/map/gui/map/") + name + ".png: missing");
     // The statistics screen's pictures.
-    for (const char* name : {"statistic/smile", "statistic/gal", "statistic/star_mini", "statistic/stars",
-                             "statistic/gold_cup", "statistic/silver_cup", "statistic/clock", "statistic/star_coin",
-                             "statistic/tavy_gold", "statistic/tavy_gold_pen", "statistic/tavy_gold_notebook",
-                             "statistic/tavy_silver", "statistic/tavy_silver_eyes", "statistic/tavy_bronze",
-                             "statistic/tavy_bronze_eyes", "statistic/tavy_task", "statistic/tavy_task_eyes",
-                             "statistic/tasks", "statistic/statistics", "map/stat_infowindow", "map/start_level",
+    for (const char* name : {"statistic/smile",
+                             "statistic/gal",
+                             "statistic/star_mini",
+                             "statistic/stars",
+                             "statistic/gold_cup",
+                             "statistic/silver_cup",
+                             "statistic/clock",
+                             "statistic/star_coin",
+                             "statistic/tavy_gold",
+                             "statistic/tavy_gold_pen",
+                             "statistic/tavy_gold_notebook",
+                             "statistic/tavy_silver",
+                             "statistic/tavy_silver_eyes",
+                             "statistic/tavy_bronze",
+                             "statistic/tavy_bronze_eyes",
+                             "statistic/tavy_task",
+                             "statistic/tavy_task_eyes",
+                             "statistic/tasks",
+                             "statistic/statistics",
+                             "map/stat_infowindow",
+                             "map/start_level",
                              "map/level_lose"})
         if (!fs::is_regular_file(std::string("data/") + name + ".png"))
             problems.push_back(std::string("data/") + name + ".png: missing");
@@ -740,8 +773,8 @@ void checkSounds(Problems& problems) {
     // box's five (the first its countdown's loop), the lost cup's and the
     // bonus table's.
     for (int n = 1; n <= 5; ++n)
-        checkSound(problems, "the closing-time box", "data/game_bonuses/box/box_" + std::to_string(n), n == 1 ? 0.5 : 0.05,
-                   1.5);
+        checkSound(problems, "the closing-time box", "data/game_bonuses/box/box_" + std::to_string(n),
+                   n == 1 ? 0.5 : 0.05, 1.5);
     checkSound(problems, "the lost cup", "data/sounds/losecup", 0.05, 1.5);
     checkSound(problems, "the bonus table", "data/sounds/super_article", 0.05, 1.5);
     checkSound(problems, "the microwave's hum", "data/sounds/microwave_process", 1.5, 2.5);

@@ -2,6 +2,7 @@
 // grids the game cuts them into, and its settings in the ranges it needs.
 #include "content/support/ContentChecks.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,32 +96,52 @@ void CheckClientArticles(Problems& problems, const std::vector<Element>& element
                                " points");
 }
 
-// A dish on an order table (its 44 px picture from the item point) leaves
-// the price in sight: the coin icon and the first digits of the value.
+// A dish on an order table (its 44 px picture from the item point, down to
+// its foot 40 pixels below) leaves the price in sight: the coin (12 pixels
+// square, its top at y) and the digits (11 pixels tall, 5 under the text's
+// top at value_y), side by side and centred on value_x, two digits wide at
+// the most; and it stays on the table's front, two pixels above its bottom
+// edge (the bottle and the kitchen stand below), clear of the head of the
+// figure standing at the table to serve it (34 pixels wide, 90 tall over
+// its feet), which is drawn over the table's front.
 void CheckPriceInSight(Problems& problems, const std::vector<Element>& elements) {
     const Element *food = nullptr, *cost = nullptr;
+    std::vector<const Element*> tables;
     for (const Element& e : elements)
         if (EndsWith(e.section, "Settings/InGame/Articles")) {
             if (e.name == "Food")
                 food = &e;
             else if (e.name == "Foods_Cost")
                 cost = &e;
+            else if (e.name.rfind("Article_", 0) == 0 && e.name.find("Zone") == std::string::npos)
+                tables.push_back(&e);
         }
     if (!food || !cost)
         return;
-    long iconW = 0, iconH = 0;
-    PictureSize("data/articles/cost_ico.png", &iconW, &iconH);
-    constexpr double kDish = 44, kDigitsW = 20, kDigitsH = 16;
+    constexpr double kDish = 44, kFoot = 40, kCoin = 12, kGap = 2, kDigitsW = 20, kDigitsTop = 5, kDigitsH = 11;
+    constexpr double kFigureW = 34, kFigureH = 90;
     const auto overlap = [](double ax, double ay, double aw, double ah, double bx, double by, double bw, double bh) {
         return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
     };
     for (int n = 1; n <= 4; ++n) {
         const double dx = Decimal(*food, "c_x_" + Num(n)), dy = Decimal(*food, "c_y_" + Num(n));
-        const double ix = Decimal(*cost, "x_" + Num(n)), iy = Decimal(*cost, "y_" + Num(n));
+        const double iy = Decimal(*cost, "y_" + Num(n));
         const double vx = Decimal(*cost, "value_x_" + Num(n)), vy = Decimal(*cost, "value_y_" + Num(n));
-        if (overlap(dx, dy, kDish, kDish, ix, iy, double(iconW), double(iconH)) ||
-            overlap(dx, dy, kDish, kDish, vx, vy - kDigitsH / 2, kDigitsW, kDigitsH))
+        const double left = vx - (kCoin + kGap + kDigitsW) / 2;
+        if (overlap(dx, dy, kDish, kFoot, left, iy, kCoin, kCoin) ||
+            overlap(dx, dy, kDish, kFoot, left + kCoin + kGap, vy + kDigitsTop, kDigitsW, kDigitsH))
             problems.push_back(kFile + ": Articles table " + Num(n) + ": a dish on the table covers its price");
+        const double bottom = std::max(iy + kCoin, vy + kDigitsTop + kDigitsH);
+        if (size_t(n) > tables.size())
+            continue;
+        const Element& table = *tables[size_t(n - 1)];
+        if (bottom > Decimal(table, "pic_hei") - 2)
+            problems.push_back(kFile + ": Articles table " + Num(n) + ": its price reaches the table's bottom edge");
+        const double figureX = Decimal(table, "personal_male_x") - kFigureW / 2;
+        const double figureY = Decimal(table, "personal_male_y") - kFigureH;
+        const double top = std::min(iy, vy + kDigitsTop);
+        if (overlap(figureX, figureY, kFigureW, kFigureH, left, top, kCoin + kGap + kDigitsW, bottom - top))
+            problems.push_back(kFile + ": Articles table " + Num(n) + ": the figure serving it hides its price");
     }
 }
 

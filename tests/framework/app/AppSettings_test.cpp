@@ -47,6 +47,38 @@ TEST_F(AppTest, UserSettingsAreMergedOverTheShippedOnesAndWrittenBackWhole) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// One value that cannot be read costs that setting only: it takes the
+// shipped value with one warning naming it; the last player, the window and
+// the mute read as saved, and the next save writes a sound file.
+TEST_F(AppTest, AnUnreadableSettingTakesItsShippedValueAndTheOthersAreKept) {
+    WriteUserSettings("<Properties>\n<Boolean id=\"IsWindowed\">false</Boolean>\n"
+                      "<Integer id=\"MusicVolume\">loud</Integer>\n<Boolean id=\"Muted\">maybe</Boolean>\n"
+                      "<Integer id=\"VoiceVolume\">1e309</Integer>\n<Integer id=\"LocalSoundVolume\"></Integer>\n"
+                      "<Integer id=\"SfxVolume\">70</Integer>\n<String id=\"Last_User\">Tavi</String>\n"
+                      "</Properties>\n");
+    auto& a = Start();
+    EXPECT_EQ(a.GetMusicVolume(), 25);
+    EXPECT_EQ(a.GetVoiceVolume(), 50);
+    EXPECT_EQ(a.GetLocalSoundVolume(), 50);
+    EXPECT_FALSE(a.IsMuted());
+    EXPECT_EQ(a.GetSfxVolume(), 70);
+    EXPECT_FALSE(a.IsWindowed());
+    std::wstring last;
+    EXPECT_TRUE(a.RegistryReadString(L"Last_User", &last));
+    EXPECT_EQ(last, L"Tavi");
+    const std::string log = apptest::LogText();
+    const auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* key : {"MusicVolume", "Muted", "VoiceVolume", "LocalSoundVolume"})
+        EXPECT_EQ(count(std::string("for \"") + key + "\""), 1u) << key << "\n" << log;
+    a.WriteSettings();
+    EXPECT_TRUE(Has(UserSettingsText(), "<Integer id=\"MusicVolume\">25</Integer>"));
+}
+
 TEST_F(AppTest, MutedInTheFileStartsMutedAndOneUnmuteRestoresSound) {
     WriteUserSettings("<Properties><Boolean id=\"Muted\">true</Boolean></Properties>");
     auto& a = Start();

@@ -6,11 +6,11 @@
 #include "engine/graphics/KBatch.h"
 #include "engine/text/KText.h"
 #include "engine/text/KTrueText.h"
-#include "support/ScreenPixelFixture.h"
 #include "framework/graphics/QuillFont.h"
 #include "framework/graphics/QuillImage.h"
 #include "framework/util/FrameworkGlobals.h"
 #include "framework/util/PathUtil.h"
+#include "support/ScreenPixelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,6 @@ protected:
         f->SetPointSize(12);
         return f;
     }
-
 };
 
 } // namespace
@@ -269,6 +268,37 @@ TEST_F(GraphicsPixelsTest, NinePatchBoxesAndTriangleLists) {
     EXPECT_EQ(at(q, 38, 20), texel(0, 0));
     EXPECT_EQ(at(q, 38, 38), 0u);
     EXPECT_EQ(lit(q, Rect(48, 48, 16, 16)), 0);
+}
+
+// A panel keeps its corners' texels whatever its size, stretches its edges
+// and middle between them without a gap, and narrows its corners to half a
+// destination too small for two of them.
+TEST_F(GraphicsPixelsTest, PanelsKeepTheirCornersAndStretchTheRestWithoutSeams) {
+    Graphics& g = *screen;
+    QuillImage* panel = picture(5, 5);
+    g.DrawImagePanel(Rect(0, 0, 5, 5), Rect(10, 10, 17, 11), panel, 2);
+    g.DrawImagePanel(Rect(0, 0, 5, 5), Rect(40, 10, 2, 2), panel, 2);
+    const auto p = frame();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            EXPECT_EQ(at(p, 10 + x, 10 + y), texel(x, y)) << x << "," << y;
+            EXPECT_EQ(at(p, 25 + x, 19 + y), texel(3 + x, 3 + y)) << x << "," << y;
+        }
+    // Between the corners the picture's middle column and row stretch: no
+    // seam lets the black screen through.
+    for (int x = 12; x < 25; ++x) {
+        EXPECT_EQ(at(p, x, 10), texel(2, 0)) << x;
+        EXPECT_EQ(at(p, x, 20), texel(2, 4)) << x;
+        for (int y = 12; y < 19; ++y)
+            EXPECT_EQ(at(p, x, y), texel(2, 2)) << x << "," << y;
+    }
+    for (int y = 12; y < 19; ++y)
+        EXPECT_EQ(at(p, 10, y), texel(0, 2)) << y;
+    EXPECT_EQ(at(p, 27, 10), 0u);
+    EXPECT_EQ(at(p, 10, 21), 0u);
+    // Two pixels square: one texel of each corner.
+    EXPECT_EQ(at(p, 40, 10), texel(0, 0));
+    EXPECT_EQ(at(p, 41, 11), texel(4, 4));
 }
 
 TEST_F(GraphicsPixelsTest, DrawingIntoARenderTargetImageAndBackToTheScreen) {

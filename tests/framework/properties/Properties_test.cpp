@@ -4,6 +4,7 @@
 
 #include "engine/system/KMiscTools.h"
 #include "framework/util/StringUtil.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,6 @@ TEST_F(PropertiesTest, InvalidValuesFailWithLineAndFile) {
         const char* body;
         const wchar_t* error;
     } cases[] = {
-        {"<Boolean id=\"b\">2</Boolean>", L"Invalid Boolean Value: '2'"},
-        {"<Boolean id=\"b\">maybe</Boolean>", L"Invalid Boolean Value: 'MAYBE'"},
-        {"<Boolean id=\"b\"></Boolean>", L"Invalid Boolean Value: ''"},
-        {"<Integer id=\"i\">1 2</Integer>", L"Invalid Integer Value: '1 2'"},
-        {"<Integer id=\"i\"/>", L"Invalid Integer Value: ''"},
-        {"<Double id=\"d\">1e3</Double>", L"Invalid Double Value: '1e3'"},
         {"<Float id=\"f\">1</Float>", L"Invalid Section 'Float'"},
         {"loose text", L"Element Not Expected 'loose text'"},
         {"<String id=\"s\"><b/></String>", L"Unexpected Section: 'b'"},
@@ -104,6 +99,77 @@ TEST_F(PropertiesTest, InvalidValuesFailWithLineAndFile) {
         EXPECT_EQ(error, std::wstring(c.error) + L" on Line 3 in File '" + path("props.xml") + L"'") << c.body;
         EXPECT_EQ(set.GetInteger(L"before", 0), 1) << c.body; // values before the error stay
         EXPECT_FALSE(set.HasInteger(L"after")) << c.body;
+    }
+}
+
+// A value its type cannot read is left out with one warning that names it;
+// the key keeps what the set held (the shipped default), and the rest of the
+// file is read.
+TEST_F(PropertiesTest, AnUnreadableValueIsLeftOutWithOneWarningAndTheRestIsRead) {
+    struct Case {
+        const char* body;
+        const char* warning;
+    } cases[] = {
+        {"<Boolean id=\"k\">2</Boolean>", "Invalid Boolean Value '2' for \"k\" on Line 3"},
+        {"<Boolean id=\"k\">maybe</Boolean>", "Invalid Boolean Value 'MAYBE' for \"k\" on Line 3"},
+        {"<Boolean id=\"k\"></Boolean>", "Invalid Boolean Value '' for \"k\" on Line 3"},
+        {"<Integer id=\"k\">loud</Integer>", "Invalid Integer Value 'loud' for \"k\" on Line 3"},
+        {"<Integer id=\"k\">1e309</Integer>", "Invalid Integer Value '1e309' for \"k\" on Line 3"},
+        {"<Integer id=\"k\">NaN</Integer>", "Invalid Integer Value 'NaN' for \"k\" on Line 3"},
+        {"<Integer id=\"k\">50abc</Integer>", "Invalid Integer Value '50abc' for \"k\" on Line 3"},
+        {"<Integer id=\"k\">1 2</Integer>", "Invalid Integer Value '1 2' for \"k\" on Line 3"},
+        {"<Integer id=\"k\"/>", "Invalid Integer Value '' for \"k\" on Line 3"},
+        {"<Double id=\"k\">1e3</Double>", "Invalid Double Value '1e3' for \"k\" on Line 3"},
+        {"<Double id=\"k\">NaN</Double>", "Invalid Double Value 'NaN' for \"k\" on Line 3"},
+    };
+    for (const auto& c : cases) {
+        QuillProperties set;
+        set.SetInteger(L"k", 9);
+        set.SetBoolean(L"k", true);
+        set.SetDouble(L"k", 0.5);
+        const std::string doc = std::string("<Properties>\n<Integer id=\"before\">1</Integer>\n") + c.body +
+                                "<Integer id=\"after\">2</Integer>\n</Properties>";
+        const testsupport::LogCapture log;
+        EXPECT_EQ(parse(doc, set), L"") << c.body;
+        EXPECT_EQ(log.count(c.warning), 1u) << c.body;
+        EXPECT_EQ(log.count("Invalid "), 1u) << c.body;
+        EXPECT_EQ(log.count(" in File '" + WideToNarrow(path("props.xml")) + "'; the value is not used"), 1u) << c.body;
+        EXPECT_EQ(set.GetInteger(L"k"), 9) << c.body;
+        EXPECT_TRUE(set.GetBoolean(L"k")) << c.body;
+        EXPECT_DOUBLE_EQ(set.GetDouble(L"k"), 0.5) << c.body;
+        EXPECT_EQ(set.GetInteger(L"before", 0), 1) << c.body;
+        EXPECT_EQ(set.GetInteger(L"after", 0), 2) << c.body;
+    }
+}
+
+// Text without a byte-order mark is read a byte a character; what this
+// program writes is UTF-8, so a string there is taken as UTF-8, and one that
+// is not UTF-8 is left out with a warning. With the mark, UTF-8 is read as is.
+TEST_F(PropertiesTest, AStringWithoutTheMarkIsReadAsUtf8OrLeftOut) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string prefix;
+        const char* bytes;
+        const wchar_t* read; // null: left out
+    } cases[] = {
+        {"", "Tavi", L"Tavi"},
+        {"", "Zo\xC3\xAB", L"Zo\u00EB"},
+        {"", "\xFF\xFE\xC3\x28", nullptr},
+        {"", "Zo\xEB", nullptr},
+        {"", "\xC0\xAF", nullptr}, // an overlong slash
+        {mark, "Zo\xC3\xAB", L"Zo\u00EB"},
+    };
+    for (const Case& c : cases) {
+        QuillProperties set;
+        set.SetString(L"Last_User", L"before");
+        const testsupport::LogCapture log;
+        EXPECT_EQ(parse(c.prefix + "<Properties><String id=\"Last_User\">" + c.bytes +
+                            "</String><Integer id=\"after\">2</Integer></Properties>",
+                        set),
+                  L"");
+        EXPECT_EQ(set.GetString(L"Last_User"), c.read ? c.read : L"before") << c.bytes;
+        EXPECT_EQ(log.count("Invalid String Value"), c.read ? 0u : 1u) << c.bytes;
+        EXPECT_EQ(set.GetInteger(L"after", 0), 2) << c.bytes;
     }
 }
 
@@ -132,12 +198,12 @@ TEST_F(PropertiesTest, MissingFileAndFirstErrorStick) {
     EXPECT_EQ(set.GetInteger(L"keep"), 5);
 
     EXPECT_FALSE(
-        parser.ParsePropertiesFile(write("<Properties><Integer id=\"x\">bad</Integer></Properties>", "a.xml")));
+        parser.ParsePropertiesFile(write("<Properties><Integer id=\"x\">1</Integer><Bad/></Properties>", "a.xml")));
     const std::wstring first = parser.GetErrorText();
     // A later file is still read up to its own first error, but the result
     // and the recorded error stay those of the first failure.
-    EXPECT_FALSE(parser.ParsePropertiesFile(
-        write("<Properties><Integer id=\"y\">7</Integer><Double id=\"z\">no</Double></Properties>", "b.xml")));
+    EXPECT_FALSE(
+        parser.ParsePropertiesFile(write("<Properties><Integer id=\"y\">7</Integer><Worse/></Properties>", "b.xml")));
     EXPECT_EQ(parser.GetErrorText(), first);
     EXPECT_EQ(set.GetInteger(L"y"), 7);
 
@@ -179,7 +245,7 @@ TEST_F(PropertiesTest, WarningsAndErrorsGoToTheLog) {
     set.GetStringVector(L"List");
     QuillPropertiesParser parser(&set);
     parser.ParsePropertiesFile(path("absent.xml"));
-    parser.ParsePropertiesFile(write("<Properties><Boolean id=\"b\">2</Boolean></Properties>"));
+    parser.ParsePropertiesFile(write("<Properties><Float id=\"b\">2</Float></Properties>"));
     KMiscTools::closeLogAtExit();
     const std::string log = contents("log.txt");
     for (const std::string& line : std::vector<std::string>{
@@ -190,7 +256,7 @@ TEST_F(PropertiesTest, WarningsAndErrorsGoToTheLog) {
              "Quill::QuillProperties::GetStringVector :Warning: List String Vector not found. Default = {}\n",
              "Quill::QuillPropertiesParser::ParsePropertiesFile :Warning: Properties File not found: \"" +
                  (m_dir / "absent.xml").string() + "\".\n",
-             "Quill::QuillPropertiesParser::Fail :Error: Invalid Boolean Value: '2' on Line 1 in File '" +
+             "Quill::QuillPropertiesParser::Fail :Error: Invalid Section 'Float' on Line 1 in File '" +
                  (m_dir / "props.xml").string() + "'\n",
          })
         EXPECT_NE(log.find(line), std::string::npos) << line;

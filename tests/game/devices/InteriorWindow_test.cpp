@@ -16,6 +16,7 @@
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 using gametest::GameDriver;
 using Quill::Inter_upg_Window;
@@ -218,6 +221,52 @@ TEST(InteriorWindow, TheWindowSaysWhatOneAndTwoDoAndKeepsItsTextsInTheirCards) {
         EXPECT_EQ(window.HeaderKey(), key);
         const std::wstring text = Quill::StringOf(key.c_str());
         EXPECT_NE(text.find(L"1 or 2"), std::wstring::npos) << Quill::WideToNarrow(text);
+    }
+}
+
+// Each part's designs 1 and 2, once open, are buttons large enough for a
+// finger-sized click (48 x 32 at least) with their number in the middle,
+// side by side with a gap, clear of their tab, of the other parts' tabs
+// and cards and of the HUD's signboards (the floor's once sat squeezed
+// under the timers).
+TEST(InteriorWindow, DesignButtonsAreLargeAndStandClearOfTheHud) {
+    ComeLevel level;
+    ASSERT_NE(level.window, nullptr);
+    Inter_upg_Window& window = *level.window;
+    const auto meet = [](const Quill::Rect& a, const Quill::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const auto rectOf = [](const Quill::Widget& w) { return Quill::Rect(w.x, w.y, w.width, w.height); };
+    const std::vector<Quill::Rect> boards = level.scene->HudBoards();
+    for (int tab = 0; tab < Inter_upg_Window::kTabs; ++tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        OpenPart(level.game, window, tab);
+        const Quill::Rect one = rectOf(*window.designButtons[size_t(2 * tab)]);
+        const Quill::Rect two = rectOf(*window.designButtons[size_t(2 * tab + 1)]);
+        for (const Quill::Rect& design : {one, two}) {
+            EXPECT_GE(design.width, 48);
+            EXPECT_GE(design.height, 32);
+            for (const Quill::Rect& board : boards)
+                EXPECT_FALSE(meet(design, board)) << "a design button meets a signboard of the HUD";
+            for (int other = 0; other < Inter_upg_Window::kTabs; ++other) {
+                EXPECT_FALSE(meet(design, rectOf(*window.partTabs[size_t(other)]))) << "it meets tab " << other;
+                if (window.partTabs[size_t(other)]->visible) {
+                    EXPECT_FALSE(meet(design, window.DescriptionCard(other))) << "it meets card " << other;
+                }
+            }
+        }
+        EXPECT_GE(two.x - (one.x + one.width), 6) << "the two designs stand apart";
+        // Each number in the middle of its button.
+        gametest::TextBoxes drawn;
+        window.DrawOverlay(&drawn);
+        for (const auto& [label, button] : {std::pair{L"1", one}, std::pair{L"2", two}}) {
+            const auto found = std::find_if(drawn.boxes.begin(), drawn.boxes.end(),
+                                            [&](const gametest::TextBox& b) { return b.text == label; });
+            ASSERT_NE(found, drawn.boxes.end());
+            const Quill::Rect ink = gametest::TextBoxes::Ink(*found);
+            EXPECT_LE(std::abs((ink.x + ink.width / 2) - (button.x + button.width / 2)), 2);
+            EXPECT_LE(std::abs((ink.y + ink.height / 2) - (button.y + button.height / 2)), 3);
+        }
     }
 }
 

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -216,6 +218,28 @@ TEST(ButtonBar, AHireIsPaidAtExactlyItsPriceAndBringsOneWorker) {
     EXPECT_EQ(Workers(*scene), workers + 1);
     EXPECT_EQ(scene->staff->hiresInProgress, 0);
     EXPECT_EQ(floortest::CountSound(game, Quill::SFX_New_staff, from), 1);
+}
+
+// The next hire's price beside the staff button says what it is: a coin
+// stands just before its digits, as on the order tables, the two level
+// with each other and clear of the button.
+TEST(ButtonBar, TheStaffPriceStandsBehindACoin) {
+    GameDriver game;
+    Staffs_UI_button* button = StartLevel(game, 4);
+    ASSERT_NE(button, nullptr);
+    gametest::TextBoxes drawn;
+    game.Registry().game->Draw(&drawn);
+    const std::wstring price = std::to_wstring(button->GetPrice());
+    const auto text = std::find_if(drawn.boxes.begin(), drawn.boxes.end(),
+                                   [&](const gametest::TextBox& b) { return b.text == price; });
+    ASSERT_NE(text, drawn.boxes.end()) << "the price is not written";
+    const Quill::Rect digits = gametest::TextBoxes::Ink(*text);
+    const auto coin = std::find_if(drawn.pictures.begin(), drawn.pictures.end(), [&](const auto& p) {
+        return p.drawn < text->drawn && p.x + p.w <= digits.x && digits.x - (p.x + p.w) <= 4 &&
+               std::abs((p.y + p.h / 2) - (digits.y + digits.height / 2)) <= 3;
+    });
+    ASSERT_NE(coin, drawn.pictures.end()) << "no coin before the price at " << gametest::Describe(*text);
+    EXPECT_GE(coin->x, int(button->x) + button->frameWidth) << "the coin lies on the staff button";
 }
 
 // Every place taken: the click says so and nothing else happens, no sound,

@@ -4,24 +4,30 @@
 // an Ok step) moves the tutorial on within ten seconds of play, and what a
 // step says has happened by the time it says it.
 #include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
+#include "game/devices/Device_manager.h"
+#include "game/devices/Stove.h"
 #include "game/floor/HandObject.h"
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TextBoxes.h"
 #include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 using gametest::GameDriver;
 using Quill::TGame_tutorial;
@@ -34,12 +40,10 @@ struct Box {
     bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
-// The scene's sliding window under the step's text, as drawn: its picture
-// at the window's place, dropped by its animation.
+// The scene's sliding panel under the step's text, as drawn.
 Box WindowBox(const TGame& scene) {
-    const Quill::TKeyframeAnimator& window = *scene.tutorialWindowAnim;
-    const int x = window.baseX, y = window.baseY + int(window.ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0));
-    return {x, y, x + window.image->GetWidth(), y + window.image->GetHeight()};
+    const Quill::Rect panel = scene.TutorialPanelRect();
+    return {panel.x, panel.y, panel.x + panel.width, panel.y + panel.height};
 }
 
 // From its base, where it turns, to its tip the arrow's picture is 44
@@ -99,10 +103,13 @@ TEST_P(TutorialArrows, EveryArrowPointsAtAVisibleTargetWhoseClickMovesItOn) {
         if (scene->tutorialWindow != &window)
             return;
         const Quill::sGameTutorialStep& step = *window.EffectiveStep();
+        // The window's panel is as large as its text and row.
+        EXPECT_EQ(gametest::PanelFitFaults(const_cast<TGame_tutorial&>(window)), "") << "step " << index;
         // The arrow floats beside what it shows, clear of the window.
         const Quill::sTutorialStep arrow = step.AsWindowStep();
         const auto [baseX, baseY] = ArrowBase(window, arrow);
-        EXPECT_FALSE(WindowBox(*scene).Contains(baseX, baseY)) << "step " << index << ": its arrow starts on the window";
+        EXPECT_FALSE(WindowBox(*scene).Contains(baseX, baseY))
+            << "step " << index << ": its arrow starts on the window";
         EXPECT_LE(std::hypot(arrow.arrowTargetX - baseX, arrow.arrowTargetY - baseY), kArrowReach)
             << "step " << index << ": its arrow starts at " << baseX << "," << baseY << ", far from "
             << arrow.arrowTargetX << "," << arrow.arrowTargetY;
@@ -213,6 +220,134 @@ TEST(FirstLevelTutorial, QuickClicksOnEveryWindowNeverLeaveAStepWaiting) {
         }
     });
     EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
+}
+
+// A player who reads each window for six seconds before doing what it asks:
+// meanwhile the second customer comes in and orders, a dish finishes, and
+// each window still ends only when its own step is done. The window that
+// asks for the second stove waits for the click on it (ended by the
+// customer's order it left the next window waiting for a dish nobody
+// cooked), and the lesson plays to its end.
+TEST(FirstLevelTutorial, ASlowReaderPlaysTheLessonToItsEnd) {
+    constexpr int kSecondStoveStep = 9, kReadingTicks = 600;
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    const gametest::TutorialPlay play = gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        game.RunUntil([&] { return scene->tutorialWindow != &window; }, kReadingTicks);
+    });
+    EXPECT_TRUE(play.finished) << "stopped after step " << (play.shown.empty() ? -1 : play.shown.back());
+    EXPECT_EQ(std::count(play.autoPressed.begin(), play.autoPressed.end(), kSecondStoveStep), 0)
+        << "the window asking for the second stove closed before the stove was clicked";
+}
+
+// What the first lesson's windows say is what the level shows as they come
+// up: the bubble step's arrow ends on the order bubble, not on the mood
+// bubble under it; "cooking takes a while" comes while the second stove
+// cooks; the window after the second click on that stove comes with one
+// dish ready on it and the other cooking (the ready one cannot be taken
+// yet, and the window says so); the branch step comes with both dishes
+// there to choose from.
+TEST(FirstLevelTutorial, EachWindowComesWithWhatItSays) {
+    constexpr int kBubbleStep = 2, kCookingStep = 10, kOneReadyStep = 12, kBranchStep = 13;
+    constexpr double kArrowLength = 44;
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    std::vector<int> checked;
+    const auto secondStove = [&]() -> const Quill::Stove* {
+        const Quill::TDevice* device = nullptr;
+        for (Quill::Device_manager* manager : scene->deviceManager->GetManagers())
+            if (manager && manager->GetType() == Quill::Device_manager::kStoves)
+                device = manager->GetDevice(1);
+        return dynamic_cast<const Quill::Stove*>(device);
+    };
+    gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        const int index = window.EffectiveIndex();
+        const Quill::Stove* stove = secondStove();
+        ASSERT_NE(stove, nullptr);
+        if (index == kBubbleStep) {
+            ASSERT_TRUE(game.RunUntil([&] { return window.GetAnimator() != nullptr; }, 100));
+            const Quill::sTutorialStep arrow = window.EffectiveStep()->AsWindowStep();
+            const auto [baseX, baseY] = ArrowBase(window, arrow);
+            const double dx = arrow.arrowTargetX - baseX, dy = arrow.arrowTargetY - baseY;
+            const double length = std::hypot(dx, dy);
+            const int tipX = int(baseX + dx / length * kArrowLength), tipY = int(baseY + dy / length * kArrowLength);
+            const Quill::Client_Article* order = nullptr;
+            for (const Quill::Client_Article* place : scene->articles->orders)
+                if (place->clientId != -1)
+                    order = place;
+            ASSERT_NE(order, nullptr) << "no customer has ordered";
+            const Quill::TKeyframeAnimator& bubble = *order->bubbleAnim;
+            const Box drawn{bubble.baseX, bubble.baseY, bubble.baseX + bubble.image->GetWidth(),
+                            bubble.baseY + bubble.image->GetHeight()};
+            EXPECT_TRUE(drawn.Contains(tipX, tipY)) << "the arrow ends at " << tipX << "," << tipY;
+            const Quill::Client* customer = scene->clients->GetClientById(order->clientId);
+            ASSERT_NE(customer, nullptr);
+            const Quill::Rect mood = customer->MoodZone();
+            const Box moodBox{mood.x, mood.y, mood.x + mood.width, mood.y + mood.height};
+            EXPECT_FALSE(moodBox.Contains(tipX, tipY)) << "the arrow ends on the mood bubble";
+            checked.push_back(index);
+        } else if (index == kCookingStep || index == kOneReadyStep) {
+            // The heroine walks to the stove and starts it while the window
+            // is up.
+            game.RunUntil([&] { return stove->busy || scene->tutorialWindow != &window; }, 300);
+            EXPECT_EQ(scene->tutorialWindow, &window);
+            EXPECT_TRUE(stove->busy) << "step " << index << ": the second stove is not cooking";
+            EXPECT_EQ(stove->plateItems.size(), index == kCookingStep ? 0u : 1u) << "step " << index;
+            checked.push_back(index);
+        } else if (index == kBranchStep) {
+            game.RunUntil([&] { return window.mTargetsComputed; }, 300);
+            EXPECT_EQ(stove->plateItems.size(), 2u);
+            EXPECT_EQ(window.mTargets.size(), 2u);
+            checked.push_back(index);
+        }
+    });
+    EXPECT_EQ(checked, (std::vector<int>{kBubbleStep, kCookingStep, kOneReadyStep, kBranchStep}));
+}
+
+// A window's text comes with its panel: the panel slides to each step's
+// place carrying the new step's text, and no more than the few frames
+// between one window and the next show it empty (it once glided empty to
+// each place and showed the text only on arriving).
+TEST(FirstLevelTutorial, ThePanelNeverShowsEmptyForMoreThanAMoment) {
+    constexpr int kMostEmptyTicks = 3;
+    GameDriver game;
+    TGame* scene = gametest::StartStoryLevel(game, 1, {}, true);
+    ASSERT_NE(scene, nullptr);
+    int emptyRun = 0, longest = 0, longestAt = -1, shownTicks = 0;
+    // Each tick: the panel as the level draws it, and what the window on it
+    // writes.
+    const auto look = [&] {
+        const Quill::Rect panel = scene->TutorialPanelRect();
+        const bool shown = scene->tutorialWindowAnim &&
+                           scene->tutorialWindowAnim->ValueOr(Quill::TKeyframeAnimator::kAlpha, 0.0f) > 60.0f &&
+                           panel.width > 0;
+        // Written: drawn on the panel, in a colour solid enough to be seen.
+        bool written = false;
+        if (shown && scene->tutorialWindow) {
+            gametest::TextBoxes texts;
+            scene->tutorialWindow->Draw(&texts);
+            for (const gametest::TextBox& box : texts.boxes)
+                written = written || (box.alpha > 60 && box.x >= panel.x && box.x < panel.x + panel.width &&
+                                      box.y >= panel.y && box.y < panel.y + panel.height);
+        }
+        shownTicks += shown;
+        emptyRun = shown && !written ? emptyRun + 1 : 0;
+        if (emptyRun > longest)
+            longest = emptyRun, longestAt = scene->tutorialWindowIndex;
+    };
+    gametest::PlayTutorial(game, *scene, [&](const TGame_tutorial& window) {
+        game.RunUntil(
+            [&] {
+                look();
+                return scene->tutorialWindow != &window || (window.mTargetsComputed && scene->tutorWinArrived);
+            },
+            1000);
+    });
+    EXPECT_GT(shownTicks, 0);
+    EXPECT_LE(longest, kMostEmptyTicks) << "the panel showed empty for " << longest << " ticks before window "
+                                        << longestAt;
 }
 
 // The sauce lesson ends with a sauced dish on the bottle and its customer

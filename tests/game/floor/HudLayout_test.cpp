@@ -6,6 +6,9 @@
 #include "framework/graphics/QuillImage.h"
 #include "framework/util/StringUtil.h"
 #include "game/devices/TInterier_Manager.h"
+#include "game/menus/MainMenu.h"
+#include "support/game/ArcadePlayer.h"
+#include "support/game/Robot.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TextBoxes.h"
 
@@ -169,6 +172,34 @@ struct HudCase {
     int money, smiles, smileLimit, levelTicks;
 };
 
+// The wall picture the level shows, where the room draws it.
+HudWall WallOf(TGame& scene) {
+    HudWall wall;
+    Quill::TInterier_Manager* interior = scene.interior;
+    Quill::QuillImage* picture = interior && interior->wallsPart ? interior->wallsPart->ShownImage() : nullptr;
+    if (!picture)
+        return wall;
+    wall.bits = picture->GetBits();
+    wall.width = picture->GetWidth();
+    wall.height = picture->GetHeight();
+    interior->wallsPart->PixelOrigin(picture, &wall.x, &wall.y);
+    return wall;
+}
+
+// The faults of the HUD's texts written over the wall: each off its inset
+// or too faint there, or too near another.
+std::string WallTextFaults(const std::vector<HudText>& drawn, const HudWall& wall, Quill::TInterier_Manager& interior) {
+    std::string report;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        for (const std::string& fault : HudTextFaults(drawn[i], wall, interior))
+            report += "\n  " + fault;
+        for (size_t j = i + 1; j < drawn.size(); ++j)
+            if (!drawn[i].ink.empty() && !drawn[j].ink.empty() && !HudTextsApart(drawn[i], drawn[j]))
+                report += "\n  " + HudTextName(drawn[i]) + " is not apart from " + HudTextName(drawn[j]);
+    }
+    return report;
+}
+
 } // namespace
 
 // The widest numbers a story level shows (five-digit cash, a hundred
@@ -181,15 +212,8 @@ TEST(HudLayout, NumbersAndLabelsStandApartOnTheirInsetsAboveTheFloor) {
     gametest::EmptyStreet(*scene);
     Quill::TInterier_Manager* interior = scene->interior;
     ASSERT_NE(interior, nullptr);
-    ASSERT_NE(interior->wallsPart, nullptr);
-    Quill::QuillImage* wallPicture = interior->wallsPart->ShownImage();
-    ASSERT_NE(wallPicture, nullptr);
-    HudWall wall;
-    wall.bits = wallPicture->GetBits();
+    const HudWall wall = WallOf(*scene);
     ASSERT_NE(wall.bits, nullptr);
-    wall.width = wallPicture->GetWidth();
-    wall.height = wallPicture->GetHeight();
-    interior->wallsPart->PixelOrigin(wallPicture, &wall.x, &wall.y);
 
     auto& level = const_cast<Quill::sLevel&>(scene->Level());
     for (const HudCase& c : {HudCase{0, 0, 30, 0}, HudCase{4, 30, 30, 9000}, HudCase{99999, 100, 100, 65900}}) {
@@ -211,15 +235,8 @@ TEST(HudLayout, NumbersAndLabelsStandApartOnTheirInsetsAboveTheFloor) {
         for (const TextBox& box : texts.boxes)
             if (box.y < kHudBand)
                 drawn.push_back(MeasureHudText(box, shot, wall));
-        ASSERT_GE(drawn.size(), 6u) << name << "cash, smiles, their limit, two times and the level";
-        std::string report;
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            for (const std::string& fault : HudTextFaults(drawn[i], wall, *interior))
-                report += "\n  " + fault;
-            for (size_t j = i + 1; j < drawn.size(); ++j)
-                if (!drawn[i].ink.empty() && !drawn[j].ink.empty() && !HudTextsApart(drawn[i], drawn[j]))
-                    report += "\n  " + HudTextName(drawn[i]) + " is not apart from " + HudTextName(drawn[j]);
-        }
+        ASSERT_GE(drawn.size(), 5u) << name << "cash, smiles with their limit, two times and the level";
+        const std::string report = WallTextFaults(drawn, wall, *interior);
         EXPECT_TRUE(report.empty()) << name << report;
         // The time played is written in white, the cup's limit in the
         // layout's timer colour (a warm yellow: far less blue than red).
@@ -238,5 +255,77 @@ TEST(HudLayout, NumbersAndLabelsStandApartOnTheirInsetsAboveTheFloor) {
                 << name << "the limit " << Quill::WideToNarrow(limitText) << " is not in the timer's colour";
         }
         EXPECT_TRUE(limitSeen) << name << "no limit time " << Quill::WideToNarrow(limitText) << " drawn";
+    }
+}
+
+// Survival and relax, each entered from the main menu as a player who owns
+// them: they write their time and their words in the wall's own timer
+// board, on its inset, with no panel of theirs laid over the board; the
+// cash and the smiles stand on their insets as in the story, and the total
+// panel over them holds its label and its coins apart, at the widest
+// values a long relax career reaches.
+TEST(HudLayout, SurvivalAndRelaxWriteOnTheWallsBoards) {
+    struct ModeCase {
+        const char* name;
+        int button;
+    };
+    for (const ModeCase mode : {ModeCase{"survival", GameScreens::MainMenu::kSurvivalId},
+                                ModeCase{"relax", GameScreens::MainMenu::kRelaxId}}) {
+        SCOPED_TRACE(mode.name);
+        ASSERT_TRUE(gametest::SaveArcadePlayer());
+        GameDriver game(GameDriver::UserFiles::Keep);
+        gametest::Robot robot(game);
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
+        ASSERT_TRUE(robot.EnterModeStage(mode.button, 1));
+        gametest::LevelOutcome outcome;
+        ASSERT_TRUE(robot.PlayModeGame(outcome, 200));
+        TGame* scene = game.Registry().game;
+        ASSERT_NE(scene, nullptr);
+        const HudWall wall = WallOf(*scene);
+        ASSERT_NE(wall.bits, nullptr);
+        scene->money = 99999;
+        scene->reachedMoney = 999999;
+        scene->smiles = 100;
+        scene->smileLimit = 100;
+        scene->levelTime = 35999900; // 99:59:59
+        game.DrawNextFrame();
+        game.Ticks(1);
+        const gametest::Screenshot shot = game.TakeScreenshot();
+        gametest::TextBoxes texts;
+        scene->Draw(&texts);
+        const Quill::Rect total = scene->HudBoards().back();
+        std::vector<HudText> onWall;
+        std::vector<TextBox> onTotal;
+        for (const TextBox& box : texts.boxes) {
+            if (box.y >= kHudBand)
+                continue;
+            if (box.x >= total.x && box.y < total.y + total.height)
+                onTotal.push_back(box);
+            else
+                onWall.push_back(MeasureHudText(box, shot, wall));
+        }
+        ASSERT_GE(onWall.size(), 3u) << "the cash, the smiles and the time or the words";
+        EXPECT_EQ(WallTextFaults(onWall, wall, *scene->interior), "");
+        bool timerBoard = false;
+        for (const HudText& d : onWall)
+            timerBoard = timerBoard || d.right <= 160;
+        EXPECT_TRUE(timerBoard) << "nothing is written in the timer board";
+        // No panel drawn after the wall lies over the timer board.
+        const Quill::QuillImage* wallPicture = scene->interior->wallsPart->ShownImage();
+        auto after = std::find_if(texts.pictures.begin(), texts.pictures.end(),
+                                  [&](const auto& picture) { return picture.image == wallPicture; });
+        ASSERT_NE(after, texts.pictures.end()) << "the wall is not drawn";
+        for (const auto& picture : std::vector<gametest::TextBoxes::PictureBox>(after + 1, texts.pictures.end()))
+            EXPECT_FALSE(picture.x < 160 && picture.y < 92 && picture.x + picture.w > 12 &&
+                         picture.y + picture.h > 30 && picture.w * picture.h > 100 * 50)
+                << "a picture of " << picture.w << " x " << picture.h << " at " << picture.x << "," << picture.y
+                << " covers the timer board";
+        ASSERT_EQ(onTotal.size(), 2u) << "the total's label and its coins";
+        for (const TextBox& box : onTotal)
+            EXPECT_TRUE(box.x >= total.x && box.x + box.w <= total.x + total.width)
+                << gametest::Describe(box) << " leaves the total panel";
+        EXPECT_FALSE(gametest::Overlap(onTotal[0], onTotal[1]))
+            << gametest::Describe(onTotal[0]) << " and " << gametest::Describe(onTotal[1]);
     }
 }

@@ -393,8 +393,7 @@ TEST(Hud, LevelNumberTimesAndSmiles) {
         EXPECT_NE(g.Find(L"02:05"), nullptr);
         EXPECT_NE(g.Find(L"03:00"), nullptr) << "past the gold limit the silver one shows";
         EXPECT_EQ(g.Find(L"02:00"), nullptr);
-        EXPECT_NE(g.Find(L"0"), nullptr);
-        EXPECT_NE(g.Find(L" / 40"), nullptr);
+        EXPECT_NE(g.Find(L"0 / 40"), nullptr) << "the smiles and their limit read as one text";
     }
     levels->SetMode(Quill::Levels_Manager::kSurvival);
     scene->levelTime = 372500;

@@ -48,14 +48,10 @@ TGame_tutorial* NextWindow(GameDriver& game, TGame& scene, int maxTicks = 600) {
     return scene.tutorialWindow;
 }
 
-// The middle of the skip box's click area under the scene's window.
-void ClickSkipBox(GameDriver& game, const TGame& scene, const TGame_tutorial& window) {
-    const Quill::sGameTutorialSkip& skip = window.mLayout.skip;
-    // The box moves with the window's size, as it is drawn.
-    int dx = 0, dy = 0, dskip = 0;
-    window.SizeOffsets(&dx, &dy, &dskip);
-    gametest::ClickLevelAt(game, int(float(skip.x) + scene.tutorWinX) + skip.picX + skip.picWid / 2 - dx,
-                           int(float(skip.y) + scene.tutorWinY) + skip.picY + skip.picHei / 2 - dskip);
+// The middle of the skip box where the window's panel draws it.
+void ClickSkipBox(GameDriver& game, const TGame_tutorial& window) {
+    const Quill::Rect box = window.SkipBoxArea(window.DrawnPanel());
+    gametest::ClickLevelAt(game, box.x + box.height / 2, box.y + box.height / 2);
     game.Ticks(2);
 }
 
@@ -102,7 +98,7 @@ TEST(GameTutorial, TickingTheSkipBoxClosesTheWindowAndSwitchesTheRestOff) {
     ASSERT_NE(window, nullptr);
     ASSERT_FALSE(window->EffectiveStep()->ok);
     ASSERT_TRUE(game.RunUntil([&] { return scene->tutorWinArrived && window->mTargetsComputed; }, 400));
-    ClickSkipBox(game, *scene, *window);
+    ClickSkipBox(game, *window);
     EXPECT_TRUE(scene->tutorialSkip);
     EXPECT_EQ(TutorialProfileInt(L"SkipAll"), 1);
 

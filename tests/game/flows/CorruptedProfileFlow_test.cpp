@@ -2,7 +2,9 @@
 // once, keeps the damaged file aside under another name, and plays on with
 // a fresh start for that player.
 #include "game/flows/FlowSteps.h"
+#include "game/shell/TMyDialog.h"
 #include "support/game/GameFixtures.h"
+#include "support/game/MenuSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,10 @@ TEST(CorruptedProfileFlow, AnAlteredCheckIsToldOnceTheOldFileKeptAsideAndPlayGoe
     EXPECT_EQ(game.ReadUserFile("1.xml.bak"), savedPlayer) << "the damaged file is kept, not lost";
     EXPECT_NE(game.Log().find("failed its checksum"), std::string::npos);
     game.Ticks(40);
+    // Its one button reads "OK", as every OK of the game does.
+    const auto* told = dynamic_cast<Quill::TMyDialog*>(gametest::ScreenWidget(game, L"corruptedProfile"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->mYesButton->label == L"OK" || told->mNoButton->label == L"OK");
     game.Key(kKeyEscape);
     ASSERT_TRUE(RunTo(game, L"MainMenu", 200));
 

@@ -1,8 +1,9 @@
 // The robot's floor clicks against what a window really draws over the
 // floor: on level 1, reached by a new player through the menu, the comics
-// and the map, its first lesson's step shows its text over the larger
-// picture the level draws behind it. A click on a kitchen object is refused
-// exactly where that picture hides it, and taken beside it.
+// and the map, its first lesson's step shows its text on the panel the
+// level slides behind it, as large as the text. A click on a kitchen
+// object is refused exactly where that panel hides it, and taken beside
+// it, also where the dialog's own (larger, undrawn) picture would lie.
 #include "game/floor/TGame.h"
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/shell/TInstances.h"
@@ -18,7 +19,7 @@
 namespace {
 
 struct CoveringPoints {
-    int underPicture = 0, besideIt = 0, underPictureOutsideDialogBox = 0;
+    int underPicture = 0, besideIt = 0, besideItInDialogBox = 0;
 };
 
 TEST(RobotCovering, AFloorClickIsRefusedWhereTheLessonsPictureHidesTheObjectAndTakenBesideIt) {
@@ -42,9 +43,8 @@ TEST(RobotCovering, AFloorClickIsRefusedWhereTheLessonsPictureHidesTheObjectAndT
     game.DrawNextFrame();
     game.Frames(1);
 
-    const Quill::TKeyframeAnimator& picture = *scene.tutorialWindowAnim;
-    const int left = picture.baseX, top = picture.baseY + int(picture.ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0));
-    const int width = picture.image->GetWidth(), height = picture.image->GetHeight();
+    const Quill::Rect panel = scene.TutorialPanelRect();
+    const int left = panel.x, top = panel.y, width = panel.width, height = panel.height;
     // The fixed box the robot used to test: the dialog's own picture at the
     // window's start point, which a lesson's step does not draw.
     const Quill::QuillImage* dialogPicture = window->mWindowImage.Get();
@@ -71,16 +71,16 @@ TEST(RobotCovering, AFloorClickIsRefusedWhereTheLessonsPictureHidesTheObjectAndT
             if (under) {
                 EXPECT_EQ(why, "it lies under the tutorial window");
                 ++seen.underPicture;
-                seen.underPictureOutsideDialogBox += !inDialogBox(x, y);
             } else {
                 EXPECT_NE(why, "it lies under the tutorial window");
                 ++seen.besideIt;
+                seen.besideItInDialogBox += inDialogBox(x, y);
             }
         }
-    EXPECT_GT(seen.underPicture, 0) << "no kitchen object lies under the lesson's picture";
+    EXPECT_GT(seen.underPicture, 0) << "no kitchen object lies under the lesson's panel";
     EXPECT_GT(seen.besideIt, 0);
-    EXPECT_GT(seen.underPictureOutsideDialogBox, 0)
-        << "the lesson's picture hides nothing beyond the dialog's own box: the case shows nothing";
+    EXPECT_GT(seen.besideItInDialogBox, 0)
+        << "no object beside the panel lies in the dialog's own box: the case shows nothing";
 }
 
 } // namespace

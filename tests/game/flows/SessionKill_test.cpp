@@ -2,7 +2,8 @@
 // file, then the game started again over what the kill left, as a player
 // who lost power or whose desktop ended the game would start it: every file
 // whole and matching its check, no damage reported where none was done, and
-// a greeting for a player whose file is there.
+// a greeting for one player whose file is there: the one being made, or the
+// default one before her, and never a second profile beside her.
 //
 // The session (a name typed at Play, the comics skipped, the map's tutorial
 // left by its Main menu button, Exit) runs in a forked child that counts
@@ -11,6 +12,7 @@
 // ever copied into a fork. Every step is tried under the label "long"
 // (SessionKill.EveryStep, in shards); the regular run tries a sample.
 #include "framework/util/Crc32.h"
+#include "framework/util/PathUtil.h"
 #include "framework/util/StringUtil.h"
 #include "framework/xml/XMLParser.h"
 #include "game/flows/FlowSteps.h"
@@ -96,8 +98,9 @@ std::string CheckPair(const GameDriver& game, const std::string& name) {
 }
 
 // The game started over the folder the kill left, to its main menu: what is
-// wrong with what it finds and greets (empty when nothing is).
-std::string RestartProblems() {
+// wrong with what it finds and greets (empty when nothing is). A player the
+// users list named when the session was killed is greeted.
+std::string RestartProblems(bool newPlayerListed) {
     GameDriver game(GameDriver::UserFiles::Keep);
     if (!gametest::StartToMainMenu(game))
         return "the restart reaches no main menu";
@@ -116,19 +119,26 @@ std::string RestartProblems() {
     }
     bool greetedIsListed = false;
     const std::wstring greeted = Player().GetUserName();
-    for (const auto& [name, fileName] : Player().PeekUserList()) {
+    const auto listed = Player().PeekUserList();
+    for (const auto& [name, fileName] : listed) {
         if (!fs::exists(game.UserFilePath(Quill::WideToNarrow(fileName) + ".xml")))
             problems += "the listed " + Quill::WideToNarrow(name) + " has no file; ";
         greetedIsListed = greetedIsListed || name == greeted;
     }
     if (!greetedIsListed)
         problems += "the menu greets \"" + Quill::WideToNarrow(greeted) + "\", who is not a listed player; ";
+    // One person played: the player being made, or the default one before
+    // her, and never both.
+    if (greeted != kSessionKillName && (newPlayerListed || greeted != L"Player"))
+        problems += "the menu greets \"" + Quill::WideToNarrow(greeted) + "\"; ";
+    if (listed.size() != 1)
+        problems += std::to_string(listed.size()) + " players are listed; ";
     return problems;
 }
 
-ChildRun Restart() {
-    return InChild([](int report) {
-        const std::string problems = RestartProblems();
+ChildRun Restart(bool newPlayerListed) {
+    return InChild([newPlayerListed](int report) {
+        const std::string problems = RestartProblems(newPlayerListed);
         if (write(report, problems.data(), problems.size()) != ssize_t(problems.size()))
             return 3;
         return problems.empty() ? 0 : 1;
@@ -154,15 +164,28 @@ void KillAndRestart(const std::vector<std::string>& steps, const std::vector<lon
         // The session takes the same steps each time.
         const std::vector<std::string> taken = testsupport::splitLines(killed.output);
         ASSERT_EQ(taken, std::vector<std::string>(steps.begin(), steps.begin() + (step - 1))) << where;
-        const ChildRun restart = Restart();
+        const std::string users = testsupport::readFile(Quill::WideToNarrow(Quill::GetAppDataFolder()) + "Users.xml");
+        const bool listed = users.find("id=\"" + Quill::WideToNarrow(kSessionKillName) + "\"") != std::string::npos;
+        const ChildRun restart = Restart(listed);
         EXPECT_EQ(restart.result.exitCode, 0) << where << ": " << restart.output;
     }
 }
 
+// The first step from the given one (counted from 1) that is this step; 0
+// when none is.
+long StepFrom(const std::vector<std::string>& steps, long from, const std::string& step) {
+    for (long at = std::max(from, 1L); at <= long(steps.size()); ++at)
+        if (steps[size_t(at) - 1] == step)
+            return at;
+    return 0;
+}
+
 // Five points spread over the session from its second step (the first
 // temporary file made), each at another place within a save of a pair (a
-// document and its companion take six steps), and the last: a minute of the
-// regular run.
+// document and its companion take six steps), and the last; then the
+// making of the named player, which follows the removal of the default
+// one's file: before her file's first and second commits, and before the
+// settings record her. A little over a minute of the regular run.
 TEST(SessionKill, ASampleOfStepsLeavesAGreetablePlayer) {
     const std::vector<std::string> steps = SessionSteps();
     ASSERT_FALSE(steps.empty());
@@ -171,6 +194,12 @@ TEST(SessionKill, ASampleOfStepsLeavesAGreetablePlayer) {
     for (long k = 0; k < 5; ++k)
         sample.push_back(std::min(count, 2 + k * (count / 5) + k));
     sample.push_back(count);
+    const long removed = StepFrom(steps, 1, "remove 1.xml");
+    const long firstCommit = StepFrom(steps, removed, "rename 1.xml");
+    const long secondCommit = StepFrom(steps, firstCommit + 1, "rename 1.xml");
+    const long recorded = StepFrom(steps, secondCommit, "rename settings_reg.xml");
+    ASSERT_TRUE(removed && firstCommit && secondCommit && recorded);
+    sample.insert(sample.end(), {firstCommit, secondCommit, recorded});
     KillAndRestart(steps, sample);
 }
 

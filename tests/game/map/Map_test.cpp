@@ -22,6 +22,8 @@
 #include "support/game/GameFixtures.h"
 #include "support/game/MapSteps.h"
 #include "support/game/MenuSteps.h"
+#include "support/game/TextBoxes.h"
+#include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -836,8 +838,15 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
     GameDriver game;
     Map* map = OpenMapForTutorial(game);
     ASSERT_NE(map, nullptr);
+    // Each step's panel, once in, is as large as its text and row.
+    const auto fits = [&](Quill::TMap_tutorial* step) {
+        ASSERT_TRUE(game.RunUntil([&] { return step->GetAnimator() && step->GetAnimator()->IsFinished(); }, 300));
+        EXPECT_EQ(gametest::PanelFitFaults(*step), "") << "step " << step->mStep;
+    };
     Quill::TMap_tutorial* tutorial = WaitForMapTutorialStep(game, 0);
     ASSERT_NE(tutorial, nullptr);
+    fits(tutorial);
+    const Quill::Rect box = tutorial->CheckBoxArea();
     game.Key(kKeyEscape);
     game.Ticks(5);
     EXPECT_EQ(game.Top(), L"Tutorial") << "Escape does not close it";
@@ -845,13 +854,16 @@ TEST(WorldMap, TheMapTutorialLeadsToTheFirstLevel) {
     game.Ticks(5);
     EXPECT_EQ(game.Top(), L"Tutorial") << "the first step waits for Ok";
     gametest::ClickWidgetAt(game, tutorial->mYesButton, tutorial->mYesButton->x + 20, tutorial->mYesButton->y + 15);
-    ASSERT_NE(WaitForMapTutorialStep(game, 1), nullptr);
+    ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 1), nullptr);
+    fits(tutorial);
     EXPECT_EQ(FinishCode(game, 0), 15);
     gametest::ClickScreenAt(game, 400, 300);
     ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 2), nullptr);
+    fits(tutorial);
     EXPECT_EQ(FinishCode(game, 1), 15);
-    gametest::ClickScreenAt(game, 270, 290); // where the first step's box is
+    gametest::ClickScreenAt(game, box.x + 10, box.y + box.height / 2); // where the first step's box was
     ASSERT_NE(tutorial = WaitForMapTutorialStep(game, 3), nullptr);
+    fits(tutorial);
     EXPECT_EQ(FinishCode(game, 2), 15);
     EXPECT_EQ(Player().GetInt(L"SkipAll", 0), 0) << "the box's place does nothing after the first step";
 
@@ -906,8 +918,9 @@ TEST(WorldMap, TheMapTutorialsArrowsAndGlowsMeetWhatTheyPointAt) {
         }
         const Quill::sTutorialStep& record = *tutorial->CurrentStep();
         const int x = record.arrowTargetX, y = record.arrowTargetY;
-        const bool underWindow = x >= tutorial->mStartX && x < tutorial->mStartX + 310 && y >= tutorial->mStartY &&
-                                 y < tutorial->mStartY + 200;
+        const Quill::Rect panel = tutorial->DrawnPanel();
+        const bool underWindow =
+            x >= panel.x && x < panel.x + panel.width && y >= panel.y && y < panel.y + panel.height;
         EXPECT_FALSE(underWindow) << "the arrow points under its own window, at " << x << ", " << y;
         gametest::ClickScreenAt(game, x, y);
         ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Pop, L"Map") != nullptr; }, 300))
@@ -917,17 +930,18 @@ TEST(WorldMap, TheMapTutorialsArrowsAndGlowsMeetWhatTheyPointAt) {
 }
 
 // Where the first step draws its check box and its label: the box's
-// centre, and the middle of the label's line, centred in the text
-// rectangle's width and 20 pixels below the box's top. Both move with the
-// window's drop.
-std::vector<std::pair<int, int>> CheckBoxDrawnAt(const Quill::TMap_tutorial& tutorial) {
-    const Quill::TKeyframeAnimator* animator = tutorial.GetAnimator();
-    const int drop = animator ? int(animator->ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0)) : 0;
-    const int tx = tutorial.mStartX + tutorial.mTextRect.x;
-    const int ty = tutorial.mStartY + drop + tutorial.mTextRect.y - 20;
+// centre, at the left of the panel's row, and the middle of the label as
+// the window writes it.
+std::vector<std::pair<int, int>> CheckBoxDrawnAt(Quill::TMap_tutorial& tutorial) {
+    const Quill::Rect area = tutorial.CheckBoxArea();
     const int cel = tutorial.mTicksImage ? tutorial.mTicksImage->GetCelWidth() : 0;
-    const int celHeight = tutorial.mTicksImage ? tutorial.mTicksImage->GetCelHeight() : 0;
-    return {{tx + cel / 2, ty + 80 + celHeight / 2}, {tx + 10 + tutorial.mTextRect.width / 2, ty + 100 + 7}};
+    std::pair<int, int> label{-1, -1};
+    gametest::TextBoxes texts;
+    tutorial.Draw(&texts);
+    for (const gametest::TextBox& box : texts.boxes)
+        if (box.text == L"Skip tutorial")
+            label = {box.x + box.w / 2, box.y + box.h / 2};
+    return {{area.x + cel / 2, area.y + area.height / 2}, label};
 }
 
 // The box is ticked with a click on it or on its label, where they are

@@ -1,6 +1,7 @@
 // The statistics screen over a running story level, through the whole
 // game: the intro and its voice, the story result's points and rows, the
 // keys and buttons that close it, the arcade windows and the tutorial.
+#include "framework/graphics/QuillImage.h"
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/ButtonWidget.h"
 #include "game/floor/TGameWidget.h"
@@ -17,6 +18,7 @@
 #include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
 #include "support/game/TextBoxes.h"
+#include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -419,14 +421,17 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     EXPECT_FALSE(intro->mFirstButton->visible) << "the intro's buttons wait for the tutorial";
     game.Frames(60);
     EXPECT_TRUE(game.MatchesGolden("statistic_intro_tutorial"));
-    auto* step = static_cast<Quill::TMyDialog*>(ScreenWidget(game, L"Tutorial"));
+    auto* step = static_cast<Quill::statisticTutorial*>(ScreenWidget(game, L"Tutorial"));
     ASSERT_NE(step, nullptr);
+    EXPECT_EQ(gametest::PanelFitFaults(*step), "") << "the first step";
     Press(game, step->mYesButton);
     ASSERT_TRUE(tutorialUp(1));
     // The step asks for the pointer on the first goal: its arrow points at
     // that line, and the pointer put where the arrow points moves it on.
     auto* pointing = static_cast<Quill::statisticTutorial*>(ScreenWidget(game, L"Tutorial"));
     ASSERT_NE(pointing, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return pointing->GetAnimator() && pointing->GetAnimator()->IsFinished(); }, 300));
+    EXPECT_EQ(gametest::PanelFitFaults(*pointing), "") << "the pointing step";
     int x = 0, y = 0;
     pointing->ArrowTarget(&x, &y);
     // The zone the step is about lies on the first goal's line: on the
@@ -452,4 +457,67 @@ TEST(StatisticScreen, TheTutorialRunsItsThreeStepsOnceUnlessSkipped) {
     EXPECT_EQ(SavedInt(Keys::kStatisticTutor), 1);
     game.Key(kStatisticReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Game"; }, 300));
+}
+
+// The level intro of a level with six goals (the last level's five and a
+// hire goal), opened as a player opens it from the map: its goal lines, the
+// points, the cup times and the rival stand apart and clear of its OK; and
+// the note each zone opens under the pointer leaves every number of the
+// intro in sight (the rival's note once hid the fifth goal).
+TEST(StatisticScreen, IntroNotesLeaveEveryNumberInSight) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    std::string levels = game.ReadDataFile("data/properties/levels.xml");
+    const std::string quest = "staffQuest=\"0\" cookFoodQuest=\"5200020\" soldFoodQuest=\"0311155-03\"";
+    const size_t at = levels.find(quest);
+    ASSERT_NE(at, std::string::npos) << "the last level's goals changed";
+    levels.replace(at, quest.size(), "staffQuest=\"8\" cookFoodQuest=\"5200020\" soldFoodQuest=\"0311155-03\"");
+    game.WriteDataFile("data/properties/levels.xml", levels);
+    ASSERT_NE(gametest::OpenStoryLevel(game, 64), nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Statistic"; }, 600));
+    auto* intro = static_cast<Statistic*>(ScreenWidget(game, L"Statistic"));
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return intro->mIntroOpened; }, 300));
+    game.MouseMove(5, 5);
+    game.Ticks(100);
+    const auto ink = [](const gametest::TextBox& b) { return gametest::TextBoxes::Ink(b); };
+    const auto meet = [](const Quill::Rect& a, const Quill::Rect& b) {
+        return a.x + a.width > b.x + 1 && b.x + b.width > a.x + 1 && a.y + a.height > b.y + 1 &&
+               b.y + b.height > a.y + 1;
+    };
+    gametest::TextBoxes plain;
+    intro->Draw(&plain);
+    const Quill::Rect ok(intro->mFirstButton->x, intro->mFirstButton->y, intro->mFirstButton->width,
+                         intro->mFirstButton->height);
+    for (size_t i = 0; i < plain.boxes.size(); ++i) {
+        if (ok.width > 0) {
+            EXPECT_FALSE(meet(ink(plain.boxes[i]), ok)) << gametest::Describe(plain.boxes[i]) << " under the OK";
+        }
+        for (size_t j = i + 1; j < plain.boxes.size(); ++j)
+            EXPECT_FALSE(meet(ink(plain.boxes[i]), ink(plain.boxes[j])))
+                << gametest::Describe(plain.boxes[i]) << " meets " << gametest::Describe(plain.boxes[j]);
+    }
+    int notes = 0;
+    for (const Statistic::sZone& zone : intro->mZones) {
+        game.MouseMove(zone.mX + zone.mWid / 2, zone.mY + zone.mHei / 2);
+        ASSERT_TRUE(game.RunUntil([&] { return intro->mInfoWindowOn && intro->mInfoWindow->IsFinished(); }, 300));
+        game.Ticks(2);
+        gametest::TextBoxes drawn;
+        intro->Draw(&drawn);
+        const Quill::QuillImage* notePicture = intro->mInfoWindow->image.Get();
+        const auto note = std::find_if(drawn.pictures.begin(), drawn.pictures.end(),
+                                       [&](const auto& p) { return p.image == notePicture; });
+        ASSERT_NE(note, drawn.pictures.end()) << "zone at " << zone.mX << "," << zone.mY << " shows no note";
+        const Quill::Rect noteRect(note->x, note->y, note->w, note->h);
+        ++notes;
+        for (const gametest::TextBox& text : drawn.boxes) {
+            if (text.drawn < note->drawn && text.text.find_first_of(L"0123456789") != std::wstring::npos) {
+                EXPECT_FALSE(meet(ink(text), noteRect)) << "the note of the zone at " << zone.mX << "," << zone.mY
+                                                        << " covers " << gametest::Describe(text);
+            }
+        }
+        game.MouseMove(5, 5);
+        ASSERT_TRUE(game.RunUntil([&] { return !intro->mInfoWindowOn; }, 300));
+    }
+    EXPECT_EQ(notes, 11) << "the first goal's zone, six of the points and the four further goals'";
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 
 namespace {
@@ -88,8 +89,9 @@ void CloseError(GameDriver& game) {
     game.RunUntil([&] { return game.Top() == L"Accounts"; }, 100);
 }
 
-// Names are refused when taken (A to Z without case), empty or blank;
-// "Users" silently; after a refusal Enter takes names again.
+// Names are refused when taken (A to Z without case), empty or blank, and
+// so are the names the users list keeps for itself, with the same message as
+// a taken one; after a refusal Enter takes names again.
 TEST(Accounts, NewNamesAreCheckedAndEnterWorksAgainAfterARefusal) {
     GameDriver game;
     ToMenuWith(game, {{L"ANN", 25}});
@@ -109,19 +111,49 @@ TEST(Accounts, NewNamesAreCheckedAndEnterWorksAgainAfterARefusal) {
     EXPECT_EQ(ErrorKind(game), 1) << "blank";
     CloseError(game);
     Erase(game, 3);
-    game.Type(L"Users");
-    game.Key(kReturn);
-    game.Ticks(5);
-    EXPECT_EQ(game.Find(StageRecord::Push, L"Account_NewName_Error", 2), nullptr) << "refused without a word";
-    EXPECT_EQ(accounts->GetMode(), 'a');
+    const std::string users = game.ReadUserFile("Users.xml");
+    size_t typed = 0;
+    for (const wchar_t* reserved : {L"Users", L"File no exist", L"No in list"}) {
+        Erase(game, int(typed));
+        game.Type(reserved);
+        typed = std::wcslen(reserved);
+        game.Key(kReturn);
+        EXPECT_EQ(ErrorKind(game), 0) << Quill::WideToNarrow(reserved);
+        CloseError(game);
+        EXPECT_EQ(accounts->GetMode(), 'a');
+    }
+    EXPECT_EQ(game.ReadUserFile("Users.xml"), users);
 
-    Erase(game, 5);
+    Erase(game, int(typed));
     game.Type(L"Bob");
     game.Key(kReturn);
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 200));
     EXPECT_EQ(game.Find(StageRecord::Finish, L"Accounts")->code, Accounts::kClosed);
     EXPECT_EQ(Store().GetUserName(), L"Bob");
     EXPECT_TRUE(Listed(game, "Bob"));
+}
+
+// The first Play asks a name over the offered "Player": a name the users
+// list keeps for itself is refused there too, and the list never maps it.
+TEST(Accounts, TheFirstPlayRefusesAReservedName) {
+    GameDriver game;
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    ASSERT_TRUE(gametest::ClickMenuButton(game, MainMenu::kPlayId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"AccountsStart"; }, 100));
+    game.Ticks(40);
+    game.Type(L"File no exist");
+    game.Key(kReturn);
+    EXPECT_EQ(ErrorKind(game), 0);
+    game.Ticks(40);
+    game.Key(kEscape);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"AccountsStart"; }, 100));
+    Erase(game, 13);
+    game.Type(L"Tavi");
+    game.Key(kReturn);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Find(StageRecord::Finish, L"AccountsStart") != nullptr; }, 300));
+    EXPECT_FALSE(Listed(game, "File no exist"));
+    EXPECT_TRUE(Listed(game, "Tavi"));
+    EXPECT_EQ(Store().GetUserName(), L"Tavi");
 }
 
 // A name that is another player's but for full-width small letters is the

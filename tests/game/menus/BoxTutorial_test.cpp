@@ -12,6 +12,7 @@
 #include "game/shell/Profile.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/SceneSupport.h"
+#include "support/game/TutorialSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,7 @@ TEST(BoxTutorial, WalksThePlayerThroughTheLeftoversOneByOne) {
     EXPECT_EQ(window->mStep, 2 + boxTutorial::kStoveItem + 1);
     ASSERT_EQ(window->mTargets.size(), 1u);
     EXPECT_TRUE(run.game.MatchesGolden("box_tutorial_stove"));
+    EXPECT_EQ(gametest::PanelFitFaults(*window), "") << "a pointing step's panel fits its text";
 
     // Pointer moves reach the level; a click beside the dish changes nothing.
     run.ClickAt(780, 300);
@@ -145,6 +147,8 @@ TEST(BoxTutorial, WalksThePlayerThroughTheLeftoversOneByOne) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->mStep, 19);
     EXPECT_EQ(window->mTargets.size(), 1u) << "the centre table's dish";
+    ASSERT_TRUE(run.game.RunUntil([&] { return window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 300));
+    EXPECT_EQ(gametest::PanelFitFaults(*window), "") << "the closing step's panel fits its text and Ok";
     const int held = scene.closingBox.countdown;
     ASSERT_TRUE(gametest::AnswerDialog(run.game, true));
     ASSERT_TRUE(run.game.RunUntil([&] { return scene.closingBox.tutorialDone; }, 100));

@@ -60,6 +60,8 @@ TEST(CleanerAchievementWindow, EachKindChangesTheSmilesOnceAndTheLevelGoesOn) {
         EXPECT_EQ(window->GetKind(), c.kind);
         EXPECT_EQ(scene->resultState, c.stateWhileShown) << c.argument;
         EXPECT_EQ(Said(game, 21), c.kind == 1) << "the heroine cheers a cleared kitchen";
+        game.Ticks(1);
+        EXPECT_EQ(window->mYesButton->label, L"OK");
 
         ASSERT_TRUE(game.RunUntil([&] { return scene->achievementLaunched && window->GetFlightCount() == 0; }, 5000))
             << c.argument;

@@ -190,8 +190,9 @@ TEST(HelpWidget, ThePagesTellTheHandOverEveryRightClickAndWhatEachGoalCounts) {
             }
         }
         EXPECT_GT(paragraphs, 0) << "the page says nothing";
-        if (page + 1 < help->GetPageCount())
+        if (page + 1 < help->GetPageCount()) {
             ASSERT_TRUE(gametest::ClickButton(game, [&] { return help->GetButton(HelpWidget::kNextId); }));
+        }
         game.Ticks(5);
     }
     for (const auto& rule : rules)

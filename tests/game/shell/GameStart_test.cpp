@@ -134,22 +134,25 @@ TEST(GameStart, ClosingTheWindowWhileTheStartUpJobLoadsEndsTheJobAndEveryScreen)
     EXPECT_NE(log.find("End log"), std::string::npos);
 }
 
-// A termination signal (the desktop's log-out, a kill without -9) ends the
-// game as closing its window does: the player and the settings are saved
-// and the log closed.
+// A termination signal (the desktop's log-out, a kill without -9, the
+// terminal that started the game closing) ends the game as closing its
+// window does: the player and the settings are saved and the log closed.
 TEST(GameStart, ATerminationSignalEndsTheGameAsClosingItsWindowDoes) {
-    GameDriver game;
-    ASSERT_TRUE(gametest::StartToMainMenu(game));
-    game.Ticks(1);
-    std::remove(game.UserFilePath("settings_reg.xml").c_str());
-    std::remove(game.UserFilePath("1.xml").c_str());
-    ASSERT_EQ(raise(SIGTERM), 0);
-    ASSERT_TRUE(game.RunUntilExit(10));
-    EXPECT_EQ(game.ExitStatus(), 0);
-    EXPECT_NE(game.Log().find("End log"), std::string::npos);
-    EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<String id=\"Last_User\">Player</String>"),
-              std::string::npos);
-    EXPECT_FALSE(game.ReadUserFile("1.xml").empty());
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        GameDriver game;
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        std::remove(game.UserFilePath("settings_reg.xml").c_str());
+        std::remove(game.UserFilePath("1.xml").c_str());
+        ASSERT_EQ(raise(signal), 0);
+        ASSERT_TRUE(game.RunUntilExit(10)) << signal;
+        EXPECT_EQ(game.ExitStatus(), 0) << signal;
+        EXPECT_NE(game.Log().find("End log"), std::string::npos) << signal;
+        EXPECT_NE(game.ReadUserFile("settings_reg.xml").find("<String id=\"Last_User\">Player</String>"),
+                  std::string::npos)
+            << signal;
+        EXPECT_FALSE(game.ReadUserFile("1.xml").empty()) << signal;
+    }
 }
 
 TEST(GameStart, AGroupThatFailsOnTheLoadingThreadLeavesTheTitleUpAndTheLoopRunning) {

@@ -77,13 +77,16 @@ TEST_F(ProfileDocumentTest, ReadsValuesByTheirConversionsAndKeepsTheFirstOfTwoKe
     Profile store(Folder());
     ASSERT_TRUE(store.Load(Folder() + L"1.xml"));
     EXPECT_FALSE(store.mUserCorrupted);
-    EXPECT_FALSE(store.GetBool(L"True", true));
-    EXPECT_FALSE(store.GetBool(L"on", true));
+    // Words the store does not know, and numbers with more after them, take
+    // the reader's default.
+    EXPECT_TRUE(store.GetBool(L"True", true));
+    EXPECT_FALSE(store.GetBool(L"True", false));
+    EXPECT_TRUE(store.GetBool(L"on", true));
     EXPECT_TRUE(store.GetBool(L"yes", false));
     EXPECT_TRUE(store.GetBool(L"YES", false));
     EXPECT_EQ(store.GetInt(L"twice", 0), 5);
-    EXPECT_EQ(store.GetInt(L"lenient", 0), -12);
-    EXPECT_EQ(store.GetInt(L"none", 9), 0);
+    EXPECT_EQ(store.GetInt(L"lenient", 0), 0);
+    EXPECT_EQ(store.GetInt(L"none", 9), 9);
     EXPECT_EQ(store.GetInt(L"huge", 0), INT32_MAX);
     EXPECT_EQ(store.GetFloat(L"deep", 0), 2.5);
     EXPECT_EQ(store.GetInt(L"other", -1), -1);
@@ -199,26 +202,36 @@ TEST_F(ProfileDocumentTest, RangedIntegersAreHeldToTheirRangeWithOneWarningEach)
     EXPECT_EQ(log.count(", outside 0 to 100; read as "), 3u); // nothing left to hold
 }
 
-// A value that is no number reads as the integer reading gives (a volume of
-// "loud" is silence); it is said, so that a muted game can be explained.
-TEST_F(ProfileDocumentTest, AnIntegerThatIsNoNumberIsReadAsItsDigitsGiveWithAWarning) {
+// A value its type cannot read is left out with one warning naming it, so
+// its key reads as its default; the values around it are kept.
+TEST_F(ProfileDocumentTest, AnUnreadableValueTakesItsDefaultWithOneWarning) {
     const struct {
+        const char* element;
         const char* text;
-        int32_t value;
-        bool warned;
+        bool read;
     } cases[] = {
-        {"loud", 0, true}, {"1e309", 1, true}, {"", 0, true},    {"12abc", 12, true},
-        {"-", 0, true},    {"40", 40, false},  {"-3", 0, false}, {" +7", 7, false},
+        {"Integer", "loud", false}, {"Integer", "1e309", false}, {"Integer", "", false},   {"Integer", "12abc", false},
+        {"Integer", "-", false},    {"Integer", "NaN", false},   {"Integer", "40", true},  {"Integer", " +7", true},
+        {"Float", "NaN", false},    {"Float", "1e309", false},   {"Float", "", false},     {"Float", "0.5x", false},
+        {"Float", "0.25", true},    {"Float", "-3", true},       {"Bool", "maybe", false}, {"Bool", "", false},
+        {"Bool", "1", true},        {"Bool", "false", true},
     };
     for (const auto& c : cases) {
-        WriteDocument("1.xml", std::string("\t<Integer id=\"SOUND_VOLUME\" value=\"") + c.text + "\"/>\n");
+        WriteDocument("1.xml", std::string("\t<Integer id=\"MUSIC_VOLUME\" value=\"30\"/>\n\t<") + c.element +
+                                   " id=\"ODD\" value=\"" + c.text + "\"/>\n\t<Bool id=\"NEXT\" value=\"1\"/>\n");
         const testsupport::LogCapture log;
         Profile store(Folder());
         ASSERT_TRUE(store.Load(Folder() + L"1.xml")) << c.text;
-        EXPECT_EQ(store.GetInt(keys::kSoundVolume, -1), c.value) << c.text;
-        EXPECT_EQ(log.count(std::string("\"SOUND_VOLUME\" holds \"") + c.text + "\", which is not a number; read as "),
-                  c.warned ? 1u : 0u)
-            << c.text;
+        const std::string element = c.element;
+        const bool read = element == "Integer" ? store.GetInt(L"ODD", -99) != -99
+                          : element == "Float" ? store.GetFloat(L"ODD", -99) != -99
+                                               : store.GetBool(L"ODD", false) == store.GetBool(L"ODD", true);
+        EXPECT_EQ(read, c.read) << c.element << " " << c.text;
+        EXPECT_EQ(log.count(std::string("\"ODD\" holds \"") + c.text + "\", which is not "), c.read ? 0u : 1u)
+            << c.element << " " << c.text;
+        EXPECT_EQ(log.count(", which is not "), c.read ? 0u : 1u) << c.element << " " << c.text;
+        EXPECT_EQ(store.GetInt(keys::kMusicVolume, -1), 30) << c.text;
+        EXPECT_TRUE(store.GetBool(L"NEXT", false)) << c.text;
     }
 }
 

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -131,6 +132,83 @@ TEST(UserFolderFaults, ALastPlayerNameThePlayerCouldNotEnterIsRefused) {
                                           " characters) is not one a player can enter"),
                   1);
     }
+}
+
+// The users list damaged while the menu is up, then Play: the session ended
+// with the list gone, and the next start made a new player beside the
+// player's file, now unlisted. The list is written again as it was read.
+TEST(UserFolderFaults, AUsersListDamagedDuringTheSessionKeepsItsPlayers) {
+    {
+        GameDriver game;
+        ListTavi(game);
+        WriteProfile(game, "1.xml", "\t<Integer id=\"Level\" value=\"3\"/>\n");
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(1);
+        ASSERT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Tavi");
+        game.WriteUserFile("Users.xml", "<Profile><String id=");
+        ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Top() != L"MainMenu" && game.Top() != L"MainMenuParent"; }, 300));
+        game.Ticks(60);
+        game.CloseWindow();
+        ASSERT_TRUE(game.RunUntilExit(100));
+        EXPECT_TRUE(fs::exists(game.UserFilePath("Users.xml.bak")));
+        EXPECT_GE(CountOf(game.Log(), "the users list was written again with the "), 1) << game.Log();
+    }
+    GameDriver again(GameDriver::UserFiles::Keep);
+    ASSERT_TRUE(gametest::StartToMainMenu(again));
+    again.Ticks(1);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Tavi");
+    const auto listed = GamePlay::Profile::Get()->PeekUserList();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], std::make_pair(std::wstring(L"Tavi"), std::wstring(L"1")));
+    EXPECT_FALSE(fs::exists(again.UserFilePath("2.xml")));
+    EXPECT_EQ(GamePlay::Profile::Get()->GetInt(L"Level", 0), 3);
+}
+
+// Twelve players added by hand ran their rows over the window's buttons:
+// the screen shows the six it has rows for, logs why the rest are missing
+// and offers no New.
+TEST(UserFolderFaults, AListLongerThanTheScreenShowsWhatFitsAndLogsTheRest) {
+    GameDriver game;
+    std::string users;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = std::string("Player") + char('A' + i - 1);
+        users += "\t<String id=\"" + name + "\" value=\"" + std::to_string(i) + "\"/>\n";
+        WriteProfile(game, std::to_string(i) + ".xml", "\t<Integer id=\"Level\" value=\"2\"/>\n");
+    }
+    WriteProfile(game, "Users.xml", users);
+    game.WriteUserFile("settings_reg.xml", Settings("PlayerA"));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kChangePlayerId));
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"Accounts"; }, 100));
+    game.Ticks(60);
+    auto* accounts = gametest::TopScreen<Quill::Accounts>(game);
+    Quill::ListWidget* list = accounts->GetList();
+    ASSERT_EQ(list->GetLineCount(), 6);
+    EXPECT_EQ(list->GetStringAt(0), L"PlayerA");
+    EXPECT_EQ(list->GetStringAt(5), L"PlayerF");
+    EXPECT_FALSE(accounts->IsCreateAllowed());
+    EXPECT_FALSE(accounts->GetButton(Quill::Accounts::kCreateId)->visible);
+    EXPECT_GE(CountOf(game.Log(), "12 players are listed, more than the 6 the screen shows; the last 6 are not shown"),
+              1);
+    // The last row lies inside the window, above its buttons.
+    const Quill::Widget* select = accounts->GetButton(Quill::Accounts::kSelectId);
+    EXPECT_LT(accounts->GetRowTop(5) + 30, select->GetAbsPos().y);
+}
+
+// A last player's name that is not UTF-8 became a player of its own, named
+// by its bytes one a character; it is refused and the default player used.
+TEST(UserFolderFaults, ALastPlayerNameThatIsNotUtf8IsRefused) {
+    GameDriver game;
+    game.WriteUserFile("settings_reg.xml", Settings("\xFF\xFE\xC3\x28"));
+    ASSERT_TRUE(gametest::StartToMainMenu(game));
+    game.Ticks(1);
+    EXPECT_EQ(GamePlay::Profile::Get()->GetUserName(), L"Player");
+    const std::string users = game.ReadUserFile("Users.xml");
+    EXPECT_EQ(users.find("\xC3\xBF\xC3\xBE"), std::string::npos) << users;
+    EXPECT_NE(users.find("<String id=\"Player\" value=\"1\"/>"), std::string::npos) << users;
+    EXPECT_FALSE(fs::exists(game.UserFilePath("2.xml")));
+    EXPECT_EQ(CountOf(game.Log(), "Invalid String Value '4 characters not UTF-8' for \"Last_User\""), 1) << game.Log();
 }
 
 // A listed name wider than the name field is not offered on the players
@@ -261,6 +339,33 @@ std::vector<std::string> NoticeLines(const std::string& errors) {
         return {};
     const size_t end = errors.find("will not be saved.", at);
     return testsupport::splitLines(errors.substr(at, end == std::string::npos ? std::string::npos : end - at + 18));
+}
+
+// The disk filled while the menu is up: the exit's save fails. The game
+// ended only once someone closed the notice of it; now the failure is logged
+// and the game ends, whether asked by a signal or by Exit.
+TEST(UserFolderFaults, AnExitWhoseSaveFailsIsLoggedAndEndsWithoutANotice) {
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "a termination signal" : "Exit, then Yes");
+        GameDriver game;
+        ASSERT_TRUE(gametest::StartToMainMenu(game));
+        game.Ticks(50);
+        for (const char* blocked : {"settings_reg.xml.tmp", "Users.xml.tmp", "1.xml.tmp"})
+            fs::create_directories(game.UserFilePath(std::string(blocked) + "/x"));
+        testing::internal::CaptureStderr();
+        if (bySignal)
+            ASSERT_EQ(raise(SIGTERM), 0);
+        else
+            ASSERT_TRUE(gametest::QuitFromMainMenu(game));
+        ASSERT_TRUE(game.RunUntilExit(100));
+        EXPECT_EQ(game.ExitStatus(), 0);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountOf(errors, "nothing will be saved: the user folder"), 1) << errors;
+        const std::string log = game.Log();
+        EXPECT_EQ(CountOf(log, "nothing will be saved: the user folder"), 1) << log;
+        EXPECT_EQ(CountOf(log, "System: message box"), 0) << log;
+        EXPECT_EQ(NoticeLines(errors).size(), 0u) << errors;
+    }
 }
 
 constexpr char kUnmadeFolderVariable[] = "QUILL_TEST_UNMADE_DATA_HOME";

@@ -14,11 +14,36 @@
 
 using testsupport::RunningHelper;
 
+namespace {
+
+// A runtime folder of the test's own for as long as it lives; the one the
+// process had comes back after.
+class RuntimeFolder {
+public:
+    RuntimeFolder() {
+        const char* saved = std::getenv("XDG_RUNTIME_DIR");
+        mHadOne = saved != nullptr;
+        mSaved = saved ? saved : "";
+        setenv("XDG_RUNTIME_DIR", mFolder.path().c_str(), 1);
+    }
+    ~RuntimeFolder() {
+        if (mHadOne)
+            setenv("XDG_RUNTIME_DIR", mSaved.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+    std::string file(const std::string& name) const { return mFolder.file(name); }
+
+private:
+    testsupport::TempFolder mFolder;
+    bool mHadOne = false;
+    std::string mSaved;
+};
+
+} // namespace
+
 TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneKeepsRunningAndTheOthersRaiseIt) {
-    testsupport::TempFolder runtime;
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedRuntime = saved ? saved : "";
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const RuntimeFolder runtime;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
         const std::string name = "QuillRace" + std::to_string(getpid()) + "_" + std::to_string(round % 5);
@@ -53,10 +78,6 @@ TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneKeepsRunningAndTheOthersRa
             EXPECT_EQ(exitCode, i == first ? 0 : 1) << "copy " << i << (i == first ? " was not raised" : "");
         }
     }
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
 }
 
 // A link planted where the lock file belongs is not followed: it gives way
@@ -64,10 +85,7 @@ TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneKeepsRunningAndTheOthersRa
 // the check still lets only one copy run. The link's target is left as it
 // was.
 TEST(SingleInstance, ALinkAtTheLockFileIsReplacedAndStillOnlyOneCopyRuns) {
-    testsupport::TempFolder runtime;
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedRuntime = saved ? saved : "";
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const RuntimeFolder runtime;
     const std::string name = "QuillLinkedLock" + std::to_string(getpid());
     const std::string lock = plat::SingleInstance::runtimeFolder() + "/" + name + ".lock";
     const std::string target = runtime.file("elsewhere");
@@ -93,9 +111,25 @@ TEST(SingleInstance, ALinkAtTheLockFileIsReplacedAndStillOnlyOneCopyRuns) {
     first.closeInput();
     EXPECT_EQ(first.wait().exitCode, 0) << "the running copy was not asked to come forward";
     EXPECT_EQ(testsupport::readFile(target), "not a lock");
+}
 
-    if (saved)
-        setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-    else
-        unsetenv("XDG_RUNTIME_DIR");
+// A folder where the lock file belongs, or no private runtime folder at all,
+// left every copy unchecked: two ran side by side. The copies then look for
+// one another by a name no file can block, and still only one runs.
+TEST(SingleInstance, WithoutALockFileStillOnlyOneCopyRuns) {
+    const RuntimeFolder runtime;
+    const std::string name = "QuillBlockedLock" + std::to_string(getpid());
+    const std::string lock = plat::SingleInstance::runtimeFolder() + "/" + name + ".lock";
+    ASSERT_EQ(mkdir(lock.c_str(), 0700), 0);
+
+    RunningHelper first("instance_probe", {name, "hold"});
+    ASSERT_TRUE(first.write("g"));
+    EXPECT_EQ(first.readLine(), "first");
+    std::string errors;
+    EXPECT_EQ(testsupport::runHelper("instance_probe", {name}, &errors).exitCode, 1) << "a second copy ran";
+    EXPECT_NE(errors.find(".lock\" cannot be opened"), std::string::npos) << errors;
+    first.closeInput();
+    EXPECT_EQ(first.wait().exitCode, 0) << "the running copy was not asked to come forward";
+    // With the first copy gone, the next one runs.
+    EXPECT_EQ(testsupport::runHelper("instance_probe", {name}).exitCode, 0);
 }

@@ -372,7 +372,8 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
             if (auto pressed = Press(tutorial.mYesButton, "the map tutorial's Ok"); !pressed)
                 return pressed;
         } else {
-            pace.Reach(tutorial.mStartX + 150, tutorial.mStartY + 60, kWindowPictureWidth, kWindowPictureHeight);
+            const auto [textX, textY] = TutorialTextPoint(tutorial);
+            pace.Reach(textX, textY, kWindowPictureWidth, kWindowPictureHeight);
             pace.Click();
             game.Ticks(2);
         }
@@ -661,7 +662,8 @@ bool Robot::AnswerTutorial(TGame& scene, Quill::TGame_tutorial& window) {
         // Ok steps close with a click on the window's picture, away from
         // its skip box.
         Trace(game, "tutorial step " + std::to_string(window.EffectiveIndex()) + ": Ok");
-        pace.Reach(window.mStartX + 150, window.mStartY + 60, kWindowPictureWidth, kWindowPictureHeight);
+        const auto [textX, textY] = TutorialTextPoint(window);
+        pace.Reach(textX, textY, kWindowPictureWidth, kWindowPictureHeight);
         if (scene.tutorialWindow != &window || game.Top() != L"Tutorial")
             return false;
         pace.Click();

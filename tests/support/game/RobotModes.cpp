@@ -20,6 +20,7 @@
 #include "support/game/MenuSteps.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/RobotTrace.h"
+#include "support/game/TutorialSteps.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -188,7 +189,8 @@ bool Robot::CloseBonusWindows(TGame& scene) {
         game.Ticks(30);
         const Quill::TGame_tutorial& window = *scene.tutorialWindow;
         Trace(game, "bonus window: Ok");
-        pace.Reach(window.mStartX + 150, window.mStartY + 60, kWindowPictureWidth, kWindowPictureHeight);
+        const auto [textX, textY] = TutorialTextPoint(window);
+        pace.Reach(textX, textY, kWindowPictureWidth, kWindowPictureHeight);
         pace.Click();
         if (!game.RunUntil([&] { return game.Top() == L"Game"; }, 400)) {
             failure = "a bonus window at the game's start stays open after a click in it";

@@ -1,13 +1,17 @@
 #pragma once
 
-// Where the texts of a draw stand: a drawing context that draws nothing and
-// notes the rectangle of each text a screen, a panel or the HUD writes,
-// with the font's ascent (the step from one wrapped line to the next) as
-// its height; and how light a pixel of the frame is, to tell the ink of a
-// text from the panel under it.
+// Where the texts and pictures of a draw stand: a drawing context that
+// draws nothing and notes the rectangle of each text a screen, a panel or
+// the HUD writes, with the font's ascent (the step from one wrapped line to
+// the next) as its height, and the rectangle each picture covers; and how
+// light a pixel of the frame is, to tell the ink of a text from the panel
+// under it.
 
+#include "engine/text/KText.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/QuillFont.h"
+#include "framework/graphics/QuillImage.h"
+#include "framework/graphics/Transform.h"
 #include "framework/util/StringUtil.h"
 
 #include <algorithm>
@@ -25,6 +29,8 @@ struct TextBox {
     bool cut;                         // words were dropped to fit its box
     bool wrapped = false;             // a line of a word-wrapped text
     Quill::QuillFont* font = nullptr; // the font it is written in
+    int drawn = 0;                    // its place among the draw's texts and pictures
+    int alpha = 255;                  // the colour's alpha it is written in
 };
 
 // Draws nothing; notes where each text would stand. A line stands from
@@ -39,7 +45,7 @@ public:
             return 0;
         const int w = f->StringWidth(text);
         const int left = justification == 0 ? x + (width - w) / 2 : justification == 1 ? x + width - w : x;
-        boxes.push_back({text, left, y, w, f->GetAscent(), false, false, f});
+        boxes.push_back({text, left, y, w, f->GetAscent(), false, false, f, drawCount++, GetColor().alpha});
         return w;
     }
     void DrawString(const std::wstring& text, int x, int y) override {
@@ -66,15 +72,111 @@ public:
             const int left = justification == 0   ? r.x + (r.width - w) / 2
                              : justification == 1 ? r.x + r.width - w
                                                   : r.x;
-            boxes.push_back({lines[i], left, r.y + int(i) * pitch, w, f->GetAscent(), cut, true, f});
+            boxes.push_back(
+                {lines[i], left, r.y + int(i) * pitch, w, f->GetAscent(), cut, true, f, drawCount++, GetColor().alpha});
         }
         return height;
     }
-    void DrawImage(Quill::QuillImage*, int, int) override {}
-    void DrawImage(Quill::QuillImage*, int, int, int, int) override {}
-    void DrawImageF(Quill::QuillImage*, float, float) override {}
+    void DrawImage(Quill::QuillImage* image, int x, int y) override {
+        if (image)
+            Picture(image, x, y, image->GetWidth(), image->GetHeight(), Whole(image));
+    }
+    void DrawImage(Quill::QuillImage* image, int x, int y, int width, int height) override {
+        if (image)
+            Picture(image, x, y, width, height, Whole(image));
+    }
+    void DrawImage(Quill::QuillImage* image, const Quill::Rect& dest, const Quill::Rect& src) override {
+        Picture(image, dest.x, dest.y, dest.width, dest.height, src);
+    }
+    void DrawImageF(Quill::QuillImage* image, float x, float y) override {
+        if (image)
+            Picture(image, int(x), int(y), image->GetWidth(), image->GetHeight(), Whole(image));
+    }
+    void DrawImageCel(Quill::QuillImage* image, int x, int y, int cel) override {
+        if (!image)
+            return;
+        const int w = image->GetCelWidth(), h = image->GetCelHeight();
+        const int cols = w > 0 ? std::max(image->GetWidth() / w, 1) : 1;
+        Picture(image, x, y, w, h, Quill::Rect(cel % cols * w, cel / cols * h, w, h));
+    }
+    // A transformed picture is centred on the point; it covers the box
+    // around its turned and scaled corners.
+    void DrawImageTransform(Quill::QuillImage* image, Quill::Transform& transform, const Quill::Rect& src, float x,
+                            float y) override {
+        if (!image)
+            return;
+        const Quill::Matrix3& m = transform.GetMatrix();
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (float cx : {-float(src.width) / 2.0f, float(src.width) / 2.0f})
+            for (float cy : {-float(src.height) / 2.0f, float(src.height) / 2.0f}) {
+                float out[3];
+                m.MultiplyVector(cx, cy, 1.0f, out);
+                left = std::min(left, out[0]), right = std::max(right, out[0]);
+                top = std::min(top, out[1]), bottom = std::max(bottom, out[1]);
+            }
+        Picture(image, int(std::lround(x + left)), int(std::lround(y + top)), int(std::lround(right - left)),
+                int(std::lround(bottom - top)), src);
+    }
+    void DrawImageTransform(Quill::QuillImage* image, Quill::Transform& transform, float x, float y) override {
+        if (image)
+            DrawImageTransform(image, transform, Quill::Rect(0, 0, image->GetWidth(), image->GetHeight()), x, y);
+    }
 
+    // The rows a text's glyphs fill (a bitmap font's glyph pictures below
+    // the text's top), across its box; the box itself for other fonts.
+    static Quill::Rect Ink(const TextBox& b) {
+        if (!b.font || b.font->GetCharRecords().empty())
+            return Quill::Rect(b.x, b.y, b.w, b.h);
+        int top = b.h, bottom = 0;
+        for (wchar_t c : b.text)
+            for (const KTextCharEntry& glyph : b.font->GetCharRecords())
+                if (glyph.code == int32_t(c) && c != L' ') {
+                    top = std::min(top, int(glyph.yOffset));
+                    bottom = std::max(bottom, int(glyph.yOffset) + glyph.y2 - glyph.y1 + 1);
+                }
+        return bottom > top ? Quill::Rect(b.x, b.y + top, b.w, bottom - top) : Quill::Rect(b.x, b.y, b.w, b.h);
+    }
+    // A picture as drawn: the rectangle it covers, and the part of the
+    // image drawn there.
+    struct PictureBox {
+        Quill::QuillImage* image;
+        int x, y, w, h;
+        int drawn; // its place among the draw's texts and pictures
+        Quill::Rect src;
+    };
+    // The part of a drawn picture that shows: the box of its pixels that
+    // are more than faintly opaque, where the draw put them (the whole box
+    // when the image keeps no pixels).
+    static Quill::Rect Visible(const PictureBox& p) {
+        const uint32_t* bits = p.image ? p.image->GetBits() : nullptr;
+        if (!bits || p.src.width <= 0 || p.src.height <= 0)
+            return Quill::Rect(p.x, p.y, p.w, p.h);
+        const int width = p.image->GetWidth();
+        int left = p.src.width, top = p.src.height, right = -1, bottom = -1;
+        for (int y = 0; y < p.src.height; ++y)
+            for (int x = 0; x < p.src.width; ++x)
+                if ((bits[size_t(p.src.y + y) * size_t(width) + size_t(p.src.x + x)] >> 24) > 32) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
+                }
+        if (right < 0)
+            return Quill::Rect(p.x, p.y, 0, 0);
+        const double sx = double(p.w) / p.src.width, sy = double(p.h) / p.src.height;
+        return Quill::Rect(p.x + int(left * sx), p.y + int(top * sy), int((right + 1 - left) * sx + 0.5),
+                           int((bottom + 1 - top) * sy + 0.5));
+    }
     std::vector<TextBox> boxes;
+    std::vector<PictureBox> pictures;
+
+private:
+    void Picture(Quill::QuillImage* image, int x, int y, int w, int h, const Quill::Rect& src) {
+        if (image && w > 0 && h > 0)
+            pictures.push_back({image, x, y, w, h, drawCount++, src});
+    }
+    static Quill::Rect Whole(Quill::QuillImage* image) {
+        return Quill::Rect(0, 0, image->GetWidth(), image->GetHeight());
+    }
+    int drawCount = 0;
 };
 
 inline bool Overlap(const TextBox& a, const TextBox& b) {

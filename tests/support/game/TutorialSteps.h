@@ -13,7 +13,9 @@
 #include "game/shell/TKeyframeAnimator.h"
 #include "support/game/ClickReach.h"
 #include "support/game/GameDriver.h"
+#include "support/game/TextBoxes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -44,8 +46,8 @@ inline bool UnderAnimatorPicture(const Quill::TKeyframeAnimator* picture, int x,
     const float pivotY = pivoted ? float(picture->pivotY) : height / 2.0f;
     const float scaleX = picture->ValueOr(Animator::kScaleX, 1.0f), scaleY = picture->ValueOr(Animator::kScaleY, 1.0f);
     float left = float(picture->baseX) + pivotX * (1.0f - scaleX);
-    float top = float(picture->baseY) + float(int(picture->ValueOr(Animator::kOffsetY, 0.0f))) +
-                pivotY * (1.0f - scaleY);
+    float top =
+        float(picture->baseY) + float(int(picture->ValueOr(Animator::kOffsetY, 0.0f))) + pivotY * (1.0f - scaleY);
     if (picture->running.size() > Animator::kAngle) {
         left += picture->GetRadius() * std::cos(picture->GetAngle());
         top += picture->GetRadius() * std::sin(picture->GetAngle());
@@ -54,15 +56,26 @@ inline bool UnderAnimatorPicture(const Quill::TKeyframeAnimator* picture, int x,
     return fx >= left && fx < left + width * scaleX && fy >= top && fy < top + height * scaleY;
 }
 
-// Whether a dialog's own picture, as it is drawn now, covers (x, y).
+inline bool InsideRect(const Quill::Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+// Whether a dialog's own picture, as it is drawn now, covers (x, y): a
+// tutorial window's at its panel's size.
 inline bool UnderDialogPicture(const Quill::TMyDialog& dialog, int x, int y) {
+    if (const auto* tutorial = dynamic_cast<const Quill::TTutorialWindow*>(&dialog)) {
+        const Quill::TKeyframeAnimator* animator = tutorial->GetAnimator();
+        return animator && animator->ValueOr(Quill::TKeyframeAnimator::kAlpha, 0.0f) > 0.0f &&
+               InsideRect(tutorial->TTutorialWindow::DrawnPanel(), x, y);
+    }
     return UnderAnimatorPicture(dialog.GetAnimator(), x, y);
 }
 
-// Whether the larger picture a level draws behind a lesson's step covers
-// (x, y); a lesson held for a bonus not owned yet does not show it.
+// Whether the panel a level slides behind a lesson's step covers (x, y); a
+// lesson held for a bonus not owned yet does not show it.
 inline bool UnderTutorialPicture(const TGame& scene, int x, int y) {
-    return !scene.TutorialWindowHidden() && UnderAnimatorPicture(scene.tutorialWindowAnim, x, y);
+    return scene.tutorialWindowAnim && scene.tutorialWindowAnim->ValueOr(Quill::TKeyframeAnimator::kAlpha, 0.0f) > 0 &&
+           InsideRect(scene.TutorialPanelRect(), x, y);
 }
 
 // Whether a level's tutorial or bonus window hides (x, y) from the player:
@@ -87,9 +100,73 @@ inline Quill::TGame_tutorial* NextTutorialWindow(GameDriver& game, TGame& scene,
     return scene.tutorialRunning || scene.tutorialWindow ? scene.tutorialWindow : nullptr;
 }
 
-// A click inside the window, away from its skip box and Ok button.
+// The middle of a tutorial window's text as it is drawn now: inside the
+// window, away from its skip box and Ok button.
+inline std::pair<int, int> TutorialTextPoint(const Quill::TTutorialWindow& window) {
+    const Quill::Rect panel = window.DrawnPanel();
+    const Quill::Rect& text = window.mPanel.text;
+    return {panel.x + text.x + text.width / 2, panel.y + text.y + text.height / 2};
+}
+
+// What is wrong with a tutorial window's panel as it is drawn now, or ""
+// when nothing is: every text the window writes on its panel (its lines,
+// the skip box's label) and its Ok button stand inside the panel, clear of
+// its frame, and together they fill it up to a margin on every side (a
+// panel is as large as what it holds, no more); a text of two lines or
+// more leaves no word alone on its last line.
+inline std::string PanelFitFaults(Quill::TTutorialWindow& window) {
+    constexpr int kFrame = 10, kMargin = 44;
+    const Quill::Rect panel = window.DrawnPanel();
+    if (panel.width <= 0 || panel.height <= 0)
+        return "no panel is drawn";
+    TextBoxes texts;
+    window.Draw(&texts);
+    int left = panel.x + panel.width, top = panel.y + panel.height, right = panel.x, bottom = panel.y;
+    std::string faults;
+    const auto take = [&](const std::string& what, int x, int y, int w, int h) {
+        if (x < panel.x + kFrame || y < panel.y + kFrame || x + w > panel.x + panel.width - kFrame ||
+            y + h > panel.y + panel.height - kFrame)
+            faults += what + " reaches the panel's frame; ";
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x + w), bottom = std::max(bottom, y + h);
+    };
+    std::vector<const TextBox*> lines;
+    for (const TextBox& box : texts.boxes) {
+        const int cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+        if (cx < panel.x || cx >= panel.x + panel.width || cy < panel.y || cy >= panel.y + panel.height)
+            continue;
+        take("\"" + Quill::WideToNarrow(box.text) + "\"", box.x, box.y, box.w, box.h);
+        if (std::find(window.mPanel.lines.begin(), window.mPanel.lines.end(), box.text) != window.mPanel.lines.end())
+            lines.push_back(&box);
+    }
+    // The pictures of its row where the window lays them out: the skip box
+    // (its label is among the texts) and what stands in Ok's place.
+    for (const Quill::Rect& part : {window.mPanel.option, window.mPanel.ok})
+        if (part.width > 0)
+            take("its row", panel.x + part.x, panel.y + part.y, part.width, part.height);
+    // Ok where the window shows it: a step without it keeps it off the
+    // screen.
+    if (const Quill::Widget* ok = window.mYesButton;
+        ok && ok->visible && ok->x + ok->width / 2 >= panel.x && ok->x + ok->width / 2 < panel.x + panel.width)
+        take("Ok", ok->x, ok->y, ok->width, ok->height);
+    if (lines.empty())
+        return faults + "its text is not drawn on it";
+    if (left - panel.x > kMargin || panel.x + panel.width - right > kMargin || top - panel.y > kMargin ||
+        panel.y + panel.height - bottom > kMargin)
+        faults += "empty room around what it holds, " + std::to_string(panel.width) + " x " +
+                  std::to_string(panel.height) + " (" + std::to_string(left - panel.x) + ", " +
+                  std::to_string(top - panel.y) + ", " + std::to_string(panel.x + panel.width - right) + ", " +
+                  std::to_string(panel.y + panel.height - bottom) + "); ";
+    const std::wstring& last = lines.back()->text;
+    if (lines.size() >= 2 && last.find(L' ') == std::wstring::npos)
+        faults += "its last line \"" + Quill::WideToNarrow(last) + "\" is one word; ";
+    return faults;
+}
+
+// A click inside the window, on its text.
 inline bool ClickTutorialWindow(GameDriver& game, const Quill::TGame_tutorial& window) {
-    return ClickWidgetAt(game, &window, window.mStartX + 150, window.mStartY + 60);
+    const auto [x, y] = TutorialTextPoint(window);
+    return ClickWidgetAt(game, &window, x, y);
 }
 
 // The middle of a target's click rectangle (a stove by its picture).
@@ -121,8 +198,8 @@ inline std::vector<int> PlayFirstTutorial(GameDriver& game, TGame& scene, bool l
         const int pushes = TutorialPushes(game);
         const int index = window->EffectiveIndex();
         shown.push_back(index);
-        const bool targetsKnown = game.RunUntil(
-            [&] { return scene.tutorialWindow != window || window->mTargetsComputed; }, kWait);
+        const bool targetsKnown =
+            game.RunUntil([&] { return scene.tutorialWindow != window || window->mTargetsComputed; }, kWait);
         if (scene.tutorialWindow == window && targetsKnown) {
             // The window on top takes the click and hands one on a target
             // to the kitchen.
@@ -192,8 +269,7 @@ inline TutorialPlay PlayTutorial(GameDriver& game, TGame& scene,
             if (!ClickWidgetAt(game, window, x, y))
                 break;
         }
-        if (!game.RunUntil(
-                [&] { return TutorialPushes(game) > pushes || !scene.tutorialRunning; }, 4000))
+        if (!game.RunUntil([&] { return TutorialPushes(game) > pushes || !scene.tutorialRunning; }, 4000))
             break;
     }
     play.finished = game.RunUntil([&] { return !scene.tutorialRunning; }, 600);

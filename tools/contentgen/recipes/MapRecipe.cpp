@@ -766,7 +766,7 @@ void listPanel(Picture& p) {
     title.fill = palette::gold;
     title.outlineWidth = 2.5;
     title.align = Align::Centre;
-    text(cr, "Cafe ranking", p.width() / 2.0, 30, title);
+    text(cr, "Café ranking", p.width() / 2.0, 30, title);
 }
 
 // A trophy cup's drawing, 40 x 48 about its centre (20, 24): its handles

@@ -133,7 +133,7 @@ Recipe upgradeWindowRecipe() {
             pictureTask("upgrade/tab_floor", 128, 36, [](Picture& p) { tabSign(p, 2); }),
             pictureTask("upgrade/tab_walls", 128, 48, wallsTab),
             pictureTask("upgrade/arrow", 128, 24, arrow),
-            pictureTask("upgrade/b_upgrade_small", 40, 26, designButton),
+            pictureTask("upgrade/b_upgrade_small", 56, 36, designButton),
             pictureTask("upgrade/interior_info", 210, 46, infoCard),
             pictureTask("upgrade/buy_panel", 424, 296, buyPanel),
             pictureTask("gfx/money_ico", 24, 24, moneyIcon),
