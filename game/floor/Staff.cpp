@@ -32,6 +32,8 @@ namespace {
 constexpr int kCoffeeBonus = 0;
 // Calls of the per-frame update a standing figure rests between cycles.
 constexpr int kIdleRest = 10;
+// The size a carried dish is drawn at, against its size on a device.
+constexpr float kCarriedScale = 0.7f;
 
 Staff_manager* Manager(const TGame* game) {
     return game ? game->staff : nullptr;
@@ -295,8 +297,8 @@ void Staff::Draw(Graphics* g) {
     g->PushState();
     if (QuillImage* s = shadow.Get())
         g->DrawImageF(s, x + static_cast<float>(shadowDx), y + static_cast<float>(shadowDy));
-    const int state = GetAnimState();
-    if (state == kWalkUp + 2 || (state == kInOut && body.pathX.empty())) {
+    // An item held before a figure that turns its back is hidden behind it.
+    if (ShowsBack(GetAnimState())) {
         DrawCarriedItem(g);
         DrawBody(g, x, y);
     } else {
@@ -363,17 +365,38 @@ void Staff::DrawCarriedItem(Graphics* g) {
         g->DrawImageCel(picture, static_cast<int>(px) - w / 2, static_cast<int>(py) - hgt / 2, 0);
         return;
     }
-    // A layered dish is carried closed in the order tables' box: the last
-    // cel of its front, the big box for dishes above type 3.
-    const Client_Article_Manager* counter = game->articles;
-    if (!counter)
-        return;
-    QuillImage* box = (item->itemType > 3 ? counter->bigBoxFront : counter->boxFront).Get();
-    if (!box)
-        return;
-    const int last = std::max(box->GetRows() * box->GetCols(), 1) - 1;
+    // A layered dish is carried packed as the order table packed it, with
+    // the dish in view: the wrap's back (its last cel), the dish with its
+    // toppings and marks as the table showed it, the wrap's front; the
+    // pictures for types above 3 are the big ones. All of it is drawn
+    // smaller about the dish picture's centre, so that a tall dish held at
+    // the hands does not hide its carrier.
+    const int cx = static_cast<int>(px), cy = static_cast<int>(py);
     const int dx = settings ? settings->mFoodBoxDX : 0, dy = settings ? settings->mFoodBoxDY : 0;
-    g->DrawImageCel(box, static_cast<int>(px) - w / 2 + dx, static_cast<int>(py) - hgt / 2 + dy, last);
+    const Client_Article_Manager* counter = game->articles;
+    const bool big = item->itemType > 3;
+    const auto drawPack = [&](QuillImage* pack) {
+        if (!pack)
+            return;
+        const int cols = std::max(pack->GetCols(), 1), rows = std::max(pack->GetRows(), 1);
+        const int celW = pack->GetWidth() / cols, celH = pack->GetHeight() / rows, last = cols * rows - 1;
+        const auto scaled = [](int length) { return static_cast<int>(static_cast<float>(length) * kCarriedScale); };
+        g->DrawImage(pack, Quill::Rect(cx + scaled(dx - w / 2), cy + scaled(dy - hgt / 2), scaled(celW), scaled(celH)),
+                     Quill::Rect(last % cols * celW, last / cols * celH, celW, celH));
+    };
+    if (counter)
+        drawPack((big ? counter->bigBoxBack : counter->boxBack).Get());
+    // The carrier holds the whole dish: its portion count went down as it
+    // was taken.
+    DishStackLook look;
+    look.scale = kCarriedScale;
+    look.compact = item->itemType >= 5;
+    const int step = look.compact ? 3 : settings ? settings->mFoodLayerHeight : 0;
+    look.step = static_cast<int>(static_cast<float>(step) * kCarriedScale);
+    DrawDishStack(g, *item, cx - w / 2, cy - hgt / 2, look);
+    g->SetColor(Color(255, 255, 255, 255));
+    if (counter)
+        drawPack((big ? counter->bigBoxFront : counter->boxFront).Get());
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,9 @@ public:
     int GetApproachFrame() const;
     sPoint GetHandPoint(int state) const;
     sPoint GetSingleFoodHandPoint(int state) const;
+    // Whether the state's picture shows the figure's back, so that what it
+    // holds before it is hidden behind it.
+    bool ShowsBack(int state) const;
     void DrawFrame(Graphics* g, QuillImage* picture, float px, float py, int cel);
     void DrawBody(Graphics* g, float px, float py);
     void DrawCarriedItem(Graphics* g);

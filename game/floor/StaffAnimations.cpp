@@ -367,11 +367,14 @@ int Staff::GetApproachFrame() const {
 namespace {
 
 // The carrying state a standing or in-and-out figure holds its item in, by
-// the approach mode; other states stay.
+// the approach mode; other states stay. The level walk through the counter
+// (34) and the second half of the walk down (33) hold it as their partners
+// (35 and 32) do: left without a hand point, the dish was drawn at the
+// figure's top-left corner, well away from it.
 int HandState(int state, int mode) {
     if (state != Staff::kInOut && state != Staff::kBack && state != Staff::kStanding)
         return state;
-    if (mode == 28 || mode == 30 || mode == 32 || mode == 35)
+    if (mode == 28 || mode == 30 || mode == 32 || mode == 33 || mode == 34 || mode == 35)
         return 5;
     if (mode == 29)
         return 8;
@@ -396,6 +399,17 @@ int HandDirectionOf(int state) {
 }
 
 } // namespace
+
+// Walking up with an item, serving from behind the counter and walking in
+// to an order table from its front (the "up_in" walks) are seen from
+// behind; every other picture a carrier shows faces the viewer or the side.
+bool Staff::ShowsBack(int state) const {
+    constexpr int kUpInRight = 12, kUpInLeft = 13;
+    if (state == kWalkUp + 2 || state == kBack)
+        return true;
+    const int k = state == kInOut ? GetDeviceAnimIndex() : -1;
+    return k == kUpInRight || k == kUpInLeft;
+}
 
 sPoint Staff::GetHandPoint(int state) const {
     const int d = HandDirectionOf(HandState(state, body.approachMode));

@@ -19,6 +19,21 @@ class TKeyframeAnimator;
 // mod 3, which for single foods is their variant (type - 100) mod 3.
 int SingleFoodSlot(int type);
 
+// A dish's layers with its sauce and hot marks, the layers' pictures placed
+// from (x, y) as a device places them (scaled by t, `step` apart, or in the
+// compact form), each with that alpha, outlined in green when asked, once
+// per portion. The devices and the carriers draw a dish through this, so
+// it looks the same in each place.
+struct DishStackLook {
+    float scale = 1.0f;
+    int alpha = 255;
+    int step = 0;
+    bool compact = false;
+    bool outlined = false;
+    int portions = 1;
+};
+void DrawDishStack(Graphics* g, const HandObject& item, int x, int y, const DishStackLook& look);
+
 // Everything on the floor that can be clicked or that works: kitchen
 // devices, order tables, tables, items, staff, bonuses, buttons and click
 // zones. It adds a device kind, where each person type stands to work it,

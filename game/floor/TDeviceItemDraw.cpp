@@ -213,47 +213,52 @@ void TDevice::DrawSingleFood(Graphics* g, HandObject* item, float t, int alpha) 
 // Full form: bottom, meat, the applied upgrades and the top, one layer
 // step apart. Compact form (dishes of types 5 to 99): 3 pixels apart, the
 // upgrades under the meat.
+void DrawDishStack(Graphics* g, const HandObject& item, int ix, int iy, const DishStackLook& look) {
+    const float t = look.scale;
+    const int alpha = look.alpha, step = look.step;
+    const bool compact = look.compact;
+    QuillImage* meat = item.pictures.empty() ? nullptr : item.pictures.front().Get();
+    const int applied = item.AppliedUpgradeCount();
+    std::vector<Layer> layers;
+    layers.push_back({item.bottomPicture.Get(), 0, kOutline, 2, 2});
+    const int meatLift = compact ? 3 + 3 * applied : step;
+    if (!compact)
+        layers.push_back({meat, meatLift, kMeatOutline, 3, 0});
+    int lift = compact ? 3 : step;
+    for (size_t u = 0; u < item.upgrades.size(); ++u) {
+        if (!item.upgrades[u])
+            continue;
+        lift += compact ? 3 : step;
+        QuillImage* picture = u < item.upgradePictures.size() ? item.upgradePictures[u].Get() : nullptr;
+        layers.push_back({picture, lift, kOutline, 2, 0});
+    }
+    if (compact)
+        layers.push_back({meat, meatLift, kMeatOutline, 3, 0});
+    const int topLift = compact ? 6 + 3 * applied : lift + step;
+    layers.push_back({item.topPicture.Get(), topLift, kOutline, 2, -2});
+    for (int portion = 0; portion < look.portions; ++portion) {
+        Rect top;
+        for (const Layer& layer : layers)
+            top = DrawLayer(g, layer, ix, iy, t, alpha, look.outlined);
+        if (item.sauced && item.saucePicture.Get())
+            g->DrawImage(item.saucePicture.Get(), top.x + item.sauceDx + (compact ? 6 : 0), top.y + item.sauceDy);
+        if (item.hot && item.hotPicture.Get()) {
+            g->SetColorizeImages(true);
+            g->SetColor(WhiteWithAlpha(item.blinkAlpha));
+            g->DrawImage(item.hotPicture.Get(), top.x + item.hotDx, top.y + item.hotDy);
+            g->SetColorizeImages(false);
+        }
+    }
+}
+
 void TDevice::DrawDishLayers(Graphics* g, HandObject* item, float t, int alpha, int step, bool compact) {
     const int ix = static_cast<int>(item->x), iy = static_cast<int>(item->y);
-    const int applied = item->AppliedUpgradeCount();
     if (!compact && alpha == 255 && item->itemType < 4 && item->shadowPicture.Get()) {
         g->SetColor(kWhite);
         const int side = static_cast<int>(static_cast<float>(kShadowSize) * t);
         DrawInto(g, item->shadowPicture.Get(), Rect(ix, iy, side, side));
     }
-    std::vector<Layer> layers;
-    layers.push_back({item->bottomPicture.Get(), 0, kOutline, 2, 2});
-    const int meatLift = compact ? 3 + 3 * applied : step;
-    if (!compact)
-        layers.push_back(
-            {item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
-    int lift = compact ? 3 : step;
-    for (size_t u = 0; u < item->upgrades.size(); ++u) {
-        if (!item->upgrades[u])
-            continue;
-        lift += compact ? 3 : step;
-        QuillImage* picture = u < item->upgradePictures.size() ? item->upgradePictures[u].Get() : nullptr;
-        layers.push_back({picture, lift, kOutline, 2, 0});
-    }
-    if (compact)
-        layers.push_back(
-            {item->pictures.empty() ? nullptr : item->pictures.front().Get(), meatLift, kMeatOutline, 3, 0});
-    const int topLift = compact ? 6 + 3 * applied : lift + step;
-    layers.push_back({item->topPicture.Get(), topLift, kOutline, 2, -2});
-    const bool outlined = itemHover && hoveredItem == item->id;
-    for (int portion = 0; portion < item->portions; ++portion) {
-        Rect top;
-        for (const Layer& layer : layers)
-            top = DrawLayer(g, layer, ix, iy, t, alpha, outlined);
-        if (item->sauced && item->saucePicture.Get())
-            g->DrawImage(item->saucePicture.Get(), top.x + item->sauceDx + (compact ? 6 : 0), top.y + item->sauceDy);
-        if (item->hot && item->hotPicture.Get()) {
-            g->SetColorizeImages(true);
-            g->SetColor(WhiteWithAlpha(item->blinkAlpha));
-            g->DrawImage(item->hotPicture.Get(), top.x + item->hotDx, top.y + item->hotDy);
-            g->SetColorizeImages(false);
-        }
-    }
+    DrawDishStack(g, *item, ix, iy, {t, alpha, step, compact, itemHover && hoveredItem == item->id, item->portions});
 }
 
 } // namespace Quill

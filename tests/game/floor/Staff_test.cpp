@@ -759,10 +759,12 @@ TEST(Staff, AnItemCarriedUpIsDrawnBehindTheBodyAndCarriedDownInFront) {
     }
 }
 
-// A worker carries a layered dish closed in the order tables' box: the last
-// cel of the box front (the big box above type 3), its top-left corner at
-// the hand point less half the dish picture, moved by the box offset.
-TEST(Staff, ALayeredDishIsCarriedAsTheLastCelOfItsBoxAtTheHand) {
+// A worker carries a layered dish packed as the order table packed it: the
+// last cel of the wrap's front (the big wrap above type 3) drawn over the
+// dish at seven tenths of its size, its top-left corner at the hand point
+// less half the dish picture, moved by the wrap offset, all scaled about
+// the hand point.
+TEST(Staff, ALayeredDishIsCarriedInTheLastCelOfItsWrapAtTheHand) {
     constexpr uint32_t kBody = 0xD02020, kOpen = 0x808080, kClosed = 0x20C040, kBigClosed = 0xE0C020;
     // Boxes of 4 x 2 cels of 20 x 20: only the last cel has its own colour.
     const auto box = [](uint32_t closed) {
@@ -800,16 +802,19 @@ TEST(Staff, ALayeredDishIsCarriedAsTheLastCelOfItsBoxAtTheHand) {
         const int state = hero.GetAnimState();
         ASSERT_NE(hero.SelectAnimation(state), nullptr);
         const Quill::sPoint h = hero.GetHandPoint(state);
-        const int left = int(float(hero.frameDx) + hero.x + float(h.x) * hero.scale) -
-                         food.GetWidth() / std::max(food.GetCols(), 1) / 2 + settings.mFoodBoxDX;
-        const int top = int(float(hero.frameDy) + hero.y + float(h.y) * hero.scale) -
-                        food.GetHeight() / std::max(food.GetRows(), 1) / 2 + settings.mFoodBoxDY;
+        // Seven tenths of each length, as the carrier scales them.
+        const auto scaled = [](int length) { return int(float(length) * 0.7f); };
+        const int left = int(float(hero.frameDx) + hero.x + float(h.x) * hero.scale) +
+                         scaled(settings.mFoodBoxDX - food.GetWidth() / std::max(food.GetCols(), 1) / 2);
+        const int top = int(float(hero.frameDy) + hero.y + float(h.y) * hero.scale) +
+                        scaled(settings.mFoodBoxDY - food.GetHeight() / std::max(food.GetRows(), 1) / 2);
+        const int side = scaled(20);
         game.Frames(2);
         const gametest::Screenshot shot = game.TakeScreenshot();
-        EXPECT_EQ(shot.At(left, top), c.closed);
-        EXPECT_EQ(shot.At(left + 19, top + 19), c.closed);
-        EXPECT_NE(shot.At(left - 1, top + 10), c.closed);
-        EXPECT_NE(shot.At(left + 10, top - 1), c.closed);
-        EXPECT_NE(shot.At(left + 20, top + 10), c.closed);
+        EXPECT_EQ(shot.At(left + 1, top + 1), c.closed);
+        EXPECT_EQ(shot.At(left + side - 2, top + side - 2), c.closed);
+        EXPECT_NE(shot.At(left - 2, top + side / 2), c.closed);
+        EXPECT_NE(shot.At(left + side / 2, top - 2), c.closed);
+        EXPECT_NE(shot.At(left + side + 1, top + side / 2), c.closed);
     }
 }

@@ -41,6 +41,9 @@ constexpr Colour patty = hex(0x7a4125);
 constexpr Colour lettuce = hex(0x77c043);
 constexpr Colour tomato = hex(0xe4483b);
 constexpr Colour cheese = hex(0xf7c948);
+// Red onion: a violet skin round pale rings.
+constexpr Colour onion = hex(0x9c4f9a);
+constexpr Colour onionFlesh = hex(0xf4e4f1);
 constexpr Colour icePink = hex(0xf9c5d5);
 constexpr Colour iceVanilla = hex(0xfff1b8);
 constexpr Colour iceBlue = hex(0xc8e6ff);

@@ -22,10 +22,11 @@ double lineFor(double w) {
     return w < 40 ? kSmallOutline : kOutline;
 }
 
-// The double burger's bun is toasted darker. The cheeseburger keeps the
-// plain bun: a paler one came too near its cheese, which must stand out.
+// The double burger's bun is toasted well darker, so that it reads apart
+// from the burger's at a glance. The cheeseburger keeps the plain bun: a
+// paler one came too near its cheese, which must stand out.
 Colour bunOf(int dish) {
-    return dish == 3 ? darker(palette::bun, 0.12) : palette::bun;
+    return dish == 3 ? darker(palette::bun, 0.22) : palette::bun;
 }
 
 // How far the filling of a dish rises above one plain patty: the
@@ -124,14 +125,21 @@ void tomatoSlices(cairo_t* cr, double cx, double bottom, double w, double h) {
     }
 }
 
+// Red onion rings: pale rings with their violet skin round the outer
+// edge and a hole in the middle.
 void onionRings(cairo_t* cr, double cx, double bottom, double w, double h) {
+    const double skin = std::max(1.2, w * 0.038);
     for (int i : {-1, 1, 0}) {
-        const double ox = cx + i * w * 0.3;
-        ellipse(cr, ox, bottom - h / 2, w * 0.19, h / 2);
-        ellipse(cr, ox, bottom - h / 2, w * 0.09, h * 0.2);
+        const double ox = cx + i * w * 0.3, rx = w * 0.2, ry = h / 2, cy = bottom - ry;
+        ellipse(cr, ox, cy, rx, ry);
+        ellipse(cr, ox, cy, rx * 0.42, ry * 0.38);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        shaded(cr, hex(0xe9d3f0), {ox - w * 0.19, bottom - h, w * 0.38, h}, lineFor(w));
+        shaded(cr, palette::onionFlesh, {ox - rx, cy - ry, 2 * rx, 2 * ry}, lineFor(w));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        ellipse(cr, ox, cy, rx - skin * 0.9, std::max(0.5, ry - skin * 0.9));
+        cairo_set_line_width(cr, skin);
+        setColour(cr, palette::onion);
+        cairo_stroke(cr);
     }
 }
 
@@ -171,22 +179,32 @@ void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, d
         }
         break;
     case DishLayer::Topping1:
-        lettuce(cr, cx, above, w, (kLayer + 0.5) * k);
+        topping(cr, 1, cx, above, w);
         break;
     case DishLayer::Topping2:
-        tomatoSlices(cr, cx, above, w, (kLayer - 0.5) * k);
+        topping(cr, 2, cx, above, w);
         break;
     case DishLayer::Topping3:
-        // A second slab of cheese; the cheeseburger has its slab already
-        // and takes onion rings.
-        if (dish == 2)
-            onionRings(cr, cx, above, w, kLayer * k);
-        else
-            cheeseSlab(cr, cx, above - 4 * k, w * 1.08, 4 * k, 2 * k);
+        topping(cr, 3, cx, above, w);
         break;
     case DishLayer::Top:
     case DishLayer::TopHot:
         topBun(cr, dish, cx, above, w, 13 * k, layer == DishLayer::TopHot);
+        break;
+    }
+}
+
+void topping(cairo_t* cr, int kind, double cx, double bottom, double w) {
+    const double k = w / kRefWidth;
+    switch (kind) {
+    case 1:
+        lettuce(cr, cx, bottom, w, (kLayer + 0.5) * k);
+        break;
+    case 2:
+        tomatoSlices(cr, cx, bottom, w, (kLayer - 0.5) * k);
+        break;
+    default:
+        onionRings(cr, cx, bottom, w, kLayer * k);
         break;
     }
 }

@@ -11,6 +11,11 @@ namespace art {
 // with no offset, so the game lifts each one by its layer step.
 enum class DishLayer { Bottom, Meat, Top, TopHot, Topping1, Topping2, Topping3 };
 void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, double w);
+// One topping as it lies on a dish w wide, its foot at (cx, bottom): 1
+// lettuce, 2 tomato slices, 3 onion rings, the same on every dish. The
+// topping stations heap their topping with this drawing too, so that a
+// station always shows what it adds.
+void topping(cairo_t* cr, int kind, double cx, double bottom, double w);
 // The whole dish stacked as the game stacks it, scaled to the width
 // (icons, signs).
 void dishStack(cairo_t* cr, int dish, double cx, double base, double w);

@@ -557,6 +557,16 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
     hat(cr, cx, headY, headR, look, View::Front);
 }
 
+namespace {
+
+// How far below the shoulders held hands are, in torso lengths: before the
+// chest, or as low as hanging hands when carrying.
+double holdDepth(const Pose& pose) {
+    return pose.holdLow ? 0.85 : 0.5;
+}
+
+} // namespace
+
 Point handPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side) {
     const Proportions p{height};
     const Point shoulder = shoulderPosition(cx, feetY, height, look, pose, side);
@@ -572,7 +582,7 @@ Point handPosition(double cx, double feetY, double height, const Look& look, con
             return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
         }
         if (pose.holdFront)
-            return {cx + sideDepth(height, look) + height * 0.05 - back, shoulder.y + p.torso() * 0.5};
+            return {cx + sideDepth(height, look) + height * 0.05 - back, shoulder.y + p.torso() * holdDepth(pose)};
         const double a = swing * 0.55;
         return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
     }
@@ -584,7 +594,7 @@ Point handPosition(double cx, double feetY, double height, const Look& look, con
         return {shoulder.x + std::sin(a) * reach, shoulder.y + std::cos(a) * reach};
     }
     if (pose.holdFront)
-        return {cx + side * height * 0.045, shoulder.y + p.torso() * 0.5};
+        return {cx + side * height * 0.045, shoulder.y + p.torso() * holdDepth(pose)};
     const double limbW = limbWidth(height, look);
     return {shoulder.x + side * limbW * 0.5 + swing * height * 0.04, shoulder.y + p.torso() * 0.85};
 }

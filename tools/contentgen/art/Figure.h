@@ -40,6 +40,7 @@ struct Pose {
     double rightArm = 0;
     bool armsUp = false;    // both hands raised (cheering, carrying a tray)
     bool holdFront = false; // both hands together before the chest (a book, a dish)
+    bool holdLow = false;   // with holdFront: the hands as low as hanging ones (carrying a packed dish)
     double wave = 0;        // the right arm raised, 0 down to 1 straight up (waving, pointing)
     Mood mood = Mood::Joy;
     View view = View::Front;

@@ -4,6 +4,7 @@
 // stations that add a topping to a dish.
 #include "art/Art.h"
 #include "art/Devices.h"
+#include "art/Dishes.h"
 #include "art/Picture.h"
 #include "art/PictureTask.h"
 #include "art/Props.h"
@@ -130,36 +131,23 @@ void plate(Picture& p) {
     cairo_stroke(cr);
 }
 
-// The topping a station adds, heaped in its tray: cheese wedges, lettuce
-// leaves or tomato slices by the station's kind.
-void toppingHeap(cairo_t* cr, int kind, double cx, double cy) {
-    for (int i = 0; i < 3; ++i) {
-        const double x = cx - 14 + i * 14, y = cy + (i % 2) * 2;
-        if (kind == 1) {
-            leaf(cr, x, y, 14, -0.4 + i * 0.4);
-        } else if (kind == 2) {
-            ellipse(cr, x, y, 7, 5);
-            shaded(cr, palette::tomato, {x - 7, y - 5, 14, 10}, 1.2);
-            ellipse(cr, x, y, 3, 2);
-            flat(cr, hex(0xf6a08f), 0);
-        } else {
-            cairo_move_to(cr, x - 7, y + 4);
-            cairo_line_to(cr, x + 7, y + 4);
-            cairo_line_to(cr, x + 5, y - 6);
-            cairo_close_path(cr);
-            shaded(cr, palette::cheese, {x - 7, y - 6, 14, 10}, 1.2);
-        }
-    }
+// The topping a station adds, heaped in its tray and drawn as it lies on a
+// dish: the station in slot k gives a dish its topping k + 1 (kind 0
+// lettuce, 1 tomato slices, 2 onion rings).
+void toppingHeap(cairo_t* cr, int kind, double cx, double bottom) {
+    topping(cr, kind + 1, cx - 3, bottom, 36);
+    topping(cr, kind + 1, cx + 3, bottom - 6, 32);
 }
 
-// A topping station, 100 x 72: a small counter with a glass-fronted tray
-// of its topping and a work board where the dish is set. Its trim shows
-// its level: wood, then silver, then gold with stars.
+// A topping station, 100 x 72: a small counter with a tray of its topping,
+// a work board where the dish is set and its topping painted large on the
+// front, so that it reads at a glance. Its trim shows its level: wood,
+// then silver, then gold with stars.
 void toppingStation(cairo_t* cr, int kind, int level) {
     floorShadow(cr, 50, 66, 44, 3.5);
     const Box front{5, 30, 90, 36};
     roundedRect(cr, front, 4);
-    shaded(cr, kind == 1 ? palette::wallMint : kind == 2 ? palette::wallPeach : palette::wallCream, front);
+    shaded(cr, kind == 0 ? palette::wallMint : kind == 1 ? palette::wallPeach : palette::wallCream, front);
     const Colour trim = level >= 3 ? palette::gold : level == 2 ? palette::silver : palette::woodWarm;
     const Box top{3, 24, 94, 10};
     roundedRect(cr, top, 4);
@@ -168,12 +156,13 @@ void toppingStation(cairo_t* cr, int kind, int level) {
     const Box tray{8, 8, 46, 20};
     roundedRect(cr, tray, 4);
     shaded(cr, palette::metal, tray);
-    toppingHeap(cr, kind, 31, 16);
+    toppingHeap(cr, kind, 31, 25);
     const Box board{60, 16, 34, 10};
     roundedRect(cr, board, 3);
     shaded(cr, palette::woodWarm, board, 1.5);
+    topping(cr, kind + 1, 54, 60, 58);
     for (int s = 0; s < level - 1; ++s) {
-        star(cr, 14 + s * 14, 50, 5, 2.2);
+        star(cr, 14 + s * 14, 41, 5, 2.2);
         flat(cr, palette::gold, 1);
     }
 }

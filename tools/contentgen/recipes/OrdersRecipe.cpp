@@ -1,6 +1,6 @@
 // The counter where orders are taken and served: the order tables with
-// their price tag, the boxes that close over a dish (a clamshell for the
-// cooked dishes, a paper bag for the rest), the bonus table with its
+// their price tag, the packing of a dish (a paper wrap round a cooked
+// dish's foot, a paper bag for the rest), the bonus table with its
 // charge bar, the order bubble, the menu book a customer leafs through, the
 // spot each customer stands on, the marks of a dish that will go to nobody,
 // and the chime of the bonus table.
@@ -93,50 +93,46 @@ template <typename DrawCel> Task boxSheet(const std::string& file, DrawCel drawC
 const Colour kCardboard = hex(0xf0d9a8);
 const Colour kBagPaper = hex(0xd9b17c);
 
-// The clamshell's lid is hinged at the back of the tray: in the first half
-// it stands up behind the dish and tips forward (back picture), in the
-// second half it comes down over the dish (front picture).
-constexpr double kRim = 34;
+// A cooked dish is packed in a paper wrap round its foot, so that the
+// dish itself stays in view: its patty, cheese, toppings and marks read
+// as in the order bubble, on the table and in the carrier's hands. The
+// game draws the wrap's cels with their top-left corner 6 px left of and
+// 5 px above the dish picture's, so the dish's foot stands at (28, 45)
+// and its bottom bun spans x 11 to 45.
+constexpr double kWrapCx = 28, kWrapFoot = 46, kWrapHalf = 19, kWrapTop = 39;
 
-void clamLid(cairo_t* cr, double height) {
-    cairo_move_to(cr, 6, kRim);
-    cairo_curve_to(cr, 6, kRim - height * 1.3, 50, kRim - height * 1.3, 50, kRim);
-    cairo_close_path(cr);
-    shaded(cr, kCardboard, {6, kRim - height, 44, height});
+// The wrap's edge at height t of its rise: a row of soft paper points.
+void wrapEdge(cairo_t* cr, double left, double right, double top) {
+    const int points = 6;
+    const double step = (right - left) / points;
+    for (int i = 0; i <= points; ++i)
+        cairo_line_to(cr, left + i * step, top + (i % 2 ? 1.5 : -0.5));
 }
 
-// The tray's inside wall, and the open lid while it stands.
+// The back of the wrap: it stands up behind the dish as it closes, only
+// its sides showing beside the bun.
 void clamBack(cairo_t* cr, double t) {
-    if (t < 0.5) {
-        const double up = 26 * (1 - 2 * t);
-        cairo_rectangle(cr, 8, kRim - 4 - up, 40, up + 4);
-        shaded(cr, darker(kCardboard, 0.1), {8, kRim - 4 - up, 40, up + 4});
-    }
-    cairo_move_to(cr, 8, 30);
-    cairo_line_to(cr, 48, 30);
-    cairo_line_to(cr, 45, 43);
-    cairo_line_to(cr, 11, 43);
+    const double top = kWrapFoot - (kWrapFoot - kWrapTop + 2) * t;
+    cairo_move_to(cr, kWrapCx - kWrapHalf, kWrapFoot);
+    wrapEdge(cr, kWrapCx - kWrapHalf, kWrapCx + kWrapHalf, top);
+    cairo_line_to(cr, kWrapCx + kWrapHalf, kWrapFoot);
     cairo_close_path(cr);
-    shaded(cr, darker(kCardboard, 0.15), {8, 30, 40, 13});
+    shaded(cr, darker(kCardboard, 0.15), {kWrapCx - kWrapHalf, top, 2 * kWrapHalf, kWrapFoot - top}, kSmallOutline);
 }
 
-// The tray's front wall and, in the second half, the lid over the dish.
+// The front of the wrap: from a sheet under the dish it folds up round the
+// bottom bun; closed, a leaf sticker seals it.
 void clamFront(cairo_t* cr, double t) {
-    cairo_move_to(cr, 6, kRim);
-    cairo_line_to(cr, 50, kRim);
-    cairo_line_to(cr, 46, 44);
-    cairo_line_to(cr, 10, 44);
+    const double top = kWrapFoot - 2 - (kWrapFoot - 2 - kWrapTop) * t;
+    const double half = kWrapHalf + 1 - t;
+    cairo_move_to(cr, kWrapCx - half + 2, kWrapFoot);
+    cairo_line_to(cr, kWrapCx - half, top);
+    wrapEdge(cr, kWrapCx - half, kWrapCx + half, top);
+    cairo_line_to(cr, kWrapCx + half - 2, kWrapFoot);
     cairo_close_path(cr);
-    shaded(cr, kCardboard, {6, kRim, 44, 10});
-    if (t <= 0.5)
-        return;
-    const double dome = 24 * (2 * t - 1);
-    clamLid(cr, dome);
-    cairo_move_to(cr, 16, kRim - dome * 0.5);
-    cairo_line_to(cr, 40, kRim - dome * 0.5);
-    detail(cr);
+    shaded(cr, kCardboard, {kWrapCx - half, top, 2 * half, kWrapFoot - top}, kSmallOutline);
     if (t > 0.9)
-        leaf(cr, 28, kRim - dome * 0.4, 9, -0.6);
+        leaf(cr, kWrapCx, (top + kWrapFoot) / 2, 8, -0.6);
 }
 
 // The paper bag: its back wall rises behind the food.

@@ -60,8 +60,10 @@ void drawCel(cairo_t* cr, double cx, double feetY, double height, const Look& lo
         pose = walkPose(frame * 8 / std::max(1, frames));
         break;
     case Motion::Carry: {
+        // The packed dish is held low, where the hands hang in the walks
+        // the game also shows a carrier in, so that it stays at the hands.
         pose = walkPose(frame * 8 / std::max(1, frames));
-        pose.holdFront = true;
+        pose.holdFront = pose.holdLow = true;
         break;
     }
     case Motion::Greet:
@@ -157,12 +159,21 @@ void applyFixedGrid(Sheet& sheet, int personType, int level) {
 // walk in sideways and out toward the viewer; the stations' and makers'
 // walk up into the top row ("t") or down into the bottom one ("b"); the
 // order tables are worked from behind ("up") or from the front ("down").
-Sheet deviceSheet(const std::string& name, View view, bool mirrored) {
+// A worker walks out of an order table sideways with the packed dish
+// before it, in the carrying pose.
+struct DeviceWalk {
+    const char* name;
+    View view;
+    bool mirrored;
+    bool carrying = false;
+};
+
+Sheet deviceSheet(const DeviceWalk& walk) {
     Sheet s;
-    s.name = name;
-    s.view = view;
-    s.mirrored = mirrored;
-    s.motion = Motion::Walk;
+    s.name = walk.name;
+    s.view = walk.view;
+    s.mirrored = walk.mirrored;
+    s.motion = walk.carrying ? Motion::Carry : Motion::Walk;
     return s;
 }
 
@@ -174,21 +185,20 @@ std::vector<Sheet> staffSheets() {
         {"t_walk_tray", 1, 8, View::Back, Motion::Carry}, {"r_walk_tray", 1, 8, View::Side, Motion::Carry},
         {"greet", 1, 8, View::Front, Motion::Greet},      {"win", 2, 8, View::Front, Motion::Joy},
     };
-    const struct {
-        const char* name;
-        View view;
-        bool mirrored;
-    } devices[] = {
-        {"st_in_r", View::Side, false},    {"st_in_l", View::Side, true},     {"st_out_r", View::Front, false},
-        {"st_out_l", View::Front, true},   {"f_in_t", View::Back, false},     {"f_in_b", View::Front, false},
-        {"f_out_t", View::Front, false},   {"f_out_b", View::Back, false},    {"s_in_t", View::Back, false},
-        {"s_in_b", View::Front, false},    {"s_out_t", View::Front, false},   {"s_out_b", View::Back, false},
-        {"up_in_r", View::Back, false},    {"up_in_l", View::Back, true},     {"up_out_r", View::Side, false},
-        {"up_out_l", View::Side, true},    {"down_in_r", View::Front, false}, {"down_in_l", View::Front, true},
-        {"down_out_r", View::Side, false}, {"down_out_l", View::Side, true},
+    const DeviceWalk devices[] = {
+        {"st_in_r", View::Side, false},          {"st_in_l", View::Side, true},
+        {"st_out_r", View::Front, false},        {"st_out_l", View::Front, true},
+        {"f_in_t", View::Back, false},           {"f_in_b", View::Front, false},
+        {"f_out_t", View::Front, false},         {"f_out_b", View::Back, false},
+        {"s_in_t", View::Back, false},           {"s_in_b", View::Front, false},
+        {"s_out_t", View::Front, false},         {"s_out_b", View::Back, false},
+        {"up_in_r", View::Back, false},          {"up_in_l", View::Back, true},
+        {"up_out_r", View::Side, false, true},   {"up_out_l", View::Side, true, true},
+        {"down_in_r", View::Front, false},       {"down_in_l", View::Front, true},
+        {"down_out_r", View::Side, false, true}, {"down_out_l", View::Side, true, true},
     };
-    for (const auto& d : devices)
-        sheets.push_back(deviceSheet(d.name, d.view, d.mirrored));
+    for (const DeviceWalk& d : devices)
+        sheets.push_back(deviceSheet(d));
     return sheets;
 }
 
@@ -207,11 +217,7 @@ std::vector<Sheet> heroSheets() {
         {"greet", 1, 8, View::Front, Motion::Greet},
         {"joy", 2, 8, View::Front, Motion::Joy},
     };
-    const struct {
-        const char* name;
-        View view;
-        bool mirrored;
-    } devices[] = {
+    const DeviceWalk devices[] = {
         {"walk_stove_in_l", View::Side, true},    {"walk_stove_in_r", View::Side, false},
         {"walk_stove_out_r", View::Front, false}, {"walk_stove_out_l", View::Front, true},
         {"walk_upg_t_in", View::Back, false},     {"walk_upg_b_in", View::Front, false},
@@ -219,12 +225,12 @@ std::vector<Sheet> heroSheets() {
         {"walk_single_t_in", View::Back, false},  {"walk_single_b_in", View::Front, false},
         {"walk_single_b_out", View::Back, false}, {"walk_single_t_out", View::Front, false},
         {"up_in_r", View::Back, false},           {"up_in_l", View::Back, true},
-        {"up_out_r", View::Side, false},          {"up_out_l", View::Side, true},
+        {"up_out_r", View::Side, false, true},    {"up_out_l", View::Side, true, true},
         {"down_in_r", View::Front, false},        {"down_in_l", View::Front, true},
-        {"down_out_r", View::Side, false},        {"down_out_l", View::Side, true},
+        {"down_out_r", View::Side, false, true},  {"down_out_l", View::Side, true, true},
     };
-    for (const auto& d : devices)
-        sheets.push_back(deviceSheet(d.name, d.view, d.mirrored));
+    for (const DeviceWalk& d : devices)
+        sheets.push_back(deviceSheet(d));
     return sheets;
 }
 
