@@ -41,6 +41,18 @@ template <typename Covers> std::vector<TextBox> WrappedLines(Quill::Widget& scre
     return lines;
 }
 
+// The lines a tutorial window writes: its text laid out in lines of even
+// length, each written on its own.
+std::vector<TextBox> PanelLines(Quill::Widget& window, const std::vector<std::wstring>& texts) {
+    gametest::TextBoxes g;
+    window.Draw(&g);
+    std::vector<TextBox> lines;
+    for (const TextBox& b : g.boxes)
+        if (std::find(texts.begin(), texts.end(), b.text) != texts.end())
+            lines.push_back(b);
+    return lines;
+}
+
 // The faults of a wrapped text of two lines or more: a line outside its
 // panel (frame included), and ink that does not fall into one band of rows
 // per line with a blank row between two bands.
@@ -100,8 +112,10 @@ TEST(WrappedText, TutorialAndNoteLinesStandApartInsideTheirPanels) {
     ASSERT_TRUE(game.RunUntil([&] { return step->GetAnimator() && step->GetAnimator()->IsFinished(); }, 300));
     game.Frames(2);
     const auto onStep = [&](int x, int y) { return gametest::UnderDialogPicture(*step, x, y); };
-    report += WrappedTextFaults("the intro's first tutorial step", WrappedLines(*step, onStep), onStep,
-                                game.TakeScreenshot());
+    auto* stepWindow = dynamic_cast<Quill::TTutorialWindow*>(step);
+    ASSERT_NE(stepWindow, nullptr);
+    report += WrappedTextFaults("the intro's first tutorial step", PanelLines(*step, stepWindow->mPanel.lines),
+                                onStep, game.TakeScreenshot());
 
     // Its Ok, then the pointer on the first goal's line opens the goals' note.
     gametest::ClickWidgetAt(game, step->mYesButton, step->mYesButton->x + step->mYesButton->width / 2,
@@ -128,7 +142,7 @@ TEST(WrappedText, TutorialAndNoteLinesStandApartInsideTheirPanels) {
         [&] { return scene->tutorWinArrived && window->GetAnimator() && window->GetAnimator()->IsFinished(); }, 600));
     game.Frames(2);
     const auto onWindow = [&](int x, int y) { return gametest::UnderLevelWindow(*scene, *window, x, y); };
-    report += WrappedTextFaults("the first level's third tip", WrappedLines(*window, onWindow), onWindow,
+    report += WrappedTextFaults("the first level's third tip", PanelLines(*window, window->mPanel.lines), onWindow,
                                 game.TakeScreenshot());
 
     EXPECT_TRUE(report.empty()) << report;
