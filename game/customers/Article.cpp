@@ -364,11 +364,23 @@ void Article::DrawPrice(Graphics* g) {
     QuillImage* coin = bonusMode ? nullptr : costIcon.Get();
     const int coinSize = coin ? kPriceCoin : 0, gap = coin ? kPriceCoinGap : 0;
     const int width = g->GetFont() ? g->GetFont()->StringWidth(price) : 0;
-    const int left = static_cast<int>(x) + priceX - (coinSize + gap + width) / 2;
+    const int left = PriceLeft(coinSize + gap + width);
     if (coin)
         g->DrawImage(coin, Rect(left, static_cast<int>(y) + costIconY, coinSize, coinSize),
                      Rect(0, 0, coin->GetWidth(), coin->GetHeight()));
     g->WriteString(price, left + coinSize + gap, static_cast<int>(y) + priceY - (bonusMode ? 3 : 0), -1, -1);
+}
+
+// A table standing over this one's right end (the bonus table beside the
+// third) would hide the price: it then ends just before that table.
+int Article::PriceLeft(int width) const {
+    constexpr int kClearance = 3;
+    int left = static_cast<int>(x) + priceX - width / 2;
+    if (const Client_Article_Manager* counter = Counter(game))
+        for (const Article* other : counter->tables)
+            if (other != this && other->pickable && other->x > x && other->x < left + width + kClearance)
+                left = static_cast<int>(other->x) - kClearance - width;
+    return left;
 }
 
 void Article::Draw(Graphics* g) {

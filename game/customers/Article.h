@@ -88,6 +88,7 @@ public:
     // The price's coin is drawn this large, this far before the digits.
     static constexpr int kPriceCoin = 12, kPriceCoinGap = 2;
     void DrawPrice(Graphics* g);
+    int PriceLeft(int width) const;
     ImageRef costIcon;
     ImageRef nobodyOrderedMark, nobodyAtCounterMark;
     int costIconX = 0, costIconY = 0;

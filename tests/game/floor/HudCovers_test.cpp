@@ -255,6 +255,34 @@ TEST(HudCovers, NoBubbleOrSignCoversANumberOrAnotherBubble) {
     }
 }
 
+// With the bonus table the counter holds four tables, the last standing
+// over the third one's right end: every price (its coin and digits) ends
+// before the next table's picture, where nothing covers it.
+TEST(HudCovers, EachOrderTablesPriceStaysInSightBesideTheBonusTable) {
+    GameDriver game;
+    gametest::NoCustomers(game);
+    TGame* scene = gametest::StartStoryLevel(game, 51, {}, false, {{L"Bonus_18", 1}});
+    ASSERT_NE(scene, nullptr);
+    const std::vector<Quill::Article*>& tables = scene->articles->tables;
+    ASSERT_EQ(tables.size(), 4u);
+    ASSERT_TRUE(tables.back()->bonusMode);
+    for (size_t i = 0; i + 1 < tables.size(); ++i) {
+        TextBoxes drawn;
+        tables[i]->Draw(&drawn);
+        std::vector<Rect> parts;
+        for (const TextBox& text : drawn.boxes)
+            parts.push_back(Box(text));
+        for (const Drawn& picture : drawn.pictures)
+            if (picture.image == tables[i]->costIcon.Get())
+                parts.push_back(Box(picture));
+        ASSERT_EQ(parts.size(), 2u) << "table " << i + 1 << "'s price and coin";
+        for (const Rect& part : parts)
+            EXPECT_LT(part.x + part.width, int(tables[i + 1]->x))
+                << "table " << i + 1 << "'s price at " << Name(part) << " runs under the next table at x "
+                << tables[i + 1]->x;
+    }
+}
+
 // A customer's mood bubble hangs over the figure; one that would hang over
 // a signboard of the HUD (a customer walking out past the first table under
 // the timers, or past the last one under the cash) stands under it
