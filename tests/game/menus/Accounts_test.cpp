@@ -12,6 +12,7 @@
 #include "game/shell/Profile.h"
 #include "support/game/GameFixtures.h"
 #include "support/game/MenuSteps.h"
+#include "support/game/TextBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,11 @@ TEST(Accounts, AtSixPlayersTheScreenSaysWhyThereIsNoNew) {
         for (int x = create->x; x < create->x + create->width; ++x)
             lit += (shot.At(x, y) & 0xff) > 0xd0 && ((shot.At(x, y) >> 16) & 0xff) > 0xd0;
     EXPECT_GT(lit, 40) << "no message in place of New";
+    // All of it: no word is dropped to fit its place.
+    gametest::TextBoxes texts;
+    accounts->Draw(&texts);
+    for (const gametest::TextBox& text : texts.boxes)
+        EXPECT_FALSE(text.cut) << "\"" << Quill::WideToNarrow(text.text) << "\" loses words";
 }
 
 TEST(Accounts, DeletingTheLastPlayerAsksForANewOne) {
