@@ -325,6 +325,30 @@ TEST(WorldMap, TheInfoWindowTextsOfAPoint) {
     EXPECT_EQ(map->PointTimeText(), L"    -") << "the current level is not played yet";
 }
 
+// The pointer anywhere on a ranking row's words, top or bottom, opens that
+// row's card, not its neighbour's.
+TEST(WorldMap, PointingAtARankingRowOpensThatRowsCard) {
+    GameDriver game;
+    StartPlayer(game, {{L"Level", 10}});
+    Map* map = OpenMap(game);
+    ASSERT_NE(map, nullptr);
+    game.Ticks(100);
+    gametest::TextBoxes drawn;
+    map->Draw(&drawn);
+    ASSERT_FALSE(map->mCompZones.empty());
+    for (size_t row = map->mCompZones.size(); row-- > 0;) {
+        const std::wstring& name = map->mComps[row].mName;
+        const auto box = std::find_if(drawn.boxes.begin(), drawn.boxes.end(),
+                                      [&](const gametest::TextBox& b) { return b.text == name; });
+        ASSERT_NE(box, drawn.boxes.end()) << Quill::WideToNarrow(name);
+        for (const int y : {box->y + 1, box->y + box->h - 1}) {
+            game.MouseMove(box->x + 4, y);
+            game.Frames(2);
+            EXPECT_EQ(map->mInfoIndex, int(row)) << Quill::WideToNarrow(name) << " pointed at y " << y;
+        }
+    }
+}
+
 TEST(WorldMap, EscapeReturnsToANewMainMenuWithTheClick) {
     GameDriver game;
     StartPlayer(game);
