@@ -177,6 +177,19 @@ Sheet deviceSheet(const DeviceWalk& walk) {
     return s;
 }
 
+// The walks into and out of the order tables, the same files for every
+// worker and the heroine.
+void addCounterWalks(std::vector<Sheet>& sheets) {
+    const DeviceWalk walks[] = {
+        {"up_in_r", View::Back, false},          {"up_in_l", View::Back, true},
+        {"up_out_r", View::Side, false, true},   {"up_out_l", View::Side, true, true},
+        {"down_in_r", View::Front, false},       {"down_in_l", View::Front, true},
+        {"down_out_r", View::Side, false, true}, {"down_out_l", View::Side, true, true},
+    };
+    for (const DeviceWalk& d : walks)
+        sheets.push_back(deviceSheet(d));
+}
+
 std::vector<Sheet> staffSheets() {
     std::vector<Sheet> sheets = {
         {"b_stand", 1, 8, View::Front, Motion::Stand},    {"t_distr", 1, 8, View::Back, Motion::Serve},
@@ -192,13 +205,10 @@ std::vector<Sheet> staffSheets() {
         {"f_out_t", View::Front, false},         {"f_out_b", View::Back, false},
         {"s_in_t", View::Back, false},           {"s_in_b", View::Front, false},
         {"s_out_t", View::Front, false},         {"s_out_b", View::Back, false},
-        {"up_in_r", View::Back, false},          {"up_in_l", View::Back, true},
-        {"up_out_r", View::Side, false, true},   {"up_out_l", View::Side, true, true},
-        {"down_in_r", View::Front, false},       {"down_in_l", View::Front, true},
-        {"down_out_r", View::Side, false, true}, {"down_out_l", View::Side, true, true},
     };
     for (const DeviceWalk& d : devices)
         sheets.push_back(deviceSheet(d));
+    addCounterWalks(sheets);
     return sheets;
 }
 
@@ -224,13 +234,10 @@ std::vector<Sheet> heroSheets() {
         {"walk_upg_b_out", View::Back, false},    {"walk_upg_t_out", View::Front, false},
         {"walk_single_t_in", View::Back, false},  {"walk_single_b_in", View::Front, false},
         {"walk_single_b_out", View::Back, false}, {"walk_single_t_out", View::Front, false},
-        {"up_in_r", View::Back, false},           {"up_in_l", View::Back, true},
-        {"up_out_r", View::Side, false, true},    {"up_out_l", View::Side, true, true},
-        {"down_in_r", View::Front, false},        {"down_in_l", View::Front, true},
-        {"down_out_r", View::Side, false, true},  {"down_out_l", View::Side, true, true},
     };
     for (const DeviceWalk& d : devices)
         sheets.push_back(deviceSheet(d));
+    addCounterWalks(sheets);
     return sheets;
 }
 
