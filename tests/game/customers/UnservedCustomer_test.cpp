@@ -59,7 +59,7 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game, 11);
     ASSERT_NE(scene, nullptr);
-    Robot robot(game, PointerPace::Kind::Human);
+    Robot robot(game, PointerPace::Kind::Skilled);
     std::map<int, Seen> seen;
     int closedAt = -1, lastCallAt = -1, late = -1;
     robot.LeaveUnserved([&](const Client_Article& order) {
