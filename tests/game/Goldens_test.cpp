@@ -149,6 +149,7 @@ void ExpectShownResult(GameDriver& game, char letter, const char* golden) {
 // the level begins, then the robot plays it to its end. Standing past the
 // gold time gives silver; past the silver time, no cup.
 TEST(Goldens, StoryResultsWithSilverAndWithoutACup) {
+    constexpr int kSilverEarly = 1500;
     struct Case {
         const char* golden;
         char letter;
@@ -158,7 +159,10 @@ TEST(Goldens, StoryResultsWithSilverAndWithoutACup) {
         GameDriver game;
         TGame* scene = gametest::PlayStoryLevel(game, 0);
         ASSERT_NE(scene, nullptr) << c.golden;
-        game.Ticks(c.silver ? scene->goldTime : scene->silverTime);
+        // Served at once after the wait, the customers who came meanwhile
+        // still take the robot a few seconds: the silver case waits a quarter
+        // minute less than the gold time.
+        game.Ticks(c.silver ? scene->goldTime - kSilverEarly : scene->silverTime);
         gametest::Robot robot(game);
         ASSERT_TRUE(robot.PlayFloor(*scene, scene->silverTime)) << c.golden;
         ExpectShownResult(game, c.letter, c.golden);

@@ -398,7 +398,7 @@ void PlaySurvival(int minutes, const std::optional<SessionFigures>& expected) {
 
 TEST(Soak, FiveMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {
     PlaySurvival(5,
-                 SessionFigures{31, 12, 8, 43, 17, 28, 213, 341, {{5, 5}, {8, 9}, {18, 14}, {8, 8}, {0, 0}, {6, 6}}});
+                 SessionFigures{31, 12, 8, 41, 18, 25, 196, 380, {{5, 5}, {7, 7}, {18, 14}, {7, 9}, {0, 0}, {5, 6}}});
 }
 
 TEST(Soak, ThirtyMinutesOfSurvivalWithEveryBonusKeepEverythingBounded) {

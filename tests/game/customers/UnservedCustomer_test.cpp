@@ -74,8 +74,8 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
             missed = order.clientId;
         if (missed != -1 && ordered) {
             const Seen& overlooked = seen[missed];
-            if (order.clientId == missed ||
-                (overlooked.leftAt == -1 && it->second.orderedAt >= overlooked.orderedAt && SameWish(order, overlooked)))
+            if (order.clientId == missed || (overlooked.leftAt == -1 && it->second.orderedAt >= overlooked.orderedAt &&
+                                             SameWish(order, overlooked)))
                 return true;
         }
         if (late == -1 || it == seen.end())

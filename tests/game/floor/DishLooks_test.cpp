@@ -10,8 +10,10 @@
 // looked for at its carrier's hands, found in the carrier's own picture.
 #include "framework/app/QuillAppBase.h"
 #include "game/customers/Article.h"
+#include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
+#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
@@ -43,6 +45,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 using gametest::GameDriver;
@@ -857,6 +860,7 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
         gametest::Robot robot(game);
         std::set<std::pair<const Quill::Client_Article*, int>> bubblesRead;
         std::map<std::string, int> carriesSeen;
+        std::map<const Quill::Staff*, int> heldAtLastStep;
         for (int t = 0; t < kTicksPerLevel && game.Top() == L"Game"; t += kStep) {
             if (auto played = robot.PlayFloor(*scene, kStep);
                 !played && std::string(played.message()).find("ran out") == std::string::npos)
@@ -877,6 +881,17 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
                     member && member->heldItem != -1 ? scene->FindHandObject(member->heldItem) : nullptr;
                 if (!item || !item->IsLayeredDish() || member->body.facing == Quill::Staff::kStanding ||
                     member->ShowsBack(member->GetAnimState()))
+                    continue;
+                // A dish taken since the last step may be taken since the
+                // frame on screen was drawn: it is read from the next step on.
+                // One its customer has in hand is no longer the carrier's to
+                // show, though the carrier still counts it until she turns
+                // back.
+                if (std::exchange(heldAtLastStep[member], item->id) != item->id)
+                    continue;
+                const Quill::Client* customer =
+                    scene->clients ? scene->clients->GetClientById(order->clientId) : nullptr;
+                if (!customer || customer->mainDishes.empty())
                     continue;
                 // A few frames of each carrier, motion and dish.
                 const std::string what = PersonName(member->personType) + " " + Motion(member->GetAnimState());

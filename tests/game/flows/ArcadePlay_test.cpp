@@ -13,12 +13,12 @@
 #include "game/map/tutorials/TGame_tutorial.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TKeyframeAnimator.h"
 #include "support/game/ArcadePlayer.h"
 #include "support/game/GameDriver.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/PointerPlay.h"
 #include "support/game/Robot.h"
-#include "game/shell/TKeyframeAnimator.h"
 
 #include <gtest/gtest.h>
 
@@ -138,38 +138,20 @@ TEST_F(ArcadePlay, ADishThrownAwayLeavesTheFloorsPointerListWithItsDeletion) {
 // at the customer's order place, not at a table: leaving relax then must
 // still keep her for the next game.
 TEST_F(ArcadePlay, AnOrderTableWorkerOnHerWayToACustomerIsKeptForTheNextRelaxGame) {
-    // The robot cooks and puts a dish on an order table; nobody stands at
-    // the tables yet.
+    // Nobody stands at the order tables: the robot cooks, puts a dish on an
+    // order table and, serving alone, takes the heroine there, where she
+    // takes the dish to its customer: her place is then the customer's
+    // order place, and the game is left just then.
     TGame* scene = RelaxUnderway(1500);
     ASSERT_NE(scene, nullptr);
-    GameDriver& game = *driver;
-    ASSERT_TRUE(std::any_of(scene->articles->tables.begin(), scene->articles->tables.end(),
-                            [](const Quill::Article* table) { return table->heldItem != -1; }))
-        << "no dish waits on an order table";
-    // The heroine taken from the kitchen to a free order table.
-    Quill::Staff* heroine = nullptr;
-    for (Quill::Device_manager* manager : {scene->managerPos0, scene->managerPos1, scene->managerPos2})
-        for (Quill::Staff* member : manager ? manager->staff : std::vector<Quill::Staff*>{})
-            if (member->isHero)
-                heroine = member;
-    ASSERT_NE(heroine, nullptr);
-    const Quill::Article* table = nullptr;
-    for (const Quill::Article* t : scene->articles->tables)
-        if (t->pickable && t->heldItem == -1 && !table)
-            table = t;
-    ASSERT_NE(table, nullptr);
-    // A worker busy at her device is not taken from it.
-    ASSERT_TRUE(game.RunUntil([&] { return !heroine->working && !heroine->body.walking; }, 3000));
-    ASSERT_TRUE(ClickOn(*scene, *heroine));
-    ASSERT_TRUE(heroine->pickedUp);
-    ASSERT_TRUE(ClickOn(*scene, *table));
     const std::vector<Quill::Staff*>& counter = *scene->articles->GetStaffList(0);
-    ASSERT_TRUE(game.RunUntil([&] { return counter.size() == 1; }, 600)) << "she is not at the order tables";
-    // She takes the dish to its customer: her place is then the customer's
-    // order place, and the game is left just then.
-    ASSERT_TRUE(game.RunUntil(
-        [&] { return counter.front()->device && !dynamic_cast<const Quill::Article*>(counter.front()->device); }, 1000))
-        << "she took no dish to a customer";
+    const auto onHerWay = [&] {
+        return counter.size() == 1 && counter.front()->device &&
+               !dynamic_cast<const Quill::Article*>(counter.front()->device);
+    };
+    for (int more = 0; more < 300 && !onHerWay(); ++more)
+        (void)robot->PlayFloor(*scene, 10);
+    ASSERT_TRUE(onHerWay()) << "nobody took a dish to a customer from the order tables";
     ASSERT_TRUE(robot->LeaveModeGame());
 
     scene = RelaxUnderway(1);

@@ -616,6 +616,10 @@ std::string Robot::FloorState(TGame& scene) const {
             text << " extras " << order->extras.size() << " hot " << order->wantsHeated << " sauce "
                  << order->wantsSauce << " carrier " << (order->carrier != nullptr);
         }
+    for (int bonus : {kSauceStation, kMicrowaveStation})
+        if (const Quill::TDevice* device = StationDevice(scene, bonus))
+            text << "; " << (bonus == kSauceStation ? "sauce" : "microwave") << " busy " << device->busy << " holds "
+                 << device->heldItem;
     for (int u = 0; u < 3; ++u)
         if (const Quill::FoodUpgrade* station = Station(scene, u)) {
             text << "; station " << u << " busy " << station->busy;

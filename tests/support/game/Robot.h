@@ -210,8 +210,9 @@ private:
     bool StationDone(TGame& scene, int station) const;
     bool Awaited(TGame& scene, const Quill::Article& table) const;
     bool TakeDish(TGame& scene);
-    // A topped dish nobody waits for is lifted off its station once an
-    // order wants that topping (RobotStations.cpp).
+    // A dish nobody waits for is lifted off a topping station, the sauce
+    // bottle or the microwave once an order wants what it adds
+    // (RobotStations.cpp).
     bool ClearStation(TGame& scene);
     bool Cook(TGame& scene);
     bool StartStove(TGame& scene, Quill::Stove& stove);
