@@ -643,7 +643,8 @@ void boardwalk(Picture& p) {
     const double w = p.width(), h = p.height();
     gradientRect(cr, {0, 0, w, 260}, calm(hex(0x88c9ee)), calm(palette::sky));
     clouds(cr, w, 90, Time::Day, 9);
-    sea(cr, w, 260, 330, hex(0x4f9cc8));
+    // The sea runs on down behind the huts to the boardwalk's edge.
+    sea(cr, w, 260, 350, hex(0x4f9cc8));
     // Beach huts along the boardwalk.
     for (int i = 0; i < 5; ++i) {
         const double x = 30 + i * 160;
@@ -668,8 +669,14 @@ void boardwalk(Picture& p) {
 void fair(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    gradientRect(cr, {0, 0, w, h * 0.6}, calm(hex(0x6fb8e8)), calm(hex(0xf6d0a8)));
+    // The sky reaches down to the grass, a hedge of trees along its foot.
+    gradientRect(cr, {0, 0, w, h * 0.7}, calm(hex(0x6fb8e8)), calm(hex(0xf6d0a8)));
     clouds(cr, w, 140, Time::Day, 11);
+    for (int i = 0; i < 16; ++i) {
+        const double x = i * w / 15 + 20 * wobble(i, 12), r = 46 + 12 * wobble(i + 4, 12);
+        ellipse(cr, x, h * 0.7 - r * 0.55, r, r * 0.8);
+        flat(cr, calm(darker(palette::lettuce, 0.25 + 0.1 * (i % 2))), 2);
+    }
     // The Ferris wheel's stand (its wheel turns as a layer) and the tents.
     const double wheelX = w * 0.72, wheelY = h * 0.36;
     for (int side : {-1, 1})
