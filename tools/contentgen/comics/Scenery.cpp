@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "art/Picture.h"
 #include "art/Props.h"
+#include "comics/Cast.h"
 
 #include <cairo.h>
 
@@ -512,14 +513,9 @@ void room(Picture& p, const Room& r) {
         const Box frame{470, 40, 120, 90};
         panel(cr, frame, true);
         cairo_save(cr);
-        cairo_translate(cr, frame.cx() - 20, frame.y + 72);
-        cairo_rotate(cr, 0.6);
-        roundedRect(cr, {-4, -60, 8, 60}, 3);
-        shaded(cr, palette::gold, {-4, -60, 8, 60}, kSmallOutline);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 0, -60, 18, 0, M_PI);
-        cairo_close_path(cr);
-        shaded(cr, palette::gold, {-18, -60, 36, 18});
+        cairo_translate(cr, frame.cx() - 4, frame.y + 76);
+        cairo_rotate(cr, 0.25);
+        held(cr, Held::Ladle, {0, 0}, 150);
         cairo_restore(cr);
     }
 }
