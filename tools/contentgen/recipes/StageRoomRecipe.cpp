@@ -38,8 +38,10 @@ const Room kRooms[8] = {
      hex(0xe3b26e), palette::uniformViolet},
     {hex(0xe9e1b0), palette::woodDark, hex(0xb07c4a), hex(0xf1edd8), hex(0xd2c98c), hex(0xb5dcee), hex(0xc78c6a),
      hex(0x8fb2d6), hex(0x4f9a9a)},
+    // Stage 7's harbour blue awning and white siding set it apart from
+    // stage 1's red awning over plaster.
     {hex(0xd8e6f4), palette::woodWarm, hex(0x8e5a34), hex(0xeef2f6), hex(0xb6c4dc), hex(0xc4e4f4), hex(0xe8b87a),
-     hex(0xb6d09a), palette::tomato},
+     hex(0xb6d09a), hex(0x44679a)},
     {hex(0xf1d2b4), palette::woodDark, hex(0xa4683c), hex(0xf4eadc), hex(0xd8b08a), palette::sky, hex(0xa6a0cc),
      hex(0xe0a088), palette::gold},
 };
@@ -346,10 +348,13 @@ void wallSurface(cairo_t* cr, const Room& r, int stage, double w) {
             cairo_fill(cr);
         }
         break;
-    case 6: // horizontal siding
+    case 6: // horizontal siding: each board lit along its top, shaded under its lap
         for (double y = 12; y < kWallHeight; y += 14) {
+            cairo_rectangle(cr, 0, y - 10, w, 3);
+            setColour(cr, withAlpha(palette::white, 0.45));
+            cairo_fill(cr);
             cairo_rectangle(cr, 0, y, w, 4);
-            setColour(cr, tone);
+            setColour(cr, calm(darker(r.wall, 0.16)));
             cairo_fill(cr);
             cairo_move_to(cr, 0, y);
             cairo_line_to(cr, w, y);
