@@ -1011,6 +1011,36 @@ void doorLeaf(cairo_t* cr, const Room& r, int design, double w, double h) {
     flat(cr, palette::gold, 1.2);
 }
 
+// The street seen through the open doorway: sky over the houses across
+// the way in the stage's colours, a lit window, the pavement at their foot.
+void streetThroughDoor(cairo_t* cr, const Room& r, Box way) {
+    cairo_save(cr);
+    cairo_rectangle(cr, way.x, way.y, way.w, way.h);
+    cairo_clip(cr);
+    verticalGradient(cr, way, calm(lighter(r.sky, 0.25)), calm(lighter(r.sky, 0.45)));
+    cairo_paint(cr);
+    const double ground = way.y + way.h * 0.8;
+    const Box across{way.x - 6, way.y + way.h * 0.28, way.w * 0.7, ground - way.y - way.h * 0.28};
+    cairo_rectangle(cr, across.x, across.y, across.w, across.h);
+    shaded(cr, calm(r.houseA), across, 1.5);
+    const Box next{across.x + across.w, way.y + way.h * 0.4, way.w * 0.5, ground - way.y - way.h * 0.4};
+    cairo_rectangle(cr, next.x, next.y, next.w, next.h);
+    shaded(cr, calm(r.houseB), next, 1.5);
+    for (int i = 0; i < 2; ++i) {
+        const Box window{across.x + 12 + i * 22, across.y + 10, 13, 17};
+        roundedRect(cr, window, 2);
+        flat(cr, calm(lighter(r.sky, 0.1)), 1.2);
+    }
+    cairo_rectangle(cr, next.x + 8, next.y + 10, 12, 14);
+    flat(cr, calm(palette::iceVanilla), 1.2);
+    cairo_rectangle(cr, way.x, ground, way.w, way.y + way.h - ground);
+    verticalGradient(cr, {way.x, ground, way.w, way.y + way.h - ground}, calm(hex(0xd8cfc0)), calm(hex(0xb9ae9c)));
+    cairo_move_to(cr, way.x, ground);
+    cairo_line_to(cr, way.x + way.w, ground);
+    outline(cr, 1.5);
+    cairo_restore(cr);
+}
+
 // The door picture of a walls design: five cels in a row. The second
 // design's cel is larger by its white casing around the same doorway.
 void door(Picture& p, const Room& r, int design) {
@@ -1032,9 +1062,8 @@ void door(Picture& p, const Room& r, int design) {
             cairo_close_path(cr);
             flat(cr, calm(r.awning), 1.5);
         }
-        // The gap: the street's light beyond the doorway.
-        cairo_rectangle(cr, way.x, way.y, way.w, way.h);
-        verticalGradient(cr, way, calm(lighter(r.sky, 0.4)), calm(hex(0xc9c2b6)));
+        // The gap: the street beyond the doorway.
+        streetThroughDoor(cr, r, way);
         cairo_rectangle(cr, way.x, way.y, way.w, way.h);
         outline(cr, 2);
         // The leaf, narrowed by its turn on the hinge.
