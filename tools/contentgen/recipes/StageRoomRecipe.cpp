@@ -75,6 +75,45 @@ void pavement(cairo_t* cr, double w, double h, Colour c) {
     outline(cr, 2);
 }
 
+// The avenue's fountain, its foot at (cx, foot): a stone basin of water,
+// a column carrying a smaller bowl, and jets arcing down from its top.
+void fountain(cairo_t* cr, double cx, double foot) {
+    const Colour stone = calm(hex(0xd9d2c4)), water = calm(hex(0x7cc0e8));
+    const Box basin{cx - 66, foot - 24, 132, 24};
+    roundedRect(cr, basin, 6);
+    shaded(cr, stone, basin, 2);
+    ellipse(cr, cx, basin.y + 2, 62, 6);
+    flat(cr, water, 1.5);
+    const Box column{cx - 6, foot - 56, 12, 34};
+    roundedRect(cr, column, 3);
+    shaded(cr, stone, column, 2);
+    cairo_move_to(cr, cx - 24, foot - 58);
+    cairo_curve_to(cr, cx - 20, foot - 48, cx + 20, foot - 48, cx + 24, foot - 58);
+    cairo_close_path(cr);
+    shaded(cr, stone, {cx - 24, foot - 58, 48, 10}, 2);
+    ellipse(cr, cx, foot - 58, 24, 4);
+    flat(cr, water, 1.5);
+    // The jets: from the spout over the top bowl down into the basin.
+    for (int side : {-1, 1})
+        for (int k = 0; k < 2; ++k) {
+            const double reach = 30 + k * 18;
+            cairo_move_to(cr, cx, foot - 70);
+            cairo_curve_to(cr, cx + side * reach * 0.4, foot - 84, cx + side * reach, foot - 70,
+                           cx + side * (reach + 6), foot - 24);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 3);
+            setColour(cr, withAlpha(palette::white, 0.85));
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 1.5);
+            setColour(cr, water);
+            cairo_stroke(cr);
+        }
+    for (int i = 0; i < 5; ++i) {
+        ellipse(cr, cx - 40 + i * 20, basin.y + 2, 5, 1.5);
+        flat(cr, withAlpha(palette::white, 0.7), 0);
+    }
+}
+
 // A row of town houses across the street, their windows lit when it is
 // evening.
 void townHouses(cairo_t* cr, const Room& r, int stage, double h, bool evening) {
@@ -278,9 +317,7 @@ void street(Picture& p, const Room& r, int stage) {
             flat(cr, calm(palette::gold), 1.5);
         }
         pavement(cr, w, h, hex(0xcfc8bd));
-        ellipse(cr, 400, h - 20, 60, 10);
-        shaded(cr, calm(hex(0xbfc6cf)), {340, h - 30, 120, 20}, 2);
-        steam(cr, 400, h - 26, 30);
+        fountain(cr, 400, h - 8);
         break;
     default: // a town street: houses across the road
         townHouses(cr, r, stage, h, false);
