@@ -1,7 +1,7 @@
 // The award room and ceremony pictures (data/map/gui/map): the room's wall,
 // the nineteen bonus panels in their three looks (shadow, won, big), the
 // arcade cups, the ceremony's lights, the heroine's award picture with her
-// blinking eyelids and the wreath, and the medium button of the room's
+// blinking eyelids and the prize rosette (the wreath file), and the medium button of the room's
 // "Back".
 #include "art/Art.h"
 #include "art/Figure.h"
@@ -379,24 +379,37 @@ void eyelids(Picture& p) {
     }
 }
 
-// A laurel garland.
+// The prize rosette the map pins on the heroine's apron bib while the
+// award pulses: a gold medal with a star inside a small laurel ring, two
+// ribbon tails under it. The map lays the picture 144 px right of and
+// 211 px under the heroine's picture, so its drawing keeps to the upper
+// left where her bib is.
 void wreath(Picture& p) {
     cairo_t* cr = p.cr();
-    const double cx = p.width() / 2.0, cy = p.height() / 2.0, r = p.width() * 0.36;
+    const double cx = 38, cy = 32, r = 22;
     for (int side : {-1, 1}) {
-        for (int i = 0; i < 7; ++i) {
-            const double a = kPi / 2 + side * (0.35 + i * 0.36);
+        polygon(cr, {{cx + side * 4, cy + 8},
+                     {cx + side * 16, cy + 8},
+                     {cx + side * 20, cy + 58},
+                     {cx + side * 13, cy + 52},
+                     {cx + side * 7, cy + 60}});
+        shaded(cr, side < 0 ? palette::tomato : palette::uniformBlue, {cx - 20, cy + 8, 40, 52}, kSmallOutline);
+    }
+    for (int side : {-1, 1})
+        for (int i = 0; i < 6; ++i) {
+            const double a = kPi / 2 + side * (0.4 + i * 0.45);
             const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, a + side * kPi / 2);
-            ellipse(cr, 0, 0, 10, 5);
-            shaded(cr, palette::lettuce, {-10, -5, 20, 10}, kSmallOutline);
+            ellipse(cr, 0, 0, 7, 3.5);
+            shaded(cr, palette::lettuce, {-7, -3.5, 14, 7}, kSmallOutline);
             cairo_restore(cr);
         }
-    }
-    ellipse(cr, cx, cy + r, 9, 7);
-    shaded(cr, palette::tomato, {cx - 9, cy + r - 7, 18, 14}, kSmallOutline);
+    ellipse(cr, cx, cy, 14, 14);
+    shaded(cr, palette::gold, {cx - 14, cy - 14, 28, 28});
+    star(cr, cx, cy + 1, 8, 3.6);
+    flat(cr, lighter(palette::gold, 0.35), kSmallOutline);
 }
 
 } // namespace
