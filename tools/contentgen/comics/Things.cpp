@@ -546,7 +546,7 @@ void poster(Picture& p) {
 void ladlePicture(Picture& p) {
     cairo_t* cr = p.cr();
     glow(cr, p.width() * 0.55, p.height() * 0.3, p.width() * 0.45, withAlpha(palette::cheese, 0.6));
-    held(cr, Held::Ladle, {p.width() * 0.55, p.height() * 0.9}, p.height() * 1.9);
+    held(cr, Held::Ladle, {p.width() * 0.55, p.height() * 0.86}, p.height() * 1.9);
 }
 
 // A burst of sparks: rays of dots from the middle, each a colour.
