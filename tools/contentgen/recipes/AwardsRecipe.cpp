@@ -339,6 +339,9 @@ void lightBig(Picture& p) {
     cairo_t* cr = p.cr();
     const double c = p.width() / 2.0;
     glow(cr, c, c, c * 0.6, withAlpha(palette::cheese, 0.8));
+    // The rays fade out before the picture's edge, so that no corner of
+    // its square shows as they turn.
+    cairo_push_group(cr);
     for (int i = 0; i < 16; ++i) {
         const double a = i * 2 * kPi / 16, w = kPi / 40;
         cairo_move_to(cr, c, c);
@@ -348,6 +351,13 @@ void lightBig(Picture& p) {
         setColour(cr, withAlpha(palette::cheese, 0.35));
         cairo_fill(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_radial(c, c, 0, c, c, c * 0.97);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0.55, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
 }
 
 void lightSmall(Picture& p) {
