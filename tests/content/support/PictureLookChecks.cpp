@@ -167,6 +167,7 @@ const Family kFamilies[] = {
     {"data/comics/bg/", false, "*.png", "different places in the comics"},
     {"data/comics/things/", false, "*.png", "different props in the comics"},
     {"data/game_bonuses/candies_plate_", true, "_?.png", "the candy plates of different levels"},
+    {"data/game_bonuses/note", true, ".png", "the gramophone's different notes"},
 };
 
 // The file's kind in the family and the rest of its name after it; false

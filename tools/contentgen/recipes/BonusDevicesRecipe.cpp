@@ -134,24 +134,35 @@ void gramophoneFrame(cairo_t* cr, double ox, double oy, int frame, int frames) {
     cairo_restore(cr);
 }
 
-// A music note: a filled head and its stem, one or two flags.
+// The gramophone's notes: a single note with its flag, or two notes
+// joined by a beam.
 void note(Picture& p, bool beamed) {
     cairo_t* cr = p.cr();
-    ellipse(cr, 8, 22, 6, 4.5);
-    flat(cr, palette::panel, 1.5);
-    cairo_move_to(cr, 13, 22);
-    cairo_line_to(cr, 13, 4);
+    const auto head = [cr](double x, double y) {
+        ellipse(cr, x, y, 4.6, 3.6);
+        flat(cr, palette::panel, 1.2);
+    };
     cairo_set_line_width(cr, 2.5);
     setColour(cr, palette::panel);
-    cairo_stroke(cr);
-    cairo_move_to(cr, 13, 4);
-    cairo_curve_to(cr, 18, 6, 20, 10, 18, 14);
-    if (beamed) {
-        cairo_move_to(cr, 13, 9);
-        cairo_curve_to(cr, 18, 11, 20, 15, 18, 19);
+    if (!beamed) {
+        head(8, 22);
+        cairo_move_to(cr, 12, 22);
+        cairo_line_to(cr, 12, 4);
+        cairo_curve_to(cr, 17, 6, 19, 10, 17, 14);
+        setColour(cr, palette::panel);
+        cairo_stroke(cr);
+        return;
     }
-    cairo_set_line_width(cr, 2.5);
+    head(6, 23);
+    head(17, 20);
+    cairo_move_to(cr, 9.5, 23);
+    cairo_line_to(cr, 9.5, 7);
+    cairo_move_to(cr, 20.5, 20);
+    cairo_line_to(cr, 20.5, 4);
+    setColour(cr, palette::panel);
     cairo_stroke(cr);
+    polygon(cr, {{8.5, 5}, {21.5, 2}, {21.5, 6}, {8.5, 9}});
+    flat(cr, palette::panel, 0);
 }
 
 } // namespace
