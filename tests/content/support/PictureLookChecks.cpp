@@ -168,7 +168,28 @@ const Family kFamilies[] = {
     {"data/comics/things/", false, "*.png", "different props in the comics"},
     {"data/game_bonuses/candies_plate_", true, "_?.png", "the candy plates of different levels"},
     {"data/game_bonuses/note", true, ".png", "the gramophone's different notes"},
+    {"data/stage_", true, "/outside_street.png", "the streets of different stages"},
+    {"data/client_", true, "_a/*.png", "different customer types"},
+    {"data/passers/", false, "_?.png", "different passers-by"},
+    {"data/singlefoodmaker/sfood_", true, ".png", "different treats"},
+    {"data/tasks/", false, "*.png", "different goals"},
 };
+
+// Pictures of different kinds alike on purpose (both files match), and why.
+struct Alike {
+    const char* pattern;
+    const char* why;
+};
+const Alike kMeantAlike[] = {
+    {"data/client_*_a/eating_*_hand.png", "an eater's hand and cuff, alike for customers of one skin and sleeve"},
+};
+
+bool MeantAlike(const std::string& a, const std::string& b) {
+    for (const Alike& alike : kMeantAlike)
+        if (Matches(alike.pattern, a) && Matches(alike.pattern, b))
+            return true;
+    return false;
+}
 
 // The file's kind in the family and the rest of its name after it; false
 // when the file is not of the family.
@@ -216,7 +237,7 @@ void checkTwinPictures(Problems& problems) {
             for (size_t i = 0; i < pictures.size(); ++i)
                 for (size_t j = i + 1; j < pictures.size(); ++j) {
                     const double likeness = Likeness(pictures[i].second, pictures[j].second);
-                    if (likeness < kTwin)
+                    if (likeness < kTwin || MeantAlike(pictures[i].first, pictures[j].first))
                         continue;
                     char share[16];
                     std::snprintf(share, sizeof share, "%.0f%%", likeness * 100);

@@ -38,6 +38,11 @@ constexpr double kButtonX[3] = {4, 36, 68};
 // A treat picture: 40 x 40 with the treat's foot at (20, 37).
 constexpr int kFoodSize = 40;
 constexpr double kFoodCx = 20, kFoodFoot = 37;
+// A treat picture starts this much larger than its drawing and is then
+// fitted into its cel, so that the small treats grow toward the size of the
+// big ones. Under 2: the fitting measures a drawing up to twice its box,
+// and a plate's rim 1 px under the foot must stay inside the cel.
+constexpr double kFoodGrow = 1.8;
 
 std::string num(int n) {
     return std::to_string(n);
@@ -187,26 +192,74 @@ void cocktail(cairo_t* cr, double cx, double bottom, Colour drink, int garnish) 
     }
 }
 
-void floss(cairo_t* cr, double cx, double bottom, Colour cloud) {
-    cairo_move_to(cr, cx, bottom);
-    cairo_line_to(cr, cx - 4, bottom - 14);
-    cairo_line_to(cr, cx + 4, bottom - 14);
-    cairo_close_path(cr);
-    shaded(cr, palette::paper, {cx - 4, bottom - 14, 8, 14}, kSmallOutline);
-    const double cy = bottom - 23, r = 6.5;
-    const double puffs[6][3] = {{0, 0, 1.2},       {-1, 0.4, 0.85},  {1, 0.4, 0.85},
+// Candyfloss in three holders: 0 a paper cone under a round cloud, 1 a
+// tall cloud wound on a stick, 2 a wide heap in a striped paper cup.
+void floss(cairo_t* cr, double cx, double bottom, Colour cloud, int holder) {
+    double cy = bottom - 23, r = 6.5;
+    if (holder == 0) {
+        cairo_move_to(cr, cx, bottom);
+        cairo_line_to(cr, cx - 4, bottom - 14);
+        cairo_line_to(cr, cx + 4, bottom - 14);
+        cairo_close_path(cr);
+        shaded(cr, palette::paper, {cx - 4, bottom - 14, 8, 14}, kSmallOutline);
+    } else if (holder == 1) {
+        roundedRect(cr, {cx - 1.5, bottom - 14, 3, 14}, 1.5);
+        shaded(cr, palette::woodWarm, {cx - 1.5, bottom - 14, 3, 14}, 1.0);
+        cy = bottom - 22;
+    } else {
+        cy = bottom - 17;
+    }
+    const double round[6][3] = {{0, 0, 1.2},       {-1, 0.4, 0.85},  {1, 0.4, 0.85},
                                 {-0.6, -0.8, 0.8}, {0.6, -0.8, 0.8}, {0, -1.2, 0.7}};
-    for (const auto& q : puffs)
-        ellipse(cr, cx + q[0] * r, cy + q[1] * r, q[2] * r, q[2] * r);
+    const double tall[6][3] = {{0, 0.9, 0.9},       {0, 0, 1.0},        {0, -0.9, 0.9},
+                               {-0.45, -1.5, 0.65}, {0.45, -1.5, 0.65}, {0, 1.6, 0.6}};
+    const double heap[6][3] = {{-1.2, 0.2, 0.8},  {1.2, 0.2, 0.8},  {0, -0.1, 1.0},
+                               {-0.6, -0.7, 0.7}, {0.6, -0.7, 0.7}, {0, 0.4, 0.9}};
+    const double(*puffs)[3] = holder == 0 ? round : holder == 1 ? tall : heap;
+    for (int i = 0; i < 6; ++i)
+        ellipse(cr, cx + puffs[i][0] * r, cy + puffs[i][1] * r, puffs[i][2] * r, puffs[i][2] * r);
     cairo_path_t* shape = cairo_copy_path(cr);
     outline(cr, kSmallOutline * 2);
     cairo_append_path(cr, shape);
     flat(cr, cloud, 0);
     cairo_path_destroy(shape);
-    for (const auto& q : puffs) {
-        ellipse(cr, cx + q[0] * r - 1.5, cy + q[1] * r - 1.5, q[2] * r * 0.35, q[2] * r * 0.22);
+    for (int i = 0; i < 6; ++i) {
+        ellipse(cr, cx + puffs[i][0] * r - 1.5, cy + puffs[i][1] * r - 1.5, puffs[i][2] * r * 0.35,
+                puffs[i][2] * r * 0.22);
         flat(cr, withAlpha(palette::white, 0.5), 0);
     }
+    if (holder == 2) {
+        polygon(cr, {{cx - 9, bottom - 12}, {cx + 9, bottom - 12}, {cx + 6.5, bottom}, {cx - 6.5, bottom}});
+        shaded(cr, palette::white, {cx - 9, bottom - 12, 18, 12}, kSmallOutline);
+        for (double x : {-4.0, 0.0, 4.0}) {
+            cairo_move_to(cr, cx + x * 1.1, bottom - 11);
+            cairo_line_to(cr, cx + x * 0.8, bottom - 1);
+        }
+        cairo_set_line_width(cr, 2);
+        setColour(cr, withAlpha(palette::icePink, 0.9));
+        cairo_stroke(cr);
+    }
+}
+
+// A wedge of layer cake seen from its cut side: sponge and cream layers
+// under a sloping iced top, a cherry at the back.
+void cakeSlice(cairo_t* cr, double cx, double bottom, Colour sponge, Colour icing, Colour topping) {
+    ellipse(cr, cx, bottom - 1.5, 15, 2.5);
+    shaded(cr, palette::white, {cx - 15, bottom - 4, 30, 5}, kSmallOutline);
+    const Box side{cx - 13, bottom - 15, 22, 12};
+    polygon(cr, {{side.x, side.y},
+                 {side.x + side.w, side.y},
+                 {cx + 13, bottom - 9},
+                 {cx + 13, bottom - 3},
+                 {side.x, bottom - 3}});
+    shaded(cr, sponge, {side.x, side.y, 26, 12}, kSmallOutline);
+    roundedRect(cr, {side.x + 1.5, bottom - 10, 21, 2.5}, 1.2);
+    flat(cr, palette::iceVanilla, 0);
+    polygon(cr,
+            {{side.x - 1, side.y + 1}, {side.x + 3, side.y - 6}, {cx + 14, bottom - 10}, {side.x + side.w, side.y}});
+    shaded(cr, icing, {side.x - 1, side.y - 6, 28, 10}, kSmallOutline);
+    ellipse(cr, side.x + 4, side.y - 8, 3.2, 3.2);
+    shaded(cr, topping, {side.x + 0.8, side.y - 11.2, 6.4, 6.4}, kSmallOutline);
 }
 
 // One treat, its foot at (cx, bottom), about 34 px tall.
@@ -219,7 +272,10 @@ void treat(cairo_t* cr, int kind, int variant, double cx, double bottom) {
         const Colour icings[3] = {palette::icePink, palette::patty, palette::cheese};
         const Colour toppings[3] = {palette::tomato, palette::iceVanilla, palette::lettuce};
         const Colour sponges[3] = {hex(0xe9c48a), hex(0x8f5634), hex(0xf1d27a)};
-        iceCake(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
+        if (variant == 2)
+            cakeSlice(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
+        else
+            iceCake(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
         break;
     }
     case 2: {
@@ -255,7 +311,7 @@ void treat(cairo_t* cr, int kind, int variant, double cx, double bottom) {
     }
     default: {
         const Colour clouds[3] = {palette::icePink, palette::iceBlue, palette::iceVanilla};
-        floss(cr, cx, bottom, clouds[variant]);
+        floss(cr, cx, bottom, clouds[variant], variant);
         break;
     }
     }
@@ -637,10 +693,17 @@ std::vector<Task> singleFoodTasks() {
                 "singlefoodmaker/butt_sfood_" + num(kind + 1) + "_" + num(variant + 1), int(kButtonSize),
                 int(kButtonSize), [kind, variant](Picture& p) { foodButton(p.cr(), 0, 0, kind, variant, true); }));
             const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
-            // The tallest and widest treats shrink a little to stay whole.
+            // Every treat drawn larger, then brought back inside the cel: a
+            // cake or a glass fills it as a teapot does, instead of standing
+            // at half its size.
             tasks.push_back(pictureTask(name, kFoodSize, kFoodSize, [kind, variant](Picture& p) {
-                fitInside(p.cr(), {2, 2, kFoodSize - 4.0, kFoodSize - 4.0}, {kFoodCx, kFoodFoot},
-                          [kind, variant](cairo_t* cr) { treat(cr, kind, variant, kFoodCx, kFoodFoot); });
+                fitInside(p.cr(), {2, 2, kFoodSize - 4.0, kFoodSize - 3.0}, {kFoodCx, kFoodFoot},
+                          [kind, variant](cairo_t* cr) {
+                              cairo_translate(cr, kFoodCx, kFoodFoot);
+                              cairo_scale(cr, kFoodGrow, kFoodGrow);
+                              cairo_translate(cr, -kFoodCx, -kFoodFoot);
+                              treat(cr, kind, variant, kFoodCx, kFoodFoot);
+                          });
             }));
             tasks.push_back(pictureTask(name + "_glow", kFoodSize, kFoodSize, [](Picture& p) {
                 glow(p.cr(), kFoodCx, 21, 19, withAlpha(palette::cheese, 0.7));
