@@ -124,23 +124,13 @@ void ladleAt(cairo_t* cr, Point hand, double s) {
     cairo_translate(cr, hand.x, hand.y);
     cairo_rotate(cr, 0.2);
     const double bowlX = -s * 0.09, bowlY = -s * 0.26, r = s * 0.075;
-    // The handle, drawn as a thick gold stroke over a thicker dark one.
+    // The handle: a gold tube in its outline.
     cairo_move_to(cr, -s * 0.03, s * 0.045);
     cairo_curve_to(cr, -s * 0.035, s * 0.02, -s * 0.005, s * 0.01, 0, s * 0.04);
     cairo_move_to(cr, 0, s * 0.04);
     cairo_line_to(cr, 0, -s * 0.3);
     cairo_curve_to(cr, 0, -s * 0.33, bowlX + r, -s * 0.33, bowlX + r * 0.95, bowlY);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_path_t* handle = cairo_copy_path(cr);
-    cairo_set_line_width(cr, s * 0.03 + 2 * kOutline);
-    setColour(cr, palette::outline);
-    cairo_stroke(cr);
-    cairo_append_path(cr, handle);
-    cairo_set_line_width(cr, s * 0.03);
-    setColour(cr, palette::gold);
-    cairo_stroke(cr);
-    cairo_path_destroy(handle);
+    tube(cr, s * 0.03, palette::gold);
     // The bowl: a half ball under its rim, the hollow seen from a little above.
     cairo_new_sub_path(cr);
     cairo_arc(cr, bowlX, bowlY, r, 0, M_PI);

@@ -342,13 +342,7 @@ void basket(Picture& p) {
     // The handle behind the cloth: a thick cane arch.
     cairo_move_to(cr, w * 0.22, rim + 4);
     cairo_curve_to(cr, w * 0.24, 2, w * 0.76, 2, w * 0.78, rim + 4);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 9 + 2 * kOutline);
-    setColour(cr, palette::outline);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 9);
-    setColour(cr, palette::bun);
-    cairo_stroke(cr);
+    tube(cr, 9, palette::bun);
     // The body, rounded toward its foot, woven in rows of cane.
     const Box body{8, rim, w - 16, h - 4 - rim};
     cairo_move_to(cr, body.x, body.y);

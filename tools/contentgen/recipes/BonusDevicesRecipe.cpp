@@ -45,14 +45,7 @@ void coffeeFrame(cairo_t* cr, double ox, double oy, int frame) {
     cairo_move_to(cr, 15, 28);
     cairo_line_to(cr, 9, 30);
     cairo_line_to(cr, 9, 48);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 3 + 2 * kSmallOutline);
-    setColour(cr, palette::outline);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 3);
-    setColour(cr, palette::metalShine);
-    cairo_stroke(cr);
+    tube(cr, 3, palette::metalShine, kSmallOutline);
     // The gauge: its needle rises while the machine works.
     ellipse(cr, 21.5, 27, 5.5, 5.5);
     shaded(cr, palette::white, {16, 21.5, 11, 11}, 1.5);
