@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace fs = std::filesystem;
@@ -157,6 +158,68 @@ TEST_F(ContentTest, EveryPictureCutAtItsEdgeIsNamedButThoseMeantToFillTheirBox) 
                             "data/game_bonuses/centr_table.png: cel 0 is cut at its top and bottom edges",
                             "data/game_bonuses/left_table.png: cel 0 is cut at its top and bottom edges",
                             "data/passers/car_red_r.png: cel 0 is cut at its top, bottom, left and right edges"}));
+}
+
+namespace {
+
+// Runs f over every pixel of a picture and writes it back.
+void repaint(const std::string& file, const std::function<uint32_t(long x, long y, uint32_t pixel)>& f) {
+    KImage image;
+    const std::string bytes = testsupport::readFile(file);
+    ASSERT_TRUE(image.decodeImage(KImage::detectFormat(file.c_str()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), long(bytes.size())))
+        << file;
+    const long width = image.getWidth(), height = image.getHeight();
+    auto* pixels = new uint32_t[width * height];
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+            pixels[y * width + x] = f(x, y, image.getPixels()[y * width + x]);
+    KImage out;
+    out.setPixels(int32_t(width), int32_t(height), true, pixels);
+    ASSERT_TRUE(out.encodeToFile(file.c_str(), KImage::detectFormat(file.c_str()), "test", "repainted"));
+}
+
+} // namespace
+
+// The faults a player sees at once and no other check does: the fair's
+// scene with its see-through band put back, a counter that is another
+// kind's recoloured, an award that is another's copy, the candy plates one
+// plate. The built pictures they were made from hold.
+TEST_F(ContentTest, AHoleInAScenesPictureOrARecolouredTwinIsNamed) {
+    testsupport::TempFolder copy;
+    for (const char* folder : {"comics/bg", "singlefoodmaker", "map/gui/map/bonuses", "game_bonuses"}) {
+        fs::create_directories(copy.file(std::string("data/") + folder));
+        fs::copy(fs::path(QUILL_GAME_DATA) / folder, copy.file(std::string("data/") + folder),
+                 fs::copy_options::recursive);
+    }
+    fs::current_path(copy.path());
+    contentcheck::Problems clean;
+    contentcheck::checkOpaquePictures(clean);
+    contentcheck::checkTwinPictures(clean);
+    EXPECT_TRUE(clean.empty()) << joined(clean);
+
+    repaint("data/comics/bg/fair.png", [](long, long y, uint32_t p) { return y >= 540 && y <= 628 ? 0 : p; });
+    // The cake counter as the ice cream counter with its red and blue
+    // swapped; the second helper's award as the first's.
+    fs::copy_file("data/singlefoodmaker/ice_table_0_0_2.png", "data/singlefoodmaker/ice_table_1_0_2.png",
+                  fs::copy_options::overwrite_existing);
+    repaint("data/singlefoodmaker/ice_table_1_0_2.png",
+            [](long, long, uint32_t p) { return (p & 0xff00ff00) | (p & 0xff) << 16 | (p >> 16 & 0xff); });
+    fs::copy_file("data/map/gui/map/bonuses/bonus_13_1.png", "data/map/gui/map/bonuses/bonus_14_1.png",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file("data/game_bonuses/candies_plate_1_0.png", "data/game_bonuses/candies_plate_2_0.png",
+                  fs::copy_options::overwrite_existing);
+    contentcheck::Problems problems;
+    contentcheck::checkOpaquePictures(problems);
+    contentcheck::checkTwinPictures(problems);
+    const std::string all = joined(problems);
+    for (const char* said :
+         {"data/comics/bg/fair.png: 106800 see-through pixels in rows 540 to 628",
+          "data/singlefoodmaker/ice_table_0_0_2.png and data/singlefoodmaker/ice_table_1_0_2.png: one drawing",
+          "data/map/gui/map/bonuses/bonus_13_1.png and data/map/gui/map/bonuses/bonus_14_1.png: one drawing",
+          "data/game_bonuses/candies_plate_1_0.png and data/game_bonuses/candies_plate_2_0.png: one drawing"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
+    EXPECT_EQ(problems.size(), 4u) << all;
 }
 
 TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {

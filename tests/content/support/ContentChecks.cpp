@@ -545,6 +545,8 @@ Problems checkAll(Quill::ResourceManager& manager, const std::string& contentFol
     checkTutorials(problems);
     checkMap(problems);
     checkPictureEdges(problems);
+    checkOpaquePictures(problems);
+    checkTwinPictures(problems);
     return problems;
 }
 

@@ -151,6 +151,14 @@ void CheckCelEdges(Problems& problems, const std::string& file, long rows, long 
 // fill. Run after the checks that lay out their strips in cels.
 void checkPictureEdges(Problems& problems);
 
+// Every picture meant to cover its place (comics scenes, loading screens,
+// help pages, floors, the street, the map's pages) holds no see-through
+// pixel.
+void checkOpaquePictures(Problems& problems);
+// No two pictures that the data names as different things are one drawing,
+// nor one drawing in other colours, but for those meant alike.
+void checkTwinPictures(Problems& problems);
+
 // A picture (path without ".png") that must exist.
 void NeedPicture(Problems& problems, const std::string& path);
 // The picture's size; 0 x 0 when it is missing or does not decode.

@@ -311,12 +311,11 @@ void face(cairo_t* cr, double cx, double cy, double r, Colour skin, Mood mood) {
     mouth(cr, cx, cy + r * 0.45, r, mood);
 }
 
-void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width, Colour colour) {
+void tube(cairo_t* cr, double width, Colour colour, double outlineWidth) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_set_line_width(cr, width + kOutline * 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, width + outlineWidth * 2);
     setColour(cr, palette::outline);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, width);
@@ -325,20 +324,17 @@ void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width,
     cairo_restore(cr);
 }
 
+void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width, Colour colour) {
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    tube(cr, width, colour);
+}
+
 void bentLimb(cairo_t* cr, Point from, Point joint, Point to, double width, Colour colour) {
-    cairo_save(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_move_to(cr, from.x, from.y);
     cairo_line_to(cr, joint.x, joint.y);
     cairo_line_to(cr, to.x, to.y);
-    cairo_set_line_width(cr, width + kOutline * 2);
-    setColour(cr, palette::outline);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, width);
-    setColour(cr, colour);
-    cairo_stroke(cr);
-    cairo_restore(cr);
+    tube(cr, width, colour);
 }
 
 namespace {

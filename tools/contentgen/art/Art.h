@@ -90,6 +90,9 @@ void closedEyes(cairo_t* cr, double cx, double cy, double headRadius, Colour ski
 void mouth(cairo_t* cr, double cx, double cy, double headRadius, Mood mood);
 // A round head with skin tone, eyes, nose and mouth, facing the viewer.
 void face(cairo_t* cr, double cx, double cy, double radius, Colour skin, Mood mood);
+// Strokes the current path (and clears it) as a rounded tube of the given
+// width and colour inside the outline: a handle, a wand, a limb.
+void tube(cairo_t* cr, double width, Colour colour, double outlineWidth = kOutline);
 // A limb from (x1, y1) to (x2, y2): a rounded capsule of the given width.
 void limb(cairo_t* cr, double x1, double y1, double x2, double y2, double width, Colour colour);
 // A limb bent at a joint (a knee, an elbow): one capsule through the three

@@ -248,7 +248,8 @@ void lollipop(cairo_t* cr, double cx, double cy, double radius, Colour colour) {
 void candyfloss(cairo_t* cr, double cx, double bottom, double height) {
     cone(cr, cx, bottom, height * 0.35 * 0.3, height * 0.4, palette::iceBlue);
     // The cloud: overlapping puffs, outlined as one.
-    const double cy = bottom - height * 0.68, r = height * 0.2;
+    // Low enough that its lowest puff sits in the cone's mouth.
+    const double cy = bottom - height * 0.6, r = height * 0.2;
     const double puffs[7][3] = {{0, 0, 1.0},       {-0.8, 0.15, 0.75}, {0.8, 0.15, 0.75}, {-0.45, -0.6, 0.7},
                                 {0.45, -0.6, 0.7}, {0, -0.9, 0.6},     {0, 0.45, 0.7}};
     for (const auto& p : puffs)

@@ -117,18 +117,28 @@ void tray(cairo_t* cr, Point hand, double s) {
 }
 
 // A ladle of gold: the contest's trophy, held up and leaning a little
-// forward.
+// forward. A long handle with a hooked end below the hand runs up and over
+// into the rim of a deep round bowl that hangs beside it, toward the head.
 void ladleAt(cairo_t* cr, Point hand, double s) {
     cairo_save(cr);
     cairo_translate(cr, hand.x, hand.y);
     cairo_rotate(cr, 0.2);
-    roundedRect(cr, {-s * 0.018, -s * 0.3, s * 0.036, s * 0.32}, s * 0.015);
-    shaded(cr, palette::gold, {-s * 0.02, -s * 0.3, s * 0.04, s * 0.32}, kOutline);
+    const double bowlX = -s * 0.09, bowlY = -s * 0.26, r = s * 0.075;
+    // The handle: a gold tube in its outline.
+    cairo_move_to(cr, -s * 0.03, s * 0.045);
+    cairo_curve_to(cr, -s * 0.035, s * 0.02, -s * 0.005, s * 0.01, 0, s * 0.04);
+    cairo_move_to(cr, 0, s * 0.04);
+    cairo_line_to(cr, 0, -s * 0.3);
+    cairo_curve_to(cr, 0, -s * 0.33, bowlX + r, -s * 0.33, bowlX + r * 0.95, bowlY);
+    tube(cr, s * 0.03, palette::gold);
+    // The bowl: a half ball under its rim, the hollow seen from a little above.
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, -s * 0.3, s * 0.09, 0, M_PI);
+    cairo_arc(cr, bowlX, bowlY, r, 0, M_PI);
     cairo_close_path(cr);
-    shaded(cr, palette::gold, {-s * 0.09, -s * 0.3, s * 0.18, s * 0.09});
-    shine(cr, {-s * 0.09, -s * 0.3, s * 0.18, s * 0.09});
+    shaded(cr, palette::gold, {bowlX - r, bowlY, 2 * r, r});
+    ellipse(cr, bowlX, bowlY, r, r * 0.32);
+    shaded(cr, darker(palette::gold, 0.3), {bowlX - r, bowlY - r * 0.32, 2 * r, r * 0.64});
+    shine(cr, {bowlX - r * 0.8, bowlY + r * 0.15, r * 0.7, r * 0.4});
     cairo_restore(cr);
 }
 

@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "art/Picture.h"
 #include "art/Props.h"
+#include "comics/Cast.h"
 
 #include <cairo.h>
 
@@ -132,21 +133,35 @@ void lighthouse(cairo_t* cr, double x, double bottom, double h, bool lit) {
         glow(cr, x, bottom - h * 1.09, h * 0.5, withAlpha(palette::cheese, 0.45));
 }
 
-// The far shore: low marsh houses and reeds.
+// The far shore: low marsh houses, each its own width, height, roof and
+// colour.
 void farShore(cairo_t* cr, double w, double horizon, Time t) {
-    const Colour roof = t == Time::Night ? hex(0x3b3560) : calm(hex(0x9a6f7a));
-    const Colour wall = t == Time::Night ? hex(0x4a4470) : calm(hex(0xd9c8b0));
+    const Colour roofs[3] = {hex(0x9a6f7a), hex(0x7a6a5a), hex(0x6f7f9a)};
+    const Colour walls[3] = {hex(0xd9c8b0), hex(0xc8d0b8), hex(0xe0c0a8)};
     for (int i = 0; i < 7; ++i) {
-        const double x = w * 0.45 + i * 80 + 12 * wobble(i, 3), hw = 28 + 6 * wobble(i, 4);
-        cairo_rectangle(cr, x - hw, horizon - 30, hw * 2, 30);
+        const double x = w * 0.45 + i * 80 + 12 * wobble(i, 3), hw = 22 + 10 * (wobble(i, 4) + 0.5);
+        const double wallH = 22 + (i * 7) % 14, top = horizon - wallH;
+        const Colour roof = t == Time::Night ? darker(roofs[i % 3], 0.5) : calm(roofs[i % 3]);
+        const Colour wall = t == Time::Night ? darker(walls[(i + 1) % 3], 0.55) : calm(walls[(i + 1) % 3]);
+        cairo_rectangle(cr, x - hw, top, hw * 2, wallH);
         flat(cr, wall, 1.5);
-        cairo_move_to(cr, x - hw - 5, horizon - 30);
-        cairo_line_to(cr, x, horizon - 52);
-        cairo_line_to(cr, x + hw + 5, horizon - 30);
-        cairo_close_path(cr);
-        flat(cr, roof, 1.5);
+        // Gables, a flat roof with a chimney, or a hipped roof.
+        if (i % 3 == 1) {
+            cairo_rectangle(cr, x - hw - 3, top - 6, hw * 2 + 6, 6);
+            flat(cr, roof, 1.5);
+            cairo_rectangle(cr, x + hw * 0.4, top - 16, 7, 10);
+            flat(cr, roof, 1.5);
+        } else {
+            const double peak = i % 3 == 0 ? 0 : hw * 0.5;
+            cairo_move_to(cr, x - hw - 5, top);
+            cairo_line_to(cr, x - peak, top - 18 - (i % 2) * 6);
+            cairo_line_to(cr, x + peak, top - 18 - (i % 2) * 6);
+            cairo_line_to(cr, x + hw + 5, top);
+            cairo_close_path(cr);
+            flat(cr, roof, 1.5);
+        }
         if (t == Time::Night) {
-            cairo_rectangle(cr, x - 6, horizon - 22, 12, 10);
+            cairo_rectangle(cr, x - 6 + (i % 2) * 8, top + 7, 10, 9);
             flat(cr, palette::cheese, 0);
         }
     }
@@ -512,14 +527,9 @@ void room(Picture& p, const Room& r) {
         const Box frame{470, 40, 120, 90};
         panel(cr, frame, true);
         cairo_save(cr);
-        cairo_translate(cr, frame.cx() - 20, frame.y + 72);
-        cairo_rotate(cr, 0.6);
-        roundedRect(cr, {-4, -60, 8, 60}, 3);
-        shaded(cr, palette::gold, {-4, -60, 8, 60}, kSmallOutline);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 0, -60, 18, 0, M_PI);
-        cairo_close_path(cr);
-        shaded(cr, palette::gold, {-18, -60, 36, 18});
+        cairo_translate(cr, frame.cx() - 4, frame.y + 76);
+        cairo_rotate(cr, 0.25);
+        held(cr, Held::Ladle, {0, 0}, 150);
         cairo_restore(cr);
     }
 }
@@ -627,15 +637,55 @@ void terrace(Picture& p) {
         flat(cr, calm(palette::woodDark), 2);
     }
     line(cr, 0, 418, w, 418, 7, calm(palette::woodDark));
+    // Two café tables under cloths, each with its bistro chairs and a
+    // candle.
     for (int t = 0; t < 2; ++t) {
-        const double tx = 180 + t * 420;
-        ellipse(cr, tx, 470, 80, 20);
-        shaded(cr, calm(palette::paper), {tx - 80, 450, 160, 40});
-        line(cr, tx, 485, tx, 560, 8, palette::outline);
+        const double tx = 190 + t * 410;
+        for (int side : {-1, 1}) {
+            const double cx = tx + side * 105;
+            roundedRect(cr, {cx - 4, 468, 8, 92}, 3);
+            flat(cr, calm(palette::woodDark), kOutline);
+            roundedRect(cr, {cx + side * 4 - 24, 512, 48, 12}, 5);
+            shaded(cr, calm(palette::woodWarm), {cx + side * 4 - 24, 512, 48, 12});
+            for (double lx : {cx - 18.0, cx + 18.0}) {
+                line(cr, lx, 524, lx + (lx < cx ? -4 : 4), 575, 6, palette::outline);
+                line(cr, lx, 524, lx + (lx < cx ? -4 : 4), 575, 3, calm(palette::woodDark));
+            }
+        }
+        line(cr, tx, 490, tx, 566, 10, palette::outline);
+        line(cr, tx, 490, tx, 566, 5, calm(palette::metal));
+        ellipse(cr, tx, 570, 34, 7);
+        shaded(cr, calm(palette::metal), {tx - 34, 563, 68, 14});
+        cairo_move_to(cr, tx - 84, 470);
+        cairo_curve_to(cr, tx - 84, 430, tx + 84, 430, tx + 84, 470);
+        cairo_line_to(cr, tx + 80, 502);
+        cairo_curve_to(cr, tx + 40, 510, tx - 40, 510, tx - 80, 502);
+        cairo_close_path(cr);
+        shaded(cr, calm(t ? palette::icePink : palette::paper), {tx - 84, 440, 168, 70});
+        ellipse(cr, tx, 458, 80, 16);
+        flat(cr, calm(lighter(t ? palette::icePink : palette::paper, 0.15)), 2);
+        roundedRect(cr, {tx - 5, 436, 10, 20}, 3);
+        shaded(cr, palette::iceVanilla, {tx - 5, 436, 10, 20}, kSmallOutline);
+        glow(cr, tx, 430, 26, withAlpha(palette::cheese, 0.6));
+        ellipse(cr, tx, 430, 3, 5);
+        flat(cr, palette::juice, 0);
     }
+    // The string of lanterns across the top.
     cairo_move_to(cr, 0, 60);
     cairo_curve_to(cr, w * 0.3, 140, w * 0.7, 140, w, 60);
     outline(cr, 2);
+    const Colour bulbs[3] = {palette::cheese, palette::juice, palette::icePink};
+    for (int i = 0; i < 15; ++i) {
+        const double u = (i + 0.5) / 15, x = w * u;
+        // The wire's curve at u (a cubic from (0, 60) to (w, 60) with both
+        // controls at 140).
+        const double y = 60 + 3 * u * (1 - u) * 80 + 6;
+        glow(cr, x, y + 8, 22, withAlpha(bulbs[i % 3], 0.5));
+        roundedRect(cr, {x - 3, y - 4, 6, 5}, 1.5);
+        flat(cr, palette::outline, 0);
+        ellipse(cr, x, y + 8, 7, 9);
+        shaded(cr, bulbs[i % 3], {x - 7, y - 1, 14, 18}, 2);
+    }
 }
 
 void boardwalk(Picture& p) {
@@ -643,7 +693,8 @@ void boardwalk(Picture& p) {
     const double w = p.width(), h = p.height();
     gradientRect(cr, {0, 0, w, 260}, calm(hex(0x88c9ee)), calm(palette::sky));
     clouds(cr, w, 90, Time::Day, 9);
-    sea(cr, w, 260, 330, hex(0x4f9cc8));
+    // The sea runs on down behind the huts to the boardwalk's edge.
+    sea(cr, w, 260, 350, hex(0x4f9cc8));
     // Beach huts along the boardwalk.
     for (int i = 0; i < 5; ++i) {
         const double x = 30 + i * 160;
@@ -668,8 +719,14 @@ void boardwalk(Picture& p) {
 void fair(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    gradientRect(cr, {0, 0, w, h * 0.6}, calm(hex(0x6fb8e8)), calm(hex(0xf6d0a8)));
+    // The sky reaches down to the grass, a hedge of trees along its foot.
+    gradientRect(cr, {0, 0, w, h * 0.7}, calm(hex(0x6fb8e8)), calm(hex(0xf6d0a8)));
     clouds(cr, w, 140, Time::Day, 11);
+    for (int i = 0; i < 16; ++i) {
+        const double x = i * w / 15 + 20 * wobble(i, 12), r = 46 + 12 * wobble(i + 4, 12);
+        ellipse(cr, x, h * 0.7 - r * 0.55, r, r * 0.8);
+        flat(cr, calm(darker(palette::lettuce, 0.25 + 0.1 * (i % 2))), 2);
+    }
     // The Ferris wheel's stand (its wheel turns as a layer) and the tents.
     const double wheelX = w * 0.72, wheelY = h * 0.36;
     for (int side : {-1, 1})

@@ -334,20 +334,65 @@ void friesPicture(Picture& p) {
     fries(p.cr(), p.width() / 2.0, p.height() - 4, p.width() * 0.8);
 }
 
+// A wicker basket with an arched handle, a checked cloth over its rim.
 void basket(Picture& p) {
     cairo_t* cr = p.cr();
     const double w = p.width(), h = p.height();
-    cairo_move_to(cr, 6, h * 0.3);
-    cairo_line_to(cr, w - 6, h * 0.3);
-    cairo_line_to(cr, w * 0.85, h - 4);
-    cairo_line_to(cr, w * 0.15, h - 4);
+    const double rim = h * 0.45;
+    // The handle behind the cloth: a thick cane arch.
+    cairo_move_to(cr, w * 0.22, rim + 4);
+    cairo_curve_to(cr, w * 0.24, 2, w * 0.76, 2, w * 0.78, rim + 4);
+    tube(cr, 9, palette::bun);
+    // The body, rounded toward its foot, woven in rows of cane.
+    const Box body{8, rim, w - 16, h - 4 - rim};
+    cairo_move_to(cr, body.x, body.y);
+    cairo_line_to(cr, body.x + body.w, body.y);
+    cairo_curve_to(cr, body.x + body.w, body.y + body.h * 0.8, body.x + body.w * 0.85, body.y + body.h,
+                   body.x + body.w * 0.7, body.y + body.h);
+    cairo_line_to(cr, body.x + body.w * 0.3, body.y + body.h);
+    cairo_curve_to(cr, body.x + body.w * 0.15, body.y + body.h, body.x, body.y + body.h * 0.8, body.x, body.y);
     cairo_close_path(cr);
-    shaded(cr, palette::bun, {6, h * 0.3, w - 12, h * 0.7});
-    for (int i = 1; i < 4; ++i) {
-        cairo_move_to(cr, 10, h * 0.3 + (h * 0.7) * i / 4);
-        cairo_line_to(cr, w - 10, h * 0.3 + (h * 0.7) * i / 4);
-        detail(cr, 1.5);
+    cairo_path_t* shape = cairo_copy_path(cr);
+    shaded(cr, palette::bun, body);
+    cairo_save(cr);
+    cairo_append_path(cr, shape);
+    cairo_clip(cr);
+    for (int row = 0; row < 4; ++row)
+        for (int i = -1; i < 12; ++i) {
+            const double y = body.y + 4 + row * body.h / 4, x = body.x + i * 13 + (row % 2) * 6.5;
+            roundedRect(cr, {x, y, 11, body.h / 4 - 3}, 3);
+            detail(cr, 1.2);
+        }
+    cairo_restore(cr);
+    cairo_append_path(cr, shape);
+    outline(cr);
+    cairo_path_destroy(shape);
+    // The cloth: red and white checks spilling over the rim.
+    cairo_move_to(cr, w * 0.18, rim + 2);
+    cairo_curve_to(cr, w * 0.22, rim - 16, w * 0.45, rim - 20, w * 0.52, rim - 12);
+    cairo_curve_to(cr, w * 0.6, rim - 22, w * 0.8, rim - 14, w * 0.84, rim + 2);
+    cairo_line_to(cr, w * 0.7, rim + 14);
+    cairo_line_to(cr, w * 0.55, rim + 4);
+    cairo_line_to(cr, w * 0.3, rim + 12);
+    cairo_close_path(cr);
+    shape = cairo_copy_path(cr);
+    shaded(cr, palette::white, {w * 0.18, rim - 22, w * 0.66, 36});
+    cairo_save(cr);
+    cairo_append_path(cr, shape);
+    cairo_clip(cr);
+    setColour(cr, withAlpha(palette::tomato, 0.75));
+    for (int i = 0; i < 16; ++i) {
+        cairo_rectangle(cr, w * 0.16 + i * 7, rim - 24, 3.5, 40);
+        cairo_rectangle(cr, w * 0.16, rim - 24 + i * 7, w * 0.7, 3.5);
     }
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_append_path(cr, shape);
+    outline(cr);
+    cairo_path_destroy(shape);
+    // The rim: a rolled band of cane.
+    roundedRect(cr, {4, rim - 2, w - 8, 9}, 4.5);
+    shaded(cr, darker(palette::bun, 0.1), {4, rim - 2, w - 8, 9});
 }
 
 // Streaks of rain on a transparent sheet as tall as the screen; two copies
@@ -495,7 +540,7 @@ void poster(Picture& p) {
 void ladlePicture(Picture& p) {
     cairo_t* cr = p.cr();
     glow(cr, p.width() * 0.55, p.height() * 0.3, p.width() * 0.45, withAlpha(palette::cheese, 0.6));
-    held(cr, Held::Ladle, {p.width() * 0.4, p.height() * 0.9}, p.height() * 1.9);
+    held(cr, Held::Ladle, {p.width() * 0.55, p.height() * 0.86}, p.height() * 1.9);
 }
 
 // A burst of sparks: rays of dots from the middle, each a colour.

@@ -1,7 +1,7 @@
 // The award room and ceremony pictures (data/map/gui/map): the room's wall,
 // the nineteen bonus panels in their three looks (shadow, won, big), the
 // arcade cups, the ceremony's lights, the heroine's award picture with her
-// blinking eyelids and the wreath, and the medium button of the room's
+// blinking eyelids and the prize rosette (the wreath file), and the medium button of the room's
 // "Back".
 #include "art/Art.h"
 #include "art/Figure.h"
@@ -57,9 +57,25 @@ void symbol(cairo_t* cr, int index, double s) {
         shaded(cr, palette::white, {c - 4 * u, 10 * u, 8 * u, 14 * u});
         break;
     case 1:
-    case 2: // more customers at once
-        textAt(cr, index == 1 ? "x4" : "x5", c, 42 * u, 26 * u, palette::white);
+    case 2: { // more customers at once: a round table with four or five guests
+        const int guests = index == 1 ? 4 : 5;
+        const Colour shirts[5] = {palette::tomato, palette::uniformBlue, palette::lettuce, palette::cheese,
+                                  palette::uniformViolet};
+        for (int i = 0; i < guests; ++i) {
+            const double a = kPi * (1.1 + 0.8 * i / (guests - 1)), gx = c + 21 * u * std::cos(a);
+            const double gy = 30 * u + 12 * u * std::sin(a);
+            ellipse(cr, gx, gy + 6 * u, 6 * u, 5 * u);
+            shaded(cr, shirts[i], {gx - 6 * u, gy + u, 12 * u, 10 * u}, kSmallOutline);
+            ellipse(cr, gx, gy, 4.5 * u, 4.5 * u);
+            shaded(cr, palette::skin, {gx - 4.5 * u, gy - 4.5 * u, 9 * u, 9 * u}, kSmallOutline);
+        }
+        ellipse(cr, c, 40 * u, 22 * u, 7 * u);
+        shaded(cr, palette::paper, {c - 22 * u, 33 * u, 44 * u, 14 * u}, kSmallOutline);
+        roundedRect(cr, {c - 3 * u, 46 * u, 6 * u, 8 * u}, 2 * u);
+        shaded(cr, palette::woodDark, {c - 3 * u, 46 * u, 6 * u, 8 * u}, kSmallOutline);
+        textAt(cr, index == 1 ? "x4" : "x5", c, 62 * u, 13 * u, palette::gold);
         break;
+    }
     case 3: // the clown
         ellipse(cr, c, c, 16 * u, 16 * u);
         shaded(cr, palette::white, {c - 16 * u, c - 16 * u, 32 * u, 32 * u});
@@ -91,11 +107,25 @@ void symbol(cairo_t* cr, int index, double s) {
         outline(cr, 2.5 * u);
         steam(cr, 30 * u, 22 * u, 12 * u);
         break;
-    case 14: // toolbox: a cog
-        star(cr, c, c, 18 * u, 13 * u);
-        shaded(cr, palette::metal, {c - 18 * u, c - 18 * u, 36 * u, 36 * u});
-        ellipse(cr, c, c, 5 * u, 5 * u);
-        flat(cr, palette::panel, 1.5);
+    case 14: // the toolbox: a red box with its handle, a spanner on the lid
+        roundedRect(cr, {c - 7 * u, 16 * u, 14 * u, 10 * u}, 3 * u);
+        outline(cr, 3.5 * u);
+        roundedRect(cr, {c - 20 * u, 24 * u, 40 * u, 24 * u}, 4 * u);
+        shaded(cr, palette::enamel, {c - 20 * u, 24 * u, 40 * u, 24 * u});
+        roundedRect(cr, {c - 21 * u, 24 * u, 42 * u, 8 * u}, 3 * u);
+        shaded(cr, darker(palette::enamel, 0.15), {c - 21 * u, 24 * u, 42 * u, 8 * u}, kSmallOutline);
+        roundedRect(cr, {c - 4 * u, 30 * u, 8 * u, 5 * u}, 1.5 * u);
+        shaded(cr, palette::metal, {c - 4 * u, 30 * u, 8 * u, 5 * u}, kSmallOutline);
+        cairo_save(cr);
+        cairo_translate(cr, c, 42 * u);
+        cairo_rotate(cr, -0.35);
+        roundedRect(cr, {-15 * u, -2 * u, 26 * u, 4 * u}, 2 * u);
+        shaded(cr, palette::metalShine, {-15 * u, -2 * u, 26 * u, 4 * u}, kSmallOutline);
+        ellipse(cr, 13 * u, 0, 5 * u, 5 * u);
+        shaded(cr, palette::metalShine, {8 * u, -5 * u, 10 * u, 10 * u}, kSmallOutline);
+        ellipse(cr, 15 * u, 0, 2 * u, 2 * u);
+        flat(cr, palette::enamel, 0);
+        cairo_restore(cr);
         break;
     case 7: // survival: the stopwatch
         ellipse(cr, c, c + 3 * u, 16 * u, 16 * u);
@@ -111,19 +141,47 @@ void symbol(cairo_t* cr, int index, double s) {
         break;
     case 10:
     case 11: { // a new cook: her face under the uniform's cap
-        const Colour cap = index == 10 ? palette::uniformBlue : palette::uniformViolet;
+        // The first a man with a peaked cap, the second a woman with long
+        // hair and a bow.
+        if (index == 11) {
+            roundedRect(cr, {c - 17 * u, c - 12 * u, 34 * u, 34 * u}, 12 * u);
+            shaded(cr, palette::woodDark, {c - 17 * u, c - 12 * u, 34 * u, 34 * u});
+        }
         face(cr, c, c + 4 * u, 14 * u, palette::skin, Mood::Joy);
-        roundedRect(cr, {c - 15 * u, c - 14 * u, 30 * u, 9 * u}, 4 * u);
-        shaded(cr, cap, {c - 15 * u, c - 14 * u, 30 * u, 9 * u});
-        break;
-    }
-    case 12: // candies
-        for (int i = 0; i < 2; ++i) {
-            const double x = c + (i ? 9 : -9) * u, y = c + (i ? 6 : -6) * u;
-            ellipse(cr, x, y, 9 * u, 7 * u);
-            shaded(cr, i ? palette::icePink : palette::iceBlue, {x - 9 * u, y - 7 * u, 18 * u, 14 * u});
+        if (index == 10) {
+            roundedRect(cr, {c - 15 * u, c - 14 * u, 30 * u, 9 * u}, 4 * u);
+            shaded(cr, palette::uniformBlue, {c - 15 * u, c - 14 * u, 30 * u, 9 * u});
+            roundedRect(cr, {c - 4 * u, c - 8 * u, 24 * u, 4 * u}, 2 * u);
+            shaded(cr, darker(palette::uniformBlue, 0.2), {c - 4 * u, c - 8 * u, 24 * u, 4 * u}, kSmallOutline);
+        } else {
+            for (int side : {-1, 1}) {
+                polygon(cr, {{c, c - 14 * u}, {c + side * 12 * u, c - 22 * u}, {c + side * 12 * u, c - 8 * u}});
+                shaded(cr, palette::uniformViolet, {c - 12 * u, c - 22 * u, 24 * u, 14 * u}, kSmallOutline);
+            }
+            ellipse(cr, c, c - 14 * u, 4 * u, 4 * u);
+            shaded(cr, palette::uniformViolet, {c - 4 * u, c - 18 * u, 8 * u, 8 * u}, kSmallOutline);
         }
         break;
+    }
+    case 12: { // the candy jar: a glass jar of wrapped sweets under a lid
+        const Colour sweets[6] = {palette::tomato,        palette::lettuce, palette::cheese,
+                                  palette::uniformViolet, palette::iceBlue, palette::juice};
+        roundedRect(cr, {c - 16 * u, 20 * u, 32 * u, 34 * u}, 9 * u);
+        flat(cr, withAlpha(palette::iceBlue, 0.45), 0);
+        for (int i = 0; i < 6; ++i) {
+            const double x = c + ((i % 3) - 1) * 9 * u + (i / 3) * 4 * u, y = (46 - (i / 3) * 9) * u;
+            ellipse(cr, x, y, 4.5 * u, 3.5 * u);
+            shaded(cr, sweets[i], {x - 4.5 * u, y - 3.5 * u, 9 * u, 7 * u}, kSmallOutline);
+        }
+        roundedRect(cr, {c - 16 * u, 20 * u, 32 * u, 34 * u}, 9 * u);
+        outline(cr);
+        shine(cr, {c - 12 * u, 24 * u, 5 * u, 20 * u});
+        roundedRect(cr, {c - 12 * u, 13 * u, 24 * u, 8 * u}, 3 * u);
+        shaded(cr, palette::tomato, {c - 12 * u, 13 * u, 24 * u, 8 * u});
+        ellipse(cr, c, 11 * u, 4 * u, 3 * u);
+        shaded(cr, palette::tomato, {c - 4 * u, 8 * u, 8 * u, 6 * u}, kSmallOutline);
+        break;
+    }
     case 13: // the big red button
         ellipse(cr, c, c + 8 * u, 20 * u, 8 * u);
         shaded(cr, palette::metal, {c - 20 * u, c, 40 * u, 16 * u});
@@ -153,15 +211,22 @@ void symbol(cairo_t* cr, int index, double s) {
             shaded(cr, palette::woodDark, {x * u, 32 * u, 5 * u, 20 * u});
         }
         break;
-    case 19: // relax star: a green star on a leaf-green ground
-    case 20: // survival star: a blue star with the stopwatch's hand
-        star(cr, c, c + 2 * u, 20 * u, 9 * u);
-        shaded(cr, index == 19 ? palette::lettuce : palette::iceBlue, {c - 20 * u, c - 18 * u, 40 * u, 40 * u});
-        if (index == 20) {
-            cairo_move_to(cr, c, c + 2 * u);
-            cairo_line_to(cr, c + 5 * u, c - 4 * u);
-            outline(cr, 2 * u);
-        }
+    case 19: // relax star: a green star on a leaf
+        cairo_move_to(cr, 12 * u, 52 * u);
+        cairo_curve_to(cr, 12 * u, 22 * u, 34 * u, 12 * u, 54 * u, 12 * u);
+        cairo_curve_to(cr, 54 * u, 36 * u, 38 * u, 52 * u, 12 * u, 52 * u);
+        cairo_close_path(cr);
+        shaded(cr, darker(palette::lettuce, 0.2), {12 * u, 12 * u, 42 * u, 40 * u});
+        star(cr, c, c + 2 * u, 15 * u, 7 * u);
+        shaded(cr, palette::cheese, {c - 15 * u, c - 13 * u, 30 * u, 30 * u});
+        break;
+    case 20: // survival star: a stopwatch with a star for its face
+        roundedRect(cr, {c - 4 * u, 8 * u, 8 * u, 7 * u}, 2 * u);
+        shaded(cr, palette::enamel, {c - 4 * u, 8 * u, 8 * u, 7 * u});
+        ellipse(cr, c, c + 4 * u, 19 * u, 19 * u);
+        shaded(cr, palette::iceBlue, {c - 19 * u, c - 15 * u, 38 * u, 38 * u});
+        star(cr, c, c + 5 * u, 12 * u, 5.5 * u);
+        shaded(cr, palette::gold, {c - 12 * u, c - 7 * u, 24 * u, 24 * u}, kSmallOutline);
         break;
     default: // the super menu card
         roundedRect(cr, {18 * u, 12 * u, 28 * u, 40 * u}, 3 * u);
@@ -274,6 +339,9 @@ void lightBig(Picture& p) {
     cairo_t* cr = p.cr();
     const double c = p.width() / 2.0;
     glow(cr, c, c, c * 0.6, withAlpha(palette::cheese, 0.8));
+    // The rays fade out before the picture's edge, so that no corner of
+    // its square shows as they turn.
+    cairo_push_group(cr);
     for (int i = 0; i < 16; ++i) {
         const double a = i * 2 * kPi / 16, w = kPi / 40;
         cairo_move_to(cr, c, c);
@@ -283,6 +351,13 @@ void lightBig(Picture& p) {
         setColour(cr, withAlpha(palette::cheese, 0.35));
         cairo_fill(cr);
     }
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_radial(c, c, 0, c, c, c * 0.97);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 0.55, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
 }
 
 void lightSmall(Picture& p) {
@@ -314,24 +389,37 @@ void eyelids(Picture& p) {
     }
 }
 
-// A laurel garland.
+// The prize rosette the map pins on the heroine's apron bib while the
+// award pulses: a gold medal with a star inside a small laurel ring, two
+// ribbon tails under it. The map lays the picture 144 px right of and
+// 211 px under the heroine's picture, so its drawing keeps to the upper
+// left where her bib is.
 void wreath(Picture& p) {
     cairo_t* cr = p.cr();
-    const double cx = p.width() / 2.0, cy = p.height() / 2.0, r = p.width() * 0.36;
+    const double cx = 38, cy = 32, r = 22;
     for (int side : {-1, 1}) {
-        for (int i = 0; i < 7; ++i) {
-            const double a = kPi / 2 + side * (0.35 + i * 0.36);
+        polygon(cr, {{cx + side * 4, cy + 8},
+                     {cx + side * 16, cy + 8},
+                     {cx + side * 20, cy + 58},
+                     {cx + side * 13, cy + 52},
+                     {cx + side * 7, cy + 60}});
+        shaded(cr, side < 0 ? palette::tomato : palette::uniformBlue, {cx - 20, cy + 8, 40, 52}, kSmallOutline);
+    }
+    for (int side : {-1, 1})
+        for (int i = 0; i < 6; ++i) {
+            const double a = kPi / 2 + side * (0.4 + i * 0.45);
             const double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, a + side * kPi / 2);
-            ellipse(cr, 0, 0, 10, 5);
-            shaded(cr, palette::lettuce, {-10, -5, 20, 10}, kSmallOutline);
+            ellipse(cr, 0, 0, 7, 3.5);
+            shaded(cr, palette::lettuce, {-7, -3.5, 14, 7}, kSmallOutline);
             cairo_restore(cr);
         }
-    }
-    ellipse(cr, cx, cy + r, 9, 7);
-    shaded(cr, palette::tomato, {cx - 9, cy + r - 7, 18, 14}, kSmallOutline);
+    ellipse(cr, cx, cy, 14, 14);
+    shaded(cr, palette::gold, {cx - 14, cy - 14, 28, 28});
+    star(cr, cx, cy + 1, 8, 3.6);
+    flat(cr, lighter(palette::gold, 0.35), kSmallOutline);
 }
 
 } // namespace

@@ -152,15 +152,24 @@ void background(Picture& p, const Scene& s) {
         cairo_fill(cr);
     }
 
-    // Tavi with a dish, a guest beside her.
-    figure(cr, 300, 500, 210, taviLook(), walkPose(2));
+    // Tavi serving the guest beside her: the dish on a tray held out on
+    // her hand toward the guest.
+    Pose serving = idlePose(0, 8);
+    serving.wave = 0.42;
+    figure(cr, 300, 500, 210, taviLook(), serving);
     figure(cr, 500, 500, 200 + 20 * (s.guest.width - 1), s.guest, idlePose(0, 8));
+    const Point left = handPosition(300, 500, 210, taviLook(), serving, 0);
+    const Point right = handPosition(300, 500, 210, taviLook(), serving, 1);
+    const Point hand = left.x > right.x ? left : right;
+    const double trayY = hand.y - 6;
+    ellipse(cr, hand.x + 12, trayY, 38, 7);
+    shaded(cr, palette::metal, {hand.x - 26, trayY - 7, 76, 14});
     if (s.dish == 0)
-        burger(cr, 400, 470, 70, true);
+        burger(cr, hand.x + 12, trayY - 3, 50, true);
     else if (s.dish == 1)
-        iceCream(cr, 400, 480, 90);
+        iceCream(cr, hand.x + 12, trayY - 2, 64);
     else
-        juiceGlass(cr, 400, 480, 70);
+        juiceGlass(cr, hand.x + 12, trayY - 2, 50);
 
     // The trough the progress bar fills.
     panel(cr, {kBarX - 22, kBarY - 16, kBarW + 44, kBarH + 32});

@@ -256,23 +256,25 @@ const Colour kBubbleFill = mix(palette::white, palette::sky, 0.35);
 void bubble(Picture& p) {
     cairo_t* cr = p.cr();
     const double bottom = 3 + kBubbleBody;
-    const Box body{3, 3, kBubbleW - 6.0, kBubbleBody};
-    roundedRect(cr, body, 20);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 35, bottom - 5);
+    // Body and tail as one outline, so no line crosses where they meet.
+    const double x0 = 3, y0 = 3, x1 = kBubbleW - 3.0, r = 20;
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0 + r, y0);
+    cairo_line_to(cr, x1 - r, y0);
+    cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+    cairo_line_to(cr, x1, bottom - r);
+    cairo_arc(cr, x1 - r, bottom - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, 58, bottom);
     cairo_line_to(cr, 44, kBubbleH - 2);
-    cairo_line_to(cr, 58, bottom - 5);
+    cairo_line_to(cr, 35, bottom);
+    cairo_line_to(cr, x0 + r, bottom);
+    cairo_arc(cr, x0 + r, bottom - r, r, M_PI / 2, M_PI);
+    cairo_line_to(cr, x0, y0 + r);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
     cairo_close_path(cr);
     setColour(cr, kBubbleFill);
     cairo_fill_preserve(cr);
     outline(cr);
-    // Paint over the lines where body and tail meet.
-    cairo_move_to(cr, 37, bottom - 8);
-    cairo_line_to(cr, 44, kBubbleH - 6);
-    cairo_line_to(cr, 55.5, bottom - 8);
-    cairo_close_path(cr);
-    setColour(cr, kBubbleFill);
-    cairo_fill(cr);
     cairo_move_to(cr, 14, 16);
     cairo_curve_to(cr, 18, 10, 26, 8, 32, 8);
     cairo_set_line_width(cr, 2);

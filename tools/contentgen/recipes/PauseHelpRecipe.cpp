@@ -348,11 +348,23 @@ void helpPage(Picture& p, int page) {
         break;
     }
     case 5: {
+        // One row of pictures beside each of the page's three texts: the
+        // coins; the customers served, the smiles and the helpers; the
+        // dishes cooked and sold.
         pageTitle(cr, "Goals and coins");
-        for (int i = 0; i < 4; ++i)
-            coin(cr, 110 + i * 16, 250 - i * 12, 24);
-        smileyFace(cr, 140, 300, 30, palette::moodGood, Mood::Joy);
-        burger(cr, 170, 440, 80);
+        for (int i = 0; i < 5; ++i)
+            coin(cr, 120 + i * 18, 200 - i * 11, 24);
+        face(cr, 90, 290, 26, palette::skinTan, Mood::Joy);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 90, 290, 27, M_PI * 1.08, M_PI * 1.92);
+        cairo_close_path(cr);
+        shaded(cr, hex(0x4a3328), {63, 263, 54, 16});
+        smileyFace(cr, 160, 290, 26, palette::moodGood, Mood::Joy);
+        face(cr, 230, 294, 26, palette::skin, Mood::Joy);
+        roundedRect(cr, {204, 262, 52, 14}, 6);
+        shaded(cr, palette::uniformBlue, {204, 262, 52, 14});
+        burger(cr, 120, 440, 80);
+        fries(cr, 220, 440, 60);
         break;
     }
     case 6: {

@@ -38,6 +38,11 @@ constexpr double kButtonX[3] = {4, 36, 68};
 // A treat picture: 40 x 40 with the treat's foot at (20, 37).
 constexpr int kFoodSize = 40;
 constexpr double kFoodCx = 20, kFoodFoot = 37;
+// A treat picture starts this much larger than its drawing and is then
+// fitted into its cel, so that the small treats grow toward the size of the
+// big ones. Under 2: the fitting measures a drawing up to twice its box,
+// and a plate's rim 1 px under the foot must stay inside the cel.
+constexpr double kFoodGrow = 1.8;
 
 std::string num(int n) {
     return std::to_string(n);
@@ -187,26 +192,74 @@ void cocktail(cairo_t* cr, double cx, double bottom, Colour drink, int garnish) 
     }
 }
 
-void floss(cairo_t* cr, double cx, double bottom, Colour cloud) {
-    cairo_move_to(cr, cx, bottom);
-    cairo_line_to(cr, cx - 4, bottom - 14);
-    cairo_line_to(cr, cx + 4, bottom - 14);
-    cairo_close_path(cr);
-    shaded(cr, palette::paper, {cx - 4, bottom - 14, 8, 14}, kSmallOutline);
-    const double cy = bottom - 23, r = 6.5;
-    const double puffs[6][3] = {{0, 0, 1.2},       {-1, 0.4, 0.85},  {1, 0.4, 0.85},
+// Candyfloss in three holders: 0 a paper cone under a round cloud, 1 a
+// tall cloud wound on a stick, 2 a wide heap in a striped paper cup.
+void floss(cairo_t* cr, double cx, double bottom, Colour cloud, int holder) {
+    double cy = bottom - 23, r = 6.5;
+    if (holder == 0) {
+        cairo_move_to(cr, cx, bottom);
+        cairo_line_to(cr, cx - 4, bottom - 14);
+        cairo_line_to(cr, cx + 4, bottom - 14);
+        cairo_close_path(cr);
+        shaded(cr, palette::paper, {cx - 4, bottom - 14, 8, 14}, kSmallOutline);
+    } else if (holder == 1) {
+        roundedRect(cr, {cx - 1.5, bottom - 14, 3, 14}, 1.5);
+        shaded(cr, palette::woodWarm, {cx - 1.5, bottom - 14, 3, 14}, 1.0);
+        cy = bottom - 22;
+    } else {
+        cy = bottom - 17;
+    }
+    const double round[6][3] = {{0, 0, 1.2},       {-1, 0.4, 0.85},  {1, 0.4, 0.85},
                                 {-0.6, -0.8, 0.8}, {0.6, -0.8, 0.8}, {0, -1.2, 0.7}};
-    for (const auto& q : puffs)
-        ellipse(cr, cx + q[0] * r, cy + q[1] * r, q[2] * r, q[2] * r);
+    const double tall[6][3] = {{0, 0.9, 0.9},       {0, 0, 1.0},        {0, -0.9, 0.9},
+                               {-0.45, -1.5, 0.65}, {0.45, -1.5, 0.65}, {0, 1.6, 0.6}};
+    const double heap[6][3] = {{-1.2, 0.2, 0.8},  {1.2, 0.2, 0.8},  {0, -0.1, 1.0},
+                               {-0.6, -0.7, 0.7}, {0.6, -0.7, 0.7}, {0, 0.4, 0.9}};
+    const double(*puffs)[3] = holder == 0 ? round : holder == 1 ? tall : heap;
+    for (int i = 0; i < 6; ++i)
+        ellipse(cr, cx + puffs[i][0] * r, cy + puffs[i][1] * r, puffs[i][2] * r, puffs[i][2] * r);
     cairo_path_t* shape = cairo_copy_path(cr);
     outline(cr, kSmallOutline * 2);
     cairo_append_path(cr, shape);
     flat(cr, cloud, 0);
     cairo_path_destroy(shape);
-    for (const auto& q : puffs) {
-        ellipse(cr, cx + q[0] * r - 1.5, cy + q[1] * r - 1.5, q[2] * r * 0.35, q[2] * r * 0.22);
+    for (int i = 0; i < 6; ++i) {
+        ellipse(cr, cx + puffs[i][0] * r - 1.5, cy + puffs[i][1] * r - 1.5, puffs[i][2] * r * 0.35,
+                puffs[i][2] * r * 0.22);
         flat(cr, withAlpha(palette::white, 0.5), 0);
     }
+    if (holder == 2) {
+        polygon(cr, {{cx - 9, bottom - 12}, {cx + 9, bottom - 12}, {cx + 6.5, bottom}, {cx - 6.5, bottom}});
+        shaded(cr, palette::white, {cx - 9, bottom - 12, 18, 12}, kSmallOutline);
+        for (double x : {-4.0, 0.0, 4.0}) {
+            cairo_move_to(cr, cx + x * 1.1, bottom - 11);
+            cairo_line_to(cr, cx + x * 0.8, bottom - 1);
+        }
+        cairo_set_line_width(cr, 2);
+        setColour(cr, withAlpha(palette::icePink, 0.9));
+        cairo_stroke(cr);
+    }
+}
+
+// A wedge of layer cake seen from its cut side: sponge and cream layers
+// under a sloping iced top, a cherry at the back.
+void cakeSlice(cairo_t* cr, double cx, double bottom, Colour sponge, Colour icing, Colour topping) {
+    ellipse(cr, cx, bottom - 1.5, 15, 2.5);
+    shaded(cr, palette::white, {cx - 15, bottom - 4, 30, 5}, kSmallOutline);
+    const Box side{cx - 13, bottom - 15, 22, 12};
+    polygon(cr, {{side.x, side.y},
+                 {side.x + side.w, side.y},
+                 {cx + 13, bottom - 9},
+                 {cx + 13, bottom - 3},
+                 {side.x, bottom - 3}});
+    shaded(cr, sponge, {side.x, side.y, 26, 12}, kSmallOutline);
+    roundedRect(cr, {side.x + 1.5, bottom - 10, 21, 2.5}, 1.2);
+    flat(cr, palette::iceVanilla, 0);
+    polygon(cr,
+            {{side.x - 1, side.y + 1}, {side.x + 3, side.y - 6}, {cx + 14, bottom - 10}, {side.x + side.w, side.y}});
+    shaded(cr, icing, {side.x - 1, side.y - 6, 28, 10}, kSmallOutline);
+    ellipse(cr, side.x + 4, side.y - 8, 3.2, 3.2);
+    shaded(cr, topping, {side.x + 0.8, side.y - 11.2, 6.4, 6.4}, kSmallOutline);
 }
 
 // One treat, its foot at (cx, bottom), about 34 px tall.
@@ -219,7 +272,10 @@ void treat(cairo_t* cr, int kind, int variant, double cx, double bottom) {
         const Colour icings[3] = {palette::icePink, palette::patty, palette::cheese};
         const Colour toppings[3] = {palette::tomato, palette::iceVanilla, palette::lettuce};
         const Colour sponges[3] = {hex(0xe9c48a), hex(0x8f5634), hex(0xf1d27a)};
-        iceCake(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
+        if (variant == 2)
+            cakeSlice(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
+        else
+            iceCake(cr, cx, bottom, sponges[variant], icings[variant], toppings[variant]);
         break;
     }
     case 2: {
@@ -255,7 +311,7 @@ void treat(cairo_t* cr, int kind, int variant, double cx, double bottom) {
     }
     default: {
         const Colour clouds[3] = {palette::icePink, palette::iceBlue, palette::iceVanilla};
-        floss(cr, cx, bottom, clouds[variant]);
+        floss(cr, cx, bottom, clouds[variant], variant);
         break;
     }
     }
@@ -295,45 +351,278 @@ void foodButton(cairo_t* cr, double x, double y, int kind, int variant, bool hov
     cairo_restore(cr);
 }
 
-// The counter seen from the front and a little above: a back panel with
-// the kind's badge, a steel worktop where the treats stand, a front in the
-// kind's colour holding the three buttons, on a wooden plinth. Level 2
-// adds a chrome rail, level 3 a gold one and a star.
+// --- The machine on each counter's back, one shape per kind ---
+// Each stands on the worktop (its foot at y 24, moved to 26 when drawn,
+// behind where the treats stand) between x 8 and 92 and keeps off the picture's top edge.
+
+constexpr double kBackFoot = 24;
+
+// Ice cream: a freezer under an arched glass hood, three tubs inside.
+void iceFreezer(cairo_t* cr) {
+    const Colour tubs[3] = {palette::icePink, palette::iceVanilla, palette::iceBlue};
+    for (int i = 0; i < 3; ++i) {
+        const double cx = 28 + i * 22;
+        ellipse(cr, cx, 17, 9, 6);
+        shaded(cr, tubs[i], {cx - 9, 11, 18, 12}, kSmallOutline);
+    }
+    cairo_move_to(cr, 12, kBackFoot);
+    cairo_line_to(cr, 12, 14);
+    cairo_curve_to(cr, 12, 1, 88, 1, 88, 14);
+    cairo_line_to(cr, 88, kBackFoot);
+    cairo_close_path(cr);
+    flat(cr, withAlpha(palette::iceBlue, 0.35), kSmallOutline);
+    shine(cr, {18, 6, 22, 5});
+}
+
+// Cake: a three-tier cake on a footed stand.
+void cakeStand(cairo_t* cr) {
+    const Colour tiers[3] = {palette::wallPeach, palette::icePink, palette::iceVanilla};
+    roundedRect(cr, {44, 19, 12, 5}, 1.5);
+    shaded(cr, palette::metalShine, {44, 19, 12, 5}, kSmallOutline);
+    ellipse(cr, 50, 19, 26, 2.5);
+    shaded(cr, palette::metalShine, {24, 16.5, 52, 5}, kSmallOutline);
+    for (int i = 0; i < 3; ++i) {
+        const double hw = 21 - i * 6, top = 12 - i * 5;
+        const Box tier{50 - hw, top, hw * 2, 6};
+        roundedRect(cr, tier, 2);
+        shaded(cr, tiers[i], tier, kSmallOutline);
+    }
+    ellipse(cr, 50, 0.8 + 2.5, 2.5, 2.5);
+    shaded(cr, palette::tomato, {47.5, 0.8, 5, 5}, kSmallOutline);
+}
+
+// Juice: two tall round-topped tanks with taps, orange and green.
+void juiceTanks(cairo_t* cr) {
+    const Colour drinks[2] = {palette::juice, palette::lettuce};
+    for (int i = 0; i < 2; ++i) {
+        const double x = 20 + i * 36;
+        const Box tank{x, 4, 24, 16};
+        roundedRect(cr, tank, 8);
+        flat(cr, withAlpha(palette::iceBlue, 0.5), 0);
+        roundedRect(cr, {x + 2, 9, 20, 10}, 5);
+        shaded(cr, drinks[i], {x + 2, 9, 20, 10}, 0);
+        roundedRect(cr, tank, 8);
+        outline(cr, kSmallOutline);
+        shine(cr, {x + 4, 6, 4, 9});
+        roundedRect(cr, {x + 9, 1.5, 6, 3.5}, 1.5);
+        shaded(cr, palette::metal, {x + 9, 1.5, 6, 3.5}, kSmallOutline);
+        roundedRect(cr, {x + 9, 19, 6, 5}, 1.5);
+        shaded(cr, palette::metal, {x + 9, 19, 6, 5}, kSmallOutline);
+    }
+}
+
+// Fries: a steel fryer with two baskets hung on their handles, under a
+// heat lamp's hood on two posts.
+void fryer(cairo_t* cr) {
+    for (double x : {14.0, 84.0}) {
+        cairo_move_to(cr, x, kBackFoot);
+        cairo_line_to(cr, x, 6);
+        outline(cr, 2.5);
+    }
+    polygon(cr, {{10, 8}, {90, 8}, {82, 2}, {18, 2}});
+    shaded(cr, palette::enamel, {10, 2, 80, 6}, kSmallOutline);
+    glow(cr, 50, 12, 16, withAlpha(palette::juice, 0.45));
+    roundedRect(cr, {22, 15, 56, 9}, 2);
+    shaded(cr, palette::metal, {22, 15, 56, 9}, kSmallOutline);
+    for (int i = 0; i < 2; ++i) {
+        const double x = 27 + i * 25;
+        roundedRect(cr, {x, 11, 20, 8}, 1.5);
+        flat(cr, palette::metalShine, kSmallOutline);
+        for (int k = 1; k < 4; ++k) {
+            cairo_move_to(cr, x + k * 5, 11.5);
+            cairo_line_to(cr, x + k * 5, 18.5);
+        }
+        detail(cr, 0.8);
+        cairo_move_to(cr, x + 10, 11);
+        cairo_line_to(cr, x + 10 + (i ? 6 : -6), 4);
+        outline(cr, 2.2);
+    }
+}
+
+// Tea: a tall urn with a lid knob and a tap, a stack of cups beside it.
+void teaUrn(cairo_t* cr) {
+    cairo_move_to(cr, 40, kBackFoot);
+    cairo_curve_to(cr, 34, 18, 36, 6, 42, 4);
+    cairo_line_to(cr, 58, 4);
+    cairo_curve_to(cr, 64, 6, 66, 18, 60, kBackFoot);
+    cairo_close_path(cr);
+    shaded(cr, palette::gold, {35, 4, 30, 20}, kSmallOutline);
+    ellipse(cr, 50, 3.5, 4, 2);
+    shaded(cr, palette::woodDark, {46, 1.5, 8, 4}, kSmallOutline);
+    roundedRect(cr, {49, 14, 14, 3}, 1.5);
+    shaded(cr, palette::metal, {49, 14, 14, 3}, 1.2);
+    for (int i = 0; i < 3; ++i) {
+        const Box cup{72, 18.0 - i * 5, 11, 5};
+        roundedRect(cr, cup, 1.5);
+        shaded(cr, palette::white, cup, kSmallOutline);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ellipse(cr, 22 + i * 8, 21, 3.5, 3);
+        shaded(cr, palette::tea, {18.5 + i * 8, 18, 7, 6}, kSmallOutline);
+    }
+}
+
+// Cocktail: a row of bottles of many heights and a blender.
+void bottleRack(cairo_t* cr) {
+    const Colour glass[5] = {palette::lettuce, palette::tomato, palette::iceBlue, palette::uniformViolet,
+                             palette::juice};
+    const double heights[5] = {18, 13, 20, 15, 17};
+    for (int i = 0; i < 5; ++i) {
+        const double x = 14 + i * 10, top = kBackFoot - heights[i];
+        cairo_move_to(cr, x, kBackFoot);
+        cairo_line_to(cr, x, top + 7);
+        cairo_line_to(cr, x + 2.5, top + 4);
+        cairo_line_to(cr, x + 2.5, top);
+        cairo_line_to(cr, x + 5.5, top);
+        cairo_line_to(cr, x + 5.5, top + 4);
+        cairo_line_to(cr, x + 8, top + 7);
+        cairo_line_to(cr, x + 8, kBackFoot);
+        cairo_close_path(cr);
+        shaded(cr, glass[i], {x, top, 8, heights[i]}, kSmallOutline);
+    }
+    polygon(cr, {{68, 4}, {84, 4}, {81, 17}, {71, 17}});
+    flat(cr, withAlpha(palette::icePink, 0.8), kSmallOutline);
+    roundedRect(cr, {66, 1.5, 20, 3.5}, 1.5);
+    shaded(cr, palette::outline, {66, 1.5, 20, 3.5}, 0);
+    roundedRect(cr, {68, 17, 16, 7}, 2);
+    shaded(cr, palette::metal, {68, 17, 16, 7}, kSmallOutline);
+}
+
+// Lollipop: a tree of lollipops fanned out from a striped post.
+void lollipopTree(cairo_t* cr) {
+    const Colour swirls[5] = {palette::tomato, palette::lettuce, palette::uniformViolet, palette::juice,
+                              palette::iceBlue};
+    const double at[5][2] = {{30, 12}, {40, 6}, {50, 5}, {60, 6}, {70, 12}};
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, 50, kBackFoot - 2);
+        cairo_line_to(cr, at[i][0], at[i][1]);
+        cairo_set_line_width(cr, 1.6);
+        setColour(cr, palette::white);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 5; ++i)
+        lollipop(cr, at[i][0], at[i][1], 4.2, swirls[i]);
+    roundedRect(cr, {43, 18, 14, 6}, 2);
+    shaded(cr, palette::icePink, {43, 18, 14, 6}, kSmallOutline);
+}
+
+// Candyfloss: a wide spinning bowl with a pink cloud rising out of it.
+void flossBowl(cairo_t* cr) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 5; ++i)
+            ellipse(cr, 34 + i * 8, 10 - (i % 2) * 2, pass ? 7.8 : 9, pass ? 5.8 : 7);
+        flat(cr, palette::icePink, pass ? 0 : kSmallOutline);
+    }
+    cairo_move_to(cr, 18, 15);
+    cairo_line_to(cr, 82, 15);
+    cairo_curve_to(cr, 80, 22, 70, kBackFoot, 50, kBackFoot);
+    cairo_curve_to(cr, 30, kBackFoot, 20, 22, 18, 15);
+    cairo_close_path(cr);
+    shaded(cr, palette::metalShine, {18, 15, 64, 9}, kSmallOutline);
+    ellipse(cr, 50, 15, 32, 2.2);
+    flat(cr, palette::metal, kSmallOutline);
+}
+
+void backMachine(cairo_t* cr, int kind) {
+    // Two pixels lower, so that a lid, a cherry or a cloud keeps clear of
+    // the picture's top.
+    cairo_save(cr);
+    cairo_translate(cr, 0, 2);
+    switch (kind & 7) {
+    case 0:
+        iceFreezer(cr);
+        break;
+    case 1:
+        cakeStand(cr);
+        break;
+    case 2:
+        juiceTanks(cr);
+        break;
+    case 3:
+        fryer(cr);
+        break;
+    case 4:
+        teaUrn(cr);
+        break;
+    case 5:
+        bottleRack(cr);
+        break;
+    case 6:
+        lollipopTree(cr);
+        break;
+    default:
+        flossBowl(cr);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// What the counter stands on: legs, feet, a plinth or wheels, each kind
+// its own.
+void counterFoot(cairo_t* cr, int kind, double w, double h) {
+    switch (kind & 7) {
+    case 1: // curved patisserie legs
+    case 4: // turned wooden legs
+        for (double x : {10.0, w - 18}) {
+            const Box leg{x, h - 12, 8, 9};
+            roundedRect(cr, leg, kind == 1 ? 4 : 1.5);
+            shaded(cr, kind == 1 ? palette::gold : palette::woodDark, leg, kSmallOutline);
+        }
+        break;
+    case 3: // steel legs with feet
+        for (double x : {9.0, w - 14}) {
+            roundedRect(cr, {x, h - 12, 5, 8}, 1);
+            shaded(cr, palette::metal, {x, h - 12, 5, 8}, kSmallOutline);
+            roundedRect(cr, {x - 2, h - 5, 9, 3}, 1);
+            shaded(cr, palette::metal, {x - 2, h - 5, 9, 3}, kSmallOutline);
+        }
+        break;
+    case 7: // a cart on two wheels
+        for (double x : {12.0, w - 12}) {
+            ellipse(cr, x, h - 9, 7, 7);
+            shaded(cr, palette::icePink, {x - 7, h - 16, 14, 14}, kSmallOutline);
+            ellipse(cr, x, h - 9, 2.5, 2.5);
+            flat(cr, palette::metal, 1);
+        }
+        break;
+    default: {
+        const Box plinth{6, h - 10, w - 12, 7};
+        roundedRect(cr, plinth, 2);
+        shaded(cr, kind == 5 ? palette::metal : palette::woodDark, plinth);
+        break;
+    }
+    }
+}
+
+// The counter seen from the front and a little above: the kind's machine
+// on the back, a steel worktop where the treats stand, a front in the
+// kind's colour holding the three buttons, on its own foot. Level 2 adds a
+// chrome rail, level 3 a gold one and stars.
 void counter(cairo_t* cr, int kind, int level) {
     const double w = kCounterWidth, h = kCounterHeight;
     const Colour body = bodyOf(kind);
     floorShadow(cr, w / 2, h - 5, w * 0.46, 3);
-    const Box plinth{6, h - 10, w - 12, 7};
-    roundedRect(cr, plinth, 2);
-    shaded(cr, palette::woodDark, plinth);
-    const Box back{8, 3, w - 16, 21};
-    roundedRect(cr, back, 8);
-    shaded(cr, darker(body, 0.1), back);
-    ellipse(cr, w / 2, 11, 8.5, 8.5);
-    shaded(cr, palette::paper, {w / 2 - 8.5, 2.5, 17, 17}, kSmallOutline);
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, 18.5);
-    cairo_scale(cr, 0.45, 0.45);
-    treat(cr, kind, 0, 0, 0);
-    cairo_restore(cr);
+    counterFoot(cr, kind, w, h);
+    // The fryer's steel box is square; the cart and the candy counters round.
+    const double radius = kind == 3 ? 2 : kind == 7 || kind == 6 ? 14 : 8;
     const Box front{3, 30, w - 6, h - 38};
-    roundedRect(cr, front, 8);
+    roundedRect(cr, front, radius);
     shaded(cr, body, front);
     const Box top{2.5, 18, w - 5, 14};
-    roundedRect(cr, top, 6);
+    roundedRect(cr, top, kind == 3 ? 2 : 6);
     shaded(cr, palette::metal, top);
     shine(cr, {6, 20, 30, 4});
+    backMachine(cr, kind);
     if (level >= 2) {
         const Box rail{5, 33, w - 10, 5};
         roundedRect(cr, rail, 2);
         shaded(cr, level >= 3 ? palette::gold : palette::metalShine, rail, 1.2);
     }
-    if (level >= 3) {
-        star(cr, w / 2 + 17, 8, 5, 2.3);
-        flat(cr, palette::gold, 1.2);
-        star(cr, w / 2 - 17, 8, 5, 2.3);
-        flat(cr, palette::gold, 1.2);
-    }
+    if (level >= 3)
+        for (double x : {7.0, w - 7}) {
+            star(cr, x, 9, 5, 2.3);
+            flat(cr, palette::gold, 1.2);
+        }
     for (int v = 0; v < 3; ++v)
         foodButton(cr, kButtonX[v], kButtonY, kind, v, false);
 }
@@ -404,10 +693,17 @@ std::vector<Task> singleFoodTasks() {
                 "singlefoodmaker/butt_sfood_" + num(kind + 1) + "_" + num(variant + 1), int(kButtonSize),
                 int(kButtonSize), [kind, variant](Picture& p) { foodButton(p.cr(), 0, 0, kind, variant, true); }));
             const std::string name = "singlefoodmaker/sfood_" + num(3 * kind + variant + 1);
-            // The tallest and widest treats shrink a little to stay whole.
+            // Every treat drawn larger, then brought back inside the cel: a
+            // cake or a glass fills it as a teapot does, instead of standing
+            // at half its size.
             tasks.push_back(pictureTask(name, kFoodSize, kFoodSize, [kind, variant](Picture& p) {
-                fitInside(p.cr(), {2, 2, kFoodSize - 4.0, kFoodSize - 4.0}, {kFoodCx, kFoodFoot},
-                          [kind, variant](cairo_t* cr) { treat(cr, kind, variant, kFoodCx, kFoodFoot); });
+                fitInside(p.cr(), {2, 2, kFoodSize - 4.0, kFoodSize - 3.0}, {kFoodCx, kFoodFoot},
+                          [kind, variant](cairo_t* cr) {
+                              cairo_translate(cr, kFoodCx, kFoodFoot);
+                              cairo_scale(cr, kFoodGrow, kFoodGrow);
+                              cairo_translate(cr, -kFoodCx, -kFoodFoot);
+                              treat(cr, kind, variant, kFoodCx, kFoodFoot);
+                          });
             }));
             tasks.push_back(pictureTask(name + "_glow", kFoodSize, kFoodSize, [](Picture& p) {
                 glow(p.cr(), kFoodCx, 21, 19, withAlpha(palette::cheese, 0.7));

@@ -38,8 +38,10 @@ const Room kRooms[8] = {
      hex(0xe3b26e), palette::uniformViolet},
     {hex(0xe9e1b0), palette::woodDark, hex(0xb07c4a), hex(0xf1edd8), hex(0xd2c98c), hex(0xb5dcee), hex(0xc78c6a),
      hex(0x8fb2d6), hex(0x4f9a9a)},
+    // Stage 7's harbour blue awning and white siding set it apart from
+    // stage 1's red awning over plaster.
     {hex(0xd8e6f4), palette::woodWarm, hex(0x8e5a34), hex(0xeef2f6), hex(0xb6c4dc), hex(0xc4e4f4), hex(0xe8b87a),
-     hex(0xb6d09a), palette::tomato},
+     hex(0xb6d09a), hex(0x44679a)},
     {hex(0xf1d2b4), palette::woodDark, hex(0xa4683c), hex(0xf4eadc), hex(0xd8b08a), palette::sky, hex(0xa6a0cc),
      hex(0xe0a088), palette::gold},
 };
@@ -71,6 +73,45 @@ void pavement(cairo_t* cr, double w, double h, Colour c) {
     cairo_move_to(cr, 0, h - 18);
     cairo_line_to(cr, w, h - 18);
     outline(cr, 2);
+}
+
+// The avenue's fountain, its foot at (cx, foot): a stone basin of water,
+// a column carrying a smaller bowl, and jets arcing down from its top.
+void fountain(cairo_t* cr, double cx, double foot) {
+    const Colour stone = calm(hex(0xd9d2c4)), water = calm(hex(0x7cc0e8));
+    const Box basin{cx - 66, foot - 24, 132, 24};
+    roundedRect(cr, basin, 6);
+    shaded(cr, stone, basin, 2);
+    ellipse(cr, cx, basin.y + 2, 62, 6);
+    flat(cr, water, 1.5);
+    const Box column{cx - 6, foot - 56, 12, 34};
+    roundedRect(cr, column, 3);
+    shaded(cr, stone, column, 2);
+    cairo_move_to(cr, cx - 24, foot - 58);
+    cairo_curve_to(cr, cx - 20, foot - 48, cx + 20, foot - 48, cx + 24, foot - 58);
+    cairo_close_path(cr);
+    shaded(cr, stone, {cx - 24, foot - 58, 48, 10}, 2);
+    ellipse(cr, cx, foot - 58, 24, 4);
+    flat(cr, water, 1.5);
+    // The jets: from the spout over the top bowl down into the basin.
+    for (int side : {-1, 1})
+        for (int k = 0; k < 2; ++k) {
+            const double reach = 30 + k * 18;
+            cairo_move_to(cr, cx, foot - 70);
+            cairo_curve_to(cr, cx + side * reach * 0.4, foot - 84, cx + side * reach, foot - 70,
+                           cx + side * (reach + 6), foot - 24);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 3);
+            setColour(cr, withAlpha(palette::white, 0.85));
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 1.5);
+            setColour(cr, water);
+            cairo_stroke(cr);
+        }
+    for (int i = 0; i < 5; ++i) {
+        ellipse(cr, cx - 40 + i * 20, basin.y + 2, 5, 1.5);
+        flat(cr, withAlpha(palette::white, 0.7), 0);
+    }
 }
 
 // A row of town houses across the street, their windows lit when it is
@@ -276,9 +317,7 @@ void street(Picture& p, const Room& r, int stage) {
             flat(cr, calm(palette::gold), 1.5);
         }
         pavement(cr, w, h, hex(0xcfc8bd));
-        ellipse(cr, 400, h - 20, 60, 10);
-        shaded(cr, calm(hex(0xbfc6cf)), {340, h - 30, 120, 20}, 2);
-        steam(cr, 400, h - 26, 30);
+        fountain(cr, 400, h - 8);
         break;
     default: // a town street: houses across the road
         townHouses(cr, r, stage, h, false);
@@ -346,10 +385,13 @@ void wallSurface(cairo_t* cr, const Room& r, int stage, double w) {
             cairo_fill(cr);
         }
         break;
-    case 6: // horizontal siding
+    case 6: // horizontal siding: each board lit along its top, shaded under its lap
         for (double y = 12; y < kWallHeight; y += 14) {
+            cairo_rectangle(cr, 0, y - 10, w, 3);
+            setColour(cr, withAlpha(palette::white, 0.45));
+            cairo_fill(cr);
             cairo_rectangle(cr, 0, y, w, 4);
-            setColour(cr, tone);
+            setColour(cr, calm(darker(r.wall, 0.16)));
             cairo_fill(cr);
             cairo_move_to(cr, 0, y);
             cairo_line_to(cr, w, y);
@@ -1006,6 +1048,36 @@ void doorLeaf(cairo_t* cr, const Room& r, int design, double w, double h) {
     flat(cr, palette::gold, 1.2);
 }
 
+// The street seen through the open doorway: sky over the houses across
+// the way in the stage's colours, a lit window, the pavement at their foot.
+void streetThroughDoor(cairo_t* cr, const Room& r, Box way) {
+    cairo_save(cr);
+    cairo_rectangle(cr, way.x, way.y, way.w, way.h);
+    cairo_clip(cr);
+    verticalGradient(cr, way, calm(lighter(r.sky, 0.25)), calm(lighter(r.sky, 0.45)));
+    cairo_paint(cr);
+    const double ground = way.y + way.h * 0.8;
+    const Box across{way.x - 6, way.y + way.h * 0.28, way.w * 0.7, ground - way.y - way.h * 0.28};
+    cairo_rectangle(cr, across.x, across.y, across.w, across.h);
+    shaded(cr, calm(r.houseA), across, 1.5);
+    const Box next{across.x + across.w, way.y + way.h * 0.4, way.w * 0.5, ground - way.y - way.h * 0.4};
+    cairo_rectangle(cr, next.x, next.y, next.w, next.h);
+    shaded(cr, calm(r.houseB), next, 1.5);
+    for (int i = 0; i < 2; ++i) {
+        const Box window{across.x + 12 + i * 22, across.y + 10, 13, 17};
+        roundedRect(cr, window, 2);
+        flat(cr, calm(lighter(r.sky, 0.1)), 1.2);
+    }
+    cairo_rectangle(cr, next.x + 8, next.y + 10, 12, 14);
+    flat(cr, calm(palette::iceVanilla), 1.2);
+    cairo_rectangle(cr, way.x, ground, way.w, way.y + way.h - ground);
+    verticalGradient(cr, {way.x, ground, way.w, way.y + way.h - ground}, calm(hex(0xd8cfc0)), calm(hex(0xb9ae9c)));
+    cairo_move_to(cr, way.x, ground);
+    cairo_line_to(cr, way.x + way.w, ground);
+    outline(cr, 1.5);
+    cairo_restore(cr);
+}
+
 // The door picture of a walls design: five cels in a row. The second
 // design's cel is larger by its white casing around the same doorway.
 void door(Picture& p, const Room& r, int design) {
@@ -1027,9 +1099,8 @@ void door(Picture& p, const Room& r, int design) {
             cairo_close_path(cr);
             flat(cr, calm(r.awning), 1.5);
         }
-        // The gap: the street's light beyond the doorway.
-        cairo_rectangle(cr, way.x, way.y, way.w, way.h);
-        verticalGradient(cr, way, calm(lighter(r.sky, 0.4)), calm(hex(0xc9c2b6)));
+        // The gap: the street beyond the doorway.
+        streetThroughDoor(cr, r, way);
         cairo_rectangle(cr, way.x, way.y, way.w, way.h);
         outline(cr, 2);
         // The leaf, narrowed by its turn on the hinge.
