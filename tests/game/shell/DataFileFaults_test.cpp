@@ -27,15 +27,18 @@ TEST(DataFileFaults, EachDamagedDataFileIsNamedOnceInTheLog) {
         {"data/properties/sound.xml", true, false},
         {"data/properties/tavyTalking.xml", false, false},
         {"data/properties/comics/comics_1.xml", false, true},
+        // The main menu's music, cut in half: it plays up to the cut.
+        {"data/music/mainmenu.mp3", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         GameDriver game;
         const std::string whole = game.ReadDataFile(c.file);
         ASSERT_GT(whole.size(), 100u);
-        // Cut inside the tag after the middle: a cut between two tags would
-        // read as a shorter whole file.
-        const size_t cut = whole.find('<', whole.size() / 2) + 3;
+        // A description is cut inside the tag after the middle: a cut between
+        // two tags would read as a shorter whole file.
+        const bool xml = std::string(c.file).ends_with(".xml");
+        const size_t cut = xml ? whole.find('<', whole.size() / 2) + 3 : whole.size() / 2;
         game.WriteDataFile(c.file, c.emptied ? std::string() : whole.substr(0, cut));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         if (c.readAtFirstPlay) {
