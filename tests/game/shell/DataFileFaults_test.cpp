@@ -17,29 +17,47 @@ using gametest::StageRecord;
 
 namespace {
 
+// How a file is damaged: emptied, or cut at the first tag after its middle
+// (inside the tag, or just before it: a description that ends between two
+// tags, every element read whole, still ends with its root left open), or
+// a file of another kind cut at its middle.
+enum class Damage { Emptied, CutInTag, CutBeforeTag, CutInHalf };
+
+std::string Damaged(const std::string& whole, Damage damage) {
+    const size_t tag = whole.find('<', whole.size() / 2);
+    switch (damage) {
+    case Damage::Emptied:
+        return {};
+    case Damage::CutInTag:
+        return whole.substr(0, tag + 3);
+    case Damage::CutBeforeTag:
+        return whole.substr(0, tag);
+    case Damage::CutInHalf:
+        break;
+    }
+    return whole.substr(0, whole.size() / 2);
+}
+
 TEST(DataFileFaults, EachDamagedDataFileIsNamedOnceInTheLog) {
     const struct {
         const char* file;
-        bool emptied; // else cut part way
+        Damage damage;
         bool readAtFirstPlay;
     } cases[] = {
-        {"data/fonts/arial_12.xml", false, false},
-        {"data/properties/sound.xml", true, false},
-        {"data/properties/tavyTalking.xml", false, false},
-        {"data/properties/comics/comics_1.xml", false, true},
-        // The main menu's music, cut in half: it plays up to the cut.
-        {"data/music/mainmenu.mp3", false, false},
+        {"data/fonts/arial_12.xml", Damage::CutInTag, false},
+        {"data/fonts/arial_11.xml", Damage::CutBeforeTag, false},
+        {"data/properties/sound.xml", Damage::Emptied, false},
+        {"data/properties/tavyTalking.xml", Damage::CutInTag, false},
+        {"data/properties/comics/comics_1.xml", Damage::CutInTag, true},
+        // The main menu's music: it plays up to the cut.
+        {"data/music/mainmenu.mp3", Damage::CutInHalf, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         GameDriver game;
         const std::string whole = game.ReadDataFile(c.file);
         ASSERT_GT(whole.size(), 100u);
-        // A description is cut inside the tag after the middle: a cut between
-        // two tags would read as a shorter whole file.
-        const bool xml = std::string(c.file).ends_with(".xml");
-        const size_t cut = xml ? whole.find('<', whole.size() / 2) + 3 : whole.size() / 2;
-        game.WriteDataFile(c.file, c.emptied ? std::string() : whole.substr(0, cut));
+        game.WriteDataFile(c.file, Damaged(whole, c.damage));
         ASSERT_TRUE(gametest::StartToMainMenu(game));
         if (c.readAtFirstPlay) {
             ASSERT_TRUE(gametest::ClickMenuButton(game, GameScreens::MainMenu::kPlayId));
