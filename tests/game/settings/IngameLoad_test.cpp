@@ -5,6 +5,7 @@
 
 #include "SettingsFixture.h"
 #include "game/support/SettingsDump.h"
+#include "support/game/GameFixtures.h"
 
 #include <string>
 
@@ -41,13 +42,6 @@ TEST_F(SettingsTest, MasterLoadFillsWhatTheLoadersFillOneByOne) {
     EXPECT_FALSE(record->articlePlaces.empty()) << "Load's own sections were read";
 }
 
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // A file that breaks off: everything before the break stays, and the load
 // says once where the file stopped; a loader run on its own says it again.
 TEST_F(SettingsTest, ABrokenFileIsReportedOncePerLoad) {
@@ -59,7 +53,7 @@ TEST_F(SettingsTest, ABrokenFileIsReportedOncePerLoad) {
     EXPECT_EQ(record->passers.size(), 1u) << "the second passer stands after the break";
     const std::string stop = ": WARNING : data/properties/settings_ingame.xml stops at line 4";
     EXPECT_TRUE(Logged(std::string("Quill::TXML_params::") + kLoaders[0] + stop)) << Log();
-    EXPECT_EQ(Count(Log(), stop), 1) << Log();
+    EXPECT_EQ(gametest::CountOf(Log(), stop), 1) << Log();
     EXPECT_FALSE(Logged("entries; the rest read 0")) << "the short lists follow from the break";
     record->LoadFoods();
     EXPECT_TRUE(Logged("Quill::TXML_params::LoadFoods" + stop)) << Log();
@@ -69,7 +63,7 @@ TEST_F(SettingsTest, AMissingFileIsReportedOncePerLoad) {
     record->Load();
     const std::string missing = ": WARNING : cannot read data/properties/settings_ingame.xml";
     EXPECT_TRUE(Logged(std::string("Quill::TXML_params::") + kLoaders[0] + missing)) << Log();
-    EXPECT_EQ(Count(Log(), missing), 1) << Log();
+    EXPECT_EQ(gametest::CountOf(Log(), missing), 1) << Log();
 }
 
 // Lists the game indexes by a fixed count: readers get zero entries past
