@@ -36,42 +36,55 @@ struct Seen {
     bool served = false, angry = false;
 };
 
-constexpr int kLettuce = 0;
-
-bool WantsLettuce(const Client_Article& order) {
-    return std::find(order.upgrades.begin(), order.upgrades.end(), kLettuce) != order.upgrades.end();
-}
+// The customers served before the player misses one.
+constexpr int kServedBeforeTheMiss = 3;
 
 bool SameWish(const Client_Article& order, const Seen& seen) {
     return order.mainDish == seen.dish && order.upgrades == seen.toppings && order.wantsSauce == seen.sauce &&
            order.wantsHeated == seen.heated;
 }
 
-// The player does not find the lettuce, so no order that wants it is
-// served. And the first customer to order once ten have left served asks
+// The first customer to order once three have left served is never served,
+// as if the player overlooked it, nor those who ask for the same while it
+// waits. And the first customer to order once ten have left served asks
 // for a dish the player does not make from then on: it, and any who ask
 // for the same after it, still wait, unserved, when the goals are met (a
 // dish made for one who asked before goes to that one, the more
 // impatient). Each customer left waiting gives up as its patience runs
-// out: one who asked for lettuce after all its hearts, one still waiting at
+// out: the overlooked one after all its hearts, one still waiting at
 // closing at the end of the heart it is in. The level then ends.
 TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     GameDriver game;
     TGame* scene = gametest::StartStoryLevel(game, 11);
     ASSERT_NE(scene, nullptr);
-    Robot robot(game, PointerPace::Kind::Human);
+    Robot robot(game, PointerPace::Kind::Skilled);
     std::map<int, Seen> seen;
-    int closedAt = -1, lastCallAt = -1, late = -1;
+    int closedAt = -1, lastCallAt = -1, late = -1, missed = -1, served = 0;
     robot.LeaveUnserved([&](const Client_Article& order) {
-        if (WantsLettuce(order))
-            return true;
         const auto it = seen.find(order.clientId);
+        const bool ordered = it != seen.end() && it->second.orderedAt != -1;
+        // Overlooked: a customer whose wish nobody else waiting shares, so
+        // that no dish made for another reaches it; and any who ask for the
+        // same while it waits.
+        if (missed == -1 && served >= kServedBeforeTheMiss && order.mainDish != -1 && ordered &&
+            std::none_of(seen.begin(), seen.end(), [&](const auto& other) {
+                return other.first != order.clientId && other.second.orderedAt != -1 && other.second.leftAt == -1 &&
+                       SameWish(order, other.second);
+            }))
+            missed = order.clientId;
+        if (missed != -1 && ordered) {
+            const Seen& overlooked = seen[missed];
+            if (order.clientId == missed ||
+                (overlooked.leftAt == -1 && it->second.orderedAt >= overlooked.orderedAt && SameWish(order, overlooked)))
+                return true;
+        }
         if (late == -1 || it == seen.end())
             return false;
         const Seen& lateOne = seen[late];
         return lateOne.leftAt == -1 && it->second.orderedAt >= lateOne.orderedAt && SameWish(order, lateOne);
     });
     robot.FollowFloor([&](TGame& floor) {
+        served = floor.servedClients;
         if (lastCallAt == -1 && floor.servedClients >= 10)
             lastCallAt = game.Tick();
         const bool closing = closedAt == -1 && floor.closedSign;
@@ -109,12 +122,9 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     const int resultAt = game.Tick();
     ASSERT_NE(closedAt, -1);
 
-    const Seen* lettuce = nullptr;
     int lastLeft = closedAt;
     bool heartToSpare = false;
     for (const auto& [id, s] : seen) {
-        if (std::find(s.toppings.begin(), s.toppings.end(), kLettuce) != s.toppings.end() && !lettuce)
-            lettuce = &s;
         if (!s.waitingAtClosing || s.served)
             continue;
         ASSERT_NE(s.leftAt, -1) << "customer " << id << " never left";
@@ -130,11 +140,14 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     // Before closing, an unserved customer waits each of its hearts out:
     // the first one a tick more than its patience, every later one a tick
     // less.
-    ASSERT_NE(lettuce, nullptr) << "nobody ordered lettuce";
-    ASSERT_NE(lettuce->leftAt, -1);
-    EXPECT_FALSE(lettuce->served);
-    EXPECT_TRUE(lettuce->angry);
-    EXPECT_LE(lettuce->leftAt - lettuce->orderedAt, lettuce->hearts * lettuce->patience - lettuce->hearts + 2 + 50);
+    ASSERT_NE(missed, -1) << "nobody ordered after the first customers were served";
+    const Seen& overlooked = seen[missed];
+    ASSERT_NE(overlooked.leftAt, -1);
+    EXPECT_FALSE(overlooked.served);
+    EXPECT_TRUE(overlooked.angry);
+    if (!overlooked.waitingAtClosing)
+        EXPECT_LE(overlooked.leftAt - overlooked.orderedAt,
+                  overlooked.hearts * overlooked.patience - overlooked.hearts + 2 + 50);
 
     ASSERT_NE(late, -1) << "nobody ordered after the tenth customer served";
     EXPECT_TRUE(seen[late].waitingAtClosing && !seen[late].served) << "customer " << late << " was served";

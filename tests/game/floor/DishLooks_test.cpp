@@ -760,6 +760,9 @@ struct Shown {
     bool carriedSteam = false;
 };
 
+// How far around a bubble's dish its sauce and hot marks are looked for.
+constexpr int kMarksMargin = 6;
+
 // Each order's bubble once its dish has popped up: the dish it shows.
 void CheckBubbles(TGame& scene, const std::function<const Screenshot&()>& screen, const Looks& looks,
                   std::set<std::pair<const Quill::Client_Article*, int>>& read, Shown& shown) {
@@ -776,9 +779,13 @@ void CheckBubbles(TGame& scene, const std::function<const Screenshot&()>& screen
         wanted.hot = order->wantsHeated;
         // The dish area's top rows lie on the bubble's outline and above
         // it, where the room's decorations show (a red flower is no tomato).
+        // The sauce and hot marks sit on the dish's top and are looked for
+        // around it.
         const Quill::Rect r = order->DishArea(int(order->upgrades.size()), !order->extras.empty());
-        EXPECT_TRUE(
-            LooksLike(Read(screen(), {r.x, r.y + 4, r.width, r.height - 2}, looks), wanted, "in the order bubble"));
+        const Area dish{r.x, r.y + 4, r.width, r.height - 2};
+        const Area marks{r.x - kMarksMargin, r.y - kMarksMargin, r.width + 2 * kMarksMargin, r.height + kMarksMargin};
+        const Seen seen = ReadOnly(screen(), dish, looks, {}, marks, kNear);
+        EXPECT_TRUE(LooksLike(Reading{seen, seen}, wanted, "in the order bubble"));
         shown.bubbleDishes.insert(wanted.kind);
         for (size_t k = 0; k < 3; ++k)
             shown.bubbleToppings[k] = shown.bubbleToppings[k] || wanted.toppings[k];
@@ -826,10 +833,9 @@ void CheckCarried(const Screenshot& shot, const Looks& looks, const Quill::Staff
 // holds a dish, unless something stands over it, its wrap rests at the
 // hands that the carrier's picture shows, and the dish in it looks as it
 // does on the devices: its kind, its toppings, its steam. Each order's
-// bubble shows the ordered dish the same way. These levels' customers ask
-// for the first two toppings only and for no sauce, and, the game's draw
-// of a hot wish mixing in the clock that a test steps in whole ticks, for
-// no hot dish: the third topping and the marks are read on the devices.
+// bubble shows the ordered dish the same way, with its sauce and hot marks.
+// These levels' customers ask for the first two toppings only: the third
+// topping is read on the devices.
 TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
     constexpr int kTicksPerLevel = 4500, kStep = 3;
     Shown shown;

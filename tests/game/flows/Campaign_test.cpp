@@ -1,24 +1,27 @@
 // The story campaign played by the robot player at a person's pace: the
 // menu, the name, the opening comics, the map's tutorial, then every story
-// level in order, each to be won, with whatever the player earned carried
-// on.
+// level in order, each to be won within its silver time, with whatever the
+// player earned carried on.
 //
 // The build runs it in stages, one process each (QUILL_CAMPAIGN_LEVELS
 // "first-last"): the first from a fresh profile, each later one from the
 // profile folder the stage before left in the build folder after it quit
 // through the menu, so a stage starts where a player who came back to the
 // game would. Without the variable one run plays every level from the
-// first. The game's random draws start from the seed QUILL_ROBOT_SEED gives
-// (the game's own when it is not set), and each seed's campaign is a chain
-// of its own in campaign/seed_<seed>. Each stage's rows go into
-// levels_<first>-<last>.md there, and every seed's rows together into
+// first. The robot plays at an average player's pace, or a skilled one's
+// (QUILL_ROBOT_PACE "skilled"); the game's random draws start from the seed
+// QUILL_ROBOT_SEED gives (the game's own when it is not set), on a clock
+// that reads as a real one does. Each pace's campaign on each seed is a
+// chain of its own in campaign/<pace>_seed_<seed>. Each stage's rows go into
+// levels_<first>-<last>.md there, and every chain's rows together into
 // campaign.md beside the test programs' folder: level, cup, score, time
-// used against gold and silver, money and goals, a table that doubles as a
-// balance check of the level data.
+// used against gold and silver, money and goals, and what the customers
+// asked for, a table that doubles as a balance check of the level data.
 #include "TestPaths.h"
 #include "game/map/worldmap/Map.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/Levels_Manager.h"
+#include "support/game/ClockSpread.h"
 #include "support/game/GameDriver.h"
 #include "support/game/MenuSteps.h"
 #include "support/game/Robot.h"
@@ -26,10 +29,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -65,19 +70,37 @@ std::string Padded(int level) {
     return text;
 }
 
+// The pace the robot plays at: QUILL_ROBOT_PACE "skilled" or "average"
+// (the default).
+gametest::PointerPace::Kind Pace() {
+    return gametest::PointerPace::Named(std::getenv("QUILL_ROBOT_PACE"));
+}
+
+const char* PaceName() {
+    return Pace() == gametest::PointerPace::Kind::Skilled ? "skilled" : "average";
+}
+
+int Percent(int part, int whole) {
+    return whole > 0 ? int(100.0 * part / whole + 0.5) : 0;
+}
+
 std::string CampaignRoot() {
     return std::string(QUILL_TEST_BIN) + "/../campaign";
 }
 
-constexpr char kSeedPrefix[] = "seed_";
+// Each pace's chain on each seed has a folder of its own,
+// "average_seed_4357" and so on.
+constexpr char kSeedMark[] = "_seed_";
 
-std::string SeedFolderName(uint32_t seed) {
-    return kSeedPrefix + std::to_string(seed);
+// A run on the real clock (ClockSpread.h) keeps a chain of its own,
+// "average_realclock_seed_4357".
+std::string ChainName(uint32_t seed) {
+    return PaceName() + std::string(gametest::RealClockRun() ? "_realclock" : "") + kSeedMark + std::to_string(seed);
 }
 
-// This seed's chain.
+// This pace's and seed's chain.
 std::string CampaignFolder() {
-    return CampaignRoot() + "/" + SeedFolderName(gametest::RobotSeed());
+    return CampaignRoot() + "/" + ChainName(gametest::RobotSeed());
 }
 
 // The user folder a stage leaves once its last level is won and the player
@@ -112,7 +135,10 @@ std::string Row(const LevelOutcome& o) {
     return "| " + std::to_string(o.level) + " | " + (o.won ? std::string(1, o.cup) : std::string("lost")) + " | " +
            std::to_string(o.score) + " | " + std::to_string(o.secondsUsed) + " / " + std::to_string(o.goldSeconds) +
            " / " + std::to_string(o.silverSeconds) + late + " | " + std::to_string(o.money) + " | " +
-           std::to_string(o.totalMoney) + " | " + o.goals + " |\n";
+           std::to_string(o.totalMoney) + " | " + o.goals + " | " + std::to_string(o.orders.dishes) + " | " +
+           std::to_string(o.orders.sauce) + " | " + std::to_string(o.orders.heated) + " | " +
+           std::to_string(o.orders.fromRight) + "/" + std::to_string(o.orders.customers) + " | " +
+           std::to_string(o.oddReadings) + "/" + std::to_string(o.updates) + " |\n";
 }
 
 // The files in the folder whose names start so, in the order of their names.
@@ -126,25 +152,55 @@ std::vector<fs::path> Entries(const std::string& folder, const std::string& pref
     return entries;
 }
 
-// One seed's table: every stage's rows so far, in the order of their
-// levels, and how many levels won each cup.
-void WriteSeedTable(std::ostream& all, const fs::path& seedFolder) {
+// The numbers in a row's cells, from the eighth on: dishes ordered, sauced,
+// heated, customers from the right / customers, odd readings / updates.
+std::vector<int> CountsOfRow(const std::string& line) {
+    std::vector<int> counts;
+    std::istringstream cells(line);
+    int cell = 0;
+    for (std::string text; std::getline(cells, text, '|'); ++cell)
+        if (cell >= 8)
+            for (std::istringstream parts(text); std::getline(parts, text, '/');)
+                counts.push_back(std::atoi(text.c_str()));
+    return counts;
+}
+
+// One chain's table: every stage's rows so far, in the order of their
+// levels, how many levels won each cup, and what the customers asked for.
+void WriteChainTable(std::ostream& all, const fs::path& chainFolder) {
     std::string rows;
-    for (const fs::path& part : Entries(seedFolder.string(), "levels_"))
+    for (const fs::path& part : Entries(chainFolder.string(), "levels_"))
         if (std::ifstream in(part); in)
             rows += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     int gold = 0, silver = 0, none = 0, lost = 0;
+    std::vector<int> totals(7, 0);
     std::istringstream lines(rows);
     for (std::string line; std::getline(lines, line);) {
         gold += line.find("| G |") != std::string::npos;
         silver += line.find("| S |") != std::string::npos;
         none += line.find("| N |") != std::string::npos;
         lost += line.find("| lost |") != std::string::npos;
+        if (const std::vector<int> counts = CountsOfRow(line); counts.size() == totals.size())
+            for (size_t i = 0; i < totals.size(); ++i)
+                totals[i] += counts[i];
     }
-    all << "## Seed " << seedFolder.filename().string().substr(sizeof kSeedPrefix - 1) << "\n\n"
-        << "Gold " << gold << ", silver " << silver << ", no cup " << none << ", not won " << lost << ".\n\n"
-        << "| Level | Cup | Score | Seconds used / gold / silver | Money | Player's money | Goals |\n"
-        << "|---|---|---|---|---|---|---|\n"
+    const std::string name = chainFolder.filename().string();
+    const size_t mark = name.find(kSeedMark);
+    std::string pace = name.substr(0, mark);
+    if (const size_t real = pace.find("_realclock"); real != std::string::npos)
+        pace = pace.substr(0, real) + " pace on the real clock";
+    else
+        pace += " pace";
+    all << "## " << char(std::toupper(pace[0])) << pace.substr(1) << ", seed "
+        << name.substr(mark + sizeof kSeedMark - 1) << "\n\n"
+        << "Gold " << gold << ", silver " << silver << ", no cup " << none << ", not won " << lost << ". "
+        << "Of " << totals[0] << " dishes ordered " << Percent(totals[1], totals[0]) << "% wanted sauce and "
+        << Percent(totals[2], totals[0]) << "% wanted them heated; " << Percent(totals[3], totals[4])
+        << "% of the customers came from the right; " << Percent(totals[5], totals[6])
+        << "% of the updates began on an odd millisecond.\n\n"
+        << "| Level | Cup | Score | Seconds used / gold / silver | Money | Player's money | Goals | Dishes | Sauce | "
+           "Heated | From the right | Odd readings |\n"
+        << "|---|---|---|---|---|---|---|---|---|---|---|---|\n"
         << rows << "\n";
 }
 
@@ -160,14 +216,15 @@ void WriteTable(const Levels& levels, const std::vector<LevelOutcome>& outcomes,
             out << "\n" << note << "\n\n";
     }
     const std::string path = std::string(QUILL_TEST_BIN) + "/../campaign.md";
-    const std::string written = path + "." + SeedFolderName(gametest::RobotSeed());
+    const std::string written = path + "." + ChainName(gametest::RobotSeed());
     {
         std::ofstream all(written);
         all << "# The campaign as the robot played it\n\n"
-            << "At a person's pace, on each seed of the game's random draws. A cup N is a level won past its "
-               "silver time.\n\n";
-        for (const fs::path& seed : Entries(CampaignRoot(), kSeedPrefix))
-            WriteSeedTable(all, seed);
+            << "At the paces of a skilled and an average player, on each seed of the game's random draws. A cup N "
+               "is a level won past its silver time.\n\n";
+        for (const fs::path& chain : Entries(CampaignRoot(), ""))
+            if (chain.filename().string().find(kSeedMark) != std::string::npos)
+                WriteChainTable(all, chain);
     }
     std::error_code ec;
     fs::rename(written, path, ec);
@@ -226,7 +283,7 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
     }
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
-    Robot robot(game, gametest::PointerPace::Kind::Human);
+    Robot robot(game, Pace());
     if (levels.first == 1)
         ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"ROBOT"));
     else
@@ -256,15 +313,38 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
             note = "The map's Play started level " + std::to_string(outcome.level) + " instead of level " +
                    std::to_string(level);
     }
+    // The spread of the clock's readings at the game's updates, for a
+    // comparison of the virtual clock with the real one.
+    std::cout << "clock readings mod 10 at the updates:";
+    for (int count : game.ClockReadings())
+        std::cout << " " << count;
+    std::cout << std::endl;
     if (note.empty())
         if (auto map = robot.OnToTheMap(); !map)
             note = "After level " + std::to_string(levels.last) + ": " + map.message();
     WriteTable(levels, outcomes, note);
     ASSERT_TRUE(note.empty()) << note;
-    // At a person's pace every level is won within its silver time.
-    for (const LevelOutcome& o : outcomes)
+    // At either pace every level is won within its silver time; a skilled
+    // player needs at least 40% of it (a level won faster is too easy), and
+    // wins gold on at least half of the campaign.
+    for (const LevelOutcome& o : outcomes) {
         EXPECT_NE(o.cup, 'N') << "level " << o.level << " won " << o.secondsUsed - o.silverSeconds
                               << " s past its silver time";
+        if (Pace() == gametest::PointerPace::Kind::Skilled) {
+            EXPECT_GE(o.secondsUsed * 10, o.silverSeconds * 4) << "level " << o.level << " won in " << o.secondsUsed
+                                                               << " s of its " << o.silverSeconds << " s for silver";
+        }
+    }
+    if (Pace() == gametest::PointerPace::Kind::Skilled && levels.last == kStoryLevels) {
+        int rows = 0, gold = 0;
+        for (const fs::path& part : Entries(CampaignFolder(), "levels_"))
+            if (std::ifstream in(part); in)
+                for (std::string line; std::getline(in, line);) {
+                    rows += line.rfind("| ", 0) == 0;
+                    gold += line.find("| G |") != std::string::npos;
+                }
+        EXPECT_GE(gold * 2, rows) << "gold on " << gold << " of " << rows << " levels";
+    }
     // The music faded between every screen and level, the heroine and the
     // customers spoke all along: no volume refused, no sound asked after once
     // it had played out.

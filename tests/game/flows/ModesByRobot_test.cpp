@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(gametest::SaveArcadePlayer());
         driver = std::make_unique<GameDriver>(GameDriver::UserFiles::Keep);
         driver->SetSeed(gametest::RobotSeed());
-        robot = std::make_unique<Robot>(*driver, gametest::PointerPace::Kind::Human);
+        robot = std::make_unique<Robot>(*driver, gametest::PointerPace::Kind::Skilled);
         ASSERT_TRUE(driver->Start());
         ASSERT_TRUE(driver->RunUntil([&] { return driver->Top() == L"MainMenu"; }, 3000));
     }

@@ -12,12 +12,12 @@ namespace {
 
 using gametest::PointerPace;
 
-TEST(PointerPace, AHumanHandDecidesTravelsByFittsLawAndClicksTwiceASecondAtMost) {
+TEST(PointerPace, ASkilledHandDecidesTravelsByFittsLawAndClicksTwiceASecondAtMost) {
     gametest::GameDriver game;
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
 
-    PointerPace human(game, PointerPace::Kind::Human);
+    PointerPace human(game, PointerPace::Kind::Skilled);
     // From the screen's middle (512, 384), 300 px to a target 40 px high:
     // 0.1 s + 0.15 s x log2(300 / 40 + 1) = 0.56 s; on the spot, 0.1 s.
     struct Travel {
@@ -30,7 +30,7 @@ TEST(PointerPace, AHumanHandDecidesTravelsByFittsLawAndClicksTwiceASecondAtMost)
 
     int start = game.Tick();
     human.Reach(812, 384, 60, 40);
-    EXPECT_EQ(game.Tick() - start, PointerPace::kDecisionTicks + 56);
+    EXPECT_EQ(game.Tick() - start, PointerPace::kSkilledDecisionTicks + 56);
     EXPECT_EQ(KMiscTools::getMouseX(), 812);
     EXPECT_EQ(human.X(), 812);
     human.Click();
@@ -42,7 +42,7 @@ TEST(PointerPace, AHumanHandDecidesTravelsByFittsLawAndClicksTwiceASecondAtMost)
     // A key waits only for the decision.
     start = game.Tick();
     human.Key(40);
-    EXPECT_EQ(game.Tick() - start, PointerPace::kDecisionTicks);
+    EXPECT_EQ(game.Tick() - start, PointerPace::kSkilledDecisionTicks);
 
     PointerPace fast(game);
     start = game.Tick();
@@ -51,6 +51,40 @@ TEST(PointerPace, AHumanHandDecidesTravelsByFittsLawAndClicksTwiceASecondAtMost)
     fast.Reach(900, 700, 4, 4);
     EXPECT_EQ(game.Tick() - start, 2);
     EXPECT_EQ(KMiscTools::getMouseX(), 900);
+}
+
+// The average hand decides in 0.6 s and wastes about one action in ten: a
+// wasted one costs a decision, a travel and a click's rest of its own, and
+// the action meant still follows in full.
+TEST(PointerPace, AnAverageHandDecidesSlowerAndWastesOneActionInTen) {
+    gametest::GameDriver game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.RunUntil([&] { return game.Top() == L"MainMenu"; }, 3000));
+
+    PointerPace average(game, PointerPace::Kind::Average);
+    constexpr int kActions = 200;
+    int plain = 0, slower = 0;
+    for (int i = 0; i < kActions; ++i) {
+        // Back and forth between two far points, a click each time.
+        const int x = i % 2 ? 700 : 100;
+        const int before = average.Wasted();
+        const int travel = average.TravelTicks(x, 300, 40, 40);
+        const int start = game.Tick();
+        average.Reach(x, 300, 40, 40);
+        const int took = game.Tick() - start;
+        average.Click();
+        EXPECT_EQ(KMiscTools::getMouseX(), x);
+        if (average.Wasted() == before) {
+            EXPECT_EQ(took, PointerPace::kAverageDecisionTicks + travel) << "action " << i;
+            ++plain;
+        } else {
+            EXPECT_GT(took, 2 * PointerPace::kAverageDecisionTicks + travel) << "action " << i;
+            ++slower;
+        }
+    }
+    EXPECT_EQ(plain + slower, kActions);
+    EXPECT_GE(average.Wasted(), kActions / 20);
+    EXPECT_LE(average.Wasted(), kActions / 5);
 }
 
 } // namespace

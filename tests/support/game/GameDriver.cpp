@@ -11,6 +11,10 @@
 #include "framework/util/StringUtil.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/customers/Client.h"
+#include "game/customers/Client_Article.h"
+#include "game/customers/Client_Article_Manager.h"
+#include "game/customers/Clients_manager.h"
 #include "game/floor/TGame.h"
 #include "game/map/worldmap/Map.h"
 #include "game/shell/GameApp.h"
@@ -30,6 +34,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SingleInstance.h"
 #include "support/ChildProcess.h"
+#include "support/game/ClockSpread.h"
 #include "support/game/Reachability.h"
 
 #include <sys/stat.h>
@@ -126,6 +131,8 @@ public:
 
     void Update() override {
         ++ticks;
+        // The clock as the game's draws in this update read it.
+        ++mDriver.mClockReadings[KMiscTools::getMilliseconds() % 10];
         GameApp::Update();
         plat::advanceSound(kFramesPerTick);
     }
@@ -331,7 +338,7 @@ GameDriver::GameDriver(UserFiles userFiles) : mStartFolder(fs::current_path().st
     desk::clearKeyState();
     plat::softgpu::resetAdapter();
     plat::softgpu::memoryPresentTarget().reset();
-    plat::useVirtualClock(true);
+    plat::useVirtualClock(!RealClockRun());
     // Every run of the game starts at the same moment, in this process and
     // in any other: the game's random draws mix in the clock, so a run that
     // began where the last one (or an earlier test) left it would draw other
@@ -363,6 +370,9 @@ bool GameDriver::Start() {
     stage.SetGameManager(nullptr);
     stage.SetColor(Quill::Color(0, 0, 0, 255));
     Quill::GlobalRandom().SetSeed(mSeed);
+    mClockSpread = std::make_unique<ClockSpread>(mSeed);
+    mClockReadings.fill(0);
+    mOrderTally = OrderTally{};
     mRecorder = std::make_unique<StageRecorder>(*this);
     stage.SetObserver(mRecorder.get());
     mSoundRecorder = std::make_unique<SoundRecorder>(*this);
@@ -479,8 +489,13 @@ bool GameDriver::Pump() {
     if (!mLoopRunning)
         return false;
     WaitForLoader();
-    if (mApp->IsLoopRunning())
+    if (mApp->IsLoopRunning()) {
+        const uint64_t before = plat::counterNow();
         mApp->Pass();
+        // A pass that slept wakes late, as on a real machine.
+        if (plat::isVirtualClock() && plat::counterNow() != before)
+            plat::advanceVirtualClock(mClockSpread->NextOvershoot());
+    }
     if (!mApp->IsLoopRunning()) {
         EndLoop();
         return false;
@@ -503,10 +518,38 @@ void GameDriver::NoteLevelInPlay() {
     for (const GameTheater::StageActor& actor : Stage().GetActors())
         if (actor.GetName() == L"Game") {
             NoteRunningLevel(*scene);
+            // A new level (which may stand where the last one stood in
+            // memory) starts its clock again.
+            if (scene != mNotedScene || scene->levelTime < mNotedLevelTime) {
+                mSeenClients.clear();
+                mSeenOrders.clear();
+            }
+            mNotedLevelTime = scene->levelTime;
+            TallyOrders(*scene);
             mNotedScene = scene;
             mNotedTick = Tick();
             return;
         }
+}
+
+// Each customer counted once, as he comes in (from the right when he
+// starts on that half of the street), and each order once, as it is given.
+void GameDriver::TallyOrders(const TGame& scene) {
+    if (scene.clients)
+        for (const Quill::Client* client : scene.clients->clients)
+            if (client && mSeenClients.insert(client->id).second) {
+                ++mOrderTally.customers;
+                mOrderTally.fromRight += client->x > Quill::Client::kScreenWidth / 2.0f;
+            }
+    if (scene.articles)
+        for (const Quill::Client_Article* order : scene.articles->orders)
+            if (order && order->clientId != -1 && (order->mainDish != -1 || !order->extras.empty()) &&
+                mSeenOrders.insert(order->clientId).second) {
+                ++mOrderTally.orders;
+                mOrderTally.sauce += order->mainDish != -1 && order->wantsSauce;
+                mOrderTally.heated += order->mainDish != -1 && order->wantsHeated;
+                mOrderTally.dishes += order->mainDish != -1;
+            }
 }
 
 namespace {

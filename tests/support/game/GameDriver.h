@@ -11,9 +11,11 @@
 // as a player's would be and reaches the game at the next pass; waits are
 // counted in updates (ticks of 10 ms) or presented frames. The loop keeps
 // its own clock (vertical sync off): one update every 10 ms of virtual time,
-// a real draw after each, so a wait ends exactly on its tick and what
-// changes in a draw changes here too. The user settings therefore come back
-// with "WaitForVSync" false.
+// a real draw after each, so a wait ends on its tick and what changes in a
+// draw changes here too. The user settings therefore come back with
+// "WaitForVSync" false. Each sleep of the loop wakes a fraction of a
+// millisecond late, as a real one does (ClockSpread.h): the clock's readings
+// at the game's draws spread as a player's do.
 //
 // The loading thread runs for real; the driver lets it work while the main
 // loop waits, so the number of updates a load takes does not depend on the
@@ -48,10 +50,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,7 @@ class TInstances;
 
 namespace gametest {
 
+class ClockSpread;
 class DrivenApp;
 class SoundRecorder;
 class StageRecorder;
@@ -128,6 +133,18 @@ public:
     // the game on other draws than the game's own seed gives.
     void SetSeed(uint32_t seed) { mSeed = seed; }
     uint32_t Seed() const { return mSeed; }
+    // How many updates began at each reading of the clock's milliseconds
+    // mod 10, since the start: the spread of the game's draws.
+    const std::array<int, 10>& ClockReadings() const { return mClockReadings; }
+    // What the customers of the levels played since the start came to,
+    // read with the level (every tenth of a second).
+    struct OrderTally {
+        int customers = 0, fromRight = 0;
+        // Orders, those with a main dish, and those wanting it sauced or
+        // heated.
+        int orders = 0, dishes = 0, sauce = 0, heated = 0;
+    };
+    const OrderTally& Orders() const { return mOrderTally; }
 
     // With on, the loop times its updates as the user settings say
     // ("WaitForVSync" as shipped or saved) instead of by its own clock.
@@ -243,6 +260,11 @@ private:
     bool mDrawWaitEnds = true;
     bool mSettingsTiming = false;
     uint32_t mSeed = kGameSeed;
+    std::unique_ptr<ClockSpread> mClockSpread;
+    std::array<int, 10> mClockReadings{};
+    OrderTally mOrderTally;
+    std::set<int> mSeenClients, mSeenOrders;
+    int mNotedLevelTime = 0;
     friend class DrivenApp;
     friend class StageRecorder;
     friend class SoundRecorder;
@@ -251,6 +273,7 @@ private:
     bool Pump();
     // Feeds the reachability record (Reachability.h) with the running level.
     void NoteLevelInPlay();
+    void TallyOrders(const TGame& scene);
     void EndLoop();
     // When the last frame presented was left undrawn, runs the loop on to
     // its next presented frame and draws that.

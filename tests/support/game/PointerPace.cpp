@@ -15,6 +15,9 @@ namespace {
 constexpr double kTravelBase = 0.10;
 constexpr double kTravelPerBit = 0.15;
 constexpr double kUpdatesPerSecond = 100.0;
+// Where a wasted click lands: anywhere on the 800 x 600 screen but its
+// edges, aimed as at a target of kWasteSide.
+constexpr int kScreenWidth = 800, kScreenHeight = 600, kWasteMargin = 40, kWasteSide = 40;
 
 // The share of the way a hand has come at time t (0 to 1) of its move: it
 // starts and stops gently, fastest halfway, as a hand reaching for a point.
@@ -24,7 +27,15 @@ double ShareOfTheWay(double t) {
 
 } // namespace
 
-PointerPace::PointerPace(GameDriver& game, Kind kind) : game(game), kind(kind) {}
+PointerPace::PointerPace(GameDriver& game, Kind kind) : game(game), kind(kind), wasteDraws(game.Seed()) {}
+
+PointerPace::Kind PointerPace::Named(const char* name) {
+    return name && std::string(name) == "skilled" ? Kind::Skilled : Kind::Average;
+}
+
+int PointerPace::DecisionTicks() const {
+    return kind == Kind::Skilled ? kSkilledDecisionTicks : kind == Kind::Average ? kAverageDecisionTicks : 0;
+}
 
 int PointerPace::TravelTicks(int x, int y, int width, int height) const {
     const double distance = std::hypot(double(x - pointerX), double(y - pointerY));
@@ -33,33 +44,58 @@ int PointerPace::TravelTicks(int x, int y, int width, int height) const {
     return std::max(1, int(std::lround(seconds * kUpdatesPerSecond)));
 }
 
-void PointerPace::Reach(int x, int y, int width, int height) {
-    if (kind == Kind::Human) {
-        game.Ticks(kDecisionTicks);
-        const int fromX = pointerX, fromY = pointerY;
-        const int travel = TravelTicks(x, y, width, height);
-        lastTravelTicks = travel;
-        lastTravelDistance = int(std::lround(std::hypot(double(x - fromX), double(y - fromY))));
-        // A motion event every update on the way; they draw no frame of
-        // their own (the driver draws what the game needs).
-        for (int step = 1; step < travel; ++step) {
-            const double share = ShareOfTheWay(double(step) / travel);
-            const int px = fromX + int(std::lround((x - fromX) * share));
-            const int py = fromY + int(std::lround((y - fromY) * share));
-            if (px != pointerX || py != pointerY) {
-                game.MouseMotion(px, py);
-                pointerX = px;
-                pointerY = py;
-            }
-            game.Ticks(1);
+void PointerPace::Travel(int x, int y, int width, int height) {
+    game.Ticks(DecisionTicks());
+    const int fromX = pointerX, fromY = pointerY;
+    const int travel = TravelTicks(x, y, width, height);
+    lastTravelTicks = travel;
+    lastTravelDistance = int(std::lround(std::hypot(double(x - fromX), double(y - fromY))));
+    // A motion event every update on the way; they draw no frame of their
+    // own (the driver draws what the game needs).
+    for (int step = 1; step < travel; ++step) {
+        const double share = ShareOfTheWay(double(step) / travel);
+        const int px = fromX + int(std::lround((x - fromX) * share));
+        const int py = fromY + int(std::lround((y - fromY) * share));
+        if (px != pointerX || py != pointerY) {
+            game.MouseMotion(px, py);
+            pointerX = px;
+            pointerY = py;
         }
+        game.Ticks(1);
+    }
+}
+
+void PointerPace::MaybeWaste() {
+    if (kind != Kind::Average || std::uniform_int_distribution<int>(0, kActionsPerWaste - 1)(wasteDraws) != 0)
+        return;
+    // A spot of the size of a small device somewhere on the floor.
+    const int x = std::uniform_int_distribution<int>(kWasteMargin, kScreenWidth - kWasteMargin)(wasteDraws);
+    const int y = std::uniform_int_distribution<int>(kWasteMargin, kScreenHeight - kWasteMargin)(wasteDraws);
+    Travel(x, y, kWasteSide, kWasteSide);
+    game.MouseMotion(x, y);
+    pointerX = x;
+    pointerY = y;
+    game.Ticks(1);
+    if (const int rest = lastClickTick + kClickGapTicks - game.Tick(); rest > 0)
+        game.Ticks(rest);
+    NoteInput("wasted click");
+    lastClickTick = game.Tick();
+    lastClickX = x;
+    lastClickY = y;
+    ++wasted;
+}
+
+void PointerPace::Reach(int x, int y, int width, int height) {
+    if (PersonsPace()) {
+        MaybeWaste();
+        Travel(x, y, width, height);
     }
     game.MouseMove(x, y);
     pointerX = x;
     pointerY = y;
     game.Ticks(1);
     // The pointer rests on the target until a click is allowed.
-    if (kind == Kind::Human)
+    if (PersonsPace())
         if (const int rest = lastClickTick + kClickGapTicks - game.Tick(); rest > 0)
             game.Ticks(rest);
 }
@@ -73,8 +109,7 @@ void PointerPace::Click(int button) {
 }
 
 void PointerPace::Key(int key) {
-    if (kind == Kind::Human)
-        game.Ticks(kDecisionTicks);
+    game.Ticks(DecisionTicks());
     NoteInput(("key " + std::to_string(key)).c_str());
     game.Key(key);
 }

@@ -6,6 +6,7 @@
 #include "framework/widgets/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/customers/Article.h"
+#include "game/customers/Bonus_microwave.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/customers/TBonuses_manager.h"
@@ -132,7 +133,7 @@ std::string Robot::WhyNotClickable(Quill::Widget* widget) const {
 
 ::testing::AssertionResult Robot::Press(Quill::Widget* widget, const char* what, int maxTicks) {
     // Widgets slide and pop in: the click waits for the button to rest where
-    // it can take it. At the human pace it may have gone or moved by the
+    // it can take it. At a person's pace it may have gone or moved by the
     // time the pointer is there: then the robot waits for it again.
     const int end = game.Tick() + maxTicks;
     std::string why;
@@ -211,7 +212,7 @@ bool Robot::ClickFloor(TGame& scene, const Quill::Object& target, int x, int y, 
     pace.Reach(x, y, width > 0 ? width : target.frameWidth, height > 0 ? height : target.frameHeight);
     // What the pointer finds there now: the scene, still on screen, is asked
     // before the object is read.
-    if (pace.GetKind() == PointerPace::Kind::Human) {
+    if (pace.PersonsPace()) {
         FrameStep();
         if (game.Registry().game != &scene) {
             Trace(game, "no click: the level is gone");
@@ -466,6 +467,8 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     }();
     outcome = LevelOutcome{};
     outcome.level = Quill::Levels_Manager::Get()->GetLevel();
+    const GameDriver::OrderTally ordersBefore = game.Orders();
+    const std::array<int, 10> readingsBefore = game.ClockReadings();
     if (auto closed = CloseIntro(*scene); !closed) {
         outcome.failure = closed.message();
         return closed;
@@ -477,7 +480,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     // level with several bonus windows spends one on them alone). At a
     // person's pace a level may run past its silver time and still be won,
     // without a cup: the budget gives it as long again.
-    const int budget = silverTicks * (pace.GetKind() == PointerPace::Kind::Human ? 2 : 1);
+    const int budget = silverTicks * (pace.PersonsPace() ? 2 : 1);
     auto played = PlayFloor(*scene, budget + 120 * kTicksPerSecond);
     // What the level came to, read while its screen is still there.
     outcome.silverSeconds = scene->silverTime / kTicksPerSecond;
@@ -489,6 +492,15 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         goals << (i ? ", " : "") << scene->tasks->Kind(i) << " " << scene->tasks->Current(i) << "/"
               << scene->tasks->Target(i);
     outcome.goals = goals.str();
+    const GameDriver::OrderTally& orders = game.Orders();
+    outcome.orders = {orders.customers - ordersBefore.customers, orders.fromRight - ordersBefore.fromRight,
+                      orders.orders - ordersBefore.orders,       orders.dishes - ordersBefore.dishes,
+                      orders.sauce - ordersBefore.sauce,         orders.heated - ordersBefore.heated};
+    for (int reading = 0; reading < 10; ++reading) {
+        const int count = game.ClockReadings()[size_t(reading)] - readingsBefore[size_t(reading)];
+        outcome.updates += count;
+        outcome.oddReadings += reading % 2 ? count : 0;
+    }
     if (!played) {
         outcome.failure = played.message() + std::string(" (picture: ") +
                           SaveFailureShot("campaign_level_" + std::to_string(outcome.level)) + ")";
@@ -882,6 +894,9 @@ int Robot::NextStation(TGame& scene, const Quill::HandObject& item) const {
             continue;
         if (missing == -1 && order->wantsSauce && !item.sauced)
             missing = kSauceStation;
+        // Heated last: the microwave keeps the toppings and the sauce.
+        if (missing == -1 && order->wantsHeated && !item.hot)
+            missing = kMicrowaveStation;
         if (missing == -1)
             return -1;
         if (StationDevice(scene, missing))
@@ -901,10 +916,12 @@ Quill::FoodUpgrade* Robot::Station(TGame& scene, int upgrade) const {
 }
 
 Quill::TDevice* Robot::StationDevice(TGame& scene, int station) const {
-    if (station != kSauceStation)
+    if (station != kSauceStation && station != kMicrowaveStation)
         return Station(scene, station);
-    Quill::TDevice* bottle = scene.bonuses ? scene.bonuses->GetSauce() : nullptr;
-    return bottle && bottle->pickable ? bottle : nullptr;
+    Quill::TDevice* bonus = nullptr;
+    if (scene.bonuses)
+        bonus = station == kSauceStation ? scene.bonuses->GetSauce() : scene.bonuses->GetMicrowave();
+    return bonus && bonus->pickable ? bonus : nullptr;
 }
 
 bool Robot::StationFree(TGame& scene, int station) const {
@@ -912,13 +929,17 @@ bool Robot::StationFree(TGame& scene, int station) const {
         const Quill::TDevice* bottle = StationDevice(scene, station);
         return bottle && bottle->heldItem == -1;
     }
+    if (station == kMicrowaveStation) {
+        const auto* oven = dynamic_cast<const Quill::Bonus_microwave*>(StationDevice(scene, station));
+        return oven && oven->heldItem == -1 && !oven->busy && oven->charge >= oven->recoveryTime;
+    }
     const Quill::FoodUpgrade* upgrade = Station(scene, station);
     return upgrade && upgrade->heldItem == -1 && !upgrade->busy;
 }
 
 // Whether the station holds a dish it has finished with.
 bool Robot::StationDone(TGame& scene, int station) const {
-    if (station == kSauceStation) {
+    if (station == kSauceStation || station == kMicrowaveStation) {
         const Quill::TDevice* bottle = StationDevice(scene, station);
         return bottle && bottle->heldItem != -1 && !bottle->busy;
     }
@@ -1189,8 +1210,14 @@ bool Robot::TakeDish(TGame& scene) {
         if (const Quill::FoodUpgrade* station = Station(scene, u);
             station && !station->busy && station->IsAppliedToHeldItem())
             ready.push_back(station->heldItem);
-    if (const Quill::TDevice* bottle = StationDevice(scene, kSauceStation); bottle && bottle->heldItem != -1)
-        ready.push_back(bottle->heldItem);
+    for (int bonus : {kSauceStation, kMicrowaveStation})
+        if (const Quill::TDevice* device = StationDevice(scene, bonus); device && device->heldItem != -1)
+            ready.push_back(device->heldItem);
+    // A dish gone cold on an order table, for a customer who wants it hot.
+    for (const Quill::Article* table : scene.articles->tables)
+        if (const Quill::HandObject* item = scene.FindHandObject(table->heldItem);
+            item && !table->working && !table->beingServed && NextStation(scene, *item) == kMicrowaveStation)
+            ready.push_back(item->id);
     if (Quill::Stove_manager* stoves = Stoves(scene))
         for (Quill::Stove* stove : stoves->stoves)
             if (stove && stove->pickable && !stove->plateItems.empty())

@@ -11,7 +11,7 @@
 // It works the pointer at a pace (PointerPace.h): the fast one by default,
 // for tests that only need to reach a screen, or a person's.
 //
-//     Robot robot(game, PointerPace::Kind::Human);
+//     Robot robot(game, PointerPace::Kind::Average);
 //     ASSERT_TRUE(robot.NewPlayerToFirstLevel(L"MIRA"));
 //     LevelOutcome outcome;
 //     ASSERT_TRUE(robot.PlayLevel(outcome)) << outcome.Describe();
@@ -60,6 +60,10 @@ struct LevelOutcome {
     int money = 0, totalMoney = 0;
     // "Serve customers 4/4, Earn 50/50" and so on.
     std::string goals;
+    // The level's customers and orders (GameDriver::Orders), and how many of
+    // its updates began on an odd millisecond of the clock.
+    GameDriver::OrderTally orders;
+    int updates = 0, oddReadings = 0;
     std::string failure;
     std::string Describe() const;
 };
@@ -166,7 +170,7 @@ private:
     bool ChooseInterior(Quill::Inter_upg_Window& window);
     // A click at (x, y) on the object, whose part there is width x height
     // (the object's box when 0); true when an action was taken. At the
-    // human pace the object is looked at again once the pointer is there:
+    // person's pace the object is looked at again once the pointer is there:
     // when it no longer takes the click there, none is made (`clicked`
     // says which), and the time spent still ends the robot's step.
     bool ClickFloor(TGame& scene, const Quill::Object& target, int x, int y, int width = 0, int height = 0);
@@ -195,9 +199,12 @@ private:
     // The sauce bottle counts as the station after the toppings: a dish for
     // a customer who asked for sauce is sauced last.
     static constexpr int kSauceStation = 3;
+    // The microwave comes after the sauce: a customer who wants the dish
+    // hot gets it heated once it has all else.
+    static constexpr int kMicrowaveStation = 4;
     int NextStation(TGame& scene, const Quill::HandObject& item) const;
     Quill::FoodUpgrade* Station(TGame& scene, int upgrade) const;
-    // A topping station, or the sauce bottle for kSauceStation.
+    // A topping station, or the sauce bottle or the microwave.
     Quill::TDevice* StationDevice(TGame& scene, int station) const;
     bool StationFree(TGame& scene, int station) const;
     bool StationDone(TGame& scene, int station) const;
