@@ -161,19 +161,17 @@ struct Step {
 const std::vector<Step> kToMainMenu = {};
 // Play (Return on the main menu), the offered name kept, the opening comics
 // skipped: the map, with its tutorial's first window over it.
-const std::vector<Step> kToMap = {
-    {0.0, {"key", "Return"}}, {3.0, {"key", "Return"}}, {4.0, {"key", "Escape"}}};
-// On from the map: the tutorials skipped, Play, the level's goals and their
-// tips pointed at and closed, and Escape in the level: its pause menu.
+const std::vector<Step> kToMap = {{0.0, {"key", "Return"}}, {3.0, {"key", "Return"}}, {4.0, {"key", "Escape"}}};
+// On from the map: its tutorial skipped (the box ticked, OK), Play, the
+// level's goals and their tips pointed at, the goals window closed, and
+// Escape in the level: its pause menu.
 std::vector<Step> PathToPausedLevel() {
     std::vector<Step> steps = kToMap;
-    steps.insert(steps.end(), {{6.0, {"mousemove", "272", "323", "click", "1"}},
-                               {1.0, {"mousemove", "380", "376", "click", "1"}},
-                               {2.0, {"mousemove", "682", "566", "click", "1"}},
-                               {8.0, {"mousemove", "215", "561", "click", "1"}},
-                               {2.0, {"key", "Return"}},
-                               {3.0, {"mousemove", "420", "155"}},
-                               {2.0, {"mousemove", "420", "215"}},
+    steps.insert(steps.end(), {{6.0, {"mousemove", "265", "290", "click", "1"}},
+                               {1.0, {"mousemove", "420", "290", "click", "1"}},
+                               {2.0, {"mousemove", "686", "493", "click", "1"}},
+                               {8.0, {"mousemove", "420", "150"}},
+                               {2.0, {"mousemove", "420", "212"}},
                                {2.0, {"key", "Return"}},
                                {3.0, {"key", "Escape"}}});
     return steps;

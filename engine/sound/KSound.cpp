@@ -49,6 +49,8 @@ struct KSound::System {
     std::mutex wakeLock;
     std::condition_variable wake;
     bool stop = false;
+    // Set when a stream starts, for a pump that sleeps with none to feed.
+    bool streamStarted = false;
     std::unique_ptr<KSysThread> pump;
 
     System() {
@@ -128,16 +130,40 @@ void KSound::initSoundSystem(KSound* first) {
 
 // The pump waits on real time, not the program clock: under a test's virtual
 // clock a sleeping background thread would otherwise move time for everyone.
+// With no stream to feed it sleeps until one starts: an idle game has no
+// thread waking for nothing.
 void KSound::pumpThread(void*, int32_t) {
     System& s = system();
     for (;;) {
+        bool feeding;
+        {
+            SoundLockGuard guard(s.lock);
+            feeding = s.pumped.count > 0;
+        }
         {
             std::unique_lock<std::mutex> lk(s.wakeLock);
-            if (s.wake.wait_for(lk, std::chrono::milliseconds(20), [&s] { return s.stop; }))
+            if (feeding)
+                s.wake.wait_for(lk, std::chrono::milliseconds(20), [&s] { return s.stop; });
+            else
+                s.wake.wait(lk, [&s] { return s.stop || s.streamStarted; });
+            if (s.stop)
                 return;
+            s.streamStarted = false;
         }
         pumpStreams();
     }
+}
+
+// Wakes a pump that sleeps with no stream to feed. A stream started between
+// the pump's look at the list and its sleep leaves the flag set, so the
+// pump does not sleep through it.
+void KSound::wakePump() {
+    System& s = system();
+    {
+        std::lock_guard<std::mutex> guard(s.wakeLock);
+        s.streamStarted = true;
+    }
+    s.wake.notify_one();
 }
 
 void KSound::pumpStreams() {
@@ -741,6 +767,7 @@ bool KSound::playStream(bool loop) {
     s.pumped.append(this);
     m_pumped = true;
     m_streamLoop = loop;
+    wakePump();
     return true;
 }
 

@@ -89,6 +89,7 @@ private:
     static System& system();
     static void initSoundSystem(KSound* first);
     static void pumpThread(void* user, int32_t argument);
+    static void wakePump();
 
     int32_t levelAttenuation() const;
     void applyVoiceSettings(plat::SoundBuffer* voice) const;

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <string>
 
 // MP3 music goes through the media player as text commands. The device's
@@ -16,6 +17,9 @@ struct Mp3State {
     std::mutex lock;
     std::string path;
     bool open = false;
+    // Files that would not open or were found cut short: each is told once,
+    // however often it is played.
+    std::set<std::string> damagedFiles;
 };
 
 Mp3State& mp3() {
@@ -59,8 +63,13 @@ void KMiscTools::playMp3(const char* path, int volume) {
         return;
     const std::string p = std::string(path).substr(0, kPathChars);
     const uint32_t opened = sendCommand("open %s type mp3audio alias %s", p.c_str(), p.c_str());
-    if (opened != plat::kMciOk)
+    const plat::MciDeviceInfo info = plat::mciDeviceInfo(p.c_str());
+    if (opened != plat::kMciOk && s.damagedFiles.insert(p).second)
         log("System: cannot open MP3 \"%s\" (media player error 0x%X)", p.c_str(), unsigned(opened));
+    else if (info.frames < info.announcedFrames && s.damagedFiles.insert(p).second)
+        log("System: WARNING : the data file \"%s\" is missing or damaged (cut short: %lld of its %lld frames); "
+            "it plays up to the cut",
+            p.c_str(), static_cast<long long>(info.frames), static_cast<long long>(info.announcedFrames));
     sendCommand("play %s repeat from 0", p.c_str());
     sendCommand("setaudio %s volume to %d", p.c_str(), mciVolume(volume));
     s.path = p;

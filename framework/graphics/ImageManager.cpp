@@ -124,7 +124,9 @@ ImageRef ImageManager::GetSharedImage(const std::wstring& path, const std::wstri
         QuillImage* image = !path.empty() && path[0] == L'!' ? NewImage() : LoadImage(path, findAlpha);
         handle.GetEntry()->SetItem(image);
     }
-    if (!handle.Get())
+    // Told by the request that tried the load: the entry stays, and later
+    // requests for the image share its failure without a line of their own.
+    if (inserted && !handle.Get())
         KMiscTools::log("error loading image - %s", WideToNarrow(path).c_str());
     return handle;
 }

@@ -109,11 +109,15 @@ bool XMLParser::IsOneByteText() const {
 }
 
 bool XMLParser::ReportDamage(const char* reader, const std::wstring& path) const {
-    if (!m_failed && m_size > 0)
+    if (!m_failed && m_size > 0 && m_openAtEnd == 0)
         return false;
+    const std::wstring error = m_failed ? m_errorText
+                               : m_size == 0
+                                   ? L"Empty file"
+                                   : L"Unexpected End of File inside '" + m_path.substr(0, m_openAtEnd) + L"'";
     KMiscTools::log("%s: WARNING : the data file \"%s\" is missing or damaged (%s); what it holds after the fault "
                     "is not used",
-                    reader, WideToNarrow(path).c_str(), WideToNarrow(m_errorText).c_str());
+                    reader, WideToNarrow(path).c_str(), WideToNarrow(error).c_str());
     return true;
 }
 
@@ -133,7 +137,8 @@ bool XMLParser::OpenFile(const std::wstring& path) {
         m_putBack.clear();
         m_line = 0;
         m_failed = true;
-        m_errorText = L"Unable to open file " + path;
+        m_openAtEnd = 0;
+        m_errorText = loaded ? L"Empty file " + path : L"Unable to open file " + path;
         return false;
     }
     return Open(std::move(bytes), size_t(size), path);
@@ -156,6 +161,7 @@ bool XMLParser::Open(std::unique_ptr<uint8_t[]> bytes, size_t size, const std::w
     m_pathLength = 0;
     m_line = 1;
     m_failed = false;
+    m_openAtEnd = 0;
     m_errorText.clear();
     m_putBack.clear();
     m_bytes = std::move(bytes);
@@ -381,8 +387,10 @@ bool XMLParser::NextElement(XMLElement* element) {
         while (!complete) {
             wchar_t c;
             if (!TakeChar(c)) {
-                if (e.type == XMLElement::TYPE_NONE)
+                if (e.type == XMLElement::TYPE_NONE) {
+                    m_openAtEnd = m_pathLength;
                     return false;
+                }
                 return Fail(L"Unexpected End of File");
             }
 

@@ -73,7 +73,8 @@ public:
     // True for text without a byte-order mark, read one byte a character.
     bool IsOneByteText() const;
     // For a reader done with a data file: one log line naming the file when
-    // it could not be opened or was read only up to a fault, then true.
+    // it could not be opened, was read only up to a fault, or ended with an
+    // element still open (a file cut between two tags), then true.
     bool ReportDamage(const char* reader, const std::wstring& path) const;
     std::string GetCRCString() const;
     uint32_t GetCRC() const { return m_crc; }
@@ -101,6 +102,8 @@ private:
     std::wstring m_errorText;
     int m_line = 0;
     bool m_failed = false;
+    // The input ended with this many characters of open elements' path.
+    size_t m_openAtEnd = 0;
     // The file's bytes, decoded a character at a time as the nodes are read;
     // m_size stops at the character 0 that ends the text when the encoding
     // lets a plain byte search find it.

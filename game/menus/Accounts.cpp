@@ -201,13 +201,14 @@ void Accounts::FillUserList() {
     const std::vector<std::wstring> names = Store()->GetUserList();
     mUserList->RemoveAll();
     mListedCount = 0;
+    std::vector<std::string> warnings;
     for (const std::wstring& name : names) {
         if (name == Keys::kLastUser)
             continue;
         if (!IsAdmittedPlayerName(name)) {
-            KMiscTools::log("Quill::Accounts: WARNING : a listed player's name (%zu characters) is not one a player "
-                            "can enter; it is not shown",
-                            name.size());
+            warnings.push_back(FormatString("a listed player's name (%zu characters) is not one a player can enter; "
+                                            "it is not shown",
+                                            name.size()));
             continue;
         }
         // The window has rows for as many players as the game makes; more
@@ -216,9 +217,15 @@ void Accounts::FillUserList() {
             mUserList->AddLine(name, false);
     }
     if (mListedCount > kCreateLimit)
-        KMiscTools::log("Quill::Accounts: WARNING : %d players are listed, more than the %d the screen shows; the "
-                        "last %d are not shown",
-                        mListedCount, kCreateLimit, mListedCount - kCreateLimit);
+        warnings.push_back(FormatString("%d players are listed, more than the %d the screen shows; the last %d are "
+                                        "not shown",
+                                        mListedCount, kCreateLimit, mListedCount - kCreateLimit));
+    // The screen fills its list when it is made and again when it is shown:
+    // what is wrong with the list is told once, and again only if it changed.
+    if (warnings != mListWarnings)
+        for (const std::string& warning : warnings)
+            KMiscTools::log("Quill::Accounts: WARNING : %s", warning.c_str());
+    mListWarnings = std::move(warnings);
     Store()->SetUserName(current);
 }
 
@@ -568,8 +575,8 @@ void Accounts::UpdateF(float fraction) {
         // is: a name-error dialog above keeps its keys.
         SetMode(mMode, true);
         if (mMode == 'a' || mMode == 'A')
-            mNameEdit->visible =
-                AccountsChannel(*mNewPlayerWindow, TKeyframeAnimator::kAlpha, 0) >= float(mNewPlayerWindow->inputThreshold);
+            mNameEdit->visible = AccountsChannel(*mNewPlayerWindow, TKeyframeAnimator::kAlpha, 0) >=
+                                 float(mNewPlayerWindow->inputThreshold);
     }
 
     const TKeyframeAnimator& active = mMode == 'a'   ? *mNewPlayerWindow

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Quill {
 
@@ -127,6 +128,8 @@ private:
     // The players the users list holds that a player could have entered,
     // shown or not.
     int32_t mListedCount = 0;
+    // What the last filling of the list logged about it.
+    std::vector<std::string> mListWarnings;
     std::unique_ptr<TScreenDimmer> mDimmer;
     TAccount_NewName_Error* mErrorDialog = nullptr;
     char mNameError = 'n';

@@ -9,15 +9,35 @@
 
 namespace Quill::SettingsXml {
 
+namespace {
+
+// The reports of the load running on this thread, if any.
+thread_local DamageReports* g_reports = nullptr;
+
+} // namespace
+
+DamageReports::DamageReports() : m_outer(g_reports) {
+    g_reports = this;
+}
+
+DamageReports::~DamageReports() {
+    g_reports = m_outer;
+}
+
+bool DamageReports::FirstReport(const std::string& path) {
+    return !g_reports || g_reports->m_files.insert(path).second;
+}
+
 bool Open(XMLParser& parser, const char* path, const char* loader) {
     if (parser.OpenFile(std::string(path)) && !parser.HasFailed())
         return true;
-    KMiscTools::log("Quill::TXML_params::%s: WARNING : cannot read %s", loader, path);
+    if (DamageReports::FirstReport(path))
+        KMiscTools::log("Quill::TXML_params::%s: WARNING : cannot read %s", loader, path);
     return false;
 }
 
 void ReportFailure(const XMLParser& parser, const char* path, const char* loader) {
-    if (parser.HasFailed())
+    if (parser.HasFailed() && DamageReports::FirstReport(path))
         KMiscTools::log("Quill::TXML_params::%s: WARNING : %s stops at line %d: %ls", loader, path,
                         parser.GetCurrentLine(), parser.GetErrorText().c_str());
 }
@@ -70,12 +90,13 @@ StartElements::~StartElements() = default;
 
 bool StartElements::Walk(const char* loader, const std::function<void(const XMLElement&)>& visit) const {
     if (!m_opened) {
-        KMiscTools::log("Quill::TXML_params::%s: WARNING : cannot read %s", loader, m_path.c_str());
+        if (DamageReports::FirstReport(m_path))
+            KMiscTools::log("Quill::TXML_params::%s: WARNING : cannot read %s", loader, m_path.c_str());
         return false;
     }
     for (const std::unique_ptr<XMLElement>& element : m_elements)
         visit(*element);
-    if (m_failed)
+    if (m_failed && DamageReports::FirstReport(m_path))
         KMiscTools::log("Quill::TXML_params::%s: WARNING : %s stops at line %d: %ls", loader, m_path.c_str(),
                         m_failedLine, m_error.c_str());
     return !m_failed;
@@ -111,8 +132,7 @@ std::wstring Numbered(const char* format, int number) {
 }
 
 bool ContainsJoined(std::wstring_view text, std::wstring_view first, std::wstring_view second) {
-    for (size_t at = text.find(first); at != std::wstring_view::npos;
-         at = text.find(first, at + 1)) {
+    for (size_t at = text.find(first); at != std::wstring_view::npos; at = text.find(first, at + 1)) {
         if (text.substr(at + first.size(), second.size()) == second)
             return true;
     }

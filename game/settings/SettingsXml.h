@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,25 @@ namespace SettingsXml {
 // The file of the in-game settings, read by the master load and by each of
 // the in-game loaders in its own walk.
 inline constexpr const char* kIngameSettingsFile = "data/properties/settings_ingame.xml";
+
+// While one lives (the master load holds one), a damaged settings file is
+// logged once, by the first loader that reads it, however many read it
+// after; Damaged() tells which files were. Without one each loader logs.
+class DamageReports {
+public:
+    DamageReports();
+    ~DamageReports();
+    DamageReports(const DamageReports&) = delete;
+    DamageReports& operator=(const DamageReports&) = delete;
+
+    bool Damaged(const char* path) const { return m_files.count(path) > 0; }
+    // Whether a damage line for the file is still to be logged.
+    static bool FirstReport(const std::string& path);
+
+private:
+    std::set<std::string> m_files;
+    DamageReports* m_outer;
+};
 
 // Opens the file; on failure logs one line naming the loader and the file
 // and returns false.

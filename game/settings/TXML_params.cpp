@@ -20,6 +20,7 @@ TXML_params::~TXML_params() {
 }
 
 void TXML_params::Load() {
+    const SettingsXml::DamageReports damage;
     // Six loaders walk the in-game file, each as if it read the file itself:
     // it is read and parsed once for all of them.
     m_ingame = std::make_unique<SettingsXml::StartElements>(SettingsXml::kIngameSettingsFile);
@@ -35,7 +36,10 @@ void TXML_params::Load() {
     LoadStatisticTutorial();
     LoadBoxTutorial();
     LoadLevels();
-    ReportShortLists();
+    // The lists fall short of a damaged in-game file by the hundred: its one
+    // line says what is not used.
+    if (!damage.Damaged(SettingsXml::kIngameSettingsFile))
+        ReportShortLists();
 }
 
 void TXML_params::WalkIngame(const char* loader, const std::function<void(const XMLElement&)>& visit) const {

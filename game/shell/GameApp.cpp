@@ -79,7 +79,6 @@ bool GameApp::Init() {
     LoadLogos();
     if (!IsWindowed())
         KMiscTools::setMousePosition(m_width / 2, m_height / 2);
-    LoadStrings();
     mSoundPlayer = std::make_unique<TSoundPlayer>(this);
     mTalkingSystem = std::make_unique<TavyTalkingSystem>();
 

@@ -63,15 +63,21 @@ int TSoundPlayer::LoadEffect(int id) {
     return -1;
 }
 
+// An effect without a slot is one the sound list did not name (a damaged
+// list is named once in the log when it is read) or whose file would not
+// load: it plays as silence, not as a warning of the sound manager's each
+// time.
 void TSoundPlayer::PlaySound(int number, bool byId) {
     const int slot = byId ? LoadEffect(number) : number;
-    mSoundManager->PlaySampleThrottled(slot, 0);
+    if (slot >= 0)
+        mSoundManager->PlaySampleThrottled(slot, 0);
     Notify(SoundObserver::Effect, byId ? number : -1, slot);
 }
 
 void TSoundPlayer::PlayVoice(int number, bool byId) {
     const int slot = byId ? LoadEffect(number) : number;
-    mSoundManager->PlayVoiceSample(slot);
+    if (slot >= 0)
+        mSoundManager->PlayVoiceSample(slot);
     Notify(SoundObserver::Voice, byId ? number : -1, slot);
 }
 

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -858,6 +859,18 @@ int xConnectionOfWindows() {
     return -1;
 }
 
+// Whether SDL can sleep until the display sends input: a desktop's display
+// with a window of the program on it can wake it; the offscreen and dummy
+// drivers have nothing to wait on, and with no window SDL would poll every
+// millisecond.
+bool displayWaitsForInput() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+        return false;
+    return std::any_of(g_windows.begin(), g_windows.end(),
+                       [](WindowHandle w) { return w->sdl && !nativewatch::gone(w->sdl); });
+}
+
 } // namespace
 
 bool waitForMessages(int milliseconds) {
@@ -875,7 +888,14 @@ bool waitForMessages(int milliseconds) {
     // The pump has read everything the display sent: what arrives now
     // makes the connection readable.
     const int connection = SDL_WasInit(SDL_INIT_VIDEO) ? xConnectionOfWindows() : -1;
-    if (connection < 0) {
+    if (connection < 0 && displayWaitsForInput()) {
+        // SDL sleeps on the display's own connection (a Wayland one) and
+        // hands back what ends the wait as its first event.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, milliseconds))
+            translateSdlEvent(e);
+        pumpSystemEvents();
+    } else if (connection < 0) {
         plat::sleepMilliseconds(uint32_t(std::min(milliseconds, kUnwatchedWaitMs)));
     } else {
         pollfd display{connection, POLLIN, 0};

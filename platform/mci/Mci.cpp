@@ -64,6 +64,7 @@ public:
         int channels = 0, encoding = 0;
         if (mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK)
             return kMciInvalidFile;
+        countFrames();
         return kMciOk;
     }
 
@@ -83,7 +84,7 @@ public:
         setSoundSourceVolume(this, volumeInHundredthsDb());
     }
 
-    MciDeviceInfo info() const { return {true, m_playing, m_volume, m_loops}; }
+    MciDeviceInfo info() const { return {true, m_playing, m_volume, m_loops, m_frames, m_announcedFrames}; }
 
     int pullFrames(int16_t* stereo, int frames) override {
         int done = 0;
@@ -111,6 +112,22 @@ public:
     }
 
 private:
+    // A file with an Info header (the encoder's delay is read from it) tells
+    // how many frames it was written with; a scan of the frame headers, in
+    // memory, counts those it holds. Without a header there is nothing to
+    // count against.
+    void countFrames() {
+        long delay = -1;
+        double unused = 0.0;
+        if (mpg123_getstate(m_handle, MPG123_ENC_DELAY, &delay, &unused) != MPG123_OK || delay < 0)
+            return;
+        const off_t announced = mpg123_framelength(m_handle);
+        if (announced <= 0 || mpg123_scan(m_handle) != MPG123_OK)
+            return;
+        m_announcedFrames = int64_t(announced);
+        m_frames = int64_t(std::max<off_t>(mpg123_framelength(m_handle), 0));
+    }
+
     int32_t volumeInHundredthsDb() const {
         if (m_volume <= 0)
             return kSoundVolumeMin;
@@ -143,6 +160,8 @@ private:
     bool m_playing = false;
     int m_volume = 1000;
     uint32_t m_loops = 0;
+    int64_t m_frames = 0;
+    int64_t m_announcedFrames = 0;
 };
 
 struct MciState {

@@ -37,6 +37,11 @@ struct MciDeviceInfo {
     bool playing = false;
     int volume = 0;     // 0 to 1000
     uint32_t loops = 0; // times playback wrapped back to the start
+    // The file's MPEG frames, counted, and the count its Info header was
+    // written with (both 0 for a file without one): fewer counted than
+    // announced is a file cut short.
+    int64_t frames = 0;
+    int64_t announcedFrames = 0;
 };
 MciDeviceInfo mciDeviceInfo(const char* alias);
 

@@ -391,7 +391,9 @@ TEST_F(KSoundTest, CallbackStreamPlaysWhatTheFunctionGives) {
 }
 
 // A real run: SDL's dummy driver plays in real time and only the pump
-// thread refills the stream, until it runs out and stops itself.
+// thread refills the stream, until it runs out and stops itself. With no
+// stream left the pump sleeps until one starts: a second play after the
+// first ended is carried to its end as well.
 TEST(KSoundRealRun, PumpThreadCarriesAStreamToItsEnd) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     plat::setSoundBackend(plat::SoundBackend::Audio);
@@ -401,10 +403,13 @@ TEST(KSoundRealRun, PumpThreadCarriesAStreamToItsEnd) {
     KSound s;
     ASSERT_FALSE(KSound::hasNoDevice());
     ASSERT_TRUE(s.loadStream(dir.file("m.ogg").c_str()));
-    ASSERT_TRUE(s.playStream(false));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (s.isPlaying() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(s.isPlaying());
-    EXPECT_GE(plat::mixedFrameCount(), uint64_t(2 * KSound::kHalfSize / 4));
+    for (int play = 1; play <= 2; ++play) {
+        SCOPED_TRACE(play);
+        ASSERT_TRUE(s.playStream(false));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (s.isPlaying() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(s.isPlaying());
+        EXPECT_GE(plat::mixedFrameCount(), uint64_t(play * 2 * KSound::kHalfSize / 4));
+    }
 }

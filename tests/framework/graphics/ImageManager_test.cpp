@@ -113,7 +113,9 @@ TEST_F(ImageManagerTest, AForcedPurgeLeavesHeldImagesToTheirLastHandle) {
     EXPECT_FALSE(stillAlive(graphic));
 }
 
-TEST_F(ImageManagerTest, AFailedLoadIsLoggedOnEveryRequestUntilPurged) {
+// A damaged or missing picture is one line in the log, however many
+// screens ask for it: the request that tried the load tells it.
+TEST_F(ImageManagerTest, AFailedLoadIsLoggedOnceUntilPurged) {
     bool created = false;
     ImageRef missing = manager.GetSharedImage(path("nothing"), "", false, &created);
     EXPECT_TRUE(created);
@@ -123,7 +125,8 @@ TEST_F(ImageManagerTest, AFailedLoadIsLoggedOnEveryRequestUntilPurged) {
     EXPECT_EQ(again.Get(), nullptr);
     const std::string line = "error loading image - " + path("nothing");
     const std::string text = log.text();
-    EXPECT_NE(text.find(line), text.rfind(line)); // twice
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line)); // once
 
     // Once the file exists, removing the failed entry lets a request load it.
     writeSolid(path("nothing.png"), 1, 1);

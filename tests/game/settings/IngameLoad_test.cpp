@@ -1,9 +1,11 @@
 // The master load over settings_ingame.xml: each loader sees the file as if
-// it read it alone, reports a broken file under its own name, and the load
-// ends by naming every list shorter than its readers index.
+// it read it alone, a broken file is reported once, by the first loader to
+// read it, and the load ends by naming every list shorter than its readers
+// index (unless the file itself broke, which its one line says).
 
 #include "SettingsFixture.h"
 #include "game/support/SettingsDump.h"
+#include "support/game/GameFixtures.h"
 
 #include <string>
 
@@ -40,27 +42,28 @@ TEST_F(SettingsTest, MasterLoadFillsWhatTheLoadersFillOneByOne) {
     EXPECT_FALSE(record->articlePlaces.empty()) << "Load's own sections were read";
 }
 
-// A file that breaks off: everything before the break stays, and every
-// walk says where the file stopped.
-TEST_F(SettingsTest, ABrokenFileIsReportedByEveryWalk) {
+// A file that breaks off: everything before the break stays, and the load
+// says once where the file stopped; a loader run on its own says it again.
+TEST_F(SettingsTest, ABrokenFileIsReportedOncePerLoad) {
     Write("settings_ingame.xml", "<Settings><InGame>\n<Foods><Food_dY dY=\"6\"/></Foods>\n"
                                  "<Passers><Passer_1 scale=\"1\"/>\n</Foods>\n<Passer_2/></Passers>"
                                  "</InGame></Settings>");
     record->Load();
     EXPECT_EQ(record->mFoodLayerHeight, 6);
     EXPECT_EQ(record->passers.size(), 1u) << "the second passer stands after the break";
-    for (const char* loader : kLoaders)
-        EXPECT_TRUE(Logged(std::string("Quill::TXML_params::") + loader +
-                           ": WARNING : data/properties/settings_ingame.xml stops at line 4"))
-            << loader;
+    const std::string stop = ": WARNING : data/properties/settings_ingame.xml stops at line 4";
+    EXPECT_TRUE(Logged(std::string("Quill::TXML_params::") + kLoaders[0] + stop)) << Log();
+    EXPECT_EQ(gametest::CountOf(Log(), stop), 1) << Log();
+    EXPECT_FALSE(Logged("entries; the rest read 0")) << "the short lists follow from the break";
+    record->LoadFoods();
+    EXPECT_TRUE(Logged("Quill::TXML_params::LoadFoods" + stop)) << Log();
 }
 
-TEST_F(SettingsTest, AMissingFileIsReportedByEveryWalk) {
+TEST_F(SettingsTest, AMissingFileIsReportedOncePerLoad) {
     record->Load();
-    for (const char* loader : kLoaders)
-        EXPECT_TRUE(Logged(std::string("Quill::TXML_params::") + loader +
-                           ": WARNING : cannot read data/properties/settings_ingame.xml"))
-            << loader;
+    const std::string missing = ": WARNING : cannot read data/properties/settings_ingame.xml";
+    EXPECT_TRUE(Logged(std::string("Quill::TXML_params::") + kLoaders[0] + missing)) << Log();
+    EXPECT_EQ(gametest::CountOf(Log(), missing), 1) << Log();
 }
 
 // Lists the game indexes by a fixed count: readers get zero entries past

@@ -192,7 +192,9 @@ TEST(SoundTable, FixturesShowTheListsRulesAndTheVoiceFilesKinds) {
     EXPECT_EQ(sounds->GetSamplePath(effect), L"data/fx/first");
 }
 
-TEST(SoundTable, WithoutTheSoundListEveryEffectIsZeroAndPlaysWarnOnly) {
+// The missing list is named when it is read; its effects then play as
+// silence, without a warning of their own each time.
+TEST(SoundTable, WithoutTheSoundListEveryEffectIsZeroAndPlaysSilently) {
     GameDriver game;
     game.RemoveDataFile("data/properties/sound.xml");
     ASSERT_TRUE(game.Start());
@@ -208,7 +210,8 @@ TEST(SoundTable, WithoutTheSoundListEveryEffectIsZeroAndPlaysWarnOnly) {
 
     app->GetSoundPlayer()->PlaySound(Quill::SFX_Button_Click, true);
     EXPECT_EQ(game.Sounds().back().slot, -1);
-    EXPECT_EQ(gametest::CountOf(game.Log(), "Quill::SoundManager::PlaySample: WARNING : Invalid sample ID."), 1);
+    EXPECT_EQ(gametest::CountOf(game.Log(), "Invalid sample ID"), 0) << game.Log();
+    EXPECT_GE(gametest::CountOf(game.Log(), "the data file \"data/properties/sound.xml\" is missing or damaged"), 1);
     EXPECT_EQ(app->GetSoundPlayer()->LoadVoiceLine(0, 0, 0), -1);
 }
 

@@ -189,7 +189,9 @@ TEST(UserFolderFaults, AListLongerThanTheScreenShowsWhatFitsAndLogsTheRest) {
     EXPECT_EQ(list->GetStringAt(5), L"PlayerF");
     EXPECT_FALSE(accounts->IsCreateAllowed());
     EXPECT_FALSE(accounts->GetButton(Quill::Accounts::kCreateId)->visible);
-    EXPECT_GE(CountOf(game.Log(), "12 players are listed, more than the 6 the screen shows; the last 6 are not shown"),
+    // Told once for the screen's opening, though the screen fills its list
+    // twice on the way.
+    EXPECT_EQ(CountOf(game.Log(), "12 players are listed, more than the 6 the screen shows; the last 6 are not shown"),
               1);
     // The last row lies inside the window, above its buttons.
     const Quill::Widget* select = accounts->GetButton(Quill::Accounts::kSelectId);
@@ -228,7 +230,8 @@ TEST(UserFolderFaults, AListedNameThePlayerCouldNotEnterIsNotShown) {
     Quill::ListWidget* list = gametest::TopScreen<Quill::Accounts>(game)->GetList();
     ASSERT_EQ(list->GetLineCount(), 1);
     EXPECT_EQ(list->GetStringAt(0), L"Ann");
-    EXPECT_GE(CountOf(game.Log(), "a listed player's name (300 characters) is not one a player can enter"), 1);
+    EXPECT_EQ(CountOf(game.Log(), "a listed player's name (300 characters) is not one a player can enter"), 1)
+        << game.Log();
     EXPECT_TRUE(fs::exists(game.UserFilePath("2.xml"))); // the player's file stays
 }
 
