@@ -130,8 +130,10 @@ void OrderReader::ReadMainDish(const std::string& token, ChosenOrder& order) {
     if (code < 1 || !OrderChoiceContains(foods, code - 1))
         return;
     order.mainDishes.push_back(code - 1);
+    // The dishes' toppings are joined once each: a topping two dishes share
+    // listed twice made an order no dish could ever meet.
     for (int upgrade : wanted)
-        if (OrderChoiceContains(kitchen.boughtUpgrades, upgrade))
+        if (OrderChoiceContains(kitchen.boughtUpgrades, upgrade) && !OrderChoiceContains(order.upgrades, upgrade))
             order.upgrades.push_back(upgrade);
 }
 

@@ -55,6 +55,8 @@ TEST(OrderChoice, ReadsOrderStrings) {
         {"R000", {0, 1}, {}, {}, {150, 1}, -1, {1}, {}, {}, true},
         // Two dishes in order, their upgrades joined.
         {"1100,2010", {0, 1}, {0, 1}, {}, {}, -1, {0, 1}, {0, 1}, {}, false},
+        // A topping both dishes want is wanted once.
+        {"1110,2110", {0, 1}, {0, 1}, {}, {}, -1, {0, 1}, {0, 1}, {}, false},
         // 'R' on a bought upgrade: wanted from draw 50 up.
         {"1R00", {0}, {0}, {}, {50}, -1, {0}, {0}, {}, false},
         {"1R00", {0}, {0}, {}, {49}, -1, {0}, {}, {}, false},
