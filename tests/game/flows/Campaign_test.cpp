@@ -263,6 +263,36 @@ void WriteTable(const Levels& levels, const std::vector<LevelOutcome>& outcomes,
     return ::testing::AssertionSuccess();
 }
 
+// What the customers asked for on the Release game at an average player's
+// pace on the real clock (QUILL_REAL_CLOCK=1), seed 4357, over levels 14-27
+// and 31-34: 337 dishes, 78 sauced and 93 heated; 88 of 346 customers from
+// the right; 223,943 of 440,143 updates on an odd millisecond. The driver's
+// clock must give the same shares within five points over the same levels.
+struct Shares {
+    double sauce, heated, fromRight, odd;
+};
+constexpr Shares kRealClockShares{78.0 / 337, 93.0 / 337, 88.0 / 346, 223943.0 / 440143};
+constexpr int kSharesLevels[][2] = {{14, 27}, {31, 34}};
+
+// The shares over kSharesLevels in this chain's rows.
+Shares ChainShares() {
+    std::vector<int> totals(7, 0);
+    for (const fs::path& part : Entries(CampaignFolder(), "levels_"))
+        if (std::ifstream in(part); in)
+            for (std::string line; std::getline(in, line);) {
+                const int level = std::atoi(line.c_str() + std::min<size_t>(2, line.size()));
+                const bool counted =
+                    std::any_of(std::begin(kSharesLevels), std::end(kSharesLevels),
+                                [&](const int* range) { return level >= range[0] && level <= range[1]; });
+                if (const std::vector<int> counts = CountsOfRow(line); counted && counts.size() == totals.size())
+                    for (size_t i = 0; i < totals.size(); ++i)
+                        totals[i] += counts[i];
+            }
+    const auto share = [](int part, int whole) { return whole > 0 ? double(part) / whole : 0.0; };
+    return {share(totals[1], totals[0]), share(totals[2], totals[0]), share(totals[3], totals[4]),
+            share(totals[5], totals[6])};
+}
+
 TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
     const Levels levels = LevelsToPlay();
     ASSERT_TRUE(levels.first >= 1 && levels.last >= levels.first)
@@ -334,6 +364,18 @@ TEST(Campaign, TheRobotWinsTheStoryLevelsInOrder) {
             EXPECT_GE(o.secondsUsed * 10, o.silverSeconds * 4) << "level " << o.level << " won in " << o.secondsUsed
                                                                << " s of its " << o.silverSeconds << " s for silver";
         }
+    }
+    // The chain that played the levels of the real clock's run draws as it
+    // did, once the last of them is played.
+    if (Pace() == gametest::PointerPace::Kind::Average && gametest::RobotSeed() == GameDriver::kGameSeed &&
+        !gametest::RealClockRun() && levels.first <= kSharesLevels[1][1] && levels.last >= kSharesLevels[1][1]) {
+        const Shares shares = ChainShares();
+        std::cout << "shares on the driver's clock: sauce " << shares.sauce << ", heated " << shares.heated
+                  << ", from the right " << shares.fromRight << ", odd readings " << shares.odd << std::endl;
+        EXPECT_NEAR(shares.sauce, kRealClockShares.sauce, 0.05);
+        EXPECT_NEAR(shares.heated, kRealClockShares.heated, 0.05);
+        EXPECT_NEAR(shares.fromRight, kRealClockShares.fromRight, 0.05);
+        EXPECT_NEAR(shares.odd, kRealClockShares.odd, 0.05);
     }
     if (Pace() == gametest::PointerPace::Kind::Skilled && levels.last == kStoryLevels) {
         int rows = 0, gold = 0;
