@@ -10,10 +10,8 @@
 // looked for at its carrier's hands, found in the carrier's own picture.
 #include "framework/app/QuillAppBase.h"
 #include "game/customers/Article.h"
-#include "game/customers/Client.h"
 #include "game/customers/Client_Article.h"
 #include "game/customers/Client_Article_Manager.h"
-#include "game/customers/Clients_manager.h"
 #include "game/customers/TBonuses_manager.h"
 #include "game/devices/FoodCenterTable.h"
 #include "game/devices/FoodUpgrade.h"
@@ -860,7 +858,6 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
         gametest::Robot robot(game);
         std::set<std::pair<const Quill::Client_Article*, int>> bubblesRead;
         std::map<std::string, int> carriesSeen;
-        std::map<const Quill::Staff*, int> heldAtLastStep;
         for (int t = 0; t < kTicksPerLevel && game.Top() == L"Game"; t += kStep) {
             if (auto played = robot.PlayFloor(*scene, kStep);
                 !played && std::string(played.message()).find("ran out") == std::string::npos)
@@ -879,19 +876,10 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
                 const Quill::Staff* member = order->carrier;
                 const Quill::HandObject* item =
                     member && member->heldItem != -1 ? scene->FindHandObject(member->heldItem) : nullptr;
-                if (!item || !item->IsLayeredDish() || member->body.facing == Quill::Staff::kStanding ||
-                    member->ShowsBack(member->GetAnimState()))
-                    continue;
-                // A dish taken since the last step may be taken since the
-                // frame on screen was drawn: it is read from the next step on.
-                // One its customer has in hand is no longer the carrier's to
-                // show, though the carrier still counts it until she turns
-                // back.
-                if (std::exchange(heldAtLastStep[member], item->id) != item->id)
-                    continue;
-                const Quill::Client* customer =
-                    scene->clients ? scene->clients->GetClientById(order->clientId) : nullptr;
-                if (!customer || customer->mainDishes.empty())
+                // A carrier who has stopped is handing the dish over: the
+                // frame may show it in the customer's hands already.
+                if (!item || !item->IsLayeredDish() || !member->IsWalking() ||
+                    member->body.facing == Quill::Staff::kStanding || member->ShowsBack(member->GetAnimState()))
                     continue;
                 // A few frames of each carrier, motion and dish.
                 const std::string what = PersonName(member->personType) + " " + Motion(member->GetAnimState());
