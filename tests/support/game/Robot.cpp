@@ -1037,14 +1037,24 @@ bool Robot::CarryHeld(TGame& scene) {
         return false;
     const Quill::HandObject* held = scene.FindHandObject(scene.heldItemId);
     if (held && held->itemKind == 'p') {
-        // A worker in the hand is put down where it was taken for.
+        // A worker in the hand is put down where it was taken for. A click
+        // on a part of the device that does not take her (a stove's dish
+        // button) leaves her in the hand: the next tries aim at the top and
+        // the bottom quarter of the device.
         Quill::TDevice* to = staffDestination;
         staffDestination = nullptr;
-        if (to && ClickObject(scene, *to)) {
-            // Where the click could not be made, the worker is still in the
-            // hand for the same place.
-            if (!clicked)
-                staffDestination = to;
+        const int tries = staffDropTries++;
+        bool reached = false;
+        if (to && tries == 0) {
+            reached = ClickObject(scene, *to);
+        } else if (to && tries < kStaffDropTries) {
+            const int top = int(to->y) + to->frameDy;
+            const int y = top + to->frameHeight * (tries % 2 ? 1 : 3) / 4;
+            reached = ClickFloor(scene, *to, CentreX(*to), y, to->frameWidth, to->frameHeight / 2);
+        }
+        if (reached) {
+            // The worker still in the hand is for the same place.
+            staffDestination = to;
             return true;
         }
         failure = "the worker in the hand cannot be put down where it was taken for (" +
@@ -1190,8 +1200,11 @@ bool Robot::StaffStation(TGame& scene) {
 bool Robot::PickUpStaff(TGame& scene, Quill::Staff& member, Quill::TDevice& to) {
     if (!ClickObject(scene, member))
         return false;
-    if (scene.GetHandObjectKind(scene.heldItemId) == 'p')
+    // The worker may reach the hand only once the pick-up has played.
+    if (clicked) {
         staffDestination = &to;
+        staffDropTries = 0;
+    }
     return true;
 }
 

@@ -273,6 +273,10 @@ private:
     std::string failure;
     // Where the worker in the hand is being taken.
     Quill::TDevice* staffDestination = nullptr;
+    // The clicks made to put the worker in the hand down, and how many are
+    // tried before that counts as a fault.
+    int staffDropTries = 0;
+    static constexpr int kStaffDropTries = 5;
     // The dish the robot last tried to put down, and how often.
     int lastDroppedItem = -1, dropTries = 0;
     // The tutorial step last answered and when, for the 10 s rule.
