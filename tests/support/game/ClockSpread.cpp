@@ -20,8 +20,10 @@ constexpr int kMeasuredReadings[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 } // namespace
 
+ClockSpread::ClockSpread(uint32_t seed)
+    : generator(seed), reading(std::begin(kMeasuredReadings), std::end(kMeasuredReadings)) {}
+
 uint64_t ClockSpread::NextOvershoot() {
-    std::discrete_distribution<int> reading(std::begin(kMeasuredReadings), std::end(kMeasuredReadings));
     return uint64_t(reading(generator)) * 1000u;
 }
 

@@ -27,12 +27,13 @@ namespace gametest {
 
 class ClockSpread {
 public:
-    explicit ClockSpread(uint32_t seed) : generator(seed) {}
+    explicit ClockSpread(uint32_t seed);
     // The microseconds a sleep wakes late.
     uint64_t NextOvershoot();
 
 private:
     std::mt19937 generator;
+    std::discrete_distribution<int> reading;
 };
 
 // Whether this process's drivers run the game on the real clock.

@@ -76,13 +76,22 @@ void PointerPace::MaybeWaste() {
     pointerX = x;
     pointerY = y;
     game.Ticks(1);
+    RestForClick();
+    NoteClick("wasted click");
+    ++wasted;
+}
+
+// The pointer rests on its target until a click is allowed.
+void PointerPace::RestForClick() {
     if (const int rest = lastClickTick + kClickGapTicks - game.Tick(); rest > 0)
         game.Ticks(rest);
-    NoteInput("wasted click");
+}
+
+void PointerPace::NoteClick(const char* what) {
+    NoteInput(what);
     lastClickTick = game.Tick();
-    lastClickX = x;
-    lastClickY = y;
-    ++wasted;
+    lastClickX = pointerX;
+    lastClickY = pointerY;
 }
 
 void PointerPace::Reach(int x, int y, int width, int height) {
@@ -94,18 +103,13 @@ void PointerPace::Reach(int x, int y, int width, int height) {
     pointerX = x;
     pointerY = y;
     game.Ticks(1);
-    // The pointer rests on the target until a click is allowed.
     if (PersonsPace())
-        if (const int rest = lastClickTick + kClickGapTicks - game.Tick(); rest > 0)
-            game.Ticks(rest);
+        RestForClick();
 }
 
 void PointerPace::Click(int button) {
-    NoteInput("click");
+    NoteClick("click");
     game.Click(pointerX, pointerY, button);
-    lastClickTick = game.Tick();
-    lastClickX = pointerX;
-    lastClickY = pointerY;
 }
 
 void PointerPace::Key(int key) {

@@ -87,6 +87,10 @@ private:
     // At the average pace, now and then: a click's worth of time spent on an
     // empty spot before the action meant.
     void MaybeWaste();
+    void RestForClick();
+    // A click made (or wasted) where the pointer is, for the click rate and
+    // the trace.
+    void NoteClick(const char* what);
     std::mt19937 wasteDraws;
     int wasted = 0;
 };
