@@ -1119,7 +1119,7 @@ bool Robot::CarryHeld(TGame& scene) {
         }
         if (next == -1)
             for (Quill::Article* table : scene.articles->tables)
-                if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
+                if (TakesADish(*table) && ClickObject(scene, *table))
                     return true;
         if (scene.centerTable && scene.centerTable->heldItem == -1 && ClickObject(scene, *scene.centerTable))
             return true;
@@ -1224,7 +1224,7 @@ bool Robot::PickUpStaff(TGame& scene, Quill::Staff& member, Quill::TDevice& to) 
 
 bool Robot::OrderTableFree(TGame& scene) const {
     return std::any_of(scene.articles->tables.begin(), scene.articles->tables.end(),
-                       [](const Quill::Article* t) { return !t->bonusMode && t->heldItem == -1; });
+                       [](const Quill::Article* t) { return TakesADish(*t); });
 }
 
 // A finished dish that a customer waits for is picked up from its plate,
