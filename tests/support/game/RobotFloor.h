@@ -3,6 +3,7 @@
 // What the robot reads off the running floor in more than one of its
 // policies: the stoves' manager and the heroine wherever she works.
 
+#include "game/customers/Article.h"
 #include "game/customers/Client_Article_Manager.h"
 #include "game/devices/Device_manager.h"
 #include "game/devices/Stove_manager.h"
@@ -32,6 +33,13 @@ inline Quill::Staff* Heroine(TGame& scene) {
 // in the hand.
 inline bool Idle(const Quill::Staff& member) {
     return !member.working && !member.IsWalking() && !member.waiting && member.pickable;
+}
+
+// Whether a click on the order table puts the dish or extra in the hand on
+// it: a table that holds one already, or that a helper stands at, takes
+// none.
+inline bool TakesADish(const Quill::Article& table) {
+    return !table.bonusMode && table.heldItem == -1 && !table.worker;
 }
 
 } // namespace gametest

@@ -185,7 +185,7 @@ bool Robot::CarryExtra(TGame& scene) {
     if (!awaited)
         return false;
     for (Quill::Article* table : scene.articles->tables)
-        if (!table->bonusMode && table->heldItem == -1 && ClickObject(scene, *table))
+        if (TakesADish(*table) && ClickObject(scene, *table))
             return true;
     return false; // every order table is taken: the extra waits in the hand
 }
