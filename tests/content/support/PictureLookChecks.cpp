@@ -173,6 +173,11 @@ const Family kFamilies[] = {
     {"data/passers/", false, "_?.png", "different passers-by"},
     {"data/singlefoodmaker/sfood_", true, ".png", "different treats"},
     {"data/tasks/", false, "*.png", "different goals"},
+    {"data/foods/bottom/bottom_", true, ".png", "the heels of different dishes"},
+    {"data/clients/smile_", false, "?.png", "the mood bubbles of different moods"},
+    {"data/clients/smile_up", true, ".png", "the good mood's two bubbles"},
+    {"data/clients/smile_middle", true, ".png", "the middle mood's two bubbles"},
+    {"data/clients/smile_down", true, ".png", "the bad mood's two bubbles"},
 };
 
 // Pictures of different kinds alike on purpose (both files match), and why.

@@ -784,8 +784,7 @@ int OffThePaper(const Picture& mark, const Area& at, const Picture& bubble, int 
             if (mark.At(x, y) >> 24 < 0x55)
                 continue;
             const int bx = at.x + x - bubbleX, by = at.y + y - bubbleY;
-            const bool paper = bx >= 0 && by >= 0 && bx < bubble.width && by < bubble.height &&
-                               bubble.Opaque(bx, by) &&
+            const bool paper = bx >= 0 && by >= 0 && bx < bubble.width && by < bubble.height && bubble.Opaque(bx, by) &&
                                std::min({Channel(bubble.At(bx, by), 16), Channel(bubble.At(bx, by), 8),
                                          Channel(bubble.At(bx, by), 0)}) >= 0x80;
             off += paper ? 0 : 1;
