@@ -417,19 +417,13 @@ void bubbleBody(cairo_t* cr, Box b, Mood mood) {
             return Point{b.x + b.w - kDepth - (b.w - 2 * kDepth) * (t - 2), b.y + b.h - in};
         return Point{b.x + in, b.y + b.h - kDepth - (b.h - 2 * kDepth) * (t - 3)};
     };
-    bool first = true;
+    std::vector<Point> points;
     for (int side = 0; side < 4; ++side) {
         const int n = side % 2 ? down : across;
-        for (int i = 0; i < 2 * n; ++i) {
-            const Point p = at(side + double(i) / (2 * n), i % 2 == 1);
-            if (first)
-                cairo_move_to(cr, p.x, p.y);
-            else
-                cairo_line_to(cr, p.x, p.y);
-            first = false;
-        }
+        for (int i = 0; i < 2 * n; ++i)
+            points.push_back(at(side + double(i) / (2 * n), i % 2 == 1));
     }
-    cairo_close_path(cr);
+    polygon(cr, points);
 }
 
 // The mood bubble over a customer: a paper speech bubble over the head
