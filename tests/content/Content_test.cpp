@@ -299,7 +299,7 @@ TEST_F(ContentTest, ATreatCounterOutsideItsRulesIsNamed) {
     for (const auto& entry : fs::directory_iterator(QUILL_GAME_DATA)) {
         const std::string name = entry.path().filename().string();
         if (name == "properties" || name == "singlefoodmaker" || name == "sounds" || name == "hero" ||
-            name.rfind("staff_", 0) == 0)
+            name == "foods" || name.rfind("staff_", 0) == 0)
             fs::copy(entry.path(), copy.file("data/" + name), fs::copy_options::recursive);
     }
     const std::string settings = copy.file("data/properties/settings_ingame.xml");

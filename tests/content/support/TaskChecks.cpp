@@ -59,6 +59,19 @@ void CheckGoalFile(Problems& problems, const std::string& file, const std::strin
         problems.push_back(file + ": no Start_Personnels with FoodUpg, Stove and Single");
 }
 
+// The goal board draws a goal's dish from the number its code starts with,
+// layer by layer: each layer's picture must be there, or the goal shows no
+// dish.
+void CheckGoalDishPictures(Problems& problems, const std::string& level, const std::string& code) {
+    const std::string number = code.substr(0, 2);
+    const std::string n = number[0] == '0' ? number.substr(1) : number;
+    for (const std::string& layer : {"data/foods/bottom/bottom_" + n, "data/foods/meat/foods_" + n,
+                                     "data/foods/top/top_" + n})
+        if (!fs::is_regular_file(layer + ".png"))
+            problems.push_back(level + ": the goal's dish \"" + code + "\" is drawn from " + layer +
+                               ".png, which is missing");
+}
+
 // Cook groups: a code of five digits whose dish (a '5' matches any) is one
 // of the three, a two-digit count, a separator; at most seven groups, the
 // first not starting with 0 (such a string sets no goal). Sell tokens: a
@@ -77,6 +90,8 @@ int CheckQuest(Problems& problems, const std::string& level, const Element& ques
             const bool dish = (group[0] == '0' || group[0] == '5') && (group[1] == '5' || (group[1] >= '1' && group[1] <= '3'));
             if (!Digits(group, 0, 7) || !dish)
                 problems.push_back(level + ": cook group \"" + group + "\" names no dish of the three with a count");
+            else
+                CheckGoalDishPictures(problems, level, group);
         }
         listed += int(groups);
     }
@@ -94,6 +109,8 @@ int CheckQuest(Problems& problems, const std::string& level, const Element& ques
                 ok = Digits(token, 0, 7) && token[0] == '0' && token[1] >= '1' && token[1] <= '3';
             if (!ok)
                 problems.push_back(level + ": sell token \"" + token + "\" names no dish or single food with a count");
+            else if (token[0] != 's')
+                CheckGoalDishPictures(problems, level, token);
             ++listed;
         }
     }

@@ -145,9 +145,10 @@ TEST(UnservedCustomers, GiveUpAsTheirPatienceRunsOutAndTheClosedLevelEnds) {
     ASSERT_NE(overlooked.leftAt, -1);
     EXPECT_FALSE(overlooked.served);
     EXPECT_TRUE(overlooked.angry);
-    if (!overlooked.waitingAtClosing)
+    if (!overlooked.waitingAtClosing) {
         EXPECT_LE(overlooked.leftAt - overlooked.orderedAt,
                   overlooked.hearts * overlooked.patience - overlooked.hearts + 2 + 50);
+    }
 
     ASSERT_NE(late, -1) << "nobody ordered after the tenth customer served";
     EXPECT_TRUE(seen[late].waitingAtClosing && !seen[late].served) << "customer " << late << " was served";

@@ -473,6 +473,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         outcome.failure = closed.message();
         return closed;
     }
+    goalMetSeconds.clear();
     const int silverTicks = scene->silverTime > 0 ? scene->silverTime : 60000;
     // The level's clock stops for its windows and once its goals are met,
     // while the customers still inside leave and the leftovers are
@@ -488,9 +489,12 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     outcome.secondsUsed = scene->levelTime / kTicksPerSecond;
     outcome.money = scene->money;
     std::ostringstream goals;
-    for (size_t i = 0; scene->tasks && i < scene->tasks->Count(); ++i)
+    for (size_t i = 0; scene->tasks && i < scene->tasks->Count(); ++i) {
         goals << (i ? ", " : "") << scene->tasks->Kind(i) << " " << scene->tasks->Current(i) << "/"
               << scene->tasks->Target(i);
+        if (i < goalMetSeconds.size() && goalMetSeconds[i] >= 0)
+            goals << " @" << goalMetSeconds[i];
+    }
     outcome.goals = goals.str();
     const GameDriver::OrderTally& orders = game.Orders();
     outcome.orders = {orders.customers - ordersBefore.customers, orders.fromRight - ordersBefore.fromRight,
@@ -588,12 +592,22 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         }
         if (!Step(scene))
             Wait(10);
+        NoteGoalsMet(scene);
         if (game.Tick() / 100 != lastTraceSecond) {
             lastTraceSecond = game.Tick() / 100;
             Trace(game, "state " + FloorState(scene));
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+void Robot::NoteGoalsMet(TGame& scene) {
+    if (!scene.tasks)
+        return;
+    goalMetSeconds.resize(scene.tasks->Count(), -1);
+    for (size_t i = 0; i < goalMetSeconds.size(); ++i)
+        if (goalMetSeconds[i] < 0 && scene.tasks->Current(i) >= scene.tasks->Target(i))
+            goalMetSeconds[i] = scene.levelTime / kTicksPerSecond;
 }
 
 std::string Robot::FloorState(TGame& scene) const {

@@ -130,6 +130,8 @@ public:
 
     // What the floor shows, for a failure's message.
     std::string FloorState(TGame& scene) const;
+    // Notes the level time at which each goal is first met.
+    void NoteGoalsMet(TGame& scene);
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
@@ -284,6 +286,9 @@ private:
     int answeredBoxPushes = -1, answeredBoxAt = 0;
     // The second of the floor's state last traced.
     int lastTraceSecond = -1;
+    // The level time, in seconds, at which each of the level's goals was
+    // first met (-1 while it is not): which goal held a level up.
+    std::vector<int> goalMetSeconds;
 };
 
 } // namespace gametest

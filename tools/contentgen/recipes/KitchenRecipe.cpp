@@ -142,6 +142,15 @@ std::vector<Task> dishTasks() {
                                         [dish, layer = toppings[k - 1]](Picture& p) {
                                             dishLayer(p.cr(), layer, dish, kDishCx, kDishBase, kDishWidth);
                                         }));
+        // A goal's dish code may leave the tens to any digit with a 5, as
+        // "51000" for every dish 1 however numbered: the goal board draws
+        // that dish from its code, so the number 5x has the dish's layers.
+        for (int k = 0; k < 3; ++k)
+            tasks.push_back(pictureTask(std::string("foods/") + layers[k].folder + "/" + layers[k].name +
+                                            num(50 + dish),
+                                        kDishSize, kDishSize, [dish, layer = layers[k].layer](Picture& p) {
+                                            dishLayer(p.cr(), layer, dish, kDishCx, kDishBase, kDishWidth);
+                                        }));
         // Drawn into a 64 px box from the dish's top-left corner.
         tasks.push_back(pictureTask("foods/shdw/shdw_" + num(dish), 64, 64, [](Picture& p) {
             floorShadow(p.cr(), kDishCx, kDishBase - 1, kDishWidth * 0.55, 4);
