@@ -30,6 +30,8 @@ constexpr int kUpgradeNumbers = 3;
 constexpr int kMenuRows = 4, kMenuCols = 4;
 // Where the sauce and hot icons sit on the dish's top layer, per unit of scale.
 constexpr float kSauceDx = 33.0f, kHotDx = 6.0f;
+// The rows of the bubble's outline above its paper.
+constexpr int kBubbleOutlineRows = 5;
 
 ImageRef Picture(const std::string& path) {
     QuillAppBase* app = GetApp();
@@ -243,10 +245,17 @@ void Client_Article::DrawDish(Graphics* g, const std::vector<int>& dishUpgrades,
     }
     const int topY = Y - (n + 2) * step;
     layer(First(stove->topPictures), topY);
+    // The marks stand at the top of the top layer's picture; with two or
+    // three toppings that picture reaches past the bubble's outline, and
+    // they come down just inside it, over the top bun.
+    const int inside =
+        bubbleAnim->baseY + static_cast<int>(Channel(*bubbleAnim, TKeyframeAnimator::kOffsetY, 0)) + kBubbleOutlineRows;
     if (wantsSauce)
-        game->DrawImageCell(g, saucePicture.Get(), static_cast<int>(s * kSauceDx + float(X)), topY, s);
+        game->DrawImageCell(g, saucePicture.Get(), static_cast<int>(s * kSauceDx + float(X)), std::max(topY, inside),
+                            s);
     if (wantsHeated)
-        game->DrawImageCell(g, hotPicture.Get(), static_cast<int>(s * kHotDx + float(X)), topY - 1, s);
+        game->DrawImageCell(g, hotPicture.Get(), static_cast<int>(s * kHotDx + float(X)), std::max(topY - 1, inside),
+                            s);
 }
 
 sPoint Client_Article::DishCorner(int w, int h, bool withExtras) const {

@@ -184,10 +184,12 @@ void repaint(const std::string& file, const std::function<uint32_t(long x, long 
 // The faults a player sees at once and no other check does: the fair's
 // scene with its see-through band put back, a counter that is another
 // kind's recoloured, an award that is another's copy, the candy plates one
-// plate. The built pictures they were made from hold.
+// plate, the cheeseburger's heel the burger's, a mood's two bubbles one. The
+// built pictures they were made from hold.
 TEST_F(ContentTest, AHoleInAScenesPictureOrARecolouredTwinIsNamed) {
     testsupport::TempFolder copy;
-    for (const char* folder : {"comics/bg", "singlefoodmaker", "map/gui/map/bonuses", "game_bonuses"}) {
+    for (const char* folder :
+         {"comics/bg", "singlefoodmaker", "map/gui/map/bonuses", "game_bonuses", "foods/bottom", "clients"}) {
         fs::create_directories(copy.file(std::string("data/") + folder));
         fs::copy(fs::path(QUILL_GAME_DATA) / folder, copy.file(std::string("data/") + folder),
                  fs::copy_options::recursive);
@@ -209,6 +211,10 @@ TEST_F(ContentTest, AHoleInAScenesPictureOrARecolouredTwinIsNamed) {
                   fs::copy_options::overwrite_existing);
     fs::copy_file("data/game_bonuses/candies_plate_1_0.png", "data/game_bonuses/candies_plate_2_0.png",
                   fs::copy_options::overwrite_existing);
+    fs::copy_file("data/foods/bottom/bottom_1.png", "data/foods/bottom/bottom_2.png",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file("data/clients/smile_middle3.png", "data/clients/smile_middle4.png",
+                  fs::copy_options::overwrite_existing);
     contentcheck::Problems problems;
     contentcheck::checkOpaquePictures(problems);
     contentcheck::checkTwinPictures(problems);
@@ -217,9 +223,11 @@ TEST_F(ContentTest, AHoleInAScenesPictureOrARecolouredTwinIsNamed) {
          {"data/comics/bg/fair.png: 106800 see-through pixels in rows 540 to 628",
           "data/singlefoodmaker/ice_table_0_0_2.png and data/singlefoodmaker/ice_table_1_0_2.png: one drawing",
           "data/map/gui/map/bonuses/bonus_13_1.png and data/map/gui/map/bonuses/bonus_14_1.png: one drawing",
-          "data/game_bonuses/candies_plate_1_0.png and data/game_bonuses/candies_plate_2_0.png: one drawing"})
+          "data/game_bonuses/candies_plate_1_0.png and data/game_bonuses/candies_plate_2_0.png: one drawing",
+          "data/foods/bottom/bottom_1.png and data/foods/bottom/bottom_2.png: one drawing",
+          "data/clients/smile_middle3.png and data/clients/smile_middle4.png: one drawing"})
         EXPECT_NE(all.find(said), std::string::npos) << said << " not said in:\n" << all;
-    EXPECT_EQ(problems.size(), 4u) << all;
+    EXPECT_EQ(problems.size(), 6u) << all;
 }
 
 TEST_F(ContentTest, AComicsScriptOutsideThePlayersRulesIsNamed) {

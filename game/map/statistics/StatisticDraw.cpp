@@ -34,6 +34,14 @@ namespace Keys = GamePlay::ProfileKeys;
 
 constexpr int kCentred = 0;
 
+// The gold result's heroine cheers with her notebook and pen in her raised
+// hands: the pictures are drawn for these places (screen coordinates at
+// rest), and the three rise together as the gold shift grows.
+struct sGoldPlaces {
+    float portraitX, portraitY, notebookX, notebookY, penX, penY;
+};
+constexpr sGoldPlaces kGold{55, 100, 32, 182, 235, 204};
+
 std::wstring Number(int value) {
     return FormatWideString(L"%d", value);
 }
@@ -184,13 +192,13 @@ void Statistic::DrawStoryResult(Graphics* g) {
     const Color plain(255, 255, 255, alpha), blink(255, 255, 255, std::clamp(mBlinkAlpha, 0, 255));
     g->SetColor(plain);
     if (mResultLetter == 'G') {
-        const float d = mGoldShift, top = float(drop - r);
+        const float rise = float(drop - r) - mGoldShift;
         if (QuillImage* p = mPictures[kTavyGold].Get())
-            g->DrawImageF(p, 55, 100 - d + top);
+            g->DrawImageF(p, kGold.portraitX, kGold.portraitY + rise);
         if (QuillImage* p = mPictures[kTavyGoldNotebook].Get())
-            g->DrawImageF(p, 80, 400 + d + top);
+            g->DrawImageF(p, kGold.notebookX, kGold.notebookY + rise);
         if (QuillImage* p = mPictures[kTavyGoldPen].Get())
-            g->DrawImageF(p, 280, 350 + d + top);
+            g->DrawImageF(p, kGold.penX, kGold.penY + rise);
     } else {
         const bool silver = mResultLetter == 'S';
         DrawPicture(g, silver ? kTavySilver : kTavyBronze, 50, drop - r + 50);

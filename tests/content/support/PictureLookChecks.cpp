@@ -160,6 +160,9 @@ struct Family {
     bool digits;      // else letters
     const char* rest; // a shell wildcard
     const char* what;
+    // Files of the family's name left out of it (a shell wildcard), being
+    // another kind's picture under a second name.
+    const char* aliases = nullptr;
 };
 const Family kFamilies[] = {
     {"data/singlefoodmaker/ice_table_", true, "_*.png", "treat counters of different kinds"},
@@ -173,6 +176,12 @@ const Family kFamilies[] = {
     {"data/passers/", false, "_?.png", "different passers-by"},
     {"data/singlefoodmaker/sfood_", true, ".png", "different treats"},
     {"data/tasks/", false, "*.png", "different goals"},
+    // A goal's code 5N draws dish N: bottom_5N is dish N's heel again.
+    {"data/foods/bottom/bottom_", true, ".png", "the heels of different dishes", "data/foods/bottom/bottom_5?.png"},
+    {"data/clients/smile_", false, "?.png", "the mood bubbles of different moods"},
+    {"data/clients/smile_up", true, ".png", "the good mood's two bubbles"},
+    {"data/clients/smile_middle", true, ".png", "the middle mood's two bubbles"},
+    {"data/clients/smile_down", true, ".png", "the bad mood's two bubbles"},
 };
 
 // Pictures of different kinds alike on purpose (both files match), and why.
@@ -195,7 +204,7 @@ bool MeantAlike(const std::string& a, const std::string& b) {
 // when the file is not of the family.
 bool KindOf(const Family& family, const std::string& file, std::string* kind, std::string* rest) {
     const std::string prefix = family.prefix;
-    if (file.compare(0, prefix.size(), prefix) != 0)
+    if (file.compare(0, prefix.size(), prefix) != 0 || (family.aliases && Matches(family.aliases, file)))
         return false;
     size_t end = prefix.size();
     while (end < file.size() && (family.digits ? std::isdigit(static_cast<unsigned char>(file[end]))

@@ -118,6 +118,8 @@ struct Looks {
     // look of the fill it is nearest to.
     std::vector<Rgb> fills;
     Picture drop, steam;
+    // The order bubble the marks must stay inside.
+    Picture bubble;
     // The coloured fills of the closed wrap a dish is carried in.
     std::set<Rgb> wrap;
 };
@@ -148,6 +150,7 @@ Looks LoadLooks(GameDriver& game) {
     }
     looks.drop = Load(game, "data/game_bonuses/drop");
     looks.steam = Load(game, "data/game_bonuses/hot");
+    looks.bubble = Load(game, "data/clients/order_bg_1");
     // The closed wrap is the last of the 4 x 2 cels of its back and front.
     std::map<Rgb, int> wrapColours;
     for (const char* part : {"data/articles/other_b", "data/articles/other_t"}) {
@@ -226,6 +229,7 @@ struct Seen {
     std::array<int, 3> topping{};
     std::array<int, 3> dish{};
     bool drop = false, steam = false;
+    Area dropAt, steamAt; // where each mark was found
     std::string Describe() const {
         std::ostringstream text;
         text << "lettuce " << topping[0] << ", tomato " << topping[1] << ", third topping " << topping[2]
@@ -270,7 +274,7 @@ bool ShowsWhole(const Screenshot& shot, const Area& area, const Picture& picture
 // wisps are near white (most of them: those at their ends fade) and its
 // rim is not, whatever lies under them (a
 // white plate has no rim).
-bool ShowsSteam(const Screenshot& shot, const Area& area, const Picture& steam) {
+bool ShowsSteam(const Screenshot& shot, const Area& area, const Picture& steam, Area* found = nullptr) {
     const auto white = [](Rgb c) { return Channel(c, 16) >= 232 && Channel(c, 8) >= 232 && Channel(c, 0) >= 232; };
     const auto wisp = [&](int x, int y) { return steam.At(x, y) >> 24 >= 0xE0; };
     const auto rim = [&](int x, int y) { return steam.At(x, y) >> 24 >= 0x30 && Channel(steam.At(x, y), 16) < 128; };
@@ -289,8 +293,11 @@ bool ShowsSteam(const Screenshot& shot, const Area& area, const Picture& steam) 
                     whiteWisps += wisp(x, y) && isWhite ? 1 : 0;
                     darkRims += rim(x, y) && !isWhite ? 1 : 0;
                 }
-            if (wisps > 0 && whiteWisps * 10 >= wisps * 7 && darkRims * 10 >= rims * 9)
+            if (wisps > 0 && whiteWisps * 10 >= wisps * 7 && darkRims * 10 >= rims * 9) {
+                if (found)
+                    *found = {left, top, steam.width, steam.height};
                 return true;
+            }
         }
     return false;
 }
@@ -311,9 +318,9 @@ Seen ReadOnly(const Screenshot& shot, Area area, const Looks& looks, const std::
     area = OnScreen(shot, area);
     marks = OnScreen(shot, marks);
     Seen seen;
-    Area drop;
-    seen.drop = ShowsWhole(shot, marks, looks.drop, &drop);
-    seen.steam = ShowsSteam(shot, marks, looks.steam);
+    seen.drop = ShowsWhole(shot, marks, looks.drop, &seen.dropAt);
+    seen.steam = ShowsSteam(shot, marks, looks.steam, &seen.steamAt);
+    const Area& drop = seen.dropAt;
     for (int y = area.y; y < area.y + area.height; ++y)
         for (int x = area.x; x < area.x + area.width; ++x) {
             if (seen.drop && x >= drop.x && x < drop.x + drop.width && y >= drop.y && y < drop.y + drop.height)
@@ -758,11 +765,32 @@ struct Shown {
     std::map<int, std::set<std::string>> carried; // person type: its motions read
     std::set<int> bubbleDishes, carriedDishes;
     std::array<bool, 3> bubbleToppings{}, carriedToppings{};
+    // Marks read in a bubble over a dish with two toppings or more, whose
+    // top layer's picture reaches the bubble's outline.
+    int marksOverToppedDishes = 0;
     bool carriedSteam = false;
 };
 
 // How far around a bubble's dish its sauce and hot marks are looked for.
 constexpr int kMarksMargin = 6;
+
+// The pixels of a mark, found drawn at `at`, that lie off the paper of the
+// bubble drawn at (bubbleX, bubbleY): on its outline or outside it. A
+// mark's pixel counts where it shows (a third opaque or more).
+int OffThePaper(const Picture& mark, const Area& at, const Picture& bubble, int bubbleX, int bubbleY) {
+    int off = 0;
+    for (int y = 0; y < mark.height; ++y)
+        for (int x = 0; x < mark.width; ++x) {
+            if (mark.At(x, y) >> 24 < 0x55)
+                continue;
+            const int bx = at.x + x - bubbleX, by = at.y + y - bubbleY;
+            const bool paper = bx >= 0 && by >= 0 && bx < bubble.width && by < bubble.height && bubble.Opaque(bx, by) &&
+                               std::min({Channel(bubble.At(bx, by), 16), Channel(bubble.At(bx, by), 8),
+                                         Channel(bubble.At(bx, by), 0)}) >= 0x80;
+            off += paper ? 0 : 1;
+        }
+    return off;
+}
 
 // Each order's bubble once its dish has popped up: the dish it shows.
 void CheckBubbles(TGame& scene, const std::function<const Screenshot&()>& screen, const Looks& looks,
@@ -787,6 +815,20 @@ void CheckBubbles(TGame& scene, const std::function<const Screenshot&()>& screen
         const Area marks{r.x - kMarksMargin, r.y - kMarksMargin, r.width + 2 * kMarksMargin, r.height + kMarksMargin};
         const Seen seen = ReadOnly(screen(), dish, looks, {}, marks, kNear);
         EXPECT_TRUE(LooksLike(Reading{seen, seen}, wanted, "in the order bubble"));
+        // Every mark lies on the bubble's paper, however tall the dish.
+        const Quill::TKeyframeAnimator& bubble = *order->bubbleAnim;
+        const int bubbleX = bubble.baseX,
+                  bubbleY = bubble.baseY + int(bubble.ValueOr(Quill::TKeyframeAnimator::kOffsetY, 0.0f));
+        if (seen.drop) {
+            EXPECT_EQ(OffThePaper(looks.drop, seen.dropAt, looks.bubble, bubbleX, bubbleY), 0)
+                << "pixels of the sauce mark lie on or outside the bubble's outline, " << wanted.Describe();
+        }
+        if (seen.steam) {
+            EXPECT_EQ(OffThePaper(looks.steam, seen.steamAt, looks.bubble, bubbleX, bubbleY), 0)
+                << "pixels of the steam lie on or outside the bubble's outline, " << wanted.Describe();
+        }
+        if ((seen.drop || seen.steam) && order->upgrades.size() >= 2)
+            ++shown.marksOverToppedDishes;
         shown.bubbleDishes.insert(wanted.kind);
         for (size_t k = 0; k < 3; ++k)
             shown.bubbleToppings[k] = shown.bubbleToppings[k] || wanted.toppings[k];
@@ -834,7 +876,8 @@ void CheckCarried(const Screenshot& shot, const Looks& looks, const Quill::Staff
 // holds a dish, unless something stands over it, its wrap rests at the
 // hands that the carrier's picture shows, and the dish in it looks as it
 // does on the devices: its kind, its toppings, its steam. Each order's
-// bubble shows the ordered dish the same way, with its sauce and hot marks.
+// bubble shows the ordered dish the same way, with its sauce and hot marks
+// on its paper, clear of its outline, however tall the dish.
 // These levels' customers ask for the first two toppings only: the third
 // topping is read on the devices.
 TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
@@ -898,4 +941,5 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
     for (size_t k = 0; k < 2; ++k)
         EXPECT_TRUE(shown.bubbleToppings[k] && shown.carriedToppings[k]) << "topping " << k + 1 << " was not read";
     EXPECT_TRUE(shown.carriedSteam) << "no hot dish was read in the hands";
+    EXPECT_GT(shown.marksOverToppedDishes, 0) << "no mark was read over a dish with two toppings";
 }

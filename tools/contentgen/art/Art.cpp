@@ -23,6 +23,10 @@ void roundedRect(cairo_t* cr, Box b, double radius) {
 }
 
 void polygon(cairo_t* cr, std::initializer_list<Point> points) {
+    polygon(cr, std::vector<Point>(points));
+}
+
+void polygon(cairo_t* cr, const std::vector<Point>& points) {
     bool first = true;
     for (const Point& p : points) {
         if (first)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -45,6 +46,7 @@ void roundedRect(cairo_t* cr, Box b, double radius);
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // A closed outline through the points.
 void polygon(cairo_t* cr, std::initializer_list<Point> points);
+void polygon(cairo_t* cr, const std::vector<Point>& points);
 // A rounded star with five points.
 void star(cairo_t* cr, double cx, double cy, double outer, double inner);
 

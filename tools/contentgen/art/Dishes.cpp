@@ -24,7 +24,8 @@ double lineFor(double w) {
 
 // The double burger's bun is toasted well darker, so that it reads apart
 // from the burger's at a glance. The cheeseburger keeps the plain bun: a
-// paler one came too near its cheese, which must stand out.
+// paler one came too near its cheese, which must stand out; its heel shows
+// the cheese that ran down onto it instead.
 Colour bunOf(int dish) {
     return dish == 3 ? darker(palette::bun, 0.22) : palette::bun;
 }
@@ -68,6 +69,35 @@ void cheeseSlab(cairo_t* cr, double cx, double top, double w, double h, double d
     cairo_line_to(cr, l, b);
     cairo_close_path(cr);
     shaded(cr, colour, {l, top, w, h + drip}, lineFor(w));
+}
+
+// The cheeseburger's heel: the cheese that ran off the patty lies along
+// its top and drips down its front.
+void cheeseRun(cairo_t* cr, Box heel, double ow) {
+    const double l = heel.x + heel.w * 0.12, r = heel.x + heel.w * 0.88, top = heel.y - 0.5, h = heel.h * 0.32;
+    cairo_move_to(cr, l, top);
+    cairo_line_to(cr, r, top);
+    cairo_line_to(cr, r, top + h);
+    const double drips[2][2] = {{0.7, 0.75}, {0.3, 0.55}};
+    for (const auto& d : drips) {
+        const double x = heel.x + heel.w * d[0], half = heel.w * 0.05, end = heel.y + heel.h * d[1];
+        cairo_line_to(cr, x + half, top + h);
+        cairo_line_to(cr, x + half, end - half);
+        cairo_arc(cr, x, end - half, half, 0, kPi);
+        cairo_line_to(cr, x - half, top + h);
+    }
+    cairo_line_to(cr, l, top + h);
+    cairo_close_path(cr);
+    flat(cr, lighter(saturate(palette::cheese, 1.2), 0.1), ow * 0.8);
+}
+
+// The double burger's wholegrain heel: pale oat flakes on its crust.
+void grainFlecks(cairo_t* cr, Box heel) {
+    const double flecks[5][2] = {{0.2, 0.35}, {0.36, 0.62}, {0.52, 0.3}, {0.68, 0.6}, {0.83, 0.38}};
+    for (const auto& f : flecks) {
+        ellipse(cr, heel.x + heel.w * f[0], heel.y + heel.h * f[1], heel.w * 0.045, heel.h * 0.14);
+        flat(cr, hex(0xf1dcae), 0.8);
+    }
 }
 
 // The top bun: a dome with sesame seeds; a hot one is toasted darker and
@@ -125,21 +155,25 @@ void tomatoSlices(cairo_t* cr, double cx, double bottom, double w, double h) {
     }
 }
 
-// Red onion rings: pale rings with their violet skin round the outer
-// edge and a hole in the middle.
+// Sliced red onion: wide rings lying across each other, each pale flesh
+// with its violet skin round the outer edge and a big dark hole, outlined
+// only outside so that the thin flesh shows: rings, not a row of beads.
 void onionRings(cairo_t* cr, double cx, double bottom, double w, double h) {
-    const double skin = std::max(1.2, w * 0.038);
-    for (int i : {-1, 1, 0}) {
-        const double ox = cx + i * w * 0.3, rx = w * 0.2, ry = h / 2, cy = bottom - ry;
+    const double skin = std::max(1.0, w * 0.03);
+    // Centre, half width and lift (in layer heights) of each ring, the
+    // middle one on top.
+    const double rings[3][3] = {{-0.26, 0.24, 0.05}, {0.27, 0.23, 0.0}, {0.0, 0.3, 0.1}};
+    for (const auto& ring : rings) {
+        const double ox = cx + ring[0] * w, rx = ring[1] * w, ry = h * 0.55, cy = bottom - ry - ring[2] * h;
         ellipse(cr, ox, cy, rx, ry);
-        ellipse(cr, ox, cy, rx * 0.42, ry * 0.38);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         shaded(cr, palette::onionFlesh, {ox - rx, cy - ry, 2 * rx, 2 * ry}, lineFor(w));
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        ellipse(cr, ox, cy, rx - skin * 0.9, std::max(0.5, ry - skin * 0.9));
+        ellipse(cr, ox, cy, rx - skin * 0.5 - lineFor(w) / 2, ry - skin * 0.5 - lineFor(w) / 2);
         cairo_set_line_width(cr, skin);
         setColour(cr, palette::onion);
         cairo_stroke(cr);
+        ellipse(cr, ox, cy + ry * 0.05, rx * 0.6, ry * 0.32);
+        setColour(cr, darker(palette::onion, 0.45));
+        cairo_fill(cr);
     }
 }
 
@@ -161,6 +195,10 @@ void dishLayer(cairo_t* cr, DishLayer layer, int dish, double cx, double base, d
         cairo_curve_to(cr, b.x, b.y + b.h, b.x, b.y + b.h, b.x, b.y);
         cairo_close_path(cr);
         shaded(cr, bunOf(dish), b, ow);
+        if (dish == 2)
+            cheeseRun(cr, b, ow);
+        else if (dish == 3)
+            grainFlecks(cr, b);
         break;
     }
     case DishLayer::Meat:

@@ -447,8 +447,7 @@ void sideArm(cairo_t* cr, double cx, double feetY, double height, const Look& lo
                  sleeve);
     else
         limb(cr, shoulder.x, shoulder.y, hand.x, hand.y, limbW * 0.85, sleeve);
-    ellipse(cr, hand.x, hand.y, limbW * 0.5, limbW * 0.5);
-    flat(cr, skin);
+    art::hand(cr, hand, height, look, skin);
 }
 
 // The whole figure in profile, facing right: the far leg and arm first, in
@@ -539,8 +538,7 @@ void figure(cairo_t* cr, double cx, double feetY, double height, const Look& loo
         const Point shoulder = shoulderPosition(cx, feetY, height, look, pose, side);
         const Point hand = handPosition(cx, feetY, height, look, pose, side);
         limb(cr, shoulder.x, shoulder.y, hand.x, hand.y, limbW * 0.85, look.shirt);
-        ellipse(cr, hand.x, hand.y, limbW * 0.5, limbW * 0.5);
-        flat(cr, look.skin);
+        art::hand(cr, hand, height, look, look.skin);
     }
 
     if (backView) {
@@ -597,6 +595,12 @@ Point handPosition(double cx, double feetY, double height, const Look& look, con
         return {cx + side * height * 0.045, shoulder.y + p.torso() * holdDepth(pose)};
     const double limbW = limbWidth(height, look);
     return {shoulder.x + side * limbW * 0.5 + swing * height * 0.04, shoulder.y + p.torso() * 0.85};
+}
+
+void hand(cairo_t* cr, Point at, double height, const Look& look, Colour skin) {
+    const double r = limbWidth(height, look) * 0.5;
+    ellipse(cr, at.x, at.y, r, r);
+    flat(cr, skin);
 }
 
 } // namespace art

@@ -61,6 +61,9 @@ double eyeLineY(double feetY, double height, const Pose& pose);
 // Where figure() puts a hand (side -1 left, 1 right): props held are drawn
 // there after the figure.
 Point handPosition(double cx, double feetY, double height, const Look& look, const Pose& pose, int side);
+// A hand as figure() draws it for a person of that height and look, at the
+// point handPosition() gives: drawn again over a held prop, it closes round it.
+void hand(cairo_t* cr, Point at, double height, const Look& look, Colour skin);
 
 // The standard walk cycle of 8 frames: contact, down, pass, up, for each leg,
 // bobbing 2-3 px.

@@ -370,23 +370,87 @@ void moodFace(Picture& p, Colour colour, Mood mood) {
     moodBadge(p.cr(), c, c, c - 2.5, colour, mood);
 }
 
+// The mood's sign beside its face, about size across: a heart for joy, a
+// drop of sweat for the middle mood; none for anger, whose bubble bursts.
+void moodSign(cairo_t* cr, double cx, double cy, double size, Mood mood) {
+    const double h = size / 2;
+    switch (mood) {
+    case Mood::Joy:
+        cairo_move_to(cr, cx, cy + h);
+        cairo_curve_to(cr, cx - h * 1.3, cy, cx - h * 0.8, cy - h * 1.1, cx, cy - h * 0.35);
+        cairo_curve_to(cr, cx + h * 0.8, cy - h * 1.1, cx + h * 1.3, cy, cx, cy + h);
+        cairo_close_path(cr);
+        flat(cr, palette::tomato, kSmallOutline);
+        return;
+    case Mood::Anger:
+        // Anger shows in its burst of a bubble.
+        return;
+    default:
+        cairo_move_to(cr, cx, cy - h);
+        cairo_curve_to(cr, cx + h * 0.3, cy - h * 0.2, cx + h * 0.7, cy + h * 0.1, cx + h * 0.7, cy + h * 0.4);
+        cairo_arc(cr, cx, cy + h * 0.4, h * 0.7, 0, kPi);
+        cairo_curve_to(cr, cx - h * 0.7, cy + h * 0.1, cx - h * 0.3, cy - h * 0.2, cx, cy - h);
+        cairo_close_path(cr);
+        flat(cr, palette::iceBlue, kSmallOutline);
+        return;
+    }
+}
+
+// The body of a mood bubble round the box: smooth for the good and middle
+// moods (the good one a pill with round ends), a spiky burst for anger,
+// its spikes within the box so that the body stays the click zone.
+void bubbleBody(cairo_t* cr, Box b, Mood mood) {
+    if (mood != Mood::Anger) {
+        roundedRect(cr, b, mood == Mood::Joy ? b.h / 2 : 9);
+        return;
+    }
+    constexpr double kDepth = 3.5;
+    const int across = 7, down = 3;
+    const auto at = [&](double t, bool out) {
+        // t runs round the box from its top left corner, 0..1 a side.
+        const double in = out ? 0 : kDepth;
+        if (t < 1)
+            return Point{b.x + kDepth + (b.w - 2 * kDepth) * t, b.y + in};
+        if (t < 2)
+            return Point{b.x + b.w - in, b.y + kDepth + (b.h - 2 * kDepth) * (t - 1)};
+        if (t < 3)
+            return Point{b.x + b.w - kDepth - (b.w - 2 * kDepth) * (t - 2), b.y + b.h - in};
+        return Point{b.x + in, b.y + b.h - kDepth - (b.h - 2 * kDepth) * (t - 3)};
+    };
+    std::vector<Point> points;
+    for (int side = 0; side < 4; ++side) {
+        const int n = side % 2 ? down : across;
+        for (int i = 0; i < 2 * n; ++i)
+            points.push_back(at(side + double(i) / (2 * n), i % 2 == 1));
+    }
+    polygon(cr, points);
+}
+
 // The mood bubble over a customer: a paper speech bubble over the head
-// (its body is the click zone, 58 x 32 at (3, 15)) with the mood's face on
-// the left and the trough of the patience bar, whose bar the game draws at
-// (28, 27), on the right.
-void moodBubble(Picture& p, Colour colour, Mood mood) {
+// (its body is the click zone, 58 x 32 at (3, 15)) with the mood's face and
+// sign on the left and the trough of the patience bar, whose bar the game
+// draws at (28, 27), on the right. Without the bar, the face and its sign
+// fill the bubble.
+void moodBubble(Picture& p, Colour colour, Mood mood, bool withBar) {
     cairo_t* cr = p.cr();
+    const Box body{3, 15, 58, 32};
     cairo_move_to(cr, 12, 45);
     cairo_line_to(cr, 7, 56);
     cairo_line_to(cr, 21, 45);
     cairo_close_path(cr);
     flat(cr, palette::paper);
-    roundedRect(cr, {3, 15, 58, 32}, 9);
+    bubbleBody(cr, body, mood);
     flat(cr, palette::paper);
     cairo_rectangle(cr, 11, 41, 9, 5); // the tail's seam under the outline
     setColour(cr, palette::paper);
     cairo_fill(cr);
+    if (!withBar) {
+        moodBadge(cr, 28, 31, 12.5, colour, mood);
+        moodSign(cr, 48, 27, 11, mood);
+        return;
+    }
     moodBadge(cr, 15, 31, 11, colour, mood);
+    moodSign(cr, 27, 20, 7, mood);
     roundedRect(cr, {26.5, 25.5, 30, 13}, 4);
     flat(cr, darker(palette::paper, 0.3), 1.5);
 }
@@ -540,9 +604,12 @@ std::vector<Task> customersTasks() {
                 {"smile_down", palette::moodBad, Mood::Anger}};
     for (const auto& set : sets) {
         const std::string base = std::string("clients/") + set.name;
-        tasks.push_back(pictureTask(base + "3", 64, 60, [set](Picture& p) { moodBubble(p, set.colour, set.mood); }));
+        tasks.push_back(
+            pictureTask(base + "3", 64, 60, [set](Picture& p) { moodBubble(p, set.colour, set.mood, true); }));
         tasks.push_back(pictureTask(base + "_1", 48, 16, [set](Picture& p) { barSet(p, set.colour); }));
-        tasks.push_back(pictureTask(base + "4", 64, 60, [set](Picture& p) { moodBubble(p, set.colour, set.mood); }));
+        // The game loads this one beside the bubble it shows: the face alone.
+        tasks.push_back(
+            pictureTask(base + "4", 64, 60, [set](Picture& p) { moodBubble(p, set.colour, set.mood, false); }));
     }
     tasks.push_back(pictureTask("chars/shadow", 48, 16, [](Picture& p) { floorShadow(p.cr(), 24, 8, 22, 7); }));
     tasks.push_back(pictureTask("ui/coin", 120, 96, coinStrip));

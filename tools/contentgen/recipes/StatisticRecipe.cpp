@@ -4,7 +4,9 @@
 //
 // The screen draws each portrait at a fixed place and its blink picture at
 // another fixed place, both given below; the portrait's eyes are put where
-// the blink picture's lids fall.
+// the blink picture's lids fall. The gold portrait cheers with her notebook
+// and pen raised, each drawn over her at its own fixed place, where her
+// hand falls.
 #include "art/Art.h"
 #include "art/Figure.h"
 #include "art/Picture.h"
@@ -34,6 +36,13 @@ struct PortraitPlace {
 constexpr PortraitPlace kSilverPlace{50, 16, 182, 156};
 constexpr PortraitPlace kBronzePlace{50, 16, 167, 156};
 constexpr PortraitPlace kTaskPlace{50, 20, 167, 159};
+// Where the screen puts the gold portrait, its notebook and its pen; the
+// three rise together as she cheers.
+struct GoldPlace {
+    int pictureX, pictureY, notebookX, notebookY, penX, penY;
+};
+constexpr GoldPlace kGoldPlace{55, 100, 32, 182, 235, 204};
+constexpr double kGoldFeetX = 140, kGoldFeetY = 400;
 
 // The heroine standing in a portrait, her eye line on the blink picture's.
 void portrait(Picture& p, const PortraitPlace& place, const Pose& pose) {
@@ -149,38 +158,72 @@ void coins(Picture& p) {
         coin(p.cr(), 12 + i * 12, 12, 10);
 }
 
-void notebook(Picture& p) {
-    cairo_t* cr = p.cr();
-    roundedRect(cr, {6, 6, 108, 78}, 6);
-    shaded(cr, palette::paper, {6, 6, 108, 78});
-    for (int line = 0; line < 4; ++line) {
-        cairo_move_to(cr, 18, 26 + line * 14);
-        cairo_line_to(cr, 100, 26 + line * 14);
-        detail(cr, 1.5);
-    }
-    star(cr, 90, 22, 9, 4);
-    flat(cr, palette::gold, kSmallOutline);
+Pose goldPose() {
+    Pose pose = portraitPose(Mood::Joy);
+    pose.armsUp = true;
+    return pose;
 }
 
+// Where a raised hand of the gold portrait falls in a picture the screen
+// draws at (x, y): side -1 her left hand (on the viewer's left), 1 her right.
+Point goldHand(int side, int x, int y) {
+    const Point hand = handPosition(kGoldFeetX, kGoldFeetY, kPortraitHeight, taviLook(), goldPose(), side);
+    return {hand.x + kGoldPlace.pictureX - x, hand.y + kGoldPlace.pictureY - y};
+}
+
+// A spiral pad with her score's star, held up by its foot and leaning out
+// from her head; her fingers close over its lower edge.
+void notebook(Picture& p) {
+    cairo_t* cr = p.cr();
+    const Point hand = goldHand(-1, kGoldPlace.notebookX, kGoldPlace.notebookY);
+    cairo_save(cr);
+    cairo_translate(cr, hand.x, hand.y);
+    cairo_rotate(cr, -0.28);
+    const Box pad{-58, -66, 70, 62};
+    roundedRect(cr, pad, 6);
+    shaded(cr, palette::paper, pad);
+    for (int line = 0; line < 3; ++line) {
+        cairo_move_to(cr, pad.x + 10, pad.y + 26 + line * 11);
+        cairo_line_to(cr, pad.x + pad.w - 12, pad.y + 26 + line * 11);
+        detail(cr, 1.5);
+    }
+    star(cr, pad.x + pad.w - 17, pad.y + 19, 8, 3.6);
+    flat(cr, palette::gold, kSmallOutline);
+    // The spiral along the top.
+    for (int ring = 0; ring < 5; ++ring) {
+        ellipse(cr, pad.x + 12 + ring * 11.5, pad.y + 2, 3, 5.5);
+        cairo_set_line_width(cr, 2);
+        setColour(cr, palette::metal);
+        cairo_stroke_preserve(cr);
+        cairo_new_path(cr);
+    }
+    cairo_restore(cr);
+    art::hand(cr, hand, kPortraitHeight, taviLook(), taviLook().skin);
+}
+
+// A red pen held in her fist, its nib up and leaning out.
 void pen(Picture& p) {
     cairo_t* cr = p.cr();
+    const Point hand = goldHand(1, kGoldPlace.penX, kGoldPlace.penY);
     cairo_save(cr);
-    cairo_translate(cr, 30, 50);
-    cairo_rotate(cr, 0.5);
-    roundedRect(cr, {-7, -40, 14, 68}, 5);
-    shaded(cr, palette::tomato, {-7, -40, 14, 68});
-    cairo_move_to(cr, -7, 28);
-    cairo_line_to(cr, 0, 42);
-    cairo_line_to(cr, 7, 28);
+    cairo_translate(cr, hand.x, hand.y);
+    cairo_rotate(cr, 0.35);
+    roundedRect(cr, {-6, -48, 12, 72}, 5);
+    shaded(cr, palette::tomato, {-6, -48, 12, 72});
+    cairo_move_to(cr, -6, -46);
+    cairo_line_to(cr, 0, -60);
+    cairo_line_to(cr, 6, -46);
     cairo_close_path(cr);
     flat(cr, palette::paper, kSmallOutline);
+    // The clip.
+    roundedRect(cr, {4, 6, 4, 16}, 2);
+    flat(cr, palette::metal, kSmallOutline);
     cairo_restore(cr);
+    art::hand(cr, hand, kPortraitHeight, taviLook(), taviLook().skin);
 }
 
 void goldPortrait(Picture& p) {
-    Pose pose = portraitPose(Mood::Joy);
-    pose.armsUp = true;
-    figure(p.cr(), 140, 400, kPortraitHeight, taviLook(), pose);
+    figure(p.cr(), kGoldFeetX, kGoldFeetY, kPortraitHeight, taviLook(), goldPose());
 }
 
 // Arms down, clear of the task list beside her.
@@ -204,8 +247,8 @@ std::vector<Task> statisticPictures() {
     add("clock", 40, 36, clockIcon);
     add("star_coin", 36, 24, coins);
     add("tavy_gold", kPortraitW, kPortraitH, goldPortrait, 3);
-    add("tavy_gold_pen", 60, 100, pen);
-    add("tavy_gold_notebook", 120, 90, notebook);
+    add("tavy_gold_pen", 70, 110, pen);
+    add("tavy_gold_notebook", 120, 110, notebook);
     add(
         "tavy_silver", kPortraitW, kPortraitH, [](Picture& p) { portrait(p, kSilverPlace, portraitPose(Mood::Joy)); },
         3);
