@@ -544,6 +544,7 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
     const int start = game.Tick();
     failure.clear();
     while (game.Running() && game.Registry().game == &scene && game.Top() != L"Statistic") {
+        NoteGoalsMet(scene);
         if (!failure.empty())
             return ::testing::AssertionFailure() << failure;
         if (game.Tick() - start > maxTicks)
@@ -592,7 +593,6 @@ std::string Robot::SaveFailureShot(const std::string& name) const {
         }
         if (!Step(scene))
             Wait(10);
-        NoteGoalsMet(scene);
         if (game.Tick() / 100 != lastTraceSecond) {
             lastTraceSecond = game.Tick() / 100;
             Trace(game, "state " + FloorState(scene));

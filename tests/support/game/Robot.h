@@ -130,8 +130,6 @@ public:
 
     // What the floor shows, for a failure's message.
     std::string FloorState(TGame& scene) const;
-    // Notes the level time at which each goal is first met.
-    void NoteGoalsMet(TGame& scene);
     // The last failure's picture, saved as PNG under the build folder.
     std::string SaveFailureShot(const std::string& name) const;
 
@@ -289,6 +287,7 @@ private:
     // The level time, in seconds, at which each of the level's goals was
     // first met (-1 while it is not): which goal held a level up.
     std::vector<int> goalMetSeconds;
+    void NoteGoalsMet(TGame& scene);
 };
 
 } // namespace gametest
