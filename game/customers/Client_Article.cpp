@@ -230,6 +230,11 @@ void Client_Article::Serve() {
             extras.erase(extras.begin() + position);
     }
     const bool leftAngry = client->ReceiveItem(letter, position, item && item->microwaved);
+    // A customer who ordered two dishes waits on for the second, which its
+    // bubble shows: the order asks for it now, or no dish on a table would
+    // ever match it and the customer would leave unserved.
+    if (match == 0 && !leftAngry && client->GetMainDish() != -1)
+        SetOrder(client->GetMainDish(), client->GetUpgrades(), wantsHeated, wantsSauce);
     if (member->isHero && Rand(100) <= kServeLineChance)
         if (TavyTalkingSystem* talk = TInstances::Get()->talkingSystem)
             talk->SayServe();

@@ -538,6 +538,33 @@ TEST(Serving, TheWorkerFetchesTheDishServesItAndTheCoinPaysTheBill) {
         << "the worker walks back to its table";
 }
 
+// A customer who ordered two dishes is served them one after the other: once
+// the first is served, the order asks for the second, the dish the bubble
+// now shows, and a worker brings it.
+TEST(Serving, ASecondDishIsAskedForOnceTheFirstIsServed) {
+    GameDriver game;
+    TGame* scene = OrderTablesStartFloor(game);
+    ASSERT_NE(scene, nullptr);
+    Client_Article_Manager& counter = *scene->articles;
+    Article& table = *counter.tables[0];
+    Client_Article& order = *counter.orders[1];
+    CounterWorker(*scene, table);
+    Client* client = PatientCustomerAt(*scene, order, 0);
+    client->mainDishes = {0, 1};
+    DishOn(*scene, table, 0);
+    counter.Update();
+    ASSERT_TRUE(game.RunUntil([&] { return client->mainDishes.size() == 1; }, 3000));
+    EXPECT_EQ(order.mainDish, 1) << "the order asks for the dish the bubble shows";
+    EXPECT_EQ(order.clientId, client->id);
+
+    const int second = DishOn(*scene, *counter.tables[1], 1);
+    EXPECT_EQ(counter.ChooseOrderForItem(second), &order);
+    ASSERT_TRUE(game.RunUntil([&] { return client->mainDishes.empty(); }, 3000)) << "the second dish is brought";
+    EXPECT_EQ(order.mainDish, -1);
+    EXPECT_TRUE(game.RunUntil([&] { return scene->FindHandObject(second) == nullptr; }, 1000))
+        << "the served dish is gone";
+}
+
 // A customer who stepped away refuses: the dish goes back with its portion,
 // the order forgets the customer, who waits again and in the end gives up.
 TEST(Serving, ARefusedDishGoesBackAndTheCustomerWaitsThenGivesUp) {
