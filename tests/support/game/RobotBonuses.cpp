@@ -49,22 +49,24 @@ bool KitchenBusy(TGame& scene) {
 } // namespace
 
 bool Robot::UseBonuses(TGame& scene) {
-    if (scene.heldItemId != -1 || !scene.bonuses)
+    // The floor takes no bonus once its closing clean-up has begun.
+    if (scene.heldItemId != -1 || !scene.bonuses || scene.clearingMode)
         return false;
     for (int id : {Quill::TBonuses_manager::kCoffee, Quill::TBonuses_manager::kMusic}) {
         auto* bonus = dynamic_cast<Quill::ChargedBonus*>(scene.bonuses->Find(id));
         if (!bonus || bonus->busy || bonus->charge < bonus->recoveryTime || !CustomersWait(scene) ||
             !ClickObject(scene, *bonus))
             continue;
-        // A charged bonus that a click does not start is a fault of the floor.
-        if (clicked && !bonus->busy)
+        // A charged bonus that a click does not start is a fault of the floor,
+        // unless the clean-up began while the pointer was on its way.
+        if (clicked && !bonus->busy && !scene.clearingMode)
             failure = "a click on a charged bonus " + std::to_string(id) + " did not start it; " + FloorState(scene);
         return true;
     }
     auto* button = dynamic_cast<Quill::Bonus_button*>(scene.bonuses->Find(Quill::TBonuses_manager::kButton));
     if (!button || button->charge < button->chargeLimit || !KitchenBusy(scene) || !ClickObject(scene, *button))
         return false;
-    if (clicked && button->charge >= button->chargeLimit)
+    if (clicked && button->charge >= button->chargeLimit && !scene.clearingMode)
         failure = "a click on the full super button did not use it; " + FloorState(scene);
     return true;
 }
