@@ -744,6 +744,22 @@ bool LegsShown(const Screenshot& shot, const Quill::Staff& member, int state, in
     return opaque > 0 && same * 10 >= opaque * 8;
 }
 
+// Whether another worker's figure stands over the area round the carrier's
+// hands, where its dish and marks are read: two carriers passing at the
+// counter show both dishes there, and the other's sauce is not this one's.
+bool OtherFigureNear(const Quill::Staff& member, const std::vector<const Quill::Staff*>& others) {
+    const FigureCel cel = CelOf(member, member.GetAnimState());
+    for (const Quill::Staff* other : others) {
+        if (other == &member)
+            continue;
+        const FigureCel theirs = CelOf(*other, other->GetAnimState());
+        if (other->x < member.x + cel.w && member.x < other->x + theirs.w && other->y < member.y + cel.h &&
+            member.y < other->y + theirs.h)
+            return true;
+    }
+    return false;
+}
+
 // What a carrier is doing, by what its picture shows: walking left or
 // right, or walking through the counter to the order (its in and out
 // walks and its standing picture).
@@ -915,6 +931,10 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
                 return *shot;
             };
             CheckBubbles(*scene, screen, looks, bubblesRead, shown);
+            std::vector<const Quill::Staff*> workers;
+            for (const Quill::Client_Article* order : scene->articles->orders)
+                if (order->carrier)
+                    workers.push_back(order->carrier);
             for (const Quill::Client_Article* order : scene->articles->orders) {
                 const Quill::Staff* member = order->carrier;
                 const Quill::HandObject* item =
@@ -922,7 +942,8 @@ TEST(DishLooks, ACarriedDishIsTheServedOneAtItsCarriersHandsAndInTheBubble) {
                 // A carrier who has stopped is handing the dish over: the
                 // frame may show it in the customer's hands already.
                 if (!item || !item->IsLayeredDish() || !member->IsWalking() ||
-                    member->body.facing == Quill::Staff::kStanding || member->ShowsBack(member->GetAnimState()))
+                    member->body.facing == Quill::Staff::kStanding || member->ShowsBack(member->GetAnimState()) ||
+                    OtherFigureNear(*member, workers))
                     continue;
                 // A few frames of each carrier, motion and dish.
                 const std::string what = PersonName(member->personType) + " " + Motion(member->GetAnimState());
