@@ -638,14 +638,15 @@ bool GameDriver::GameNeedsFrame() const {
         return true;
     // The map's award ceremony fades its picture in and out as it draws,
     // and a flying picture's trail stops on the frame it arrives: the map's
-    // frames are drawn while it is on top or right under the top screen
-    // (its tutorial), and while a ceremony runs. The comics, the floor with
-    // its tutorial windows, clean-up and closing-time box, and the level's
-    // end go on by their updates alone.
+    // frames are drawn while a ceremony runs (it ends at its tenth step,
+    // with the map's buttons enabled again) and while a picture flies. The
+    // rest of the map, the comics, the floor with its tutorial windows,
+    // clean-up and closing-time box, and the level's end go on by their
+    // updates alone.
     const auto& actors = Stage().GetActors();
     for (size_t i = 0; i < actors.size(); ++i)
         if (const auto* map = dynamic_cast<const Quill::Map*>(actors[i].GetWidget());
-            map && (i + 2 >= actors.size() || map->mCeremonyStep >= 1 || !map->mFlyingItems.empty()))
+            map && ((map->mCeremonyStep >= 1 && map->mCeremonyStep < 10) || !map->mFlyingItems.empty()))
             return true;
     return false;
 }
