@@ -75,7 +75,10 @@ uint32_t RobotSeed();
 
 class Robot {
 public:
-    static constexpr int kDrawEvery = 100;
+    // Besides the frames of its inputs (two or three for each action) and
+    // those the game needs: one in ten seconds of play. One a second cost a
+    // late stage of the campaign an eighth of its processor time.
+    static constexpr int kDrawEvery = 1000;
     explicit Robot(GameDriver& game, PointerPace::Kind pace = PointerPace::Kind::Fast);
     ~Robot();
     Robot(const Robot&) = delete;
